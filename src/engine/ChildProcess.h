@@ -1,0 +1,52 @@
+#pragma once
+// Runs a tool as a child process: argv only (never a shell line unless the
+// job itself is a shell line handed to /bin/sh as an argument), one pipe that
+// carries both standard output and standard error, read to its end while the
+// child runs, and only then waited for.
+//
+// Thread: any; each call owns its pipe and its child. The call blocks until
+// the child has exited.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tolm::engine {
+
+struct ChildRequest {
+    std::string tool;                // absolute path of the executable; no PATH search
+    std::vector<std::string> args;   // argv[1..], each passed as one argument
+    std::string workingDirectory;    // empty: the caller's own
+    // The child's environment is the caller's, minus these names, plus these
+    // assignments (an assignment replaces an inherited value of the same name).
+    std::vector<std::string> unsetEnvironment;
+    std::vector<std::pair<std::string, std::string>> setEnvironment;
+};
+
+struct ChildOutcome {
+    bool started = false;   // false: the tool could not be started (startError says why)
+    std::string startError; // the system's description of the start error
+    int exitStatus = 0;     // the exit status; for a child ended by a signal, the signal number
+    bool signaled = false;  // the child was ended by a signal
+    std::string output;     // every byte written to standard output and standard error
+};
+
+// Starts the tool, reads its output to the end, waits for it. Never throws for
+// a failed start: the outcome says so. The child's standard input is /dev/null
+// and it inherits no descriptor beyond the three standard ones.
+ChildOutcome runChild(const ChildRequest& request);
+
+// How callers that must be testable without real tools start children
+// (the administrator runners, the Cleaner's fakes). runChild is the default.
+using ChildLauncher = std::function<ChildOutcome(const ChildRequest&)>;
+
+// The output as text: the bytes unchanged when they are well-formed UTF-8,
+// otherwise an empty text (a tool's garbled output is not shown at all).
+std::string outputText(std::string_view bytes);
+
+// True when bytes are well-formed UTF-8 (no overlongs, no surrogates, <= U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
+}  // namespace tolm::engine

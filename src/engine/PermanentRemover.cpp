@@ -1,0 +1,300 @@
+#include "engine/PermanentRemover.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Walk contract: one explicit stack of open folders, depth first. Entries are
+// unlinked as the listing returns them; a folder is removed with
+// unlinkat(AT_REMOVEDIR) once its own listing is exhausted. Every folder is
+// opened with O_NOFOLLOW relative to its parent's descriptor, so a symbolic
+// link swapped in for a folder is never entered, and is checked for its
+// device and for being a mount root (a bind mount keeps the device number)
+// before anything inside it is touched.
+
+namespace tolm::engine {
+namespace {
+
+constexpr int kOpenFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool mountRoot = false;
+};
+
+bool identify(int fd, Identity& out) {
+    struct statx sx;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
+    out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out.inode = sx.stx_ino;
+    out.mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return true;
+}
+
+struct Frame {
+    DIR* dir = nullptr;        // null while closed to stay under the descriptor bound
+    std::string name;          // name inside the parent folder
+    Identity identity;
+    std::vector<std::string> skip;  // entries that failed; a reopened listing starts over
+};
+
+std::string stripTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+class TreeRemoval {
+public:
+    TreeRemoval(std::string rootPath, int parentFd, const RemovalOptions& options, RemovalReport& report)
+        : m_rootPath(std::move(rootPath)), m_parentFd(parentFd), m_options(options), m_report(report) {}
+
+    void run(const std::string& name, const Identity& parentIdentity) {
+        const int fd = openat(m_parentFd, name.c_str(), kOpenFolderFlags);
+        if (fd < 0) return fail(m_rootPath, errno);
+        Identity identity;
+        if (!identify(fd, identity)) {
+            const int error = errno;
+            close(fd);
+            return fail(m_rootPath, error);
+        }
+        // The item itself must live on its parent's volume: removing a mount
+        // point's contents would wipe another volume.
+        if (identity.device != parentIdentity.device || identity.mountRoot) {
+            close(fd);
+            return fail(m_rootPath, EXDEV);
+        }
+        m_device = identity.device;
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            close(fd);
+            return fail(m_rootPath, error);
+        }
+        m_stack.push_back(Frame{dir, name, identity, {}});
+        m_open = 1;
+        walk();
+    }
+
+private:
+    void fail(const std::string& path, int error) { m_report.failures.push_back({path, error}); }
+
+    std::string pathOf(const std::string& leaf) const {
+        std::string path = m_rootPath;
+        for (size_t i = 1; i < m_stack.size(); ++i) {
+            path += '/';
+            path += m_stack[i].name;
+        }
+        if (!leaf.empty()) {
+            path += '/';
+            path += leaf;
+        }
+        return path;
+    }
+
+    void walk() {
+        while (!m_stack.empty()) {
+            Frame& top = m_stack.back();
+            errno = 0;
+            dirent* entry = readdir(top.dir);
+            if (!entry) {
+                if (errno != 0) fail(pathOf(""), errno);
+                if (!finishTop()) return;
+                continue;
+            }
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+            if (!top.skip.empty() && std::find(top.skip.begin(), top.skip.end(), name) != top.skip.end()) continue;
+            const int fd = dirfd(top.dir);
+            unsigned char type = entry->d_type;
+            if (type == DT_UNKNOWN) {
+                struct stat st;
+                if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                    if (errno != ENOENT) skipEntry(top, name, errno);
+                    continue;
+                }
+                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
+            }
+            if (type != DT_DIR) {
+                if (unlinkat(fd, name, 0) != 0 && errno != ENOENT) skipEntry(top, name, errno);
+                continue;
+            }
+            descend(name);
+        }
+    }
+
+    void skipEntry(Frame& frame, const char* name, int error) {
+        fail(pathOf(name), error);
+        frame.skip.emplace_back(name);
+    }
+
+    void descend(const char* name) {
+        Frame& parent = m_stack.back();
+        const int fd = openat(dirfd(parent.dir), name, kOpenFolderFlags);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT) return;
+            // Replaced by a non-folder since the listing: remove it as an entry.
+            if ((error == ENOTDIR || error == ELOOP) && unlinkat(dirfd(parent.dir), name, 0) == 0) return;
+            return skipEntry(parent, name, error);
+        }
+        Identity identity;
+        if (!identify(fd, identity)) {
+            const int error = errno;
+            close(fd);
+            return skipEntry(parent, name, error);
+        }
+        if (identity.device != m_device || identity.mountRoot) {
+            close(fd);
+            return skipEntry(parent, name, EXDEV);
+        }
+        DIR* dir = fdopendir(fd);
+        if (!dir) {
+            const int error = errno;
+            close(fd);
+            return skipEntry(parent, name, error);
+        }
+        if (m_open >= m_options.maxOpenFolders) {
+            closedir(parent.dir);
+            parent.dir = nullptr;
+            --m_open;
+        }
+        m_stack.push_back(Frame{dir, name, identity, {}});
+        ++m_open;
+    }
+
+    // The top folder's listing is exhausted: close it and remove it from its
+    // parent. Returns false when the walk must stop.
+    bool finishTop() {
+        Frame done = std::move(m_stack.back());
+        m_stack.pop_back();
+        if (m_stack.empty()) {
+            closedir(done.dir);
+            --m_open;
+            if (unlinkat(m_parentFd, done.name.c_str(), AT_REMOVEDIR) != 0) fail(m_rootPath, errno);
+            return true;
+        }
+        Frame& parent = m_stack.back();
+        if (!parent.dir && !reopenParent(done, parent)) {
+            closedir(done.dir);
+            --m_open;
+            abandon();
+            return false;
+        }
+        closedir(done.dir);
+        --m_open;
+        if (unlinkat(dirfd(parent.dir), done.name.c_str(), AT_REMOVEDIR) != 0) {
+            const std::string path = pathOf(done.name);
+            const int error = errno;
+            if (error != ENOENT) {
+                fail(path, error);
+                parent.skip.push_back(std::move(done.name));
+            }
+        }
+        return true;
+    }
+
+    // Comes back up through ".." and checks it is still the folder we left:
+    // if the tree was moved meanwhile we would be somewhere else entirely.
+    bool reopenParent(const Frame& child, Frame& parent) {
+        const int fd = openat(dirfd(child.dir), "..", kOpenFolderFlags);
+        if (fd < 0) return false;
+        Identity identity;
+        if (!identify(fd, identity) || identity.device != parent.identity.device ||
+            identity.inode != parent.identity.inode) {
+            close(fd);
+            return false;
+        }
+        parent.dir = fdopendir(fd);
+        if (!parent.dir) {
+            close(fd);
+            return false;
+        }
+        ++m_open;
+        return true;
+    }
+
+    // The way back up is lost: report every folder still pending.
+    void abandon() {
+        while (!m_stack.empty()) {
+            fail(pathOf(""), ESTALE);
+            if (m_stack.back().dir) closedir(m_stack.back().dir);
+            m_stack.pop_back();
+        }
+        m_open = 0;
+    }
+
+    std::string m_rootPath;
+    int m_parentFd;
+    const RemovalOptions& m_options;
+    RemovalReport& m_report;
+    std::vector<Frame> m_stack;
+    dev_t m_device = 0;
+    int m_open = 0;
+};
+
+bool isHomeOrAbove(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return false;
+    const std::string homePath = stripTrailingSlashes(home);
+    if (homePath == path) return true;
+    return homePath.size() > path.size() && homePath.compare(0, path.size(), path) == 0 &&
+           homePath[path.size()] == '/';
+}
+
+}  // namespace
+
+std::string systemErrorText(int error) {
+    char buffer[256];
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    return text ? std::string(text) : std::string();
+}
+
+std::string RemovalReport::description() const {
+    if (failures.empty()) return {};
+    const auto& first = failures.front();
+    return "Couldn't remove " + first.path + ": " + systemErrorText(first.error);
+}
+
+RemovalReport removePermanently(const std::string& givenPath, const RemovalOptions& options) {
+    RemovalReport report;
+    const std::string path = stripTrailingSlashes(givenPath);
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    if (path.empty() || path[0] != '/' || name.empty() || name == "." || name == ".." || isHomeOrAbove(path)) {
+        report.failures.push_back({givenPath, path.empty() || path[0] != '/' ? EINVAL : EPERM});
+        return report;
+    }
+    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    // The parent is opened through the path as given (its own components may
+    // be links the user navigated through); the item itself never is.
+    const int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) {
+        report.failures.push_back({path, errno});
+        return report;
+    }
+    struct stat st;
+    if (fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        report.failures.push_back({path, errno});
+    } else if (!S_ISDIR(st.st_mode)) {
+        if (unlinkat(parentFd, name.c_str(), 0) != 0) report.failures.push_back({path, errno});
+    } else {
+        Identity parentIdentity;
+        if (!identify(parentFd, parentIdentity)) {
+            report.failures.push_back({path, errno});
+        } else {
+            TreeRemoval(path, parentFd, options, report).run(name, parentIdentity);
+        }
+    }
+    close(parentFd);
+    report.removed = report.failures.empty();
+    return report;
+}
+
+}  // namespace tolm::engine

@@ -1,0 +1,42 @@
+#pragma once
+// The freedesktop.org Trash, so that file managers and trash-cli see and can
+// restore what Tolm trashed. An item on the home folder's volume goes to the
+// home trash ($XDG_DATA_HOME/Trash, default ~/.local/share/Trash); an item on
+// another volume goes to $topdir/.Trash-$uid of that volume. The move is
+// always a rename: an item that cannot be renamed into a trash on its own
+// volume fails, it is never copied and deleted.
+//
+// Thread: any; blocking file-system work; keeps no state.
+// Failure: never throws; the outcome carries the reason and nothing is left
+// half-done (a reserved .trashinfo is removed again when the move fails).
+
+#include <string>
+
+namespace tolm::engine {
+
+struct TrashOutcome {
+    bool trashed = false;
+    int error = 0;            // errno value when not trashed
+    std::string description;  // one line for the user when not trashed
+    std::string trashedPath;  // where the item now lies (…/Trash/files/NAME)
+    std::string infoPath;     // its …/Trash/info/NAME.trashinfo
+};
+
+// Moves the item at path (a symbolic link is moved as a link) into the trash
+// of its volume: reserves info/NAME.trashinfo with O_EXCL, writes Path=
+// (percent-encoded) and DeletionDate= (local time), then renames the item
+// into files/NAME without replacing anything. On a name clash the next free
+// name "NAME.2", "NAME.3", ... is used (before the extension's dot for files
+// such as "a.txt" -> "a.2.txt"). Refuses "/" and the home folder itself.
+TrashOutcome moveToTrash(const std::string& path);
+
+// The home trash folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
+// when XDG_DATA_HOME is unset, empty or not absolute. Read from the
+// environment at each call; the folder may not exist.
+std::string homeTrashFolder();
+
+// Percent-encodes a path for a .trashinfo Path= line: bytes outside
+// A-Z a-z 0-9 - _ . ~ / become %XX (upper-case hex).
+std::string percentEncodePath(const std::string& path);
+
+}  // namespace tolm::engine

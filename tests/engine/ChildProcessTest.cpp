@@ -1,0 +1,104 @@
+#include "engine/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "ReclaimFixtures.h"
+
+using namespace tolm::engine;
+using tolm::test::Scratch;
+using tolm::test::writeTool;
+
+TEST(ChildProcess, ReadsStdoutAndStderrThroughOnePipe) {
+    Scratch dir;
+    const auto tool = writeTool(dir / "tool", "printf 'out\\n'; printf 'err\\n' >&2; exit 3");
+    const ChildOutcome outcome = runChild({tool, {}, {}, {}, {}});
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitStatus, 3);
+    EXPECT_FALSE(outcome.signaled);
+    EXPECT_EQ(outcome.output, "out\nerr\n");
+}
+
+TEST(ChildProcess, PassesEachArgumentWhole) {
+    Scratch dir;
+    const auto tool = writeTool(dir / "tool", "for a in \"$@\"; do printf '[%s]' \"$a\"; done");
+    const ChildOutcome outcome = runChild({tool, {"a b", "$HOME", "'; rm -rf x", ""}, {}, {}, {}});
+    EXPECT_EQ(outcome.output, "[a b][$HOME]['; rm -rf x][]");
+}
+
+TEST(ChildProcess, ReadsMoreThanThePipeBuffersWhole) {
+    Scratch dir;
+    // 200,000 bytes: far beyond the 64 KiB a pipe holds, so waiting before
+    // reading would deadlock.
+    const auto tool = writeTool(dir / "tool", "head -c 200000 /dev/zero | tr '\\0' 'a'");
+    const ChildOutcome outcome = runChild({tool, {}, {}, {}, {}});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output.size(), 200000u);
+    EXPECT_EQ(outcome.output, std::string(200000, 'a'));
+}
+
+TEST(ChildProcess, MissingToolIsAStartError) {
+    Scratch dir;
+    const ChildOutcome outcome = runChild({dir / "no-such-tool", {}, {}, {}, {}});
+    EXPECT_FALSE(outcome.started);
+    EXPECT_EQ(outcome.startError, std::strerror(ENOENT));
+}
+
+TEST(ChildProcess, NonExecutableToolIsAStartError) {
+    Scratch dir;
+    tolm::test::writeFile(dir / "plain", "#!/bin/sh\necho hi\n");
+    const ChildOutcome outcome = runChild({dir / "plain", {}, {}, {}, {}});
+    EXPECT_FALSE(outcome.started);
+    EXPECT_FALSE(outcome.startError.empty());
+}
+
+TEST(ChildProcess, RunsInTheWorkingDirectoryAndEditsTheEnvironment) {
+    Scratch dir;
+    tolm::test::makeFolders(dir / "project");
+    setenv("TOLM_TEST_DROPPED", "present", 1);
+    const auto tool = writeTool(dir / "tool", "pwd; echo \"${TOLM_TEST_DROPPED-unset}\"; echo \"$TOLM_TEST_SET\"");
+    ChildRequest request{tool, {}, dir / "project", {"TOLM_TEST_DROPPED"}, {{"TOLM_TEST_SET", "yes"}}};
+    const ChildOutcome outcome = runChild(request);
+    unsetenv("TOLM_TEST_DROPPED");
+    EXPECT_EQ(outcome.output, dir / "project" + "\nunset\nyes\n");
+}
+
+TEST(ChildProcess, StandardInputIsEmpty) {
+    Scratch dir;
+    const auto tool = writeTool(dir / "tool", "cat; echo done");
+    EXPECT_EQ(runChild({tool, {}, {}, {}, {}}).output, "done\n");
+}
+
+TEST(ChildProcess, SignalIsReported) {
+    Scratch dir;
+    const auto tool = writeTool(dir / "tool", "kill -TERM $$");
+    const ChildOutcome outcome = runChild({tool, {}, {}, {}, {}});
+    EXPECT_TRUE(outcome.started);
+    EXPECT_TRUE(outcome.signaled);
+    EXPECT_EQ(outcome.exitStatus, 15);
+}
+
+TEST(ChildProcess, OutputTextIsEmptyForInvalidUtf8) {
+    struct Case {
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ascii\n", true},
+        {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80", true},
+        {"\xFF", false},
+        {"bad \xC3", false},             // truncated sequence
+        {"\xC0\xAF", false},             // overlong "/"
+        {"\xED\xA0\x80", false},         // surrogate
+        {"\xF4\x90\x80\x80", false},     // above U+10FFFF
+        {"\xE2\x28\xA1", false},         // bad continuation
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;
+        EXPECT_EQ(outputText(c.bytes), c.valid ? c.bytes : std::string()) << c.bytes;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+// Small helpers for the reclaim tests: a fresh scratch folder per test, files
+// and folders made in one call, and executable fake tools.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/PermanentRemover.h"
+#include "support/TempHome.h"
+
+namespace tolm::test {
+
+// A fresh folder below the temp home, removed (with our own remover) at the end.
+class Scratch {
+public:
+    Scratch() {
+        std::string pattern = tempHome() + "/scratch-XXXXXX";
+        if (!mkdtemp(pattern.data())) std::abort();
+        m_path = pattern;
+    }
+    ~Scratch() { tolm::engine::removePermanently(m_path); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string operator/(const std::string& relative) const { return m_path + "/" + relative; }
+
+private:
+    std::string m_path;
+};
+
+inline void makeFolders(const std::string& path) { std::filesystem::create_directories(path); }
+
+// Writes bytes to a new file, creating the missing folders above it.
+inline void writeFile(const std::string& path, const std::string& bytes = "x") {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
+// A shell script with the given body, made executable.
+inline std::string writeTool(const std::string& path, const std::string& body) {
+    writeFile(path, "#!/bin/sh\n" + body + "\n");
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+inline bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::string out;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+    close(fd);
+    return out;
+}
+
+}  // namespace tolm::test

@@ -1,0 +1,142 @@
+#include "engine/Trash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/ChildProcess.h"
+#include "ReclaimFixtures.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+
+namespace {
+
+std::string trashInfoPath(const std::string& info) {
+    const std::string text = readFile(info);
+    const size_t at = text.find("\nPath=");
+    if (at == std::string::npos) return {};
+    return text.substr(at + 6, text.find('\n', at + 6) - at - 6);
+}
+
+std::string findTool(const char* name) {
+    for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/"}) {
+        const std::string path = std::string(folder) + name;
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(Trash, HomeTrashFollowsXdgDataHome) {
+    EXPECT_EQ(homeTrashFolder(), std::string(std::getenv("XDG_DATA_HOME")) + "/Trash");
+    const std::string saved = std::getenv("XDG_DATA_HOME");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(homeTrashFolder(), std::string(std::getenv("HOME")) + "/.local/share/Trash");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(homeTrashFolder(), std::string(std::getenv("HOME")) + "/.local/share/Trash");
+    setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST(Trash, PercentEncodesThePath) {
+    EXPECT_EQ(percentEncodePath("/home/u/My Files/a%b#c"), "/home/u/My%20Files/a%25b%23c");
+    EXPECT_EQ(percentEncodePath("/x/caf\xC3\xA9/~a-b_c.d"), "/x/caf%C3%A9/~a-b_c.d");
+    EXPECT_EQ(percentEncodePath("/n\xFFl\n"), "/n%FFl%0A");
+}
+
+TEST(Trash, MovesIntoFilesWithAnExclusiveTrashInfo) {
+    Scratch dir;
+    const std::string item = dir / "Some Folder";
+    writeFile(item + "/inside", "content");
+    const TrashOutcome outcome = moveToTrash(item);
+    ASSERT_TRUE(outcome.trashed) << outcome.description;
+    const std::string trash = homeTrashFolder();
+    EXPECT_FALSE(exists(item));
+    EXPECT_EQ(readFile(trash + "/files/" + outcome.trashedPath.substr(trash.size() + 7) + "/inside"), "content");
+    EXPECT_EQ(outcome.infoPath, trash + "/info/" + outcome.trashedPath.substr(trash.size() + 7) + ".trashinfo");
+    const std::string info = readFile(outcome.infoPath);
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=", 0), 0u) << info;
+    EXPECT_EQ(trashInfoPath(outcome.infoPath), percentEncodePath(item));
+    const size_t date = info.find("DeletionDate=");
+    ASSERT_NE(date, std::string::npos);
+    const std::string stamp = info.substr(date + 13, info.find('\n', date) - date - 13);
+    ASSERT_EQ(stamp.size(), 19u) << stamp;
+    EXPECT_EQ(stamp[4], '-');
+    EXPECT_EQ(stamp[10], 'T');
+    EXPECT_EQ(stamp[13], ':');
+}
+
+TEST(Trash, SameNameTwiceKeepsBoth) {
+    Scratch dir;
+    writeFile(dir / "one/report.txt", "first");
+    writeFile(dir / "two/report.txt", "second");
+    const TrashOutcome first = moveToTrash(dir / "one/report.txt");
+    const TrashOutcome second = moveToTrash(dir / "two/report.txt");
+    ASSERT_TRUE(first.trashed);
+    ASSERT_TRUE(second.trashed);
+    EXPECT_NE(first.trashedPath, second.trashedPath);
+    EXPECT_EQ(readFile(first.trashedPath), "first");
+    EXPECT_EQ(readFile(second.trashedPath), "second");
+    EXPECT_EQ(trashInfoPath(first.infoPath), percentEncodePath(dir / "one/report.txt"));
+    EXPECT_EQ(trashInfoPath(second.infoPath), percentEncodePath(dir / "two/report.txt"));
+}
+
+TEST(Trash, AStrayEntryInFilesIsNeverReplaced) {
+    Scratch dir;
+    const std::string name = "stray-" + dir.path().substr(dir.path().rfind('-') + 1);
+    writeFile(homeTrashFolder() + "/files/" + name, "already there");
+    writeFile(dir / name, "new");
+    const TrashOutcome outcome = moveToTrash(dir / name);
+    ASSERT_TRUE(outcome.trashed);
+    EXPECT_NE(outcome.trashedPath, homeTrashFolder() + "/files/" + name);
+    EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name), "already there");
+    EXPECT_EQ(readFile(outcome.trashedPath), "new");
+}
+
+TEST(Trash, SymbolicLinkIsTrashedAsALink) {
+    Scratch dir;
+    writeFile(dir / "target/file", "kept");
+    symlink((dir / "target").c_str(), (dir / "link").c_str());
+    const TrashOutcome outcome = moveToTrash(dir / "link");
+    ASSERT_TRUE(outcome.trashed);
+    EXPECT_TRUE(exists(dir / "target/file"));
+    struct stat st;
+    ASSERT_EQ(lstat(outcome.trashedPath.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(Trash, MissingItemAndHomeFail) {
+    Scratch dir;
+    const TrashOutcome missing = moveToTrash(dir / "nothing-here");
+    EXPECT_FALSE(missing.trashed);
+    EXPECT_EQ(missing.error, ENOENT);
+    EXPECT_FALSE(missing.description.empty());
+    EXPECT_FALSE(moveToTrash(std::getenv("HOME")).trashed);
+    EXPECT_FALSE(moveToTrash("/").trashed);
+}
+
+// Debian's trash-cli must see what we trashed, with the original paths, and
+// be able to put it back.
+TEST(Trash, TrashCliListsAndRestores) {
+    const std::string list = findTool("trash-list");
+    const std::string restore = findTool("trash-restore");
+    if (list.empty()) GTEST_SKIP() << "trash-cli is not installed";
+    Scratch dir;
+    writeFile(dir / "a/cli-item", "first");
+    writeFile(dir / "b/cli-item", "second");
+    ASSERT_TRUE(moveToTrash(dir / "a/cli-item").trashed);
+    ASSERT_TRUE(moveToTrash(dir / "b/cli-item").trashed);
+
+    const ChildOutcome listed = runChild({list, {}, {}, {}, {}});
+    ASSERT_EQ(listed.exitStatus, 0) << listed.output;
+    EXPECT_NE(listed.output.find(" " + dir / "a/cli-item" + "\n"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find(" " + dir / "b/cli-item" + "\n"), std::string::npos) << listed.output;
+
+    if (restore.empty()) return;
+    // trash-restore lists the candidates below the folder it runs in and reads
+    // the index to restore from standard input; runChild gives it none, so
+    // feed it through a shell line (test only).
+    const ChildOutcome restored = runChild({"/bin/sh", {"-c", "echo 0 | " + restore + " " + dir / "a/cli-item"}, {}, {}, {}});
+    EXPECT_EQ(readFile(dir / "a/cli-item"), "first") << restored.output;
+}
