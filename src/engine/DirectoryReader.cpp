@@ -1,0 +1,138 @@
+#include "engine/DirectoryReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tolm::engine {
+
+namespace {
+
+struct LinuxDirent64 {
+    std::uint64_t d_ino;
+    std::int64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[1];
+};
+
+constexpr unsigned kStatxMask =
+    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_MTIME | STATX_BLOCKS;
+
+std::uint32_t objTypeOfMode(mode_t mode) {
+    switch (mode & S_IFMT) {
+    case S_IFREG: return kObjTypeRegular;
+    case S_IFDIR: return kObjTypeDirectory;
+    case S_IFBLK: return kObjTypeBlockDevice;
+    case S_IFCHR: return kObjTypeCharDevice;
+    case S_IFLNK: return kObjTypeSymlink;
+    case S_IFSOCK: return kObjTypeSocket;
+    case S_IFIFO: return kObjTypeFifo;
+    default: return kObjTypeNone;
+    }
+}
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Closes a descriptor without disturbing the errno a failure left behind.
+void closeKeepingErrno(int fd) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+}
+
+}  // namespace
+
+int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool followSymlink) {
+    struct statx sx;
+    const int flags =
+        AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (followSymlink ? 0 : AT_SYMLINK_NOFOLLOW);
+    if (::statx(dirfd, name, flags, kStatxMask, &sx) != 0) return errno;
+    out.objType = objTypeOfMode(sx.stx_mode);
+    out.fileID = sx.stx_ino;
+    out.linkCount = sx.stx_nlink;
+    out.allocSize = sx.stx_blocks * 512;
+    out.deviceID = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out.modTime = timePointFrom(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+    return 0;
+}
+
+DirectoryReader::DirectoryReader() : m_buffer(new char[kBufferSize]) {
+    m_names.reserve(64 * 1024);
+    m_nameAt.reserve(1024);
+    m_entries.reserve(1024);
+}
+
+bool DirectoryReader::read(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        m_entries.clear();
+        return false;
+    }
+    const bool ok = readOpen(fd);
+    closeKeepingErrno(fd);
+    return ok;
+}
+
+bool DirectoryReader::readOpen(int dirfd) {
+    m_entries.clear();
+    m_names.clear();
+    m_nameAt.clear();
+    char* const buffer = m_buffer.get();
+    for (;;) {
+        const long length = ::syscall(SYS_getdents64, dirfd, buffer, kBufferSize);
+        if (length == 0) break;
+        if (length < 0) {
+            m_entries.clear();
+            return false;
+        }
+        for (long offset = 0; offset < length;) {
+            const auto* record = reinterpret_cast<const LinuxDirent64*>(buffer + offset);
+            offset += record->d_reclen;
+            const char* name = record->d_name;
+            if (isDotOrDotDot(name)) continue;
+            DirEntryView entry;
+            const int error = readEntryAttributes(dirfd, name, entry);
+            if (error == ENOENT) continue;  // removed since it was listed
+            if (error != 0) {
+                m_entries.clear();
+                errno = error;
+                return false;
+            }
+            const std::size_t nameLength = std::strlen(name);
+            m_nameAt.push_back(m_names.size());
+            m_names.insert(m_names.end(), name, name + nameLength + 1);
+            m_entries.push_back(entry);
+        }
+    }
+    // Names were copied out of the getdents buffer as they came; only now
+    // that the arena has stopped growing can the views point into it.
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const char* name = m_names.data() + m_nameAt[i];
+        m_entries[i].name = std::string_view(name, std::strlen(name));
+    }
+    return true;
+}
+
+std::optional<std::vector<DirEntry>> readDirectory(const std::string& path) {
+    thread_local DirectoryReader reader;
+    if (!reader.read(path)) return std::nullopt;
+    std::vector<DirEntry> result;
+    result.reserve(reader.entries().size());
+    for (const DirEntryView& view : reader.entries()) {
+        DirEntry entry;
+        static_cast<EntryAttributes&>(entry) = view;
+        entry.name = std::string(view.name);
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+}  // namespace tolm::engine

@@ -1,0 +1,68 @@
+#pragma once
+// The one way the engine reads folders: getdents64 into a 256 KiB buffer,
+// then one statx per entry relative to the folder's descriptor
+// (AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC). The survey,
+// item sizes, the Trash, the remover and the duplicate walk all list folders
+// through it, so "read dir -> stat -> classify" exists once.
+//
+// A folder either lists completely or not at all: a failure part-way through
+// gives no result, never the first batches. An entry that vanishes between
+// the listing and its statx is left out (it no longer exists).
+//
+// Threads: a DirectoryReader belongs to one thread at a time; keep one per
+// worker so its buffers are allocated once and reused for every folder.
+
+#include <sys/types.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/DirEntry.h"
+
+namespace tolm::engine {
+
+class DirectoryReader {
+public:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    DirectoryReader();
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+
+    // Opens `path` with O_RDONLY | O_DIRECTORY | O_CLOEXEC (a symbolic link
+    // at `path` itself is followed; anything but a folder, a FIFO included,
+    // fails at once instead of blocking) and lists it. False when the folder
+    // cannot be opened or listed (errno tells why); entries() is then empty.
+    bool read(const char* path);
+    bool read(const std::string& path) { return read(path.c_str()); }
+
+    // Lists an already open folder descriptor from its current position; the
+    // descriptor stays open and belongs to the caller (who may have opened it
+    // with O_NOFOLLOW, relative to a parent, and so on).
+    bool readOpen(int dirfd);
+
+    // The entries of the last successful read, in the order the kernel listed
+    // them. Views stay valid until the next read.
+    std::span<const DirEntryView> entries() const { return m_entries; }
+
+private:
+    std::unique_ptr<char[]> m_buffer;   // getdents64 records, kBufferSize bytes
+    std::vector<char> m_names;          // names of the whole folder, NUL-separated
+    std::vector<std::size_t> m_nameAt;  // offset of each entry's name in m_names
+    std::vector<DirEntryView> m_entries;
+};
+
+// Reads one entry relative to `dirfd` (AT_FDCWD for a plain path) with one
+// statx; a symbolic link is followed only when `followSymlink`. Returns 0 or
+// the errno of the failure.
+int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool followSymlink = false);
+
+// Convenience for callers off the hot path: the entries of the folder at
+// `path` as owning values, or none when it cannot be opened or listed. Uses a
+// reader kept per thread.
+std::optional<std::vector<DirEntry>> readDirectory(const std::string& path);
+
+}  // namespace tolm::engine

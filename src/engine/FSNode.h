@@ -1,0 +1,67 @@
+#pragma once
+// One folder of a survey tree. The tree holds folders only: a folder's files
+// are summed into its own figures and are never nodes.
+//
+// Ownership: a parent holds its children by shared ownership and each child
+// holds its parent weakly, so a view may keep any node alive safely while the
+// root is replaced or the subtree is cut out of the tree. Names and paths are
+// raw bytes (a Linux name need not be UTF-8).
+//
+// Threads: during a survey a node is written by one worker at a time (the
+// walker orders those writes); afterwards it belongs to its consumer. There is
+// no lock.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ReclaimCategory.h"
+#include "engine/TimePoint.h"
+
+namespace tolm::engine {
+
+struct FSNode {
+    // The folder's name as listed by its parent; the scan root's full path
+    // for a child of the root; "" for the root.
+    std::string name;
+    // Allocated bytes of the whole subtree once sizes are rolled up; 0 while
+    // the walk runs.
+    std::int64_t size = 0;
+    bool isDirectory = true;
+    // Subfolders the walk entered, in listing order.
+    std::vector<std::shared_ptr<FSNode>> children;
+    // Absent for the root; never keeps the parent alive.
+    std::weak_ptr<FSNode> parent;
+    // Set by the classifier on a folder it matched; nullptr otherwise.
+    const ReclaimCategory* reclaimCategory = nullptr;
+    // The folder's modification time (the survey's start for the root).
+    TimePoint lastModified{};
+    // Allocated bytes of the non-folder entries directly in this folder, each
+    // hard-linked file counted once per survey.
+    std::int64_t ownFileBytes = 0;
+    // Non-folder entries directly in this folder (every hard link counts).
+    std::int64_t fileCount = 0;
+
+    FSNode() = default;
+    FSNode(const FSNode&) = delete;
+    FSNode& operator=(const FSNode&) = delete;
+    // Dismantles the subtree with an explicit stack: a deep tree must not
+    // recurse once per level when it is dropped.
+    ~FSNode();
+
+    // The full path, built from the ancestors' names: "" for the root, the
+    // scan root's path for its child, an absolute path below that.
+    std::string path() const;
+
+    // Makes a child named `childName`, links it to `parent` and appends it to
+    // parent's children. Returns the child.
+    static std::shared_ptr<FSNode> addChild(const std::shared_ptr<FSNode>& parent,
+                                            std::string childName, TimePoint modified);
+};
+
+// Appends "/" (unless `path` already ends with one or is empty) and `name`.
+void appendPathComponent(std::string& path, std::string_view name);
+
+}  // namespace tolm::engine

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/FileType.h"
+#include "engine/FileTypeTable.h"
+
+namespace tolm::engine {
+namespace {
+
+TEST(FileTypeTest, RawValuesRoundTripAndRejectOthers) {
+    for (FileType type : kAllFileTypes) {
+        EXPECT_EQ(fileTypeFromRawValue(rawValue(type)), type);
+    }
+    EXPECT_EQ(rawValue(FileType::diskImage), "diskImage");
+    EXPECT_FALSE(fileTypeFromRawValue("Video"));
+    EXPECT_FALSE(fileTypeFromRawValue("disk_image"));
+    EXPECT_FALSE(fileTypeFromRawValue(""));
+}
+
+TEST(FileTypeTest, TableHasSeventyFiveDistinctExtensionsPerTypeCounts) {
+    std::set<std::string_view> seen;
+    int perType[7] = {};
+    for (const ExtensionRow& row : kFileTypeByExtension) {
+        EXPECT_TRUE(seen.insert(row.extension).second) << row.extension;
+        ++perType[static_cast<int>(row.type)];
+    }
+    EXPECT_EQ(seen.size(), 75u);
+    const int expected[7] = {13, 10, 18, 11, 6, 17, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(perType[i], expected[i]) << i;
+}
+
+TEST(FileTypeTest, ExtensionRule) {
+    struct Case {
+        std::string_view name;
+        std::string_view extension;
+    };
+    const Case cases[] = {
+        {"Photo.JPG", "jpg"}, {"a.tar.gz", "gz"}, {".zshrc", ""},      {"README", ""},
+        {"trailing.", ""},    {"", ""},           {"x.ThisIsWayTooLongForAnyTable", ""},
+        {"a.b.", ""},         {"..", ""},         {".hidden.TXT", "txt"},
+    };
+    for (const Case& c : cases) {
+        ExtensionBuffer buffer;
+        EXPECT_EQ(lowercaseExtension(c.name, buffer), c.extension) << c.name;
+    }
+}
+
+TEST(FileTypeTest, TypeOfName) {
+    struct Case {
+        std::string_view name;
+        FileType type;
+    };
+    const Case cases[] = {
+        {"IMG_0001.HEIC", FileType::image},  {"movie.MKV", FileType::video},
+        {".bash_history", FileType::other},  {"Makefile", FileType::other},
+        {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::image},
+        {"Win.vmdk", FileType::other},       {"notes.md", FileType::document},
+        {"song.flac", FileType::audio},      {"x.sparsebundle", FileType::diskImage},
+        {"weird.\xff\xfe", FileType::other}, {"clip.ts", FileType::video},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fileTypeOfName(c.name), c.type) << c.name;
+}
+
+TEST(FileTypeTest, DiskImageExtensionsAreTheirOwnSet) {
+    for (std::string_view ext : {"dmg", "iso", "img", "qcow2", "vmdk", "vdi", "raw", "sparseimage"}) {
+        EXPECT_TRUE(isDiskImageExtension(ext)) << ext;
+    }
+    for (std::string_view ext : {"sparsebundle", "cdr", "", "DMG", "zip"}) {
+        EXPECT_FALSE(isDiskImageExtension(ext)) << ext;
+    }
+}
+
+}  // namespace
+}  // namespace tolm::engine
