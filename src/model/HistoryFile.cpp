@@ -1,0 +1,194 @@
+#include "model/HistoryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace tolm::model {
+namespace {
+
+// 2001-01-01 00:00:00 UTC in seconds since the Unix epoch: the file's dates
+// count from there.
+constexpr qint64 kReferenceEpoch = 978'307'200;
+
+double referenceSeconds(const QDateTime& date) {
+    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 -
+           static_cast<double>(kReferenceEpoch);
+}
+
+QDateTime dateFromReferenceSeconds(double seconds) {
+    const double ms = std::round((seconds + static_cast<double>(kReferenceEpoch)) * 1000.0);
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
+}
+
+// A whole number in the signed 64-bit range; 1.5, "1" or true do not count.
+std::optional<qint64> integer(const QJsonValue& value) {
+    if (!value.isDouble()) return std::nullopt;
+    const qint64 a = value.toInteger(0);
+    const qint64 b = value.toInteger(1);
+    if (a != b) return std::nullopt;
+    return a;
+}
+
+std::optional<QMap<QString, qint64>> integerTable(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    QMap<QString, qint64> table;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const auto bytes = integer(it.value());
+        if (!bytes) return std::nullopt;
+        table.insert(it.key(), *bytes);
+    }
+    return table;
+}
+
+QJsonObject tableObject(const QMap<QString, qint64>& table) {
+    QJsonObject object;
+    for (auto it = table.begin(); it != table.end(); ++it) object.insert(it.key(), it.value());
+    return object;
+}
+
+std::optional<SurveyRecord> decodeRecord(const QJsonValue& value) {
+    if (!value.isObject()) return std::nullopt;
+    const QJsonObject object = value.toObject();
+    const QJsonValue date = object.value(QLatin1String("date"));
+    if (!date.isDouble()) return std::nullopt;
+    const auto totalScanned = integer(object.value(QLatin1String("totalScanned")));
+    const auto used = integer(object.value(QLatin1String("used")));
+    const auto free = integer(object.value(QLatin1String("free")));
+    const auto reclaimable = integer(object.value(QLatin1String("reclaimable")));
+    const auto types = integerTable(object.value(QLatin1String("types")));
+    if (!totalScanned || !used || !free || !reclaimable || !types) return std::nullopt;
+    SurveyRecord record;
+    record.date = dateFromReferenceSeconds(date.toDouble());
+    record.totalScanned = *totalScanned;
+    record.used = *used;
+    record.free = *free;
+    record.reclaimable = *reclaimable;
+    record.types = *types;
+    if (object.contains(QLatin1String("folders"))) {
+        const auto folders = integerTable(object.value(QLatin1String("folders")));
+        if (!folders) return std::nullopt;
+        record.folders = *folders;
+    }
+    return record;
+}
+
+QString dataHome() {
+    // An XDG variable that is not an absolute path is to be ignored.
+    const QString xdg = QFile::decodeName(qgetenv("XDG_DATA_HOME"));
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
+    const QString home = QFile::decodeName(qgetenv("HOME"));
+    if (home.isEmpty()) return {};
+    return home + QLatin1String("/.local/share");
+}
+
+bool exists(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+std::optional<QString> historyFilePath() {
+    const QString base = dataHome();
+    if (base.isEmpty()) return std::nullopt;
+    const QString folder = base + QLatin1String("/Tolm");
+    QDir().mkpath(folder);
+    return folder + QLatin1String("/history.json");
+}
+
+QByteArray encodeHistory(const std::vector<SurveyRecord>& records) {
+    QJsonArray array;
+    for (const SurveyRecord& record : records) {
+        QJsonObject object;
+        object.insert(QLatin1String("date"), referenceSeconds(record.date));
+        object.insert(QLatin1String("totalScanned"), record.totalScanned);
+        object.insert(QLatin1String("used"), record.used);
+        object.insert(QLatin1String("free"), record.free);
+        object.insert(QLatin1String("reclaimable"), record.reclaimable);
+        object.insert(QLatin1String("types"), tableObject(record.types));
+        if (record.folders) object.insert(QLatin1String("folders"), tableObject(*record.folders));
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+std::optional<std::vector<SurveyRecord>> decodeHistory(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray()) return std::nullopt;
+    std::vector<SurveyRecord> records;
+    const QJsonArray array = document.array();
+    records.reserve(static_cast<size_t>(array.size()));
+    for (const QJsonValue& value : array) {
+        auto record = decodeRecord(value);
+        if (!record) return std::nullopt;
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+HistoryRead readHistoryFile(const QString& path) {
+    HistoryRead result;
+    if (!exists(path)) return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.status = HistoryReadStatus::unreadable;
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.status = HistoryReadStatus::unreadable;
+        return result;
+    }
+    auto records = decodeHistory(bytes);
+    if (!records) {
+        result.status = HistoryReadStatus::undecodable;
+        return result;
+    }
+    result.records = std::move(*records);
+    result.status = HistoryReadStatus::ok;
+    return result;
+}
+
+std::vector<SurveyRecord> readHistory() {
+    const auto path = historyFilePath();
+    if (!path) return {};
+    return readHistoryFile(*path).records;
+}
+
+std::vector<SurveyRecord> appendHistory(const SurveyRecord& record) {
+    const auto path = historyFilePath();
+    HistoryRead read;
+    if (path) read = readHistoryFile(*path);
+    std::vector<SurveyRecord> records = std::move(read.records);
+    records.push_back(record);
+    if (records.size() > static_cast<size_t>(kHistoryLimit)) {
+        records.erase(records.begin(),
+                      records.end() - static_cast<std::ptrdiff_t>(kHistoryLimit));
+    }
+    // A file we could not read may still hold every past survey: leave it be
+    // rather than replace it with one record.
+    if (!path || read.status == HistoryReadStatus::unreadable) return records;
+    if (read.status == HistoryReadStatus::undecodable) {
+        const QString bad = *path + QLatin1String(".bad");
+        QFile::remove(bad);
+        if (!QFile::rename(*path, bad)) return records;
+    }
+    QSaveFile file(*path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(encodeHistory(records));
+        file.commit();
+    }
+    return records;
+}
+
+}  // namespace tolm::model

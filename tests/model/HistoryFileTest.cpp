@@ -1,0 +1,192 @@
+#include "model/HistoryFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "support/TempHome.h"
+
+using namespace tolm::model;
+
+namespace {
+
+// Each test gets its own XDG_DATA_HOME inside the process's temp home.
+class HistoryFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = qgetenv("XDG_DATA_HOME");
+        m_dir = std::make_unique<QTemporaryDir>(
+            QString::fromStdString(tolm::test::tempHome()) + "/history-XXXXXX");
+        qputenv("XDG_DATA_HOME", m_dir->path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_saved); }
+
+    QString path() const { return m_dir->path() + "/Tolm/history.json"; }
+    void writeFile(const QByteArray& bytes) const {
+        QDir().mkpath(m_dir->path() + "/Tolm");
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray fileBytes(const QString& p) const {
+        QFile file(p);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+
+    QByteArray m_saved;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+SurveyRecord record(qint64 n) {
+    SurveyRecord r;
+    r.date = QDateTime::fromSecsSinceEpoch(978'307'200 + n * 3600, Qt::UTC);
+    r.totalScanned = n;
+    r.folders = QMap<QString, qint64>{};
+    return r;
+}
+
+std::vector<SurveyRecord> records(int count) {
+    std::vector<SurveyRecord> list;
+    for (int i = 0; i < count; ++i) list.push_back(record(i));
+    return list;
+}
+
+}  // namespace
+
+TEST_F(HistoryFileTest, PathFollowsXdgDataHomeAndCreatesTheFolder) {
+    const auto p = historyFilePath();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(*p, path());
+    EXPECT_TRUE(QFileInfo(m_dir->path() + "/Tolm").isDir());
+}
+
+TEST_F(HistoryFileTest, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
+    for (const char* value : {"", "relative/dir"}) {
+        qputenv("XDG_DATA_HOME", value);
+        const auto p = historyFilePath();
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(*p, QString::fromStdString(tolm::test::tempHome()) +
+                          "/.local/share/Tolm/history.json");
+    }
+}
+
+TEST_F(HistoryFileTest, WritesCompactJsonInTheRecordFormat) {
+    SurveyRecord r;
+    r.date = QDateTime::fromMSecsSinceEpoch((978'307'200LL + 100) * 1000 + 500, Qt::UTC);
+    r.totalScanned = 9'007'199'254'740'993;  // above 2^53: must stay exact
+    r.used = 700;
+    r.free = 300;
+    r.reclaimable = 42;
+    r.types = {{"video", 1000}, {"other", 5}};
+    r.folders = QMap<QString, qint64>{{"/home/u/big", 20'000'000}};
+    appendHistory(r);
+
+    const QByteArray bytes = fileBytes(path());
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.contains(": "));
+    EXPECT_TRUE(bytes.contains("\"totalScanned\":9007199254740993")) << bytes.constData();
+    const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+    ASSERT_EQ(array.size(), 1);
+    const QJsonObject object = array[0].toObject();
+    EXPECT_TRUE(object["date"].isDouble());
+    EXPECT_DOUBLE_EQ(object["date"].toDouble(), 100.5);
+    EXPECT_EQ(object["used"].toInteger(), 700);
+    EXPECT_EQ(object["types"].toObject()["video"].toInteger(), 1000);
+    EXPECT_EQ(object["folders"].toObject()["/home/u/big"].toInteger(), 20'000'000);
+
+    const auto back = readHistory();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].date, r.date);
+    EXPECT_EQ(back[0].totalScanned, r.totalScanned);
+    EXPECT_EQ(back[0].types, r.types);
+    EXPECT_EQ(back[0].folders, r.folders);
+}
+
+TEST_F(HistoryFileTest, KeepsTheSixtyNewest) {
+    const struct {
+        int before;
+        size_t after;
+    } cases[] = {{0, 1}, {59, 60}, {60, 60}, {75, 60}};
+    for (const auto& c : cases) {
+        writeFile(encodeHistory(records(c.before)));
+        EXPECT_EQ(readHistory().size(), static_cast<size_t>(c.before));  // never shortened on read
+        const auto list = appendHistory(record(1000));
+        ASSERT_EQ(list.size(), c.after) << c.before;
+        EXPECT_EQ(list.back().totalScanned, 1000);
+        if (c.before >= 60) {
+            EXPECT_EQ(list.front().totalScanned, c.before - 59);
+        }
+        const auto stored = readHistory();
+        ASSERT_EQ(stored.size(), c.after);
+        EXPECT_EQ(stored.front().totalScanned, list.front().totalScanned);
+    }
+}
+
+TEST_F(HistoryFileTest, DecodingTable) {
+    const struct {
+        const char* json;
+        bool decodes;
+        bool hasFolders;
+    } cases[] = {
+        {R"([{"date":1.5,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", true, false},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":9},"folders":{},"extra":true}])", true, true},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4}])", false, false},
+        {R"([{"date":"2024-01-01","totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
+        {R"([{"date":1,"totalScanned":1.5,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
+        {R"([{"date":1,"totalScanned":"1","used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":"x"}}])", false, false},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"folders":[]}])", false, false},
+        {R"([{"Date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
+        {R"({"date":1})", false, false},
+        {"not json", false, false},
+        {"[]", true, false},
+    };
+    for (const auto& c : cases) {
+        const auto decoded = decodeHistory(c.json);
+        EXPECT_EQ(decoded.has_value(), c.decodes) << c.json;
+        if (decoded && !decoded->empty()) {
+            EXPECT_EQ((*decoded)[0].folders.has_value(), c.hasFolders);
+        }
+    }
+}
+
+TEST_F(HistoryFileTest, UndecodableFileIsKeptBesideBeforeTheNewOneIsWritten) {
+    const QByteArray garbage = R"([{"date":1,"totalScanned":1}])";
+    writeFile(garbage);
+    EXPECT_TRUE(readHistory().empty());
+    const auto list = appendHistory(record(7));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(fileBytes(path() + ".bad"), garbage);
+    const auto stored = readHistory();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].totalScanned, 7);
+}
+
+TEST_F(HistoryFileTest, UnreadableFileIsNotOverwritten) {
+    // Running as root, permissions cannot make a file unreadable; a link to
+    // itself can be neither read nor followed.
+    QDir().mkpath(m_dir->path() + "/Tolm");
+    ASSERT_EQ(::symlink("history.json", path().toLocal8Bit().constData()), 0);
+    EXPECT_EQ(readHistoryFile(path()).status, HistoryReadStatus::unreadable);
+    EXPECT_TRUE(readHistory().empty());
+
+    const auto list = appendHistory(record(3));
+    ASSERT_EQ(list.size(), 1u);  // the session still shows the new survey
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path() + ".bad"));
+}
+
+TEST_F(HistoryFileTest, MissingFileReadsEmptyAndFirstAppendCreatesIt) {
+    EXPECT_EQ(readHistoryFile(path()).status, HistoryReadStatus::missing);
+    EXPECT_TRUE(readHistory().empty());
+    appendHistory(record(1));
+    EXPECT_EQ(readHistory().size(), 1u);
+}
