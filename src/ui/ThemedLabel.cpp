@@ -1,0 +1,66 @@
+#include "ui/ThemedLabel.h"
+
+#include <QPainter>
+#include <QStyle>
+
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+
+QColor roleColor(const TolmTheme& theme, ThemeRole role) {
+    switch (role) {
+        case ThemeRole::ink: return theme.ink;
+        case ThemeRole::inkSoft: return theme.inkSoft;
+        case ThemeRole::accent: return theme.accent;
+        case ThemeRole::accentSoft: return theme.accentSoft;
+        case ThemeRole::alert: return theme.alert;
+    }
+    return theme.ink;
+}
+
+ThemedLabel::ThemedLabel(const QString& text, const QFont& font, ThemeRole role, QWidget* parent)
+    : QLabel(parent), m_role(role) {
+    setTextFormat(Qt::PlainText);
+    setFont(font);
+    setText(text);
+}
+
+void ThemedLabel::setRole(ThemeRole role) {
+    m_role = role;
+    update();
+}
+
+void ThemedLabel::setFixedColor(std::optional<QColor> color) {
+    m_fixed = color;
+    update();
+}
+
+void ThemedLabel::setElideMode(Qt::TextElideMode mode) {
+    m_elide = mode;
+    if (mode != Qt::ElideNone) {
+        setWordWrap(false);
+        // The label may be narrower than its text; the paint shortens it.
+        setMinimumWidth(0);
+        setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
+    }
+    update();
+}
+
+QColor ThemedLabel::textColor() const { return m_fixed ? *m_fixed : roleColor(themeOf(this), m_role); }
+
+void ThemedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, textColor());
+    const QRect area = contentsRect();
+    QString shown = text();
+    int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
+    if (m_elide != Qt::ElideNone) {
+        shown = fontMetrics().elidedText(shown, m_elide, area.width());
+    } else if (wordWrap()) {
+        flags |= Qt::TextWordWrap;
+    }
+    style()->drawItemText(&painter, area, flags, pal, true, shown, QPalette::WindowText);
+}
+
+}  // namespace tolm::ui

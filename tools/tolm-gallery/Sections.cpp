@@ -1,0 +1,13 @@
+#include "Sections.h"
+
+namespace tolm::gallery {
+
+const std::vector<GallerySection>& allSections() {
+    static const std::vector<GallerySection> sections = {
+        {"palette", addPaletteSection},
+        {"symbols", addSymbolsSection},
+    };
+    return sections;
+}
+
+}  // namespace tolm::gallery
