@@ -1,0 +1,72 @@
+#pragma once
+// The classifier's rules, tried in order; the first that holds decides.
+//
+//   homePath  the folder's full path equals home + one of the suffixes
+//   name      the folder's name equals one of the names
+//   cargoTarget   name matches, the folder has a parent, and the parent
+//                 folder holds an entry named "Cargo.toml" (the one rule
+//                 that looks at the disk)
+//   appData   name matches and the path contains home + "/.config/" (where
+//             applications keep their data here) and every `alsoContains` text
+//   appDataUnderParent   as appData, and the parent's name is `parentName`
+//
+// All tests are exact and case-sensitive. The age date is the folder's own
+// modification date, or its parent's for rows marked AgeDate::parent.
+
+#include <array>
+#include <string_view>
+
+namespace tolm::engine::classifier {
+
+enum class Test { homePath, name, cargoTarget, appData, appDataUnderParent };
+enum class AgeDate { own, parent };
+
+struct Rule {
+    Test test;
+    std::array<std::string_view, 3> values;  // suffixes or names; "" = unused
+    std::string_view categoryID;
+    std::string_view tool;                   // "" = move the folder (trash)
+    std::array<std::string_view, 4> args;    // "" = unused
+    AgeDate ageDate;
+    std::string_view alsoContains = {};      // appData rules: a further text the path holds
+    std::string_view parentName = {};        // appDataUnderParent: the parent's exact name
+};
+
+inline constexpr std::string_view kAppDataFolder = "/.config/";
+
+inline constexpr std::array<Rule, 24> kRules = {{
+    {Test::homePath, {"/Library/Developer/Xcode/DerivedData"}, "derived_data", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Developer/Xcode/iOS DeviceSupport"}, "ios_device_support", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Developer/CoreSimulator/Devices"}, "core_simulator", "/usr/bin/xcrun",
+     {"simctl", "delete", "unavailable"}, AgeDate::own},
+    {Test::homePath, {"/Library/Android/sdk/system-images"}, "android_system_images", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/pnpm", "/.local/share/pnpm/store"}, "pnpm_store", "/usr/bin/env",
+     {"pnpm", "store", "prune"}, AgeDate::own},
+    {Test::homePath, {"/.npm/_cacache"}, "npm_cache", "/usr/bin/env", {"npm", "cache", "clean", "--force"},
+     AgeDate::own},
+    {Test::homePath, {"/Library/Caches/Yarn"}, "yarn_cache", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Caches/CocoaPods"}, "cocoapods_cache", "", {}, AgeDate::own},
+    {Test::homePath, {"/.gradle/caches"}, "gradle", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Application Support/MobileSync/Backup"}, "ios_backups", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Developer/Xcode/Archives"}, "xcode_archives", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}, "mail_downloads", "",
+     {}, AgeDate::own},
+    {Test::homePath, {"/Library/Caches/com.apple.Music", "/Library/Caches/com.apple.podcasts"}, "music_cache",
+     "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Caches/com.apple.Photos"}, "photos_cache", "", {}, AgeDate::own},
+    {Test::name, {"node_modules"}, "node_modules", "", {}, AgeDate::parent},
+    {Test::name, {".expo", ".expo-shared"}, "expo", "", {}, AgeDate::parent},
+    {Test::name, {".gradle"}, "gradle", "", {}, AgeDate::parent},
+    {Test::name, {".next", ".turbo", ".vercel"}, "next_turbo", "", {}, AgeDate::parent},
+    {Test::name, {"__pycache__"}, "python_pycache", "", {}, AgeDate::own},
+    {Test::name, {".venv", "venv"}, "python_venv", "", {}, AgeDate::parent},
+    {Test::cargoTarget, {"target"}, "rust_target", "/usr/bin/env", {"cargo", "clean"}, AgeDate::parent},
+    {Test::appData, {"workspaceStorage"}, "electron_workspace", "", {}, AgeDate::own, "/User/"},
+    {Test::appData, {"Cache", "Code Cache", "GPUCache"}, "electron_cache", "", {}, AgeDate::own},
+    {Test::appDataUnderParent, {"CacheStorage"}, "electron_cache", "", {}, AgeDate::own, {}, "Service Worker"},
+}};
+
+// The project file whose presence beside a "target" folder makes it a Rust build folder.
+inline constexpr std::string_view kCargoManifest = "Cargo.toml";
+
+}  // namespace tolm::engine::classifier
