@@ -1,0 +1,167 @@
+#include "engine/Cleaner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/PermanentRemover.h"
+#include "engine/ReclaimCategory.h"
+#include "engine/RunningApplications.h"
+#include "engine/Trash.h"
+
+namespace tolm::engine::Cleaner {
+namespace {
+
+constexpr std::string_view kRustTargetCategory = "rust_target";
+
+std::string parentFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// One piece of work: a trash item alone, or every command item that would
+// start the very same child process.
+struct Unit {
+    std::vector<const Reclaimable*> items;
+};
+
+std::string commandKey(const ChildRequest& request) {
+    std::string key = request.tool;
+    for (const auto& arg : request.args) {
+        key += '\0';
+        key += arg;
+    }
+    key += '\0';
+    key += '\0';
+    key += request.workingDirectory;
+    return key;
+}
+
+std::vector<Unit> plan(const std::vector<Reclaimable>& items) {
+    std::vector<Unit> units;
+    std::unordered_set<std::string_view> seenIDs;
+    std::unordered_map<std::string, size_t> unitOfCommand;
+    for (const Reclaimable& item : items) {
+        if (!seenIDs.insert(item.id).second) continue;
+        if (!item.method.isCommand()) {
+            units.push_back(Unit{{&item}});
+            continue;
+        }
+        const std::string key = commandKey(commandRequest(item.method.tool, item.method.args, item));
+        const auto [it, added] = unitOfCommand.emplace(key, units.size());
+        if (added) {
+            units.push_back(Unit{{&item}});
+        } else {
+            units[it->second].items.push_back(&item);
+        }
+    }
+    return units;
+}
+
+}  // namespace
+
+ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item) {
+    ChildRequest request{tool, args, {}, {}, {}};
+    if (item.categoryID == kRustTargetCategory) {
+        const std::string project = parentFolder(item.path);
+        request.workingDirectory = project;
+        request.args.insert(request.args.end(),
+                            {"--manifest-path", project + (project == "/" ? "" : "/") + "Cargo.toml", "--target-dir",
+                             item.path});
+        request.unsetEnvironment.push_back("CARGO_TARGET_DIR");
+    }
+    return request;
+}
+
+Result runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
+                  const ChildLauncher& launcher) {
+    const ChildOutcome outcome = launcher(commandRequest(tool, args, item));
+    if (!outcome.started) return {item.id, item, Status::failed("Couldn't start " + tool + ": " + outcome.startError)};
+    std::string output = outputText(outcome.output);
+    if (outcome.exitStatus != 0 || outcome.signaled)
+        return {item.id, item, Status::failed("exit " + std::to_string(outcome.exitStatus) + ": " + output)};
+    return {item.id, item, Status::ranCommand(std::move(output))};
+}
+
+Result cleanItem(const Reclaimable& item, bool hardDelete, const ChildLauncher& launcher) {
+    if (item.method.isCommand()) return runCommand(item.method.tool, item.method.args, item, launcher);
+    if (hardDelete) {
+        const RemovalReport report = removePermanently(item.path);
+        if (report.removed) return {item.id, item, Status::trashed()};
+        return {item.id, item, Status::failed(report.description())};
+    }
+    const TrashOutcome outcome = moveToTrash(item.path);
+    if (outcome.trashed) return {item.id, item, Status::trashed()};
+    return {item.id, item, Status::failed(outcome.description)};
+}
+
+std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, bool hardDelete, const ChildLauncher& launcher) {
+    const std::vector<Unit> units = plan(items);
+    std::vector<Result> results;
+    results.reserve(units.size());
+    std::mutex resultsLock;
+    std::atomic<size_t> next{0};
+
+    auto work = [&] {
+        for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
+            const Unit& unit = units[index];
+            const Result first = cleanItem(*unit.items.front(), hardDelete, launcher);
+            std::lock_guard lock(resultsLock);
+            results.push_back(first);
+            for (size_t i = 1; i < unit.items.size(); ++i)
+                results.push_back(Result{unit.items[i]->id, *unit.items[i], first.status});
+        }
+    };
+
+    // Mostly blocked on the disk or on a child: a thread per processor keeps
+    // the machine busy without one thread per item.
+    const size_t processors = std::max(2u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min(units.size(), processors) > 0 ? std::min(units.size(), processors) - 1 : 0;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the calling thread finishes whatever is left
+        }
+    }
+    work();
+    for (auto& thread : threads) thread.join();
+    return results;
+}
+
+int trashCount(const std::vector<Reclaimable>& items) {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const Reclaimable& item) {
+        return !item.method.isCommand();
+    }));
+}
+
+int commandCount(const std::vector<Reclaimable>& items) {
+    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const Reclaimable& item) {
+        return item.method.isCommand();
+    }));
+}
+
+std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames) {
+    const ReclaimCategory* category = findCategory(item.categoryID);
+    if (!category || !category->appScoped) return std::nullopt;
+    for (const std::string& name : runningNames) {
+        if (name.empty()) continue;
+        if (item.path.find("/" + name + "/") != std::string::npos) return name;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> runningConflict(const Reclaimable& item) {
+    const ReclaimCategory* category = findCategory(item.categoryID);
+    if (!category || !category->appScoped) return std::nullopt;
+    return runningConflict(item, runningApplicationNames());
+}
+
+}  // namespace tolm::engine::Cleaner
