@@ -1,12 +1,13 @@
 #include "services/SystemFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+
+#include "engine/DirectoryReader.h"
 
 namespace tolm::services {
 
@@ -66,14 +67,9 @@ std::optional<long long> parseInteger(std::string_view text) {
 
 std::vector<std::string> folderNames(const std::string& path) {
     std::vector<std::string> names;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        names.emplace_back(name);
-    }
-    ::closedir(dir);
+    auto entries = engine::readDirectory(path);
+    if (!entries) return names;
+    for (auto& entry : *entries) names.push_back(std::move(entry.name));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -1,0 +1,161 @@
+#include "services/TrashService.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/DirectoryReader.h"
+#include "engine/PermanentRemover.h"
+#include "engine/Trash.h"
+
+namespace tolm::services {
+namespace {
+
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    void reset(int fd) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+enum class Opened { folder, missing, unreadable };
+
+// Opens trash/files without following a link at files/ itself: a link there
+// would make "everything in the Trash" mean a folder somewhere else. The
+// Trash folder's own path is the location the environment names and is
+// followed like any configured location.
+Opened openFiles(const std::string& trash, Descriptor& files) {
+    Descriptor trashFolder(::open(trash.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!trashFolder.valid()) return errno == ENOENT ? Opened::missing : Opened::unreadable;
+    int fd = ::openat(trashFolder.get(), "files", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? Opened::missing : Opened::unreadable;
+    files.reset(fd);
+    return Opened::folder;
+}
+
+// Allocated bytes of everything below folder, hidden entries included (an
+// empty frees them too), not following links and staying on device. Folders
+// add nothing of their own. A sub-folder that cannot be read adds 0.
+int64_t folderBytes(engine::DirectoryReader& reader, const std::string& folder, dev_t device) {
+    int64_t total = 0;
+    std::vector<std::string> pending{folder};
+    while (!pending.empty()) {
+        const std::string path = std::move(pending.back());
+        pending.pop_back();
+        Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.valid() || !reader.readOpen(fd.get())) continue;
+        for (const auto& entry : reader.entries()) {
+            if (entry.deviceID != device) continue;
+            if (entry.isDirectory()) {
+                pending.push_back(path + "/" + std::string(entry.name));
+            } else {
+                total += static_cast<int64_t>(entry.allocSize);
+            }
+        }
+    }
+    return total;
+}
+
+bool exists(int dirfd, const std::string& name) {
+    struct stat st;
+    return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+TrashMeasure measureTrashFolder(const std::string& trash) {
+    Descriptor files;
+    switch (openFiles(trash, files)) {
+        case Opened::missing:
+            return TrashMeasure{};
+        case Opened::unreadable:
+            return TrashMeasure{0, true};
+        case Opened::folder:
+            break;
+    }
+    struct stat filesStat;
+    engine::DirectoryReader reader;
+    if (::fstat(files.get(), &filesStat) != 0 || !reader.readOpen(files.get())) return TrashMeasure{0, true};
+
+    // Copy the listing first: measuring a folder reuses the reader.
+    std::vector<engine::DirEntry> entries;
+    for (const auto& view : reader.entries()) {
+        engine::DirEntry entry;
+        static_cast<engine::EntryAttributes&>(entry) = view;
+        entry.name = std::string(view.name);
+        entries.push_back(std::move(entry));
+    }
+
+    TrashMeasure measure;
+    const std::string filesPath = trash + "/files/";
+    for (const auto& entry : entries) {
+        if (entry.deviceID != filesStat.st_dev) continue;  // a mount inside the Trash is not emptied
+        if (entry.isDirectory()) {
+            measure.bytes += folderBytes(reader, filesPath + entry.name, filesStat.st_dev);
+        } else {
+            measure.bytes += static_cast<int64_t>(entry.allocSize);
+        }
+    }
+    return measure;
+}
+
+int64_t emptyTrashFolder(const std::string& trash) {
+    Descriptor files;
+    if (openFiles(trash, files) != Opened::folder) return 0;
+    engine::DirectoryReader reader;
+    if (!reader.readOpen(files.get())) return 0;
+    std::vector<std::string> names;
+    for (const auto& entry : reader.entries()) names.emplace_back(entry.name);
+
+    Descriptor info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const std::string filesPath = trash + "/files/";
+    int64_t removed = 0;
+    for (const auto& name : names) {
+        // The remover unlinks a symbolic link as a link and never enters a
+        // folder on another device.
+        if (!engine::removePermanently(filesPath + name).removed) continue;
+        ++removed;
+        if (info.valid()) ::unlinkat(info.get(), (name + std::string(kInfoSuffix)).c_str(), 0);
+    }
+
+    // Descriptions whose entry is gone (removed above, or by another tool
+    // earlier) describe nothing; those of entries that stayed are kept.
+    if (info.valid() && reader.readOpen(info.get())) {
+        std::vector<std::string> infoNames;
+        for (const auto& entry : reader.entries()) {
+            if (entry.isDirectory() || entry.name.size() <= kInfoSuffix.size()) continue;
+            if (entry.name.substr(entry.name.size() - kInfoSuffix.size()) != kInfoSuffix) continue;
+            infoNames.emplace_back(entry.name);
+        }
+        for (const auto& infoName : infoNames) {
+            const std::string name = infoName.substr(0, infoName.size() - kInfoSuffix.size());
+            if (!exists(files.get(), name)) ::unlinkat(info.get(), infoName.c_str(), 0);
+        }
+    }
+    return removed;
+}
+
+TrashMeasure measureTrash() { return measureTrashFolder(engine::homeTrashFolder()); }
+
+int64_t emptyTrashFolder() { return emptyTrashFolder(engine::homeTrashFolder()); }
+
+}  // namespace tolm::services

@@ -1,0 +1,39 @@
+#pragma once
+// Measuring and emptying the user's home trash (the freedesktop.org Trash in
+// $XDG_DATA_HOME/Trash, where Tolm and the file managers put what the user
+// trashed). The location is worked out anew at every call.
+//
+// Emptying removes for good: every entry of files/ and its .trashinfo, never
+// following a symbolic link and never crossing onto another device. Nothing
+// can be undone.
+//
+// Thread: any; both block for as long as the file system takes, so callers
+// run them off the main thread. No state, no locks; calls may overlap.
+// Failure: nothing is thrown or logged; measuring says whether the Trash
+// could be listed, emptying counts only what it removed.
+
+#include <cstdint>
+#include <string>
+
+namespace tolm::services {
+
+struct TrashMeasure {
+    int64_t bytes = 0;    // allocated bytes of everything in files/, hidden entries included
+    bool failed = false;  // the Trash could not be listed; bytes is then 0
+};
+
+// A Trash that was never created is empty, not unreadable. A Trash, or its
+// files/ folder, that is not a real folder (a regular file, a symbolic link)
+// cannot be listed.
+TrashMeasure measureTrash();
+TrashMeasure measureTrashFolder(const std::string& trash);
+
+// Removes every direct entry of files/ with everything inside it, then its
+// info/NAME.trashinfo, and finally any .trashinfo left without an entry.
+// Returns how many entries of files/ were removed; 0 when the Trash cannot be
+// listed or files/ is a symbolic link (then nothing is touched). An entry
+// that cannot be removed whole stays, with its .trashinfo, and is not counted.
+int64_t emptyTrashFolder();
+int64_t emptyTrashFolder(const std::string& trash);
+
+}  // namespace tolm::services

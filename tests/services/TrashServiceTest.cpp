@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "FakeTree.h"
+#include "engine/Trash.h"
+#include "services/TrashService.h"
+#include "support/TempHome.h"
+
+using namespace tolm::services;
+namespace fs = std::filesystem;
+using tolm::test::FakeTree;
+
+namespace {
+
+// Each test runs in its own process with its own temporary home, so the
+// home trash below belongs to this test alone.
+std::string trash() { return tolm::engine::homeTrashFolder(); }
+
+void writeFile(const std::string& path, size_t bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(bytes, 'x');
+}
+
+int64_t allocated(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return static_cast<int64_t>(st.st_blocks) * 512;
+}
+
+void trashItem(const std::string& name) { writeFile(trash() + "/info/" + name + ".trashinfo", 40); }
+
+}  // namespace
+
+TEST(TrashService, TrashIsInTheTemporaryHome) {
+    ASSERT_FALSE(tolm::test::tempHome().empty());
+    EXPECT_EQ(trash().rfind(tolm::test::tempHome(), 0), 0u);
+}
+
+TEST(TrashService, NeverCreatedTrashIsEmptyNotUnreadable) {
+    fs::remove_all(trash());
+    TrashMeasure measure = measureTrash();
+    EXPECT_EQ(measure.bytes, 0);
+    EXPECT_FALSE(measure.failed);
+    EXPECT_EQ(emptyTrashFolder(), 0);
+    EXPECT_FALSE(fs::exists(trash()));
+}
+
+TEST(TrashService, MeasuresHiddenEntriesAndEmptiesEverything) {
+    const std::string files = trash() + "/files";
+    writeFile(files + "/report.pdf", 10000);
+    writeFile(files + "/.hidden", 5000);
+    writeFile(files + "/project/visible.txt", 3000);
+    writeFile(files + "/project/.git/objects/pack", 7000);  // hidden inside a trashed folder
+    fs::create_directories(files + "/project/empty");
+    for (const char* name : {"report.pdf", ".hidden", "project"}) trashItem(name);
+    trashItem("gone-long-ago");  // a description whose entry is already gone
+
+    const int64_t expected = allocated(files + "/report.pdf") + allocated(files + "/.hidden") +
+                             allocated(files + "/project/visible.txt") +
+                             allocated(files + "/project/.git/objects/pack");
+    TrashMeasure measure = measureTrash();
+    EXPECT_FALSE(measure.failed);
+    EXPECT_EQ(measure.bytes, expected);
+    EXPECT_GT(measure.bytes, 0);
+
+    EXPECT_EQ(emptyTrashFolder(), 3);
+    EXPECT_TRUE(fs::is_empty(files));
+    EXPECT_TRUE(fs::is_empty(trash() + "/info"));
+
+    measure = measureTrash();
+    EXPECT_EQ(measure.bytes, 0);
+    EXPECT_FALSE(measure.failed);
+    EXPECT_EQ(emptyTrashFolder(), 0);
+}
+
+TEST(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
+    FakeTree outside;
+    outside.write("/keep/precious.txt", std::string(20000, 'p'));
+    const std::string files = trash() + "/files";
+    fs::create_directories(files);
+    fs::create_directory_symlink(outside.root() + "/keep", files + "/link-to-keep");
+    trashItem("link-to-keep");
+
+    TrashMeasure measure = measureTrash();
+    EXPECT_FALSE(measure.failed);
+    EXPECT_LT(measure.bytes, 20000);  // the link, not what it points to
+
+    EXPECT_EQ(emptyTrashFolder(), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/link-to-keep")));
+    EXPECT_TRUE(fs::exists(outside.root() + "/keep/precious.txt"));
+    EXPECT_EQ(fs::file_size(outside.root() + "/keep/precious.txt"), 20000u);
+}
+
+TEST(TrashService, FilesFolderThatIsALinkIsRefused) {
+    FakeTree outside;
+    outside.write("/elsewhere/data.txt", "data");
+    fs::create_directories(trash());
+    fs::create_directory_symlink(outside.root() + "/elsewhere", trash() + "/files");
+
+    TrashMeasure measure = measureTrash();
+    EXPECT_TRUE(measure.failed);
+    EXPECT_EQ(measure.bytes, 0);
+    EXPECT_EQ(emptyTrashFolder(), 0);
+    EXPECT_TRUE(fs::exists(outside.root() + "/elsewhere/data.txt"));
+}
+
+TEST(TrashService, TrashThatIsARegularFileCannotBeListed) {
+    fs::remove_all(trash());
+    writeFile(trash(), 100);
+
+    TrashMeasure measure = measureTrash();
+    EXPECT_TRUE(measure.failed);
+    EXPECT_EQ(measure.bytes, 0);
+    EXPECT_EQ(emptyTrashFolder(), 0);
+    EXPECT_TRUE(fs::is_regular_file(trash()));
+    EXPECT_EQ(fs::file_size(trash()), 100u);
+}
