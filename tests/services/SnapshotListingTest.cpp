@@ -12,18 +12,18 @@ namespace {
 // A listing as the block-printing tools write it: tree marks, a UUID line,
 // then the details of that snapshot.
 constexpr const char* kTwoSnapshots =
-    "Snapshots for disk1s1 (2 found)\n"
+    "Snapshots for volume1 (2 found)\n"
     "|\n"
     "+-- 6F0F0C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6\n"
-    "|   Name:        com.apple.TimeMachine.2026-12-14-181500.local\n"
+    "|   Name:        com.example.backup.2026-12-14-181500.local\n"
     "|   XID:         123456\n"
     "|   Purgeable:   Yes\n"
     "|\n"
     "+-- 0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9\n"
-    "    Name:        com.apple.os.update-ABCDEF\n"
+    "    Name:        com.example.os.update-ABCDEF\n"
     "    XID:         123999\n"
     "    Purgeable:   No\n"
-    "    NOTE:        This snapshot limits the minimum size of APFS Container disk1\n";
+    "    NOTE:        This snapshot limits the minimum size of its container\n";
 
 std::time_t localSeconds(int y, int mo, int d, int h, int mi, int s) {
     std::tm fields{};
@@ -43,14 +43,14 @@ TEST(SnapshotListing, TwoBlocksInOrder) {
     auto snapshots = parseSnapshotListing(kTwoSnapshots);
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[0].uuid, "6F0F0C3A-1B2C-4D5E-8F90-A1B2C3D4E5F6");
-    EXPECT_EQ(snapshots[0].name, "com.apple.TimeMachine.2026-12-14-181500.local");
+    EXPECT_EQ(snapshots[0].name, "com.example.backup.2026-12-14-181500.local");
     EXPECT_TRUE(snapshots[0].purgeable);
     EXPECT_FALSE(snapshots[0].isOSUpdate);
     ASSERT_TRUE(snapshots[0].date.has_value());
     EXPECT_EQ(std::chrono::system_clock::to_time_t(*snapshots[0].date), localSeconds(2026, 12, 14, 18, 15, 0));
 
     EXPECT_EQ(snapshots[1].uuid, "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");  // lower case accepted
-    EXPECT_EQ(snapshots[1].name, "com.apple.os.update-ABCDEF");
+    EXPECT_EQ(snapshots[1].name, "com.example.os.update-ABCDEF");
     EXPECT_FALSE(snapshots[1].purgeable);
     EXPECT_TRUE(snapshots[1].isOSUpdate);
     EXPECT_FALSE(snapshots[1].date.has_value());
@@ -81,9 +81,14 @@ TEST(SnapshotListing, EdgeCases) {
     EXPECT_EQ(nameFirst[0].uuid, "");
     EXPECT_EQ(nameFirst[0].id(), "lonely");
 
-    auto capitals = parseSnapshotListing("Name: com.apple.OS-UPDATE.x\nName: OS.Update\n");
-    ASSERT_EQ(capitals.size(), 1u);  // the second Name: line replaces the first
-    EXPECT_FALSE(capitals[0].isOSUpdate);
+    for (const char* name : {"Name: com.example.OS-UPDATE.x\n", "Name: OS.Update\n"}) {
+        auto capitals = parseSnapshotListing(name);
+        ASSERT_EQ(capitals.size(), 1u);
+        EXPECT_FALSE(capitals[0].isOSUpdate) << name;
+    }
+    auto twoNames = parseSnapshotListing("Name: first\nName: second\n");
+    ASSERT_EQ(twoNames.size(), 1u);  // a later Name: line replaces the earlier one
+    EXPECT_EQ(twoNames[0].name, "second");
     EXPECT_TRUE(parseSnapshotListing("Name: a-os-update-b\n")[0].isOSUpdate);
 
     auto notUUID = parseSnapshotListing("+-- 6F0F0C3A-1B2C-4D5E-8F90-A1B2C3D4E5F\n|   Name: x\n");
@@ -92,7 +97,7 @@ TEST(SnapshotListing, EdgeCases) {
 }
 
 TEST(SnapshotListing, DateTokens) {
-    EXPECT_EQ(snapshotDateToken("com.apple.TimeMachine.2026-12-14-181500.local"), "2026-12-14-181500");
+    EXPECT_EQ(snapshotDateToken("com.example.backup.2026-12-14-181500.local"), "2026-12-14-181500");
     EXPECT_EQ(snapshotDateToken("plain name"), "plain name");
     EXPECT_EQ(snapshotDateToken("x2026-13-01-000000y"), "2026-13-01-000000");
     EXPECT_FALSE(snapshotDate("x2026-13-01-000000y").has_value());  // month 13

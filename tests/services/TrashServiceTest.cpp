@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FakeTree.h"
+#include "engine/ChildProcess.h"
 #include "engine/Trash.h"
 #include "services/TrashService.h"
 #include "support/TempHome.h"
@@ -122,4 +123,20 @@ TEST(TrashService, TrashThatIsARegularFileCannotBeListed) {
     EXPECT_EQ(emptyTrashFolder(), 0);
     EXPECT_TRUE(fs::is_regular_file(trash()));
     EXPECT_EQ(fs::file_size(trash()), 100u);
+}
+
+TEST(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
+    if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
+    FakeTree place;
+    place.write("/notes.txt", "notes");
+    ASSERT_TRUE(tolm::engine::moveToTrash(place.root() + "/notes.txt").trashed);
+
+    auto list = [] {
+        tolm::engine::ChildRequest request;
+        request.tool = "/usr/bin/trash-list";
+        return tolm::engine::runChild(request).output;
+    };
+    EXPECT_NE(list().find(place.root() + "/notes.txt"), std::string::npos);
+    EXPECT_EQ(emptyTrashFolder(), 1);
+    EXPECT_EQ(list().find("notes.txt"), std::string::npos);
 }
