@@ -1,0 +1,18 @@
+#pragma once
+// Raised once when a survey's consumer has gone away; never lowered.
+// Any thread may raise or read it; reads are cheap enough for every folder.
+
+#include <atomic>
+
+namespace tolm::engine {
+
+class CancelFlag {
+public:
+    void raise() { m_flag.store(true, std::memory_order_release); }
+    bool isRaised() const { return m_flag.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<bool> m_flag{false};
+};
+
+}  // namespace tolm::engine

@@ -1,0 +1,241 @@
+// Concurrency contract of the walk.
+//
+// Threads: `workerCount` pthreads (8 MiB stacks, kernel name "tolm.scan.wN",
+// full name "tolm.scan.worker.N" kept in Worker::name), started by run() on
+// the engine's thread, which then joins them; every worker has ended before
+// run() returns. If not one worker can be started, the engine's thread runs
+// the worker loop itself.
+//
+// Ownership:
+// - m_stack, m_outstanding, m_done: guarded by m_lock; workers wait on m_cond
+//   for work or the end. A push notifies one waiter per item; the decrement
+//   that brings m_outstanding to 0 sets m_done and wakes everyone. A worker
+//   pushes a folder's subfolders before it finishes that folder, so 0 means
+//   every folder has been read, skipped or counted as blocked.
+// - Each Worker (its DirectoryReader with the 256 KiB buffer, its pending
+//   list, its path scratch) belongs to its own thread alone.
+// - An FSNode is written by the thread that created it (linking it into its
+//   parent's children) and then by the thread that reads its folder; the
+//   push and take under m_lock order those writes. Nodes have no lock.
+// - The collectors and counters (Sinks) have one lock each (the deduplicator
+//   one per shard); a worker holds at most one lock at a time and never
+//   while reading a folder or sending a message. Files are counted into
+//   locals and merged once per folder; only hard-linked files, top-file
+//   candidates above the atomic threshold and disk images take a lock on
+//   their own.
+//
+// Cancellation: the flag is checked at the start of every folder, from the
+// stack or inside a subtree walk; a raised flag skips the folder (neither
+// read nor blocked), so the stack drains quickly. A read in progress is never
+// interrupted.
+//
+// Messages: progress is sent on the worker whose folder made it due, after
+// the counters' lock is released, through the UpdateStream (which drops it
+// once the stream has ended).
+
+#include "engine/ParallelWalker.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+
+#include <string>
+#include <utility>
+
+#include "engine/DirectoryReader.h"
+#include "engine/FileType.h"
+
+namespace tolm::engine {
+
+struct ParallelWalker::Worker {
+    ParallelWalker* walker = nullptr;
+    std::int64_t index = 0;
+    std::string name;  // "tolm.scan.worker.N"; the kernel keeps only 15 bytes
+    pthread_t thread{};
+    DirectoryReader reader;
+    std::vector<std::pair<std::shared_ptr<FSNode>, std::string>> pending;  // subtree walk
+};
+
+ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks)
+    : m_workerCount(workerCount), m_sinks(sinks) {}
+
+void ParallelWalker::run(std::vector<Work> items) {
+    {
+        std::lock_guard guard(m_lock);
+        m_outstanding += static_cast<std::int64_t>(items.size());
+        for (Work& item : items) m_stack.push_back(std::move(item));
+        if (m_outstanding == 0) {
+            m_done = true;
+            return;
+        }
+    }
+
+    std::vector<std::unique_ptr<Worker>> workers;
+    pthread_attr_t attr;
+    const bool haveAttr = pthread_attr_init(&attr) == 0;
+    if (haveAttr) pthread_attr_setstacksize(&attr, kWorkerStackSize);
+    for (std::int64_t i = 0; i < m_workerCount; ++i) {
+        auto worker = std::make_unique<Worker>();
+        worker->walker = this;
+        worker->index = i;
+        worker->name = "tolm.scan.worker." + std::to_string(i);
+        if (pthread_create(&worker->thread, haveAttr ? &attr : nullptr, &threadMain, worker.get()) != 0) {
+            break;  // the system will not give us more threads; walk with those we have
+        }
+        workers.push_back(std::move(worker));
+    }
+    if (haveAttr) pthread_attr_destroy(&attr);
+    m_startedWorkers = static_cast<std::int64_t>(workers.size());
+
+    if (workers.empty()) {
+        Worker self;
+        self.walker = this;
+        self.name = "tolm.scan.worker.0";
+        workerLoop(self);
+        return;
+    }
+    for (auto& worker : workers) pthread_join(worker->thread, nullptr);
+}
+
+void* ParallelWalker::threadMain(void* arg) {
+    auto* worker = static_cast<Worker*>(arg);
+    const std::string kernelName = "tolm.scan.w" + std::to_string(worker->index);
+    pthread_setname_np(pthread_self(), kernelName.c_str());
+    worker->walker->workerLoop(*worker);
+    return nullptr;
+}
+
+void ParallelWalker::workerLoop(Worker& worker) {
+    for (;;) {
+        Work item;
+        {
+            std::unique_lock lock(m_lock);
+            m_cond.wait(lock, [this] { return m_done || !m_stack.empty(); });
+            if (m_done) return;
+            item = std::move(m_stack.back());
+            m_stack.pop_back();
+        }
+
+        processDirectory(worker, item.node, item.path, item.rootDev, true);
+        if (!item.node->children.empty()) {
+            if (item.depth + 1 < kParallelDepth) {
+                pushChildren(item);
+            } else {
+                walkSubtree(worker, item.node, item.path, item.rootDev);
+            }
+        }
+
+        std::lock_guard guard(m_lock);
+        if (--m_outstanding == 0) {
+            m_done = true;
+            m_cond.notify_all();
+        }
+    }
+}
+
+void ParallelWalker::pushChildren(const Work& parent) {
+    const auto& children = parent.node->children;
+    std::size_t pushed = 0;
+    {
+        std::lock_guard guard(m_lock);
+        for (const auto& child : children) {
+            std::string childPath = parent.path;
+            appendPathComponent(childPath, child->name);
+            m_stack.push_back(Work{child, std::move(childPath), parent.depth + 1, parent.rootDev});
+        }
+        m_outstanding += static_cast<std::int64_t>(children.size());
+        pushed = children.size();
+    }
+    const std::size_t wakes = std::min<std::size_t>(pushed, static_cast<std::size_t>(m_workerCount));
+    for (std::size_t i = 0; i < wakes; ++i) m_cond.notify_one();
+}
+
+void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node,
+                                 const std::string& path, dev_t rootDev) {
+    // The node's own folder has been read; its subfolders and everything
+    // below them are read here, depth first in listing order, from a list
+    // owned by this thread rather than nested calls.
+    auto& pending = worker.pending;
+    const std::size_t base = pending.size();
+    auto pushChildrenOf = [&pending](const std::shared_ptr<FSNode>& parent, const std::string& parentPath) {
+        const auto& children = parent->children;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            std::string childPath = parentPath;
+            appendPathComponent(childPath, (*it)->name);
+            pending.emplace_back(*it, std::move(childPath));
+        }
+    };
+    pushChildrenOf(node, path);
+    while (pending.size() > base) {
+        auto [current, currentPath] = std::move(pending.back());
+        pending.pop_back();
+        processDirectory(worker, current, currentPath, rootDev, false);
+        pushChildrenOf(current, currentPath);
+    }
+}
+
+void ParallelWalker::processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node,
+                                      const std::string& path, dev_t rootDev, bool fromSharedStack) {
+    if (m_sinks.cancel.isRaised()) return;
+    if (m_observer) m_observer(path, fromSharedStack);
+
+    if (!worker.reader.read(path)) {
+        m_sinks.counters.addBlocked();
+        return;
+    }
+    std::int64_t bytes = 0;
+    std::int64_t files = 0;
+    tallyFiles(worker, path, bytes, files);
+    node->ownFileBytes = bytes;
+    node->fileCount = files;
+    reportProgress(files, bytes, path);
+
+    // Child nodes are made before any of them is read: the reader's entries
+    // are only valid until its next folder.
+    for (const DirEntryView& entry : worker.reader.entries()) {
+        if (!entry.isDirectory() || entry.deviceID != rootDev) continue;  // mount points get no node
+        FSNode::addChild(node, std::string(entry.name), entry.modTime);
+    }
+}
+
+void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes,
+                                std::int64_t& files) {
+    LocalTypeTallies local;
+    for (const DirEntryView& entry : worker.reader.entries()) {
+        if (entry.isDirectory()) continue;
+        auto size = static_cast<std::int64_t>(entry.allocSize);
+        if (entry.linkCount >= 2 && !m_sinks.deduper.insert(entry.deviceID, entry.fileID)) size = 0;
+        bytes += size;
+        files += 1;
+
+        ExtensionBuffer extBuffer;
+        const std::string_view ext = lowercaseExtension(entry.name, extBuffer);
+        const FileType type = fileTypeByExtension(ext);
+        local.add(type, size);
+        if (size < 1) continue;
+
+        auto makePath = [&path, &entry] {
+            std::string full;
+            full.reserve(path.size() + 1 + entry.name.size());
+            full = path;
+            appendPathComponent(full, entry.name);
+            return full;
+        };
+        if (size > m_sinks.topFiles.threshold()) {
+            m_sinks.topFiles.offer(makePath, size, entry.modTime, type);
+        }
+        if (size >= kDiskImageMinSize && isDiskImageExtension(ext)) {
+            m_sinks.diskImages.append(LargeFile{makePath(), size, entry.modTime, FileType::diskImage});
+        }
+    }
+    m_sinks.types.merge(local);
+}
+
+void ParallelWalker::reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path) {
+    ScanCounters::Snapshot counts;
+    if (!m_sinks.counters.addDirectory(files, bytes, &counts)) return;
+    // Sent after the counters' lock is released.
+    m_sinks.stream.send(ScanUpdate{ScanUpdate::Progress{counts.files + counts.dirs, counts.bytes, path}});
+}
+
+}  // namespace tolm::engine

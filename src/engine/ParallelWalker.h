@@ -1,0 +1,103 @@
+#pragma once
+// Walks the folders below the scan roots on a pool of worker threads,
+// building the folder tree, counting files and allocated bytes (hard-linked
+// files once), never leaving a scan root's device, feeding the collectors and
+// sending a progress message every 20,000 entries. The concurrency contract
+// is written at the top of ParallelWalker.cpp.
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/CancelFlag.h"
+#include "engine/DiskImageCollector.h"
+#include "engine/FSNode.h"
+#include "engine/InodeDeduper.h"
+#include "engine/ScanCounters.h"
+#include "engine/TopFilesCollector.h"
+#include "engine/TypeAggregator.h"
+#include "engine/UpdateStream.h"
+
+namespace tolm::engine {
+
+class ParallelWalker {
+public:
+    // Folders less deep than this below their scan root are shared between
+    // workers; a deeper one is walked by the thread that found it.
+    static constexpr std::int64_t kParallelDepth = 6;
+    // Smallest allocated size of a file listed as a disk image.
+    static constexpr std::int64_t kDiskImageMinSize = 50'000'000;
+    static constexpr std::size_t kWorkerStackSize = 8 * 1024 * 1024;
+
+    // One folder still to be read.
+    struct Work {
+        std::shared_ptr<FSNode> node;  // receives the folder's figures and subfolders
+        std::string path;              // full path, raw bytes
+        std::int64_t depth = 0;        // 0 for a scan root
+        dev_t rootDev = 0;             // device of the scan root's volume
+    };
+
+    // What the walk adds into; all owned by the caller and shared by the
+    // workers for the length of run().
+    struct Sinks {
+        InodeDeduper& deduper;
+        ScanCounters& counters;
+        CancelFlag& cancel;
+        UpdateStream& stream;
+        TopFilesCollector& topFiles;
+        TypeAggregator& types;
+        DiskImageCollector& diskImages;
+    };
+
+    ParallelWalker(std::int64_t workerCount, Sinks sinks);
+    ParallelWalker(const ParallelWalker&) = delete;
+    ParallelWalker& operator=(const ParallelWalker&) = delete;
+
+    // Walks every item (the last one is taken first) on `workerCount`
+    // threads and returns once every folder has been read, skipped or
+    // counted as blocked and every worker has been joined. When no worker
+    // thread can be started, walks on the calling thread. Call once.
+    void run(std::vector<Work> items);
+
+    // Number of worker threads that run() started (0 before, or when it
+    // walked on the calling thread).
+    std::int64_t startedWorkers() const { return m_startedWorkers; }
+
+    // Test hook: called on the reading thread at the start of every folder
+    // that is read (after the cancel check), with whether the folder came
+    // from the shared stack. Set before run().
+    using FolderObserver = std::function<void(const std::string& path, bool fromSharedStack)>;
+    void setFolderObserver(FolderObserver observer) { m_observer = std::move(observer); }
+
+private:
+    struct Worker;
+
+    static void* threadMain(void* arg);
+    void workerLoop(Worker& worker);
+    void processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
+                          dev_t rootDev, bool fromSharedStack);
+    void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
+    void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
+    void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
+                     dev_t rootDev);
+    void pushChildren(const Work& parent);
+
+    const std::int64_t m_workerCount;
+    Sinks m_sinks;
+    FolderObserver m_observer;
+    std::int64_t m_startedWorkers = 0;
+
+    std::mutex m_lock;                 // guards m_stack, m_outstanding, m_done
+    std::condition_variable m_cond;    // workers wait here for work or the end
+    std::vector<Work> m_stack;         // shared work, taken from the back
+    std::int64_t m_outstanding = 0;    // pushed and not yet finished
+    bool m_done = false;               // set once m_outstanding reaches 0
+};
+
+}  // namespace tolm::engine

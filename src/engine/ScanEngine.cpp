@@ -1,0 +1,191 @@
+// Concurrency contract of a survey.
+//
+// Threads: start() runs on the caller's thread and returns at once. The
+// survey body (runScan) runs on one joinable std::thread owned by the
+// ScanEngine object; it blocks in ParallelWalker::run while the workers walk
+// (they are joined before run returns) and then sends the closing messages
+// from its own thread. ~ScanEngine ends the stream and joins that thread, so
+// no survey thread outlives its owner (and none outlives the process's
+// orderly shutdown).
+//
+// Ownership: the stream is shared by the consumer and the engine; the cancel
+// flag by the stream's termination handler and the survey thread. The
+// collectors, counters, walker and tree are made by runScan on the survey
+// thread and shared with the workers only during the walk; the finished tree
+// is handed to the consumer inside the Finished message and the engine keeps
+// nothing of it.
+//
+// Cancellation: ending the stream (from any thread) raises the cancel flag
+// through the termination handler. runScan checks it before each root; the
+// workers check it at the start of every folder. A cancelled survey still
+// rolls up and sends its closing messages, which the ended stream drops.
+//
+// Messages: Progress from the workers, Blocked / Insights / Finished from the
+// survey thread after the walk, never while any engine lock is held.
+
+#include "engine/ScanEngine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/DiskImageCollector.h"
+#include "engine/InodeDeduper.h"
+#include "engine/ParallelWalker.h"
+#include "engine/ScanCounters.h"
+#include "engine/TopFilesCollector.h"
+#include "engine/TypeAggregator.h"
+
+namespace tolm::engine {
+
+namespace {
+
+// A root as the survey names it: trailing slashes dropped, "/" kept.
+std::string normalisedRoot(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+void sortLargestFirst(std::vector<LargeFile>& files) {
+    std::stable_sort(files.begin(), files.end(),
+                     [](const LargeFile& a, const LargeFile& b) { return a.size > b.size; });
+}
+
+}  // namespace
+
+ScanEngine::ScanEngine(std::shared_ptr<UpdateStream> stream, std::shared_ptr<CancelFlag> cancel)
+    : m_stream(std::move(stream)), m_cancel(std::move(cancel)) {}
+
+std::unique_ptr<ScanEngine> ScanEngine::start(std::shared_ptr<UpdateStream> stream,
+                                              std::vector<std::string> roots) {
+    auto cancel = std::make_shared<CancelFlag>();
+    stream->setOnTermination([cancel] { cancel->raise(); });
+    std::unique_ptr<ScanEngine> engine(new ScanEngine(stream, cancel));
+    engine->m_thread = std::thread([stream, cancel, roots = std::move(roots)] {
+        runScan(*stream, roots, *cancel);
+    });
+    return engine;
+}
+
+ScanEngine::~ScanEngine() {
+    m_stream->finish();
+    wait();
+}
+
+void ScanEngine::wait() {
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& roots, CancelFlag& cancel,
+                         std::int64_t workerCount) {
+    const auto started = std::chrono::steady_clock::now();
+
+    InodeDeduper deduper;
+    ScanCounters counters;
+    TopFilesCollector topFiles;
+    TypeAggregator types;
+    DiskImageCollector diskImages;
+
+    auto root = std::make_shared<FSNode>();
+    root->lastModified = std::chrono::system_clock::now();
+
+    ParallelWalker walker(workerCount > 0 ? workerCount : defaultWorkerCount(),
+                          ParallelWalker::Sinks{deduper, counters, cancel, stream, topFiles, types, diskImages});
+
+    std::vector<std::string> rootPaths;
+    rootPaths.reserve(roots.size());
+    for (const std::string& given : roots) rootPaths.push_back(normalisedRoot(given));
+
+    std::vector<ParallelWalker::Work> items;
+    for (const std::string& path : rootPaths) {
+        if (cancel.isRaised()) break;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0) continue;  // missing roots are left out, not blocked
+        auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
+        items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev});
+    }
+
+    walker.run(std::move(items));
+    rollUpSizes(*root);
+
+    const ScanCounters::Snapshot counts = counters.snapshot();
+    const double duration =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const bool wasCancelled = cancel.isRaised();
+
+    if (counts.blocked > 0) stream.send(ScanUpdate{ScanUpdate::Blocked{counts.blocked}});
+
+    ScanInsights insights;
+    insights.topFiles = topFiles.items();
+    sortLargestFirst(insights.topFiles);
+    insights.typeTotals = types.totals();
+    insights.diskImages = diskImages.items();
+    sortLargestFirst(insights.diskImages);
+    stream.send(ScanUpdate{ScanUpdate::Insights{std::move(insights)}});
+
+    ScanStats stats;
+    stats.filesScanned = counts.files;
+    stats.dirsScanned = counts.dirs;
+    stats.totalBytes = root->size;
+    stats.blockedPaths = counts.blocked;
+    stats.duration = duration;
+    stats.roots = std::move(rootPaths);
+    stats.wasCancelled = wasCancelled;
+    stream.send(ScanUpdate{ScanUpdate::Finished{std::move(root), std::move(stats)}});
+    stream.finish();
+}
+
+std::int64_t ScanEngine::rollUpSizes(FSNode& node) {
+    // Post-order with an explicit stack: a node is summed once all its
+    // children have been.
+    std::vector<std::pair<FSNode*, bool>> pending;
+    pending.emplace_back(&node, false);
+    while (!pending.empty()) {
+        auto& [current, childrenDone] = pending.back();
+        if (!childrenDone) {
+            childrenDone = true;
+            FSNode* parent = current;  // `current` dangles once the vector grows
+            for (const auto& child : parent->children) pending.emplace_back(child.get(), false);
+            continue;
+        }
+        std::int64_t size = current->ownFileBytes;
+        for (const auto& child : current->children) size += child->size;
+        current->size = size;
+        pending.pop_back();
+    }
+    return node.size;
+}
+
+std::int64_t ScanEngine::workerCountFor(const char* value, long processors) {
+    if (value != nullptr) {
+        std::string_view text(value);
+        bool negative = false;
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+            negative = text.front() == '-';
+            text.remove_prefix(1);
+        }
+        const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+                                    return c >= '0' && c <= '9';
+                                });
+        std::int64_t parsed = 0;
+        if (digitsOnly && !negative) {
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+            if (error == std::errc() && end == text.data() + text.size() && parsed > 0) {
+                return std::min(parsed, kMaxWorkers);
+            }
+        }
+    }
+    const std::int64_t scaled = static_cast<std::int64_t>(std::max(processors, 1L)) * 3 / 2;
+    return std::clamp<std::int64_t>(scaled, 4, kMaxWorkers);
+}
+
+std::int64_t ScanEngine::defaultWorkerCount() {
+    return workerCountFor(std::getenv("TOLM_WORKERS"), ::sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+}  // namespace tolm::engine

@@ -1,0 +1,316 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
+
+#include "SurveyHarness.h"
+#include "engine/DirectoryReader.h"
+#include "support/TempTree.h"
+
+namespace tolm::engine {
+namespace {
+
+using test::TempTree;
+using testing::child;
+using testing::survey;
+
+template <typename T>
+bool holds(const ScanUpdate& u) {
+    return std::holds_alternative<T>(u.value);
+}
+
+TEST(ScanEngineTest, EmptyRootListGivesEmptyResults) {
+    const auto run = survey({});
+    ASSERT_EQ(run.updates.size(), 2u);
+    EXPECT_TRUE(holds<ScanUpdate::Insights>(run.updates[0]));
+    EXPECT_TRUE(holds<ScanUpdate::Finished>(run.updates[1]));
+    EXPECT_TRUE(run.insights().topFiles.empty());
+    EXPECT_TRUE(run.insights().typeTotals.empty());
+    EXPECT_TRUE(run.insights().diskImages.empty());
+    EXPECT_TRUE(run.root()->children.empty());
+    EXPECT_EQ(run.root()->size, 0);
+    EXPECT_EQ(run.root()->name, "");
+    EXPECT_EQ(run.stats().filesScanned, 0);
+    EXPECT_EQ(run.stats().dirsScanned, 0);
+    EXPECT_EQ(run.stats().blockedPaths, 0);
+    EXPECT_TRUE(run.stats().roots.empty());
+    EXPECT_FALSE(run.stats().wasCancelled);
+}
+
+TEST(ScanEngineTest, MissingRootIsLeftOutButListed) {
+    TempTree tree;
+    const std::string missing = tree.path("nowhere");
+    const auto run = survey({missing});
+    EXPECT_TRUE(run.all<ScanUpdate::Blocked>().empty());
+    EXPECT_TRUE(run.root()->children.empty());
+    EXPECT_EQ(run.stats().roots, std::vector<std::string>{missing});
+    EXPECT_EQ(run.stats().blockedPaths, 0);
+}
+
+TEST(ScanEngineTest, UnreadableRootsAreBlockedFolders) {
+    // Running as root, only things that are not folders cannot be listed:
+    // a FIFO (which must not hang the walk) and a plain file.
+    TempTree tree;
+    tree.file("readable/a.txt", 5000);
+    tree.fifo("pipe");
+    tree.file("plain.txt", 10);
+    const auto run = survey({tree.path("readable/"), tree.path("pipe"), tree.path("plain.txt")});
+
+    ASSERT_EQ(run.updates.size(), 3u);
+    ASSERT_TRUE(holds<ScanUpdate::Blocked>(run.updates[0]));
+    EXPECT_EQ(std::get<ScanUpdate::Blocked>(run.updates[0].value).count, 2);
+    EXPECT_TRUE(holds<ScanUpdate::Insights>(run.updates[1]));
+    EXPECT_TRUE(holds<ScanUpdate::Finished>(run.updates[2]));
+
+    const auto& root = run.root();
+    ASSERT_EQ(root->children.size(), 3u);
+    EXPECT_EQ(root->children[0]->name, tree.path("readable"));  // trailing slash dropped
+    EXPECT_EQ(root->children[1]->name, tree.path("pipe"));
+    EXPECT_EQ(root->children[1]->size, 0);
+    EXPECT_EQ(root->children[2]->size, 0);
+    EXPECT_EQ(run.stats().blockedPaths, 2);
+    EXPECT_EQ(run.stats().dirsScanned, 1);
+    EXPECT_EQ(run.stats().filesScanned, 1);
+    EXPECT_EQ(run.stats().totalBytes, tree.allocated("readable/a.txt"));
+    EXPECT_EQ(run.stats().roots[0], tree.path("readable"));
+}
+
+// Builds a chain of long folder names, relative to descriptors, until the
+// full path is longer than the system accepts.
+class OverLongChain {
+public:
+    explicit OverLongChain(const std::string& base) : m_base(base) {
+        const std::string name(200, 'L');
+        int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        std::size_t length = base.size();
+        while (length <= 4200) {
+            EXPECT_EQ(::mkdirat(fd, name.c_str(), 0755), 0) << std::strerror(errno);
+            const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(fd);
+            fd = next;
+            length += 1 + name.size();
+            ++m_depth;
+        }
+        ::close(fd);
+    }
+    ~OverLongChain() {
+        // Remove from the bottom up through descriptors: the paths are too long.
+        const std::string name(200, 'L');
+        for (int level = m_depth; level > 0; --level) {
+            int fd = ::open(m_base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            for (int i = 1; i < level; ++i) {
+                const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ::close(fd);
+                fd = next;
+            }
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+            ::close(fd);
+        }
+    }
+    int depth() const { return m_depth; }
+
+private:
+    std::string m_base;
+    int m_depth = 0;
+};
+
+TEST(ScanEngineTest, AFolderWhosePathIsTooLongIsBlocked) {
+    TempTree tree;
+    tree.file("keep.txt", 100);
+    OverLongChain chain(tree.path());
+    const auto run = survey({tree.path()});
+    EXPECT_EQ(run.stats().blockedPaths, 1);
+    ASSERT_EQ(run.all<ScanUpdate::Blocked>().size(), 1u);
+    EXPECT_EQ(run.all<ScanUpdate::Blocked>()[0]->count, 1);
+    // Every folder of the chain got its node; the last one could not be read.
+    EXPECT_EQ(run.stats().dirsScanned, chain.depth());  // the root plus all but the last
+    EXPECT_EQ(run.stats().filesScanned, 1);
+}
+
+TEST(ScanEngineTest, HardLinksAcrossFoldersAreCountedOnce) {
+    TempTree tree;
+    tree.file("a/movie.mp4", 1'000'000);
+    tree.hardLink("a/movie.mp4", "b/movie-link.mp4");
+    tree.file("b/other.txt", 3000);
+    const std::int64_t movie = tree.allocated("a/movie.mp4");
+    const std::int64_t other = tree.allocated("b/other.txt");
+
+    const auto run = survey({tree.path()});
+    EXPECT_EQ(run.stats().totalBytes, movie + other);
+    EXPECT_EQ(run.stats().filesScanned, 3);
+    EXPECT_EQ(run.stats().dirsScanned, 3);
+
+    const auto top = run.root()->children.at(0);
+    const auto a = child(top, "a");
+    const auto b = child(top, "b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->fileCount, 1);
+    EXPECT_EQ(b->fileCount, 2);
+    // Exactly one folder holds the shared bytes.
+    const bool inA = a->ownFileBytes == movie;
+    const bool inB = b->ownFileBytes == movie + other;
+    EXPECT_NE(inA, inB);
+    EXPECT_EQ(a->ownFileBytes + b->ownFileBytes, movie + other);
+    EXPECT_EQ(top->size, movie + other);
+
+    const auto video = tallyOf(run.insights().typeTotals, FileType::video);
+    EXPECT_EQ(video.count, 2);
+    EXPECT_EQ(video.bytes, movie);
+    // The file is listed once among the largest files.
+    int listed = 0;
+    for (const auto& f : run.insights().topFiles) listed += f.type == FileType::video;
+    EXPECT_EQ(listed, 1);
+}
+
+TEST(ScanEngineTest, TreeShapeSizesAndTypes) {
+    TempTree tree;
+    tree.file("Photos/IMG_0001.HEIC", 20000);
+    tree.file("Photos/empty.jpg", 0);
+    tree.file("Music/song.flac", 9000);
+    tree.file("Music/deep/er/.hidden", 10);
+    tree.file("top.bin", 4000);
+    tree.symlink("Photos", "link-to-photos");
+    tree.fifo("pipe");
+
+    const auto run = survey({tree.path()});
+    const auto& root = run.root();
+    ASSERT_EQ(root->children.size(), 1u);
+    const auto top = root->children[0];
+    EXPECT_EQ(top->name, tree.path());
+    EXPECT_EQ(top->path(), tree.path());
+    EXPECT_EQ(top->parent.lock(), root);
+    EXPECT_EQ(top->children.size(), 2u);  // the link to a folder is a file entry
+    EXPECT_EQ(top->fileCount, 3);         // top.bin, link, pipe
+
+    struct stat st;
+    ASSERT_EQ(::stat(tree.path().c_str(), &st), 0);
+    EXPECT_EQ(top->lastModified, timePointFrom(st.st_mtim.tv_sec));
+
+    const auto deep = child(top, "Music/deep/er");
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->path(), tree.path("Music/deep/er"));
+    EXPECT_EQ(deep->fileCount, 1);
+    ASSERT_EQ(::stat(tree.path("Music/deep").c_str(), &st), 0);
+    EXPECT_EQ(child(top, "Music/deep")->lastModified, timePointFrom(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
+
+    // Sizes roll up: each node is its own bytes plus its children's.
+    EXPECT_EQ(root->size, top->size);
+    EXPECT_EQ(top->size, top->ownFileBytes + child(top, "Photos")->size + child(top, "Music")->size);
+    EXPECT_EQ(run.stats().totalBytes, root->size);
+    EXPECT_EQ(run.stats().dirsScanned, 5);
+    EXPECT_EQ(run.stats().filesScanned, 7);
+
+    // A zero-byte file counts as a file of its type and is never a top file.
+    const auto image = tallyOf(run.insights().typeTotals, FileType::image);
+    EXPECT_EQ(image.count, 2);
+    EXPECT_EQ(image.bytes, tree.allocated("Photos/IMG_0001.HEIC"));
+    for (const auto& f : run.insights().topFiles) {
+        EXPECT_GE(f.size, 1);
+        EXPECT_NE(f.path, tree.path("Photos/empty.jpg"));
+    }
+    ASSERT_FALSE(run.insights().topFiles.empty());
+    EXPECT_EQ(run.insights().topFiles[0].path, tree.path("Photos/IMG_0001.HEIC"));
+    for (std::size_t i = 1; i < run.insights().topFiles.size(); ++i) {
+        EXPECT_GE(run.insights().topFiles[i - 1].size, run.insights().topFiles[i].size);
+    }
+}
+
+TEST(ScanEngineTest, DiskImagesAreListedByTheirOwnExtensionSet) {
+    TempTree tree;
+    auto preallocate = [&](const std::string& name, off_t bytes) {
+        const int fd = ::open(tree.path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::posix_fallocate(fd, 0, bytes), 0);
+        ::close(fd);
+    };
+    preallocate("disk.raw", 60'000'000);
+    preallocate("Win.vmdk", 60'000'000);
+    preallocate("small.iso", 40'000'000);
+    preallocate("huge.zip", 70'000'000);
+
+    const auto run = survey({tree.path()});
+    const auto& images = run.insights().diskImages;
+    ASSERT_EQ(images.size(), 2u);
+    for (const auto& image : images) EXPECT_EQ(image.type, FileType::diskImage);
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 1);  // disk.raw
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 1);  // Win.vmdk
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 1);  // small.iso
+    EXPECT_EQ(run.insights().topFiles.front().path, tree.path("huge.zip"));
+}
+
+TEST(ScanEngineTest, NestedRootsAreWalkedIndependently) {
+    TempTree tree;
+    tree.file("inner/a.txt", 8000);
+    tree.file("b.txt", 8000);
+    const std::int64_t a = tree.allocated("inner/a.txt");
+    const std::int64_t b = tree.allocated("b.txt");
+    const auto run = survey({tree.path(), tree.path("inner")});
+    ASSERT_EQ(run.root()->children.size(), 2u);
+    EXPECT_EQ(run.root()->children[0]->size, a + b);
+    EXPECT_EQ(run.root()->children[1]->size, a);
+    EXPECT_EQ(run.stats().totalBytes, 2 * a + b);
+}
+
+TEST(ScanEngineTest, NonUtf8NamesAreReadNotBlocked) {
+    TempTree tree;
+    const std::string folder = "caf\xe9-\xff";
+    tree.file(folder + "/n\xe4me.txt", 6000);
+    tree.file(folder + "/sub\x80/x", 1);
+    const auto run = survey({tree.path()});
+    EXPECT_EQ(run.stats().blockedPaths, 0);
+    EXPECT_EQ(run.stats().dirsScanned, 3);
+    const auto node = child(run.root()->children[0], folder);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->fileCount, 1);
+    EXPECT_EQ(node->path(), tree.path(folder));
+    ASSERT_TRUE(child(node, "sub\x80"));
+    EXPECT_EQ(run.insights().topFiles.at(0).path, tree.path(folder + "/n\xe4me.txt"));
+}
+
+TEST(ScanEngineTest, AMountPointInsideARootContributesNothing) {
+    // /dev usually holds other file systems (/dev/shm, /dev/pts).
+    const std::string base = "/dev";
+    struct stat baseStat;
+    if (::stat(base.c_str(), &baseStat) != 0) GTEST_SKIP() << "no /dev";
+
+    // What the walk should see: every folder and file on /dev's own device.
+    std::int64_t files = 0;
+    std::int64_t dirs = 0;
+    std::vector<std::string> mountPoints;
+    std::vector<std::string> pending{base};
+    while (!pending.empty()) {
+        const std::string dir = pending.back();
+        pending.pop_back();
+        auto entries = readDirectory(dir);
+        if (!entries) continue;
+        ++dirs;
+        for (const auto& e : *entries) {
+            if (!e.isDirectory()) {
+                ++files;
+            } else if (e.deviceID != baseStat.st_dev) {
+                mountPoints.push_back(e.name);
+            } else {
+                pending.push_back(dir + "/" + e.name);
+            }
+        }
+    }
+    if (mountPoints.empty()) GTEST_SKIP() << "no mount point below /dev";
+
+    const auto run = survey({base});
+    EXPECT_EQ(run.stats().dirsScanned, dirs);
+    EXPECT_EQ(run.stats().filesScanned, files);
+    const auto top = run.root()->children.at(0);
+    for (const std::string& name : mountPoints) {
+        for (const auto& c : top->children) EXPECT_NE(c->name, name);
+    }
+}
+
+}  // namespace
+}  // namespace tolm::engine
