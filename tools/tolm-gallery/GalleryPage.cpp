@@ -15,6 +15,7 @@ using namespace tolm::ui;
 GalleryPage::GalleryPage(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this)) {
     m_column->setContentsMargins(32, 28, 32, 40);
     m_column->setSpacing(14);
+    m_column->setAlignment(Qt::AlignTop);
 }
 
 void GalleryPage::addHeading(const QString& title) {

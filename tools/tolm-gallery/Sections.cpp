@@ -6,6 +6,7 @@ const std::vector<GallerySection>& allSections() {
     static const std::vector<GallerySection> sections = {
         {"palette", addPaletteSection},
         {"symbols", addSymbolsSection},
+        {"bubbles", addBubbleChartSection},
     };
     return sections;
 }

@@ -19,5 +19,6 @@ const std::vector<GallerySection>& allSections();
 // One function per section, each in its own file.
 void addPaletteSection(GalleryPage& page);
 void addSymbolsSection(GalleryPage& page);
+void addBubbleChartSection(GalleryPage& page);
 
 }  // namespace tolm::gallery
