@@ -62,7 +62,7 @@ void TempTree::file(std::string_view relative, std::size_t bytes) const {
     makeParents(full);
     const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     check(fd >= 0, "open " + full);
-    std::vector<char> block(64 * 1024, 'x');
+    static const std::vector<char> block(64 * 1024, 'x');
     while (bytes > 0) {
         const std::size_t n = bytes < block.size() ? bytes : block.size();
         const ssize_t written = ::write(fd, block.data(), n);
