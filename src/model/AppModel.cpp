@@ -1,0 +1,437 @@
+#include "model/AppModel.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "engine/Trash.h"
+#include "model/FormatBytes.h"
+#include "model/HistoryFile.h"
+#include "model/SurveyRun.h"
+#include "services/MemoryStats.h"
+
+namespace tolm::model {
+namespace {
+
+std::string homeFolder() {
+    std::string home;
+    if (const char* env = std::getenv("HOME"); env && *env) {
+        home = env;
+    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
+        home = entry->pw_dir;
+    }
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return home;
+}
+
+// True when path is `folder` or lies inside it ("/a/b" holds "/a/b/c" but
+// not "/a/bc").
+bool isInside(const std::string& path, const std::string& folder) {
+    if (path == folder) return true;
+    if (folder.empty()) return false;
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+    return folder.back() == '/' || path[folder.size()] == '/';
+}
+
+}  // namespace
+
+AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
+
+AppModel::AppModel(Backend backend, QObject* parent)
+    : QObject(parent), m_backend(std::move(backend)) {
+    m_privacy = new PrivacyModel(this);
+    m_tune = new TuneModel(services::readMemoryStats(), this);
+    m_apps = new AppsModel(this);
+    m_duplicates = new DuplicatesModel(this);
+    m_history = readHistory();
+    m_home = homeFolder();
+    m_scanRoots = {m_home};
+    m_device = services::DeviceInfo::current();
+    m_survey = std::make_unique<SurveyRun>(*this);
+}
+
+AppModel::~AppModel() {
+    // Stop feeding the model before anything of it goes away, then wait for
+    // every thread we started; their undelivered results die with us.
+    m_survey->shutdown();
+    m_jobs.joinAll();
+}
+
+// ---- setters ----
+
+#define TOLM_SET_IF_DIFFERENT(member, value, signal) \
+    do {                                             \
+        const bool differs = !((value) == (member)); \
+        (member) = std::move(value);                 \
+        if (differs) emit signal();                  \
+    } while (false)
+
+void AppModel::setAppearance(Appearance value) { TOLM_SET_IF_DIFFERENT(m_appearance, value, appearanceChanged); }
+void AppModel::setAudience(Audience value) { TOLM_SET_IF_DIFFERENT(m_audience, value, audienceChanged); }
+void AppModel::setSelection(Screen value) { TOLM_SET_IF_DIFFERENT(m_selection, value, selectionChanged); }
+void AppModel::setScanRoots(std::vector<std::string> value) { TOLM_SET_IF_DIFFERENT(m_scanRoots, value, scanRootsChanged); }
+void AppModel::setAgeFilterDays(qint64 value) { TOLM_SET_IF_DIFFERENT(m_ageFilterDays, value, ageFilterDaysChanged); }
+void AppModel::setHardDeleteEnabled(bool value) { TOLM_SET_IF_DIFFERENT(m_hardDeleteEnabled, value, hardDeleteEnabledChanged); }
+void AppModel::setScanPhase(ScanPhase value) { TOLM_SET_IF_DIFFERENT(m_scanPhase, value, scanPhaseChanged); }
+void AppModel::setItemsScanned(qint64 value) { TOLM_SET_IF_DIFFERENT(m_itemsScanned, value, itemsScannedChanged); }
+void AppModel::setBytesScanned(qint64 value) { TOLM_SET_IF_DIFFERENT(m_bytesScanned, value, bytesScannedChanged); }
+void AppModel::setCurrentPath(QString value) { TOLM_SET_IF_DIFFERENT(m_currentPath, value, currentPathChanged); }
+void AppModel::setBlockedPaths(qint64 value) { TOLM_SET_IF_DIFFERENT(m_blockedPaths, value, blockedPathsChanged); }
+void AppModel::setScanTask(std::optional<quint64> value) { TOLM_SET_IF_DIFFERENT(m_scanTask, value, scanTaskChanged); }
+void AppModel::setVolume(std::optional<services::VolumeInfo> value) { TOLM_SET_IF_DIFFERENT(m_volume, value, volumeChanged); }
+void AppModel::setTrashBytes(qint64 value) { TOLM_SET_IF_DIFFERENT(m_trashBytes, value, trashBytesChanged); }
+void AppModel::setTrashAccessible(bool value) { TOLM_SET_IF_DIFFERENT(m_trashAccessible, value, trashAccessibleChanged); }
+void AppModel::setTrashLoading(bool value) { TOLM_SET_IF_DIFFERENT(m_trashLoading, value, trashLoadingChanged); }
+void AppModel::setEmptyingTrash(bool value) { TOLM_SET_IF_DIFFERENT(m_emptyingTrash, value, emptyingTrashChanged); }
+
+#undef TOLM_SET_IF_DIFFERENT
+
+void AppModel::setReclaimables(std::vector<engine::Reclaimable> value) {
+    // Items are equal by id alone, so this compares the ids position by
+    // position; the new sizes are stored even when nobody is told.
+    const bool differs = value != m_reclaimables;
+    m_reclaimables = std::move(value);
+    if (differs) emit reclaimablesChanged();
+}
+
+void AppModel::setRoot(NodePtr value) {
+    NodePtr old = std::exchange(m_root, std::move(value));
+    emit rootChanged();
+    releaseInBackground(std::move(old));
+}
+
+void AppModel::setStats(std::optional<engine::ScanStats> value) {
+    m_stats = std::move(value);
+    emit statsChanged();
+}
+
+void AppModel::setInsights(engine::ScanInsights value) {
+    m_insights = std::move(value);
+    emit insightsChanged();
+}
+
+void AppModel::setHistory(std::vector<SurveyRecord> value) {
+    m_history = std::move(value);
+    emit historyChanged();
+}
+
+void AppModel::releaseInBackground(NodePtr tree) {
+    // Only the last owner frees; a view still holding the tree frees it later.
+    if (!tree || tree.use_count() > 1) return;
+    m_jobs.run([tree = std::move(tree)]() mutable { tree.reset(); }, [] {});
+}
+
+std::string AppModel::firstRootOrHome() const {
+    return m_scanRoots.empty() ? m_home : m_scanRoots.front();
+}
+
+// ---- survey run ----
+
+void AppModel::startScan() {
+    if (m_scanPhase == ScanPhase::scanning) return;
+    setScanPhase(ScanPhase::scanning);
+    setItemsScanned(0);
+    setBytesScanned(0);
+    setBlockedPaths(0);
+    setReclaimables({});
+    setInsights({});
+    const std::string first = firstRootOrHome();
+    setCurrentPath(QString::fromStdString(first));
+    setVolume(m_backend.readVolumeInfo(first));
+    setScanTask(m_survey->start(m_scanRoots));
+}
+
+void AppModel::cancelScan() {
+    if (m_scanTask) m_survey->cancel();
+    setScanTask(std::nullopt);
+    setScanPhase(ScanPhase::idle);
+}
+
+// ---- derived figures ----
+
+QString AppModel::progressText() const {
+    return formatCount(m_itemsScanned) + QStringLiteral(" items \u00B7 ") + formatBytes(m_bytesScanned);
+}
+
+qint64 AppModel::reclaimableTotal() const {
+    qint64 total = 0;
+    for (const auto& item : m_reclaimables) total += item.size;
+    return total;
+}
+
+std::vector<engine::Reclaimable> AppModel::safeReclaimables() const {
+    std::vector<engine::Reclaimable> items;
+    for (const auto& item : m_reclaimables) {
+        if (item.safety == engine::ReclaimSafety::safe) items.push_back(item);
+    }
+    return items;
+}
+
+qint64 AppModel::safeReclaimableBytes() const {
+    qint64 total = 0;
+    for (const auto& item : m_reclaimables) {
+        if (item.safety == engine::ReclaimSafety::safe) total += item.size;
+    }
+    return total;
+}
+
+qint64 AppModel::freeSpace() const {
+    if (m_volume) return m_volume->available;
+    const auto volume = m_backend.readVolumeInfo(firstRootOrHome());
+    return volume ? volume->available : 0;
+}
+
+std::vector<std::pair<const engine::ReclaimCategory*, qint64>> AppModel::reclaimTotalsByCategory() const {
+    std::map<std::string, qint64> totals;
+    for (const auto& item : m_reclaimables) totals[item.categoryID] += item.size;
+    std::vector<std::pair<const engine::ReclaimCategory*, qint64>> result;
+    for (const auto& [id, bytes] : totals) {
+        if (const auto* category = engine::findCategory(id)) result.emplace_back(category, bytes);
+    }
+    std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return result;
+}
+
+std::vector<AppModel::NodePtr> AppModel::topLevelFolders() const {
+    if (!m_root) return {};
+    std::vector<NodePtr> folders =
+        m_root->children.size() == 1 ? m_root->children.front()->children : m_root->children;
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
+    return folders;
+}
+
+std::vector<std::pair<engine::FileType, engine::TypeTally>> AppModel::typeBreakdown() const {
+    std::vector<std::pair<engine::FileType, engine::TypeTally>> result(m_insights.typeTotals.begin(),
+                                                                       m_insights.typeTotals.end());
+    std::sort(result.begin(), result.end(),
+              [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+    return result;
+}
+
+std::optional<qint64> AppModel::daysUntilFull() const { return model::daysUntilFull(m_history); }
+
+std::optional<FolderChanges> AppModel::folderChanges() const { return model::folderChanges(m_history); }
+
+// ---- quick clean-up ----
+
+void AppModel::quickClean() {
+    // A second call while the first waits would hand the same items over
+    // again: reclaimables only change with the next survey.
+    if (m_quickCleaning) return;
+    std::vector<engine::Reclaimable> items;
+    for (auto& item : safeReclaimables()) {
+        // An application cleaning its own cache while it runs would corrupt
+        // it or rebuild it at once; leave those for the Reclaim screen.
+        if (m_backend.runningConflict && !m_backend.runningConflict(item).empty()) continue;
+        items.push_back(std::move(item));
+    }
+    if (items.empty()) return;
+    m_quickCleaning = true;
+    m_jobs.run([clean = m_backend.cleanItems, items = std::move(items)]() { clean(items); },
+               [this]() {
+                   m_quickCleaning = false;
+                   startScan();
+                   emit quickCleanDone();
+               });
+}
+
+// ---- Trash ----
+
+void AppModel::syncTrash(const NodePtr& tree) {
+    // The home trash lies deep below a home survey (.local/share/Trash/files),
+    // so the tree is followed along the Trash path from the scan root that
+    // holds it, rather than searched.
+    const std::string target = engine::homeTrashFolder() + "/files";
+    NodePtr found;
+    if (tree) {
+        for (const NodePtr& scanRoot : tree->children) {
+            const std::string rootPath = scanRoot->path();
+            if (!isInside(target, rootPath)) continue;
+            NodePtr node = scanRoot;
+            size_t pos = rootPath.size();
+            while (node && pos < target.size()) {
+                while (pos < target.size() && target[pos] == '/') ++pos;
+                const size_t end = std::min(target.find('/', pos), target.size());
+                const std::string_view name(target.data() + pos, end - pos);
+                NodePtr next;
+                for (const NodePtr& child : node->children) {
+                    if (child->name == name) {
+                        next = child;
+                        break;
+                    }
+                }
+                node = next;
+                pos = end;
+            }
+            if (node) {
+                found = node;
+                break;
+            }
+        }
+    }
+    // An unreadable Trash is a node of size 0 in the tree, indistinguishable
+    // from an empty one: measure it so that it is reported as unreadable.
+    if (!found || found->size == 0) {
+        refreshTrash();
+        return;
+    }
+    m_trashApplied = ++m_trashTicket;
+    setTrashBytes(found->size);
+    setTrashAccessible(true);
+    setTrashLoading(false);
+}
+
+void AppModel::refreshTrash() {
+    if (m_trashBytes == 0) setTrashLoading(true);
+    const quint64 ticket = ++m_trashTicket;
+    m_jobs.run([measure = m_backend.measureTrash]() { return measure(); },
+               [this, ticket](services::TrashMeasure result) {
+                   if (ticket < m_trashApplied) return;
+                   m_trashApplied = ticket;
+                   if (result.failed) {
+                       setTrashAccessible(false);
+                   } else {
+                       setTrashBytes(result.bytes);
+                       setTrashAccessible(true);
+                   }
+                   setTrashLoading(false);
+               });
+}
+
+void AppModel::emptyTrash() {
+    if (m_emptyingTrash) return;
+    setEmptyingTrash(true);
+    m_jobs.run(
+        [empty = m_backend.emptyTrashFolder, measure = m_backend.measureTrash]() {
+            empty();
+            return measure();
+        },
+        [this](services::TrashMeasure result) {
+            // The measurement was taken after the emptying, later than any
+            // measurement started before it was accepted.
+            const quint64 ticket = ++m_trashTicket;
+            m_trashApplied = ticket;
+            if (result.failed) {
+                setTrashAccessible(false);
+            } else {
+                setTrashBytes(result.bytes);
+                setTrashAccessible(true);
+            }
+            setEmptyingTrash(false);
+            if (auto volume = m_backend.readVolumeInfo(firstRootOrHome())) setVolume(volume);
+        });
+}
+
+// ---- removing from the tree ----
+
+void AppModel::removeNode(const NodePtr& node) {
+    if (!node) return;
+    const NodePtr parent = node->parent.lock();
+    if (!parent) return;
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    const qint64 size = node->size;
+    for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
+
+    const std::string path = node->path();
+    const auto inside = [&path](const std::string& p) { return isInside(p, path); };
+    std::erase_if(m_reclaimables, [&](const engine::Reclaimable& item) { return inside(item.path); });
+    emit reclaimablesChanged();
+    std::erase_if(m_insights.topFiles, [&](const engine::LargeFile& file) { return inside(file.path); });
+    // The disk-image list shows files too; a trashed one must not stay listed.
+    std::erase_if(m_insights.diskImages, [&](const engine::LargeFile& file) { return inside(file.path); });
+    emit insightsChanged();
+}
+
+bool AppModel::moveToTrash(const NodePtr& node) {
+    if (!node) return false;
+    const NodePtr parent = node->parent.lock();
+    // A scan root itself is never a removal target.
+    if (!parent || !parent->parent.lock()) return false;
+    if (!m_backend.moveToTrash(node->path())) return false;
+    removeNode(node);
+    return true;
+}
+
+// ---- history ----
+
+void AppModel::recordSurvey(qint64 totalScanned, const NodePtr& tree) {
+    SurveyRecord record;
+    for (const auto& [type, tally] : m_insights.typeTotals) {
+        record.types.insert(QString::fromLatin1(engine::rawValue(type).data(),
+                                                static_cast<qsizetype>(engine::rawValue(type).size())),
+                            tally.bytes);
+    }
+    record.date = QDateTime::currentDateTimeUtc();
+    if (m_volume) {
+        record.used = std::max<qint64>(0, m_volume->total - m_volume->available);
+        record.free = m_volume->available;
+    }
+    record.reclaimable = reclaimableTotal();
+    record.folders = tree ? folderSizes(*tree, 20'000'000, 400) : QMap<QString, qint64>{};
+    record.totalScanned = totalScanned;
+    setHistory(appendHistory(record));
+}
+
+QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, int maxCount) {
+    struct Entry {
+        const engine::FSNode* node;
+        qint64 size;
+    };
+    std::vector<Entry> listed;
+    // Pre-order with an explicit stack: the tree can be as deep as the disk.
+    std::vector<const engine::FSNode*> pending;
+    for (auto it = tree.children.rbegin(); it != tree.children.rend(); ++it) pending.push_back(it->get());
+    while (!pending.empty()) {
+        const engine::FSNode* node = pending.back();
+        pending.pop_back();
+        if (node->size >= minSize) listed.push_back({node, node->size});
+        for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) pending.push_back(it->get());
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
+    if (listed.size() > static_cast<size_t>(std::max(maxCount, 0))) listed.resize(static_cast<size_t>(std::max(maxCount, 0)));
+    QMap<QString, qint64> table;
+    for (const Entry& entry : listed) {
+        // A folder surveyed twice (one scan root inside another) keeps its
+        // first, larger listing.
+        const QString key = QString::fromStdString(entry.node->path());
+        if (!table.contains(key)) table.insert(key, entry.size);
+    }
+    return table;
+}
+
+// ---- raw values ----
+
+QString rawValue(AppModel::Audience audience) {
+    return audience == AppModel::Audience::normal ? QStringLiteral("Normal") : QStringLiteral("Developer");
+}
+
+std::optional<AppModel::Audience> audienceFromRawValue(const QString& text) {
+    for (auto audience : {AppModel::Audience::normal, AppModel::Audience::developer}) {
+        if (rawValue(audience) == text) return audience;
+    }
+    return std::nullopt;
+}
+
+QString rawValue(AppModel::Appearance appearance) {
+    switch (appearance) {
+        case AppModel::Appearance::system: return QStringLiteral("system");
+        case AppModel::Appearance::light: return QStringLiteral("light");
+        case AppModel::Appearance::dark: return QStringLiteral("dark");
+    }
+    return {};
+}
+
+std::optional<AppModel::Appearance> appearanceFromRawValue(const QString& text) {
+    for (auto appearance : {AppModel::Appearance::system, AppModel::Appearance::light, AppModel::Appearance::dark}) {
+        if (rawValue(appearance) == text) return appearance;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tolm::model

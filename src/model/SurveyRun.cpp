@@ -1,0 +1,108 @@
+#include "model/SurveyRun.h"
+
+#include <QMetaObject>
+
+#include "engine/ReclaimClassifier.h"
+#include "model/AppModel.h"
+
+namespace tolm::model {
+
+quint64 SurveyRun::start(std::vector<std::string> roots) {
+    // The previous run, if still draining, must never reach the model again.
+    if (m_stream) m_stream->finish();
+    retireEngine();
+    const quint64 generation = ++m_generation;
+    AppModel* model = &m_model;
+    // Called on the engine's threads: only post. The model outlives every
+    // call, because shutdown() ends the stream (which waits for a delivery in
+    // progress) before the model goes away.
+    m_stream = std::make_shared<engine::UpdateStream>([model, generation](engine::ScanUpdate&& update) {
+        auto shared = std::make_shared<engine::ScanUpdate>(std::move(update));
+        QMetaObject::invokeMethod(
+            model, [model, generation, shared]() { model->m_survey->apply(generation, std::move(*shared)); },
+            Qt::QueuedConnection);
+    });
+    m_engine = engine::ScanEngine::start(m_stream, std::move(roots));
+    return generation;
+}
+
+void SurveyRun::cancel() {
+    if (m_stream) m_stream->finish();
+    retireEngine();
+}
+
+void SurveyRun::shutdown() {
+    if (m_stream) m_stream->finish();
+    m_engine.reset();
+}
+
+void SurveyRun::retireEngine() {
+    if (!m_engine) return;
+    // Joining waits for the walk to drain; do it off the main thread.
+    m_model.m_jobs.run([engine = std::move(m_engine)]() mutable { engine.reset(); }, [] {});
+}
+
+void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {
+    if (generation != m_generation) {
+        if (auto* finished = std::get_if<engine::ScanUpdate::Finished>(&update.value)) {
+            m_model.releaseInBackground(std::move(finished->root));
+        }
+        return;
+    }
+    std::visit(
+        [this, generation](auto&& message) {
+            using Message = std::decay_t<decltype(message)>;
+            if constexpr (std::is_same_v<Message, engine::ScanUpdate::Progress>) {
+                m_model.setItemsScanned(message.scanned);
+                m_model.setBytesScanned(message.bytes);
+                m_model.setCurrentPath(QString::fromStdString(message.currentPath));
+            } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Insights>) {
+                m_model.setInsights(std::move(message.insights));
+            } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Blocked>) {
+                m_model.setBlockedPaths(message.count);
+            } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Finished>) {
+                finish(generation, std::move(message));
+            }
+        },
+        std::move(update.value));
+}
+
+void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finished) {
+    AppModel& model = m_model;
+    std::shared_ptr<engine::FSNode> root = std::move(finished.root);
+    if (!root) return;
+    const qint64 files = finished.stats.filesScanned;
+    const qint64 dirs = finished.stats.dirsScanned;
+    const qint64 blocked = finished.stats.blockedPaths;
+    model.setStats(std::move(finished.stats));
+    model.setBytesScanned(root->size);
+    model.setItemsScanned(files + dirs);
+    model.setBlockedPaths(blocked);
+    retireEngine();
+
+    struct Classified {
+        std::shared_ptr<engine::FSNode> root;
+        std::vector<engine::Reclaimable> items;
+    };
+    // The tree is reachable from no other thread until the result comes back.
+    model.m_jobs.run(
+        [root = std::move(root), home = model.home()]() mutable {
+            Classified result{std::move(root), {}};
+            engine::ReclaimClassifier::collectReclaimables(*result.root, home, result.items);
+            return result;
+        },
+        [this, generation](Classified result) {
+            if (generation != m_generation) {
+                m_model.releaseInBackground(std::move(result.root));
+                return;
+            }
+            AppModel& m = m_model;
+            m.setRoot(result.root);
+            m.setReclaimables(std::move(result.items));
+            m.recordSurvey(result.root->size, result.root);
+            m.syncTrash(result.root);
+            m.setScanPhase(AppModel::ScanPhase::finished);
+        });
+}
+
+}  // namespace tolm::model

@@ -1,0 +1,58 @@
+#pragma once
+// The bridge between the scan engine and the application model: starts a
+// survey, carries its updates to the main thread and runs the finish
+// sequence. Internal to AppModel.
+//
+// Threads: the engine's threads call the stream's receiver, which only posts
+// the update to the main thread, tagged with the run's generation. Everything
+// else runs on the main thread. Each startScan opens a new generation; an
+// update, classification result or finish step of an older generation is
+// dropped, so a cancelled survey never feeds the model beside a newer one.
+// Engines that are done or cancelled are dropped (joined) on a background
+// job, so the main thread never waits for a draining walk; shutdown() ends
+// the stream and joins the current engine.
+
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ScanEngine.h"
+#include "engine/ScanUpdate.h"
+#include "engine/UpdateStream.h"
+
+namespace tolm::model {
+
+class AppModel;
+
+class SurveyRun {
+public:
+    explicit SurveyRun(AppModel& model) : m_model(model) {}
+    ~SurveyRun() { shutdown(); }
+    SurveyRun(const SurveyRun&) = delete;
+    SurveyRun& operator=(const SurveyRun&) = delete;
+
+    // Opens a new generation and starts the engine on roots; returns the
+    // generation.
+    quint64 start(std::vector<std::string> roots);
+    // Ends the current run's stream: the walk stops, updates already posted
+    // are still applied.
+    void cancel();
+    // Ends the stream and joins the engine (quit).
+    void shutdown();
+
+    quint64 generation() const { return m_generation; }
+
+private:
+    void apply(quint64 generation, engine::ScanUpdate&& update);
+    void finish(quint64 generation, engine::ScanUpdate::Finished&& finished);
+    void retireEngine();
+
+    AppModel& m_model;
+    quint64 m_generation = 0;
+    std::shared_ptr<engine::UpdateStream> m_stream;
+    std::unique_ptr<engine::ScanEngine> m_engine;
+};
+
+}  // namespace tolm::model

@@ -1,0 +1,420 @@
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include "ModelTestSupport.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+using Safety = engine::ReclaimSafety;
+
+class AppModelFigures : public FreshDataHome {};
+
+engine::LargeFile file(std::string path) { return {std::move(path), 1, {}, engine::FileType::other}; }
+
+}  // namespace
+
+TEST_F(AppModelFigures, ProgressTextGroupsTheCountAndWritesZeroBytesAsANumber) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    AppModel model(inertBackend());
+    model.setItemsScanned(3'456'789);
+    EXPECT_EQ(model.progressText().toStdString(), "3,456,789 items \u00B7 0 bytes");
+    model.setBytesScanned(1'500'000'000);
+    EXPECT_EQ(model.progressText().toStdString(), "3,456,789 items \u00B7 1.5 GB");
+    QLocale::setDefault(saved);
+}
+
+TEST_F(AppModelFigures, ReclaimTotals) {
+    AppModel model(inertBackend());
+    EXPECT_EQ(model.reclaimableTotal(), 0);
+    EXPECT_EQ(model.safeReclaimableBytes(), 0);
+    model.setReclaimables({item("/a", 100, "node_modules", Safety::regenerates),
+                           item("/b", 30, "python_pycache", Safety::safe),
+                           item("/c", 200, "node_modules", Safety::regenerates),
+                           item("/d", 5, "python_pycache", Safety::safe),
+                           item("/e", 1000, "no_such_category", Safety::safe)});
+    EXPECT_EQ(model.reclaimableTotal(), 1335);
+    EXPECT_EQ(model.safeReclaimableBytes(), 1035);
+    ASSERT_EQ(model.safeReclaimables().size(), 3u);
+    EXPECT_EQ(model.safeReclaimables()[0].path, "/b");
+    const auto byCategory = model.reclaimTotalsByCategory();
+    ASSERT_EQ(byCategory.size(), 2u);
+    EXPECT_EQ(byCategory[0].first->id, "node_modules");
+    EXPECT_EQ(byCategory[0].second, 300);
+    EXPECT_EQ(byCategory[1].first->id, "python_pycache");
+    EXPECT_EQ(byCategory[1].second, 35);
+}
+
+TEST_F(AppModelFigures, FreeSpaceReadsTheVolumeAfreshWithoutStoringIt) {
+    auto backend = inertBackend();
+    int reads = 0;
+    backend.readVolumeInfo = [&reads](const std::string&) {
+        ++reads;
+        return std::optional<services::VolumeInfo>(services::VolumeInfo{1000, 400, 500});
+    };
+    AppModel model(backend);
+    EXPECT_EQ(model.freeSpace(), 400);
+    EXPECT_EQ(model.freeSpace(), 400);
+    EXPECT_EQ(reads, 2);
+    EXPECT_FALSE(model.volume().has_value());
+    model.setVolume(services::VolumeInfo{1000, 123, 0});
+    EXPECT_EQ(model.freeSpace(), 123);
+    EXPECT_EQ(reads, 2);
+    AppModel failing(inertBackend());
+    EXPECT_EQ(failing.freeSpace(), 0);
+}
+
+TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
+    AppModel model(inertBackend());
+    EXPECT_TRUE(model.topLevelFolders().empty());
+    auto root = makeRoot();
+    auto home = addNode(root, "/home/u", 0);
+    auto small = addNode(home, "small", 10);
+    auto big = addNode(home, "big", 50);
+    auto tie = addNode(home, "tie", 10);
+    model.setRoot(root);
+    auto folders = model.topLevelFolders();
+    ASSERT_EQ(folders.size(), 3u);
+    EXPECT_EQ(folders[0], big);
+    EXPECT_EQ(folders[1], small);  // equal sizes keep the tree's order
+    EXPECT_EQ(folders[2], tie);
+    auto second = addNode(root, "/srv", 1);
+    folders = model.topLevelFolders();
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], second);  // home's size is 0 in this hand-made tree
+    EXPECT_EQ(folders[1], home);
+
+    engine::ScanInsights insights;
+    insights.typeTotals[engine::FileType::video] = {100, 1};
+    insights.typeTotals[engine::FileType::document] = {300, 4};
+    model.setInsights(insights);
+    const auto types = model.typeBreakdown();
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].first, engine::FileType::document);
+    EXPECT_EQ(types[1].second.bytes, 100);
+}
+
+TEST_F(AppModelFigures, RemoveNodeShrinksAncestorsAndPrunesLists) {
+    AppModel model(inertBackend());
+    auto root = makeRoot();
+    root->size = 5000;
+    auto scanRoot = addNode(root, "/Users/u", 1000);
+    auto a = addNode(scanRoot, "a", 1000);
+    auto b = addNode(a, "b", 300);
+    auto deep = addNode(addNode(b, "x", 100), "y", 50);
+    auto bc = addNode(a, "bc", 10);
+    model.setRoot(root);
+    model.setReclaimables({item("/Users/u/a/b", 300, "node_modules", Safety::regenerates),
+                           item("/Users/u/a/b/x/y", 50, "python_pycache", Safety::safe),
+                           item("/Users/u/a/bc", 10, "python_pycache", Safety::safe)});
+    engine::ScanInsights insights;
+    insights.topFiles = {file("/Users/u/a/b/f"), file("/Users/u/a/bc/f"), file("/Users/u/a/b")};
+    insights.diskImages = {file("/Users/u/a/b/disk.img"), file("/Users/u/a/disk.img")};
+    insights.typeTotals[engine::FileType::other] = {7, 7};
+    model.setInsights(insights);
+
+    QSignalSpy rootSpy(&model, &AppModel::rootChanged);
+    QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
+    QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
+    model.removeNode(b);
+
+    EXPECT_EQ(a->size, 700);
+    EXPECT_EQ(scanRoot->size, 700);
+    EXPECT_EQ(root->size, 4700);
+    EXPECT_EQ(b->size, 300);
+    EXPECT_EQ(b->path(), "/Users/u/a/b");  // keeps its parent link
+    ASSERT_EQ(a->children.size(), 1u);
+    EXPECT_EQ(a->children[0], bc);
+    ASSERT_EQ(model.reclaimables().size(), 1u);
+    EXPECT_EQ(model.reclaimables()[0].path, "/Users/u/a/bc");
+    ASSERT_EQ(model.insights().topFiles.size(), 1u);
+    EXPECT_EQ(model.insights().topFiles[0].path, "/Users/u/a/bc/f");
+    ASSERT_EQ(model.insights().diskImages.size(), 1u);
+    EXPECT_EQ(model.insights().diskImages[0].path, "/Users/u/a/disk.img");
+    EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::other).bytes, 7);
+    EXPECT_EQ(rootSpy.count(), 0);
+    EXPECT_EQ(itemsSpy.count(), 1);
+    EXPECT_EQ(insightsSpy.count(), 1);
+
+    // Nothing matched: the lists still announce the in-place change.
+    model.removeNode(bc);
+    EXPECT_EQ(itemsSpy.count(), 2);
+    EXPECT_EQ(insightsSpy.count(), 2);
+    (void)deep;
+}
+
+TEST_F(AppModelFigures, RemoveNodeTable) {
+    AppModel model(inertBackend());
+    struct Case {
+        const char* name;
+        bool removeScanRoot;
+        bool removeRoot;
+        size_t rootChildrenAfter;
+        qint64 rootSizeAfter;
+    };
+    const Case cases[] = {
+        {"scan root leaves the nameless root", true, false, 1, 400},
+        {"the root itself changes nothing", false, true, 2, 1000},
+    };
+    for (const Case& c : cases) {
+        auto root = makeRoot();
+        root->size = 1000;
+        auto first = addNode(root, "/one", 600);
+        addNode(root, "/two", 400);
+        model.setRoot(root);
+        model.setReclaimables({item("/one/x", 1, "python_pycache", Safety::safe)});
+        QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
+        model.removeNode(c.removeRoot ? root : first);
+        EXPECT_EQ(root->children.size(), c.rootChildrenAfter) << c.name;
+        EXPECT_EQ(root->size, c.rootSizeAfter) << c.name;
+        EXPECT_EQ(model.reclaimables().empty(), c.removeScanRoot) << c.name;
+        EXPECT_EQ(itemsSpy.count(), c.removeRoot ? 0 : 1) << c.name;
+    }
+}
+
+TEST_F(AppModelFigures, RemoveNodeOfTheFilesystemRootPrunesEverythingBelowIt) {
+    AppModel model(inertBackend());
+    auto root = makeRoot();
+    auto slash = addNode(root, "/", 10);
+    model.setRoot(root);
+    model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates)});
+    model.removeNode(slash);
+    EXPECT_TRUE(model.reclaimables().empty());
+}
+
+TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
+    namespace fs = std::filesystem;
+    AppModel model;  // the real Trash, inside the temp data folder
+    const fs::path base = fs::path(dataHome()) / "tree";
+    fs::create_directories(base / "keep");
+    fs::create_directories(base / "gone");
+    auto root = makeRoot();
+    auto scanRoot = addNode(root, base.string(), 30);
+    auto keep = addNode(scanRoot, "keep", 10);
+    auto missing = addNode(scanRoot, "missing", 10);
+    auto gone = addNode(scanRoot, "gone", 10);
+    model.setRoot(root);
+
+    EXPECT_FALSE(model.moveToTrash(missing));
+    EXPECT_EQ(scanRoot->children.size(), 3u);
+    EXPECT_EQ(scanRoot->size, 30);
+    EXPECT_FALSE(model.moveToTrash(scanRoot));  // a scan root is never a target
+    EXPECT_TRUE(fs::exists(base));
+
+    EXPECT_TRUE(model.moveToTrash(gone));
+    EXPECT_FALSE(fs::exists(base / "gone"));
+    EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files" / "gone"));
+    EXPECT_EQ(scanRoot->children.size(), 2u);
+    EXPECT_EQ(scanRoot->size, 20);
+    (void)keep;
+}
+
+TEST_F(AppModelFigures, RecordSurveyBuildsTheRecordFromTheModel) {
+    AppModel model(inertBackend());
+    auto root = makeRoot();
+    auto scanRoot = addNode(root, "/data", 60'000'000);
+    addNode(scanRoot, "exact", 20'000'000);
+    addNode(scanRoot, "below", 19'999'999);
+    model.setReclaimables({item("/data/exact", 20'000'000, "node_modules", Safety::regenerates)});
+    engine::ScanInsights insights;
+    insights.typeTotals[engine::FileType::diskImage] = {42, 1};
+    model.setInsights(insights);
+
+    const struct {
+        std::optional<services::VolumeInfo> volume;
+        qint64 used;
+        qint64 free;
+    } cases[] = {
+        {std::nullopt, 0, 0},
+        {services::VolumeInfo{1000, 300, 0}, 700, 300},
+        {services::VolumeInfo{100, 300, 0}, 0, 300},
+    };
+    size_t count = 0;
+    for (const auto& c : cases) {
+        model.setVolume(c.volume);
+        QSignalSpy history(&model, &AppModel::historyChanged);
+        model.recordSurvey(60'000'000, root);
+        EXPECT_EQ(history.count(), 1);
+        ASSERT_EQ(model.history().size(), ++count);
+        const SurveyRecord& r = model.history().back();
+        EXPECT_EQ(r.used, c.used);
+        EXPECT_EQ(r.free, c.free);
+        EXPECT_EQ(r.totalScanned, 60'000'000);
+        EXPECT_EQ(r.reclaimable, 20'000'000);
+        EXPECT_EQ(r.types, (QMap<QString, qint64>{{"diskImage", 42}}));
+        ASSERT_TRUE(r.folders.has_value());
+        EXPECT_EQ(*r.folders, (QMap<QString, qint64>{{"/data", 60'000'000}, {"/data/exact", 20'000'000}}));
+    }
+}
+
+TEST(FolderSizes, KeepsTheLargestAndTheFirstMetAtTheCut) {
+    auto root = makeRoot();
+    auto top = addNode(root, "/r", 100);
+    addNode(top, "a", 30);
+    auto b = addNode(top, "b", 30);
+    addNode(b, "c", 30);
+    addNode(top, "d", 10);
+    const auto table = folderSizes(*root, 20, 3);
+    EXPECT_EQ(table, (QMap<QString, qint64>{{"/r", 100}, {"/r/a", 30}, {"/r/b", 30}}));
+    EXPECT_TRUE(folderSizes(*root, 1000, 400).isEmpty());
+    EXPECT_TRUE(folderSizes(*makeRoot(), 0, 400).isEmpty());
+}
+
+// ---- Trash ----
+
+TEST_F(AppModelFigures, SyncTrashTakesTheFigureFromTheTreeOrMeasures) {
+    // The home trash lives at $XDG_DATA_HOME/Trash; files/ is what it holds.
+    const std::string data = dataHome();
+    std::atomic<int> measured{0};
+    auto backend = inertBackend();
+    backend.measureTrash = [&measured] {
+        ++measured;
+        return services::TrashMeasure{777, false};
+    };
+
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<engine::FSNode>()> tree;
+        bool measures;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {"survey of the folder holding the data folder",
+         [&] {
+             auto root = makeRoot();
+             auto scan = addNode(root, std::filesystem::path(data).parent_path().string(), 0);
+             auto trash = addNode(addNode(scan, std::filesystem::path(data).filename().string(), 0), "Trash", 0);
+             addNode(trash, "files", 1234);
+             return root;
+         },
+         false, 1234},
+        {"survey whose only root is the Trash's files folder",
+         [&] {
+             auto root = makeRoot();
+             addNode(root, data + "/Trash/files", 555);
+             return root;
+         },
+         false, 555},
+        {"Trash read as empty is measured: it may have been unreadable",
+         [&] {
+             auto root = makeRoot();
+             addNode(addNode(addNode(root, data, 0), "Trash", 0), "files", 0);
+             return root;
+         },
+         true, 777},
+        {"survey not holding the Trash",
+         [&] {
+             auto root = makeRoot();
+             addNode(root, "/elsewhere", 5);
+             return root;
+         },
+         true, 777},
+    };
+    for (const Case& c : cases) {
+        AppModel model(backend);
+        measured = 0;
+        model.syncTrash(c.tree());
+        if (c.measures) {
+            EXPECT_TRUE(model.trashLoading()) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading(); }, 10'000)) << c.name;
+        }
+        EXPECT_EQ(measured.load(), c.measures ? 1 : 0) << c.name;
+        EXPECT_EQ(model.trashBytes(), c.bytes) << c.name;
+        EXPECT_TRUE(model.trashAccessible()) << c.name;
+        EXPECT_FALSE(model.trashLoading()) << c.name;
+    }
+}
+
+TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
+    std::promise<void> releaseFirst;
+    std::shared_future<void> gate = releaseFirst.get_future().share();
+    std::promise<void> firstEntered;
+    std::atomic<int> calls{0};
+    auto backend = inertBackend();
+    backend.measureTrash = [&] {
+        if (calls.fetch_add(1) == 0) {
+            firstEntered.set_value();
+            gate.wait();
+            return services::TrashMeasure{100, false};
+        }
+        return services::TrashMeasure{200, false};
+    };
+    AppModel model(backend);
+    model.refreshTrash();
+    EXPECT_TRUE(model.trashLoading());
+    firstEntered.get_future().wait();
+    model.refreshTrash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashBytes() == 200; }, 10'000));
+    EXPECT_FALSE(model.trashLoading());
+    releaseFirst.set_value();
+    // The older result comes back now and must not win.
+    QTest::qWait(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 10'000));
+    QTest::qWait(50);
+    EXPECT_EQ(model.trashBytes(), 200);
+}
+
+TEST_F(AppModelFigures, RefreshTrashStates) {
+    std::atomic<bool> fail{false};
+    auto backend = inertBackend();
+    backend.measureTrash = [&fail] { return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false}; };
+    AppModel model(backend);
+    model.refreshTrash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashBytes() == 500; }, 10'000));
+    QSignalSpy loading(&model, &AppModel::trashLoadingChanged);
+    fail = true;
+    model.refreshTrash();  // a figure is known: no loading state
+    EXPECT_FALSE(model.trashLoading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashAccessible(); }, 10'000));
+    EXPECT_EQ(model.trashBytes(), 500);  // the last figure stays
+    EXPECT_EQ(loading.count(), 0);
+    fail = false;
+    model.refreshTrash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashAccessible(); }, 10'000));
+}
+
+TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> empties{0};
+    std::vector<std::string> volumeReads;
+    auto backend = inertBackend();
+    backend.emptyTrashFolder = [&] {
+        ++empties;
+        gate.wait();
+    };
+    backend.measureTrash = [] { return services::TrashMeasure{0, false}; };
+    backend.readVolumeInfo = [&](const std::string& path) {
+        volumeReads.push_back(path);
+        return std::optional<services::VolumeInfo>(services::VolumeInfo{10, 5, 5});
+    };
+    AppModel model(backend);
+    model.setScanRoots({});
+    model.setTrashBytes(900);
+    QSignalSpy emptying(&model, &AppModel::emptyingTrashChanged);
+    model.emptyTrash();
+    model.emptyTrash();
+    EXPECT_TRUE(model.emptyingTrash());
+    release.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.emptyingTrash(); }, 10'000));
+    EXPECT_EQ(empties.load(), 1);
+    EXPECT_EQ(emptying.count(), 2);
+    EXPECT_EQ(model.trashBytes(), 0);
+    ASSERT_EQ(volumeReads.size(), 1u);
+    EXPECT_EQ(volumeReads[0], model.home());
+    ASSERT_TRUE(model.volume().has_value());
+    EXPECT_EQ(model.volume()->available, 5);
+}

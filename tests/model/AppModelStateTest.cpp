@@ -1,0 +1,193 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "model/AppModel.h"
+#include "model/HistoryFile.h"
+#include "ModelTestSupport.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+class AppModelState : public FreshDataHome {};
+
+
+}  // namespace
+
+TEST_F(AppModelState, StartsFromItsDefaults) {
+    AppModel model(inertBackend());
+    EXPECT_EQ(model.appearance(), AppModel::Appearance::dark);
+    EXPECT_EQ(model.audience(), AppModel::Audience::normal);
+    EXPECT_EQ(model.selection(), Screen::survey);
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
+    EXPECT_EQ(model.itemsScanned(), 0);
+    EXPECT_EQ(model.bytesScanned(), 0);
+    EXPECT_TRUE(model.currentPath().isEmpty());
+    EXPECT_EQ(model.blockedPaths(), 0);
+    EXPECT_FALSE(model.root());
+    EXPECT_FALSE(model.stats().has_value());
+    EXPECT_TRUE(model.reclaimables().empty());
+    EXPECT_TRUE(model.insights().topFiles.empty());
+    EXPECT_TRUE(model.insights().typeTotals.empty());
+    EXPECT_TRUE(model.insights().diskImages.empty());
+    EXPECT_FALSE(model.volume().has_value());
+    EXPECT_EQ(model.trashBytes(), 0);
+    EXPECT_TRUE(model.trashAccessible());
+    EXPECT_FALSE(model.trashLoading());
+    EXPECT_FALSE(model.emptyingTrash());
+    EXPECT_TRUE(model.history().empty());
+    EXPECT_EQ(model.home(), tolm::test::tempHome());
+    EXPECT_EQ(model.scanRoots(), std::vector<std::string>{tolm::test::tempHome()});
+    EXPECT_EQ(model.ageFilterDays(), 14);
+    EXPECT_FALSE(model.hardDeleteEnabled());
+    EXPECT_FALSE(model.scanTask().has_value());
+    EXPECT_FALSE(model.device().computerName.empty());
+
+    ASSERT_NE(model.privacy(), nullptr);
+    EXPECT_TRUE(model.privacy()->traces().empty());
+    EXPECT_TRUE(model.privacy()->selected().isEmpty());
+    EXPECT_FALSE(model.privacy()->loading());
+    EXPECT_FALSE(model.privacy()->hasScanned());
+    ASSERT_NE(model.apps(), nullptr);
+    EXPECT_EQ(model.apps()->sort(), AppsModel::Sort::footprint);
+    EXPECT_TRUE(model.apps()->apps().empty());
+    EXPECT_FALSE(model.apps()->loading());
+    EXPECT_FALSE(model.apps()->hasScanned());
+    ASSERT_NE(model.duplicates(), nullptr);
+    EXPECT_TRUE(model.duplicates()->groups().empty());
+    EXPECT_FALSE(model.duplicates()->loading());
+    EXPECT_FALSE(model.duplicates()->hasScanned());
+    ASSERT_NE(model.tune(), nullptr);
+    EXPECT_GT(model.tune()->memory().total, 0);
+    EXPECT_TRUE(model.tune()->agents().empty());
+    EXPECT_TRUE(model.tune()->selected().isEmpty());
+    EXPECT_TRUE(model.tune()->search().isEmpty());
+    EXPECT_FALSE(model.tune()->busy());
+    EXPECT_FALSE(model.tune()->lastOutput().has_value());
+    EXPECT_FALSE(model.tune()->hasScanned());
+}
+
+TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {
+    SurveyRecord record;
+    record.date = QDateTime::currentDateTimeUtc();
+    appendHistory(record);
+    appendHistory(record);
+    EXPECT_EQ(AppModel(inertBackend()).history().size(), 2u);
+
+    QFile file(*historyFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"not":"a list"})");
+    file.close();
+    EXPECT_TRUE(AppModel(inertBackend()).history().empty());
+}
+
+TEST(AppModelRawValues, MatchExactly) {
+    EXPECT_EQ(appearanceFromRawValue("dark"), AppModel::Appearance::dark);
+    EXPECT_EQ(appearanceFromRawValue("system"), AppModel::Appearance::system);
+    EXPECT_FALSE(appearanceFromRawValue("Dark").has_value());
+    EXPECT_EQ(audienceFromRawValue("Developer"), AppModel::Audience::developer);
+    EXPECT_EQ(audienceFromRawValue("Normal"), AppModel::Audience::normal);
+    EXPECT_FALSE(audienceFromRawValue("developer").has_value());
+    EXPECT_EQ(rawValue(AppModel::Audience::developer), "Developer");
+    EXPECT_EQ(rawValue(AppModel::Appearance::light), "light");
+    EXPECT_EQ(appsSortFromRawValue("App size"), AppsModel::Sort::bundle);
+    EXPECT_FALSE(appsSortFromRawValue("app size").has_value());
+}
+
+TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
+    AppModel model(inertBackend());
+    auto node = makeRoot();
+    services::VolumeInfo volume{100, 50, 60};
+    const auto a = item("/a", 1, "node_modules", engine::ReclaimSafety::regenerates);
+    const auto b = item("/b", 2, "node_modules", engine::ReclaimSafety::regenerates);
+    auto aBigger = a;
+    aBigger.size = 999;
+
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;  // sets the starting value, not counted
+        std::function<void()> assign;
+        void (AppModel::*signal)();
+        int notices;
+    };
+    const Case cases[] = {
+        {"appearance same", [&] {}, [&] { model.setAppearance(AppModel::Appearance::dark); }, &AppModel::appearanceChanged, 0},
+        {"appearance other", [&] {}, [&] { model.setAppearance(AppModel::Appearance::light); }, &AppModel::appearanceChanged, 1},
+        {"audience same", [&] {}, [&] { model.setAudience(AppModel::Audience::normal); }, &AppModel::audienceChanged, 0},
+        {"audience other", [&] {}, [&] { model.setAudience(AppModel::Audience::developer); }, &AppModel::audienceChanged, 1},
+        {"selection same", [&] {}, [&] { model.setSelection(Screen::survey); }, &AppModel::selectionChanged, 0},
+        {"selection other", [&] {}, [&] { model.setSelection(Screen::lens); }, &AppModel::selectionChanged, 1},
+        {"phase same", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::idle); }, &AppModel::scanPhaseChanged, 0},
+        {"phase other", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::finished); }, &AppModel::scanPhaseChanged, 1},
+        {"items same", [&] { model.setItemsScanned(5); }, [&] { model.setItemsScanned(5); }, &AppModel::itemsScannedChanged, 0},
+        {"items other", [&] {}, [&] { model.setItemsScanned(6); }, &AppModel::itemsScannedChanged, 1},
+        {"bytes same", [&] {}, [&] { model.setBytesScanned(0); }, &AppModel::bytesScannedChanged, 0},
+        {"path same", [&] { model.setCurrentPath("/x"); }, [&] { model.setCurrentPath("/x"); }, &AppModel::currentPathChanged, 0},
+        {"path other", [&] {}, [&] { model.setCurrentPath("/y"); }, &AppModel::currentPathChanged, 1},
+        {"blocked same", [&] {}, [&] { model.setBlockedPaths(0); }, &AppModel::blockedPathsChanged, 0},
+        {"root same node", [&] { model.setRoot(node); }, [&] { model.setRoot(node); }, &AppModel::rootChanged, 1},
+        {"root none over none", [&] { model.setRoot(nullptr); }, [&] { model.setRoot(nullptr); }, &AppModel::rootChanged, 1},
+        {"stats none over none", [&] {}, [&] { model.setStats(std::nullopt); }, &AppModel::statsChanged, 1},
+        {"insights empty over empty", [&] {}, [&] { model.setInsights({}); }, &AppModel::insightsChanged, 1},
+        {"history empty over empty", [&] {}, [&] { model.setHistory({}); }, &AppModel::historyChanged, 1},
+        {"reclaimables empty over empty", [&] { model.setReclaimables({}); }, [&] { model.setReclaimables({}); }, &AppModel::reclaimablesChanged, 0},
+        {"reclaimables same ids, other sizes", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({aBigger, b}); }, &AppModel::reclaimablesChanged, 0},
+        {"reclaimables other order", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({b, a}); }, &AppModel::reclaimablesChanged, 1},
+        {"reclaimables other length", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({a}); }, &AppModel::reclaimablesChanged, 1},
+        {"volume none over none", [&] { model.setVolume(std::nullopt); }, [&] { model.setVolume(std::nullopt); }, &AppModel::volumeChanged, 0},
+        {"volume equal", [&] { model.setVolume(volume); }, [&] { model.setVolume(volume); }, &AppModel::volumeChanged, 0},
+        {"volume differs in importantAvailable", [&] { model.setVolume(volume); }, [&] { model.setVolume(services::VolumeInfo{100, 50, 61}); }, &AppModel::volumeChanged, 1},
+        {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); }, &AppModel::volumeChanged, 1},
+        {"trash bytes same", [&] {}, [&] { model.setTrashBytes(0); }, &AppModel::trashBytesChanged, 0},
+        {"trash accessible same", [&] {}, [&] { model.setTrashAccessible(true); }, &AppModel::trashAccessibleChanged, 0},
+        {"trash accessible other", [&] {}, [&] { model.setTrashAccessible(false); }, &AppModel::trashAccessibleChanged, 1},
+        {"trash loading same", [&] {}, [&] { model.setTrashLoading(false); }, &AppModel::trashLoadingChanged, 0},
+        {"emptying same", [&] {}, [&] { model.setEmptyingTrash(false); }, &AppModel::emptyingTrashChanged, 0},
+        {"scan roots equal", [&] { model.setScanRoots({"/a", "/b"}); }, [&] { model.setScanRoots({"/a", "/b"}); }, &AppModel::scanRootsChanged, 0},
+        {"scan roots reordered", [&] { model.setScanRoots({"/a", "/b"}); }, [&] { model.setScanRoots({"/b", "/a"}); }, &AppModel::scanRootsChanged, 1},
+        {"age filter same", [&] {}, [&] { model.setAgeFilterDays(14); }, &AppModel::ageFilterDaysChanged, 0},
+        {"age filter other", [&] {}, [&] { model.setAgeFilterDays(30); }, &AppModel::ageFilterDaysChanged, 1},
+        {"hard delete same", [&] {}, [&] { model.setHardDeleteEnabled(false); }, &AppModel::hardDeleteEnabledChanged, 0},
+        {"scan task none over none", [&] { model.setScanTask(std::nullopt); }, [&] { model.setScanTask(std::nullopt); }, &AppModel::scanTaskChanged, 0},
+        {"scan task same run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(7); }, &AppModel::scanTaskChanged, 0},
+        {"scan task other run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(8); }, &AppModel::scanTaskChanged, 1},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        QSignalSpy spy(&model, c.signal);
+        c.assign();
+        EXPECT_EQ(spy.count(), c.notices) << c.name;
+    }
+    // A silent assignment still stores the new value.
+    model.setReclaimables({a, b});
+    model.setReclaimables({aBigger, b});
+    EXPECT_EQ(model.reclaimables().front().size, 999);
+}
+
+TEST_F(AppModelState, ModuleModelsNotifyByTheirOwnRules) {
+    AppModel model(inertBackend());
+    QSignalSpy traces(model.privacy(), &PrivacyModel::tracesChanged);
+    QSignalSpy selected(model.privacy(), &PrivacyModel::selectedChanged);
+    model.privacy()->setTraces({});
+    model.privacy()->setSelected({});
+    model.privacy()->setSelected({"SafariCaches"});
+    model.privacy()->setSelected({"SafariCaches"});
+    EXPECT_EQ(traces.count(), 1);
+    EXPECT_EQ(selected.count(), 1);
+    QSignalSpy search(model.tune(), &TuneModel::searchChanged);
+    QSignalSpy memory(model.tune(), &TuneModel::memoryChanged);
+    model.tune()->setSearch("");
+    model.tune()->setSearch("x");
+    model.tune()->setMemory(model.tune()->memory());
+    EXPECT_EQ(search.count(), 1);
+    EXPECT_EQ(memory.count(), 1);
+    QSignalSpy sort(model.apps(), &AppsModel::sortChanged);
+    model.apps()->setSort(AppsModel::Sort::footprint);
+    model.apps()->setSort(AppsModel::Sort::bundle);
+    EXPECT_EQ(sort.count(), 1);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Helpers for the model tests: a fresh data folder per test, small survey
+// trees built in code, and a backend with no side effects.
+
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/FSNode.h"
+#include "model/AppModel.h"
+#include "support/TempHome.h"
+
+namespace tolm::model::test {
+
+// Points XDG_DATA_HOME (history file, Trash) at a fresh folder for one test.
+class FreshDataHome : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = qgetenv("XDG_DATA_HOME");
+        m_data = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/data-XXXXXX");
+        qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+    }
+    void TearDown() override { qputenv("XDG_DATA_HOME", m_saved); }
+
+    std::string dataHome() const { return m_data->path().toStdString(); }
+
+    QByteArray m_saved;
+    std::unique_ptr<QTemporaryDir> m_data;
+};
+
+inline std::shared_ptr<engine::FSNode> makeRoot() { return std::make_shared<engine::FSNode>(); }
+
+inline std::shared_ptr<engine::FSNode> addNode(const std::shared_ptr<engine::FSNode>& parent, std::string name,
+                                               std::int64_t size) {
+    auto node = engine::FSNode::addChild(parent, std::move(name), {});
+    node->size = size;
+    return node;
+}
+
+inline engine::Reclaimable item(std::string path, std::int64_t size, std::string category,
+                                engine::ReclaimSafety safety) {
+    engine::Reclaimable r;
+    r.id = path;
+    r.path = std::move(path);
+    r.size = size;
+    r.categoryID = std::move(category);
+    r.safety = safety;
+    return r;
+}
+
+// A backend that touches nothing: no volume, an empty accessible Trash, every
+// move succeeds, no application runs.
+inline AppModel::Backend inertBackend() {
+    AppModel::Backend backend;
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    backend.measureTrash = [] { return services::TrashMeasure{}; };
+    backend.emptyTrashFolder = [] {};
+    backend.moveToTrash = [](const std::string&) { return true; };
+    backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
+    backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
+    return backend;
+}
+
+}  // namespace tolm::model::test

@@ -1,0 +1,309 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "ModelTestSupport.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/HistoryFile.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWait = 60'000;
+
+void writeFile(const fs::path& path, size_t bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(bytes, 'x');
+}
+
+struct Counted {
+    qint64 files = 0;
+    qint64 dirs = 0;
+    qint64 bytes = 0;
+};
+
+// What a survey of root must find: every folder (root included), every other
+// entry and their allocated bytes.
+Counted count(const fs::path& root) {
+    Counted c;
+    c.dirs = 1;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_directory() && !entry.is_symlink()) {
+            ++c.dirs;
+        } else {
+            ++c.files;
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) == 0) c.bytes += static_cast<qint64>(st.st_blocks) * 512;
+        }
+    }
+    return c;
+}
+
+class SurveyRunTest : public FreshDataHome {
+protected:
+    fs::path makeTree(const std::string& name) {
+        const fs::path base = fs::path(dataHome()) / name;
+        writeFile(base / "proj/node_modules/pkg/index.js", 5000);
+        writeFile(base / "proj/node_modules/pkg/lib/a.js", 300);
+        writeFile(base / "proj/src/__pycache__/m.cpython-311.pyc", 2000);
+        writeFile(base / "proj/src/m.py", 100);
+        writeFile(base / "docs/report.pdf", 70'000);
+        writeFile(base / "docs/.hidden", 10);
+        fs::create_directories(base / "empty");
+        return base;
+    }
+
+    static bool hasItem(const AppModel& model, const fs::path& path, const char* category) {
+        for (const auto& item : model.reclaimables()) {
+            if (item.path == path.string() && item.categoryID == category) return true;
+        }
+        return false;
+    }
+};
+
+int threadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(SurveyRunTest, EndToEndThroughTheModel) {
+    const fs::path base = makeTree("tree");
+    const Counted expected = count(base);
+    AppModel model;
+    model.setScanRoots({base.string()});
+    std::vector<AppModel::ScanPhase> phases;
+    QObject::connect(&model, &AppModel::scanPhaseChanged, &model, [&] { phases.push_back(model.scanPhase()); });
+
+    model.startScan();
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::scanning);
+    EXPECT_TRUE(model.scanTask().has_value());
+    EXPECT_EQ(model.currentPath().toStdString(), base.string());
+    EXPECT_TRUE(model.volume().has_value());
+    const auto task = model.scanTask();
+    model.startScan();  // ignored while running
+    EXPECT_EQ(model.scanTask(), task);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    EXPECT_EQ(phases, (std::vector<AppModel::ScanPhase>{AppModel::ScanPhase::scanning, AppModel::ScanPhase::finished}));
+    ASSERT_TRUE(model.stats().has_value());
+    EXPECT_EQ(model.stats()->filesScanned, expected.files);
+    EXPECT_EQ(model.stats()->dirsScanned, expected.dirs);
+    EXPECT_EQ(model.itemsScanned(), expected.files + expected.dirs);
+    EXPECT_EQ(model.bytesScanned(), expected.bytes);
+    EXPECT_EQ(model.blockedPaths(), 0);
+    ASSERT_TRUE(model.root());
+    EXPECT_EQ(model.root()->size, expected.bytes);
+    ASSERT_EQ(model.root()->children.size(), 1u);
+    EXPECT_EQ(model.root()->children[0]->name, base.string());
+    EXPECT_TRUE(hasItem(model, base / "proj/node_modules", "node_modules"));
+    EXPECT_TRUE(hasItem(model, base / "proj/src/__pycache__", "python_pycache"));
+    EXPECT_FALSE(model.insights().topFiles.empty());
+    EXPECT_EQ(model.insights().topFiles.front().path, (base / "docs/report.pdf").string());
+
+    ASSERT_EQ(model.history().size(), 1u);
+    EXPECT_EQ(model.history()[0].totalScanned, expected.bytes);
+    EXPECT_EQ(model.history()[0].reclaimable, model.reclaimableTotal());
+    const auto stored = readHistory();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].totalScanned, expected.bytes);
+
+    // The tree does not hold the Trash: it is measured.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading(); }, kWait));
+    EXPECT_TRUE(model.trashAccessible());
+}
+
+TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnesArrive) {
+    const fs::path base = makeTree("tree");
+    AppModel model;
+    model.setScanRoots({base.string()});
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    const auto oldRoot = model.root();
+    ASSERT_FALSE(model.reclaimables().empty());
+
+    model.startScan();
+    EXPECT_TRUE(model.reclaimables().empty());
+    EXPECT_TRUE(model.insights().topFiles.empty());
+    EXPECT_EQ(model.itemsScanned(), 0);
+    EXPECT_EQ(model.root(), oldRoot);
+    EXPECT_TRUE(model.stats().has_value());
+    EXPECT_EQ(model.history().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    EXPECT_NE(model.root(), oldRoot);
+    EXPECT_EQ(model.history().size(), 2u);
+}
+
+TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
+    const fs::path first = makeTree("first");
+    for (int i = 0; i < 300; ++i) writeFile(first / ("bulk/d" + std::to_string(i)) / "f.bin", 100);
+    const fs::path second = fs::path(dataHome()) / "second";
+    writeFile(second / "only.txt", 10);
+    const Counted expected = count(second);
+
+    AppModel model;
+    model.setScanRoots({first.string()});
+    model.startScan();
+    // Let the first survey post what it can while the main thread is busy,
+    // so its updates are waiting in the queue when it is cancelled.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    model.cancelScan();
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
+    EXPECT_FALSE(model.scanTask().has_value());
+
+    model.setScanRoots({second.string()});
+    bool foreign = false;
+    QObject::connect(&model, &AppModel::insightsChanged, &model, [&] {
+        for (const auto& file : model.insights().topFiles) foreign |= file.path.rfind(first.string(), 0) == 0;
+    });
+    QObject::connect(&model, &AppModel::rootChanged, &model, [&] {
+        foreign |= model.root() && model.root()->children.size() == 1 &&
+                   model.root()->children[0]->name != second.string();
+    });
+    QObject::connect(&model, &AppModel::itemsScannedChanged, &model,
+                     [&] { foreign |= model.itemsScanned() > expected.files + expected.dirs; });
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    QTest::qWait(100);  // anything of the first run still queued would land now
+
+    EXPECT_FALSE(foreign);
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::finished);
+    EXPECT_EQ(model.itemsScanned(), expected.files + expected.dirs);
+    ASSERT_TRUE(model.stats().has_value());
+    EXPECT_EQ(model.stats()->roots, std::vector<std::string>{second.string()});
+    EXPECT_EQ(model.history().size(), 1u);
+}
+
+TEST_F(SurveyRunTest, CancelWithoutSurveySetsIdle) {
+    AppModel model(inertBackend());
+    model.setScanPhase(AppModel::ScanPhase::finished);
+    model.cancelScan();
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
+    EXPECT_FALSE(model.scanTask().has_value());
+}
+
+TEST_F(SurveyRunTest, EmptyScanRootsSurveyNothingAndShowTheHome) {
+    std::vector<std::string> volumeReads;
+    auto backend = inertBackend();
+    backend.readVolumeInfo = [&](const std::string& path) {
+        volumeReads.push_back(path);
+        return std::optional<services::VolumeInfo>();
+    };
+    AppModel model(backend);
+    model.setScanRoots({});
+    model.startScan();
+    EXPECT_EQ(model.currentPath().toStdString(), model.home());
+    ASSERT_EQ(volumeReads.size(), 1u);
+    EXPECT_EQ(volumeReads[0], model.home());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    EXPECT_TRUE(model.root()->children.empty());
+    EXPECT_EQ(model.itemsScanned(), 0);
+    ASSERT_EQ(model.history().size(), 1u);
+    EXPECT_EQ(model.history()[0].used, 0);
+}
+
+TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
+    { AppModel warmUp(inertBackend()); }
+    const int before = threadCount();
+    auto model = std::make_unique<AppModel>();
+    model->setScanRoots({"/usr", "/var", "/etc"});
+    model->startScan();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    model->refreshTrash();
+    model.reset();
+    EXPECT_EQ(threadCount(), before);
+    // Nothing of the destroyed model may run when the queue is served.
+    QTest::qWait(50);
+}
+
+// ---- quick clean-up ----
+
+TEST_F(SurveyRunTest, QuickCleanMovesSafeItemsToTheTrashAndSurveysAgain) {
+    const fs::path base = makeTree("tree");
+    AppModel model;
+    model.setScanRoots({base.string()});
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    const fs::path cache = base / "proj/src/__pycache__";
+    ASSERT_TRUE(hasItem(model, cache, "python_pycache"));
+
+    QSignalSpy done(&model, &AppModel::quickCleanDone);
+    model.quickClean();
+    EXPECT_TRUE(model.quickCleaning());
+    ASSERT_TRUE(done.wait(kWait));
+    EXPECT_FALSE(model.quickCleaning());
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(fs::exists(base / "proj/node_modules"));  // "regenerates", not "safe"
+    EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files/__pycache__"));
+    EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::scanning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    EXPECT_FALSE(hasItem(model, cache, "python_pycache"));
+}
+
+TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
+    std::atomic<int> cleans{0};
+    auto backend = inertBackend();
+    backend.cleanItems = [&](const std::vector<engine::Reclaimable>&) { ++cleans; };
+    AppModel model(backend);
+    model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
+    QSignalSpy done(&model, &AppModel::quickCleanDone);
+    QSignalSpy phase(&model, &AppModel::scanPhaseChanged);
+    model.quickClean();
+    EXPECT_FALSE(model.quickCleaning());
+    QTest::qWait(50);
+    EXPECT_EQ(cleans.load(), 0);
+    EXPECT_EQ(done.count(), 0);
+    EXPECT_EQ(phase.count(), 0);
+}
+
+TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::vector<std::vector<std::string>> calls;
+    std::mutex lock;
+    auto backend = inertBackend();
+    backend.cleanItems = [&](const std::vector<engine::Reclaimable>& items) {
+        {
+            std::lock_guard guard(lock);
+            calls.emplace_back();
+            for (const auto& i : items) calls.back().push_back(i.path);
+        }
+        gate.wait();
+    };
+    backend.runningConflict = [](const engine::Reclaimable& i) {
+        return i.path.find("/Code/") != std::string::npos ? std::string("Code") : std::string();
+    };
+    AppModel model(backend);
+    const fs::path empty = fs::path(dataHome()) / "empty";
+    fs::create_directories(empty);
+    model.setScanRoots({empty.string()});
+    model.setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
+                           item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
+    QSignalSpy done(&model, &AppModel::quickCleanDone);
+    model.quickClean();
+    model.quickClean();
+    release.set_value();
+    ASSERT_TRUE(done.wait(kWait));
+    QTest::qWait(50);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], std::vector<std::string>{"/h/p/__pycache__"});
+    EXPECT_EQ(done.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+}
