@@ -54,6 +54,15 @@ QLinearGradient TolmTheme::orbGradient(const QColor& color) const {
 
 QLinearGradient brandGradient() { return diagonal(rgb(255, 194, 75), rgb(240, 133, 28)); }
 
+QLinearGradient placedIn(const QLinearGradient& objectGradient, const QRectF& rect) {
+    const auto at = [&](QPointF p) {
+        return QPointF(rect.left() + p.x() * rect.width(), rect.top() + p.y() * rect.height());
+    };
+    QLinearGradient g(at(objectGradient.start()), at(objectGradient.finalStop()));
+    g.setStops(objectGradient.stops());
+    return g;
+}
+
 QColor blended(const QColor& base, const QColor& other, double fraction) {
     const auto srgb = [](const QColor& c) {
         // Anything that cannot be read as sRGB counts as clear: all channels 0.

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QLinearGradient>
+#include <QRectF>
 
 #include "model/Screen.h"
 
@@ -42,6 +43,10 @@ struct TolmTheme {
 // #FFC24B to #F0851C, top-leading to bottom-trailing (object-bounding mode);
 // the same in both appearances.
 QLinearGradient brandGradient();
+
+// The same gradient fixed to `rect` in the painter's coordinates, for strokes
+// and layered drawing where the shape's own bounds are not the frame.
+QLinearGradient placedIn(const QLinearGradient& objectGradient, const QRectF& rect);
 
 // An opaque sRGB colour (1 − f) × base + f × other per channel; f is clamped
 // to [0, 1]; both inputs' opacity is ignored; an invalid colour counts as black.

@@ -7,6 +7,8 @@ const std::vector<GallerySection>& allSections() {
         {"palette", addPaletteSection},
         {"symbols", addSymbolsSection},
         {"bubbles", addBubbleChartSection},
+        {"gauges", addGaugesSection},
+        {"frame", addModuleFrameSection},
     };
     return sections;
 }

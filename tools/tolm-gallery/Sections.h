@@ -20,5 +20,7 @@ const std::vector<GallerySection>& allSections();
 void addPaletteSection(GalleryPage& page);
 void addSymbolsSection(GalleryPage& page);
 void addBubbleChartSection(GalleryPage& page);
+void addGaugesSection(GalleryPage& page);
+void addModuleFrameSection(GalleryPage& page);
 
 }  // namespace tolm::gallery

@@ -52,29 +52,12 @@ int main(int argc, char** argv) {
         if (only.isEmpty() || only.contains(QLatin1String(section.name))) section.build(*page);
     }
 
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tolm gallery"));
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    bool dark = !parser.isSet(lightOption);
-    auto* toggle = new QPushButton(QStringLiteral("Switch appearance"));
-    layout->addWidget(toggle);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(page);
-    layout->addWidget(scroll, 1);
-    ui::applyTheme(&window, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-    QObject::connect(toggle, &QPushButton::clicked, &window, [&] {
-        dark = !dark;
-        ui::applyTheme(&window, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-    });
-    window.resize(1280, 900);
-
+    const bool dark = !parser.isSet(lightOption);
     if (parser.isSet(shotOption)) {
-        toggle->hide();
-        window.show();
+        // The page alone, as its own window, at the height it asks for.
+        ui::applyTheme(page, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        page->resize(1280, page->sizeHint().height());
+        page->show();
         // Let layouts settle and the first frames of any motion arrive.
         QTimer::singleShot(300, &app, [&] {
             page->resize(page->width(), page->sizeHint().height());
@@ -89,6 +72,26 @@ int main(int argc, char** argv) {
         });
         return QApplication::exec();
     }
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Tolm gallery"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    bool isDark = dark;
+    auto* toggle = new QPushButton(QStringLiteral("Switch appearance"));
+    layout->addWidget(toggle);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    layout->addWidget(scroll, 1);
+    ui::applyTheme(&window, isDark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+    QObject::connect(toggle, &QPushButton::clicked, &window, [&] {
+        isDark = !isDark;
+        ui::applyTheme(&window, isDark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+    });
+    window.resize(1280, 900);
     window.show();
     return QApplication::exec();
 }
