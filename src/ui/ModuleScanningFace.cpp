@@ -7,6 +7,7 @@
 #include "ui/Fonts.h"
 #include "ui/ModuleOrb.h"
 #include "ui/ModuleProgressBar.h"
+#include "ui/NumericLabel.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 
@@ -24,9 +25,9 @@ ModuleScanningFace::ModuleScanningFace(model::Screen screen, const QString& stat
       m_orb(new ModuleOrb(screen, true, this)),
       m_status(new ThemedLabel(status, uiFont(15, QFont::Medium), ThemeRole::ink, this)),
       m_bar(new ModuleProgressBar(tint(screen), kBarWidth, this)),
-      m_detail(new ThemedLabel({}, monoFont(12, QFont::Medium), ThemeRole::inkSoft, this)) {
+      m_detail(new NumericLabel({}, monoFont(12, QFont::Medium), ThemeRole::inkSoft, this)) {
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_detail->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_detail->setAlignment(Qt::AlignHCenter);
     m_orb->lower();
     setDetail(detail);
 }
@@ -37,7 +38,8 @@ void ModuleScanningFace::setStatus(const QString& status) {
 }
 
 void ModuleScanningFace::setDetail(const QString& detail) {
-    m_detail->setText(detail.isEmpty() ? QCoreApplication::translate("ModuleScanningFace", "working…") : detail);
+    m_detail->setText(detail.isEmpty() ? QCoreApplication::translate("ModuleScanningFace", "working…") : detail,
+                      true);
     layOut();
 }
 

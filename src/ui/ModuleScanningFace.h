@@ -12,6 +12,7 @@ namespace tolm::ui {
 
 class ModuleOrb;
 class ModuleProgressBar;
+class NumericLabel;
 class ThemedLabel;
 
 class ModuleScanningFace : public QWidget {
@@ -20,7 +21,7 @@ public:
                        QWidget* parent = nullptr);
 
     void setStatus(const QString& status);
-    // Empty shows "working…".
+    // Empty shows "working…"; a change rolls its digits while motion is allowed.
     void setDetail(const QString& detail);
     QString shownDetail() const;
 
@@ -38,7 +39,7 @@ private:
     ModuleOrb* m_orb;
     ThemedLabel* m_status;
     ModuleProgressBar* m_bar;
-    ThemedLabel* m_detail;
+    NumericLabel* m_detail;
 };
 
 }  // namespace tolm::ui

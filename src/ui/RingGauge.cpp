@@ -29,17 +29,15 @@ RingGauge::RingGauge(double value, QString center, QString caption, QColor color
                      QWidget* parent)
     : QWidget(parent),
       m_value(value),
-      m_center(std::move(center)),
       m_caption(std::move(caption)),
       m_color(std::move(color)),
       m_detail(std::move(detail)),
       m_spring(ringArcFraction(value), ringArcFraction(value), 0, kSpringResponse),
       m_clock(new FrameClock(this)) {
+    m_center.setText(center, false);
     m_clock->setOnFrame([this] {
-        if (m_springing && m_spring.settledAt(m_springClock.elapsed() / 1000.0)) {
-            m_springing = false;
-            m_clock->setWanted(false);
-        }
+        if (m_springing && m_spring.settledAt(m_springClock.elapsed() / 1000.0)) m_springing = false;
+        if (!m_springing && !m_center.isRolling()) m_clock->setWanted(false);
         update();
     });
     updateSize();
@@ -59,7 +57,7 @@ void RingGauge::setValue(double value) {
     if (reduceMotion() || !isVisible()) {
         m_spring = CriticalSpring(target, target, 0, kSpringResponse);
         m_springing = false;
-        m_clock->setWanted(false);
+        m_clock->setWanted(m_center.isRolling());
     } else {
         // Retargeting mid-sweep keeps the arc's current speed.
         const double now = m_springing ? m_springClock.elapsed() / 1000.0 : 0.0;
@@ -73,8 +71,10 @@ void RingGauge::setValue(double value) {
     update();
 }
 
-void RingGauge::setCenter(const QString& text) {
-    m_center = text;
+void RingGauge::setCenter(const QString& text, bool animated) {
+    const bool roll = animated && isVisible() && !reduceMotion();
+    m_center.setText(text, roll);
+    if (roll) m_clock->setWanted(true);
     update();
 }
 
@@ -136,10 +136,11 @@ void RingGauge::paintEvent(QPaintEvent*) {
     const QFontMetricsF captionMetrics(captionFont());
     const double block = centerMetrics.height() + kCenterLineGap + captionMetrics.height();
     double y = c.y() - block / 2;
-    p.setFont(centerFont());
-    p.setPen(t.ink);
-    p.drawText(QRectF(ring.left() - kOverhang, y, ring.width() + 2 * kOverhang, centerMetrics.height()),
-               Qt::AlignHCenter | Qt::AlignTop, m_center);
+    const QRectF centerBox(ring.left() - kOverhang, y, ring.width() + 2 * kOverhang, centerMetrics.height());
+    p.save();
+    p.setClipRect(centerBox);
+    m_center.paint(p, centerBox, Qt::AlignHCenter, centerFont(), t.ink);
+    p.restore();
     y += centerMetrics.height() + kCenterLineGap;
     p.setFont(captionFont());
     p.setPen(t.inkSoft);

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "ui/MotionCurves.h"
+#include "ui/RollingText.h"
 
 namespace tolm::ui {
 
@@ -26,7 +27,8 @@ public:
               QWidget* parent = nullptr);
 
     void setValue(double value);  // 0…1; clamped for drawing
-    void setCenter(const QString& text);
+    // Changes at once unless `animated`: then its digits roll (motion allowed).
+    void setCenter(const QString& text, bool animated = false);
     void setCaption(const QString& text);
     void setColor(const QColor& color);
     void setDetail(const QString& text);  // empty: no line
@@ -43,7 +45,7 @@ private:
     void updateSize();
 
     double m_value;
-    QString m_center;
+    RollingText m_center;
     QString m_caption;
     QColor m_color;
     QString m_detail;

@@ -4,10 +4,13 @@
 
 #include <cmath>
 
+#include "ui/Fonts.h"
 #include "ui/ModuleProgressBar.h"
 #include "ui/MotionCurves.h"
+#include "ui/NumericLabel.h"
 #include "ui/ReduceMotion.h"
 #include "ui/RingGauge.h"
+#include "ui/RollingText.h"
 #include "ui/Sparkline.h"
 
 using namespace tolm::ui;
@@ -125,5 +128,36 @@ TEST(ModuleProgressBar, StandsStillUnderReduceMotion) {
     EXPECT_TRUE(bar2->isAnimating());
     moving.hide();
     EXPECT_FALSE(bar2->isAnimating());
+    setReduceMotionOverride(std::nullopt);
+}
+
+TEST(RollingText, RollsOnlyAnimatedChanges) {
+    RollingText text;
+    text.setText("12.4 GB", false);
+    EXPECT_FALSE(text.isRolling());
+    text.setText("12.9 GB", true);
+    EXPECT_TRUE(text.isRolling());
+    EXPECT_LT(text.progress(), 1.0);
+    text.setText("13.0 GB", false);
+    EXPECT_FALSE(text.isRolling());
+    EXPECT_EQ(text.text(), "13.0 GB");
+}
+
+TEST(NumericLabel, RollsWhileShownAndMotionIsAllowed) {
+    setReduceMotionOverride(false);
+    QWidget window;
+    auto* label = new NumericLabel("1 GB", monoFont(18, QFont::Medium), ThemeRole::accent, &window);
+    window.show();
+    label->setText("2 GB", true);
+    EXPECT_TRUE(label->isRolling());
+    label->setText("3 GB");  // not animated: at once
+    EXPECT_FALSE(label->isRolling());
+
+    setReduceMotionOverride(true);
+    label->setText("4 GB", true);
+    EXPECT_FALSE(label->isRolling());
+    EXPECT_EQ(label->text(), "4 GB");
+
+    setReduceMotionOverride(false);
     setReduceMotionOverride(std::nullopt);
 }

@@ -1,6 +1,10 @@
+#include <QTimer>
+
 #include "GalleryPage.h"
 #include "Sections.h"
+#include "ui/Fonts.h"
 #include "ui/ModuleProgressBar.h"
+#include "ui/NumericLabel.h"
 #include "ui/RingGauge.h"
 #include "ui/Sparkline.h"
 #include "ui/TolmTheme.h"
@@ -20,6 +24,23 @@ void addGaugesSection(GalleryPage& page) {
                                          "210 GB of 500 GB")),
                  captioned(QStringLiteral("value 0.87"), new RingGauge(0.87, "87%", "memory", tint(model::Screen::tune))),
                  captioned(QStringLiteral("value 1.3"), new RingGauge(1.3, "100%", "battery", health))});
+
+    // Live: a gauge and a figure that change every two seconds, as an animated
+    // update would change them (the arc springs, the digits roll).
+    auto* live = new RingGauge(0.3, "30%", "live", tint(model::Screen::privacy));
+    auto* figure = new NumericLabel(QStringLiteral("1.24 GB"), monoFont(22, QFont::Medium), ThemeRole::accent);
+    auto* timer = new QTimer(live);
+    QObject::connect(timer, &QTimer::timeout, live, [live, figure, step = 0]() mutable {
+        ++step;
+        const double value = 0.15 + 0.7 * ((step * 37) % 100) / 100.0;
+        live->setValue(value);
+        live->setCenter(QStringLiteral("%1%").arg(static_cast<int>(value * 100)), true);
+        figure->setText(QStringLiteral("1.%1 GB").arg(24 + step * 7), true);
+    });
+    timer->start(2000);
+    page.addRow(QStringLiteral("Live: the arc springs to a new value and the figures roll their digits"),
+                {captioned(QStringLiteral("changes every 2 s"), live),
+                 captioned(QStringLiteral("NumericLabel"), figure)});
 
     page.addRow(QStringLiteral("ModuleProgressBar, 300 wide (the highlight stands in the middle under reduce "
                                "motion)"),
