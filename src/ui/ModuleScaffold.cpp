@@ -1,5 +1,6 @@
 #include "ui/ModuleScaffold.h"
 
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -48,6 +49,29 @@ void ModuleScaffold::setContent(QWidget* content) {
     m_faces->removeWidget(old);
     old->deleteLater();
     setPhase(m_phase);
+}
+
+bool ModuleScaffold::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::ParentChange:
+        case QEvent::PaletteChange: followInk(); break;
+        default: break;
+    }
+    return handled;
+}
+
+void ModuleScaffold::followInk() {
+    // Whatever the content draws without a colour of its own comes out in ink,
+    // even when no window root has handed down a matching widget palette.
+    const QColor ink = themeOf(this).ink;
+    if (palette().color(QPalette::WindowText) == ink && palette().color(QPalette::Text) == ink) return;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Text, ink);
+    p.setColor(QPalette::ButtonText, ink);
+    setPalette(p);
 }
 
 void ModuleScaffold::paintEvent(QPaintEvent*) {

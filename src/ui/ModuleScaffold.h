@@ -46,8 +46,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void followInk();
+
     model::Screen m_screen;
     ModulePhase m_phase = ModulePhase::idle;
     QStackedLayout* m_faces;

@@ -109,3 +109,40 @@ TEST(ModuleHeader, TrailingWidgetIsOptional) {
     EXPECT_EQ(header.trailing(), extra);
     EXPECT_EQ(extra->parentWidget(), &header);
 }
+
+TEST(ModuleScaffoldLook, GlowAndInkFollowThePalette) {
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        QWidget window;
+        const TolmTheme theme = dark ? TolmTheme::dark() : TolmTheme::light();
+        auto* scaffold = new ModuleScaffold(Screen::lens, &window);
+        auto* content = new QLabel("results");
+        scaffold->setContent(content);
+        scaffold->setPhase(ModulePhase::results);
+        scaffold->setGeometry(0, 0, 800, 600);
+        window.resize(800, 600);
+        window.show();
+        applyTheme(&window, theme);
+        // Content text with no colour of its own is drawn in ink.
+        EXPECT_EQ(content->palette().color(QPalette::WindowText), theme.ink);
+
+        // At the top centre: groundHi under the tint at 0.18 (dark) or 0.12 (light).
+        const QImage image = scaffold->grab().toImage();
+        const QColor seen = image.pixelColor(400, 0);
+        const double a = dark ? 0.18 : 0.12;
+        const QColor tintColor = tint(Screen::lens);
+        const auto mix = [a](int under, int over) { return (1 - a) * under + a * over; };
+        EXPECT_NEAR(seen.red(), mix(theme.groundHi.red(), tintColor.red()), 3);
+        EXPECT_NEAR(seen.green(), mix(theme.groundHi.green(), tintColor.green()), 3);
+        EXPECT_NEAR(seen.blue(), mix(theme.groundHi.blue(), tintColor.blue()), 3);
+    }
+}
+
+TEST(ModuleScaffoldLook, ContentInkWithoutAThemedWindow) {
+    ModuleScaffold scaffold(Screen::apps);
+    auto* content = new QLabel("results");
+    scaffold.setContent(content);
+    scaffold.setPhase(ModulePhase::results);
+    scaffold.show();
+    EXPECT_EQ(content->palette().color(QPalette::WindowText), TolmTheme::dark().ink);
+}
