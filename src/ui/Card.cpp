@@ -1,0 +1,39 @@
+#include "ui/Card.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "ui/Shapes.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+
+Card::Card(double padding, QWidget* parent)
+    : QWidget(parent), m_padding(padding), m_layout(new QVBoxLayout(this)) {
+    const int pad = static_cast<int>(std::lround(padding));
+    m_layout->setContentsMargins(pad, pad, pad, pad);
+    m_layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+}
+
+void Card::setContent(QWidget* content) {
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        delete m_content;
+    }
+    m_content = content;
+    if (content) m_layout->addWidget(content, 0, Qt::AlignLeft);
+}
+
+void Card::paintEvent(QPaintEvent*) {
+    const TolmTheme t = themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect();
+    p.fillPath(continuousRect(box, kCornerRadius), t.surface);
+    strokeInside(p, box, kCornerRadius, t.hairline);
+}
+
+}  // namespace tolm::ui

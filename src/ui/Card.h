@@ -1,0 +1,35 @@
+#pragma once
+// The rounded, filled and outlined container the screens group content in.
+// It pads its content on all four sides, takes the full width it is offered,
+// keeps the content at the leading edge (content that wants to grow still
+// fills the width) and is as tall as the padded content. Colours follow the
+// window's palette at paint time. Main thread only.
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace tolm::ui {
+
+class Card : public QWidget {
+    Q_OBJECT
+public:
+    inline static constexpr double kCornerRadius = 14;
+
+    explicit Card(double padding, QWidget* parent = nullptr);
+
+    // Takes ownership; replaces (and deletes) any earlier content.
+    void setContent(QWidget* content);
+    QWidget* content() const { return m_content; }
+    double padding() const { return m_padding; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_padding;
+    QVBoxLayout* m_layout;
+    QWidget* m_content = nullptr;
+};
+
+}  // namespace tolm::ui
