@@ -24,7 +24,11 @@ void Card::setContent(QWidget* content) {
         delete m_content;
     }
     m_content = content;
-    if (content) m_layout->addWidget(content, 0, Qt::AlignLeft);
+    if (!content) return;
+    // Content that wants to grow fills the width; anything else keeps its
+    // preferred width at the leading edge.
+    const bool grows = content->sizePolicy().expandingDirections() & Qt::Horizontal;
+    m_layout->addWidget(content, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
 }
 
 void Card::paintEvent(QPaintEvent*) {

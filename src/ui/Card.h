@@ -1,8 +1,9 @@
 #pragma once
 // The rounded, filled and outlined container the screens group content in.
-// It pads its content on all four sides, takes the full width it is offered,
-// keeps the content at the leading edge (content that wants to grow still
-// fills the width) and is as tall as the padded content. Colours follow the
+// It pads its content on all four sides, takes the full width it is offered
+// and is as tall as the padded content. Content whose horizontal size policy
+// expands fills the width; other content keeps its preferred width at the
+// leading edge. Colours follow the
 // window's palette at paint time. Main thread only.
 
 #include <QWidget>

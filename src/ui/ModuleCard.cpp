@@ -206,8 +206,10 @@ void ModuleCard::paintEvent(QPaintEvent*) {
     const QRectF tile(inner.left(), inner.top(), kTile, kTile);
     p.fillPath(continuousRect(tile, 9), withAlpha(m_color, 0.16));
     Symbols::draw(p, tile, m_symbol, m_color, 15);
-    const QRectF chevron(inner.right() - 11, tile.center().y() - 5.5, 11, 11);
-    Symbols::draw(p, chevron, "chevron.right", t.inkSoft, 11);
+    // The icon font's chevron fills less of its em than the text it stands
+    // beside; a 16 px em matches an 11 px caption's chevron in height.
+    const QRectF chevron(inner.right() - 11, tile.center().y() - 8, 11, 16);
+    Symbols::draw(p, chevron, "chevron.right", t.inkSoft, 16);
 
     double y = tile.bottom() + kRowGap;
     const QFontMetricsF valueMetrics(valueFont());

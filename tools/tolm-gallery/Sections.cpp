@@ -9,6 +9,9 @@ const std::vector<GallerySection>& allSections() {
         {"bubbles", addBubbleChartSection},
         {"gauges", addGaugesSection},
         {"frame", addModuleFrameSection},
+        {"cards", addCardsSection},
+        {"ribbon", addRibbonSection},
+        {"module-card", addModuleCardSection},
     };
     return sections;
 }

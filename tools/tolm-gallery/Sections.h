@@ -22,5 +22,8 @@ void addSymbolsSection(GalleryPage& page);
 void addBubbleChartSection(GalleryPage& page);
 void addGaugesSection(GalleryPage& page);
 void addModuleFrameSection(GalleryPage& page);
+void addCardsSection(GalleryPage& page);
+void addRibbonSection(GalleryPage& page);
+void addModuleCardSection(GalleryPage& page);
 
 }  // namespace tolm::gallery

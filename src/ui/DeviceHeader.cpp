@@ -1,0 +1,97 @@
+#include "ui/DeviceHeader.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "model/FormatBytes.h"
+#include "ui/DeviceHeaderText.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+namespace {
+
+QString decoded(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+class LaptopTile : public QWidget {
+public:
+    explicit LaptopTile(QWidget* parent) : QWidget(parent) { setFixedSize(48, 48); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TolmTheme t = themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = t.accent;
+        fill.setAlphaF(0.15f);
+        p.fillPath(continuousRect(rect(), 12), fill);
+        Symbols::draw(p, rect(), "laptopcomputer", t.accent, 22);
+    }
+};
+
+}  // namespace
+
+DeviceHeader::DeviceHeader(const services::DeviceInfo& device, const std::optional<services::VolumeInfo>& volume,
+                           QWidget* parent)
+    : Card(18, parent) {
+    auto* row = new QWidget;
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(16);
+    rowLayout->addWidget(new LaptopTile(row), 0, Qt::AlignVCenter);
+
+    auto* names = new QWidget(row);
+    auto* namesLayout = new QVBoxLayout(names);
+    namesLayout->setContentsMargins(0, 0, 0, 0);
+    namesLayout->setSpacing(3);
+    m_name = new ThemedLabel({}, uiFont(17, QFont::DemiBold), ThemeRole::ink, names);
+    m_name->setElideMode(Qt::ElideRight);
+    m_spec = new ThemedLabel({}, uiFont(11), ThemeRole::inkSoft, names);
+    m_spec->setElideMode(Qt::ElideRight);
+    namesLayout->addWidget(m_name);
+    namesLayout->addWidget(m_spec);
+    rowLayout->addWidget(names, 1, Qt::AlignVCenter);
+
+    m_volumeColumn = new QWidget(row);
+    auto* volumeLayout = new QVBoxLayout(m_volumeColumn);
+    volumeLayout->setContentsMargins(0, 0, 0, 0);
+    volumeLayout->setSpacing(2);
+    m_free = new ThemedLabel({}, monoFont(15, QFont::Medium), ThemeRole::ink, m_volumeColumn);
+    m_total = new ThemedLabel({}, uiFont(11), ThemeRole::inkSoft, m_volumeColumn);
+    volumeLayout->addWidget(m_free, 0, Qt::AlignRight);
+    volumeLayout->addWidget(m_total, 0, Qt::AlignRight);
+    rowLayout->addWidget(m_volumeColumn, 0, Qt::AlignVCenter);
+
+    setContent(row);
+    setDevice(device);
+    setVolume(volume);
+}
+
+QString DeviceHeader::memoryLabel(const services::DeviceInfo& device) {
+    return ui::memoryLabel(device.memoryBytes);
+}
+
+QString DeviceHeader::specLine(const services::DeviceInfo& device) {
+    return ui::specLine(decoded(device.chip), device.cores, device.memoryBytes, decoded(device.osVersion));
+}
+
+void DeviceHeader::setDevice(const services::DeviceInfo& device) {
+    m_name->setText(decoded(device.computerName));
+    m_spec->setText(specLine(device));
+}
+
+void DeviceHeader::setVolume(const std::optional<services::VolumeInfo>& volume) {
+    m_volumeColumn->setVisible(volume.has_value());
+    if (!volume) return;
+    m_free->setText(tr("%1 free").arg(model::formatBytes(volume->available)));
+    m_total->setText(tr("of %1").arg(model::formatBytes(volume->total)));
+}
+
+}  // namespace tolm::ui
