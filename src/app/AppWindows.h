@@ -1,0 +1,49 @@
+#pragma once
+// The About, Help and Settings windows: at most one of each. Opening one that
+// is already open brings it forward; after the user closes one, the next
+// opening builds it anew (so About reads the device afresh). The windows
+// follow the desktop's colour scheme, not the main window's appearance
+// setting. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+#include "ui/TolmTheme.h"
+
+namespace tolm::model {
+class AppModel;
+}
+
+namespace tolm::app {
+
+class AppWindows : public QObject {
+public:
+    enum class Id { about, help, settings };
+
+    explicit AppWindows(model::AppModel& app, QObject* parent = nullptr);
+    ~AppWindows() override;
+
+    // Shows the window, building it first when it is not open; raises and
+    // activates it either way. Returns the window.
+    QWidget* open(Id id);
+    // The open window, or null.
+    QWidget* window(Id id) const;
+
+    // The palette of every secondary window, now and for those built later.
+    void setTheme(const ui::TolmTheme& theme);
+
+private:
+    QWidget* build(Id id);
+
+    model::AppModel& m_app;
+    ui::TolmTheme m_theme = ui::TolmTheme::dark();
+    std::array<QPointer<QWidget>, 3> m_windows;
+};
+
+// "About Tolm", "Tolm Help", "Tolm Settings".
+QString windowTitle(AppWindows::Id id);
+
+}  // namespace tolm::app

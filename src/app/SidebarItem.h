@@ -1,0 +1,41 @@
+#pragma once
+// One entry of the sidebar: the screen's symbol and, while the sidebar is
+// expanded, its title and subtitle, on a rounded fill that shows whether the
+// entry is selected or under the pointer. The whole rectangle takes clicks.
+// Main thread only.
+
+#include <QAbstractButton>
+
+#include "model/Screen.h"
+
+namespace tolm::app {
+
+class Sidebar;
+
+class SidebarItem : public QAbstractButton {
+public:
+    SidebarItem(model::Screen screen, Sidebar* sidebar);
+
+    model::Screen screen() const { return m_screen; }
+    bool isSelected() const;
+    bool isHovered() const;
+
+    // The fill behind the entry right now (transparent when none).
+    QColor fillColor() const;
+    // The colour of the icon and the title right now.
+    QColor titleColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    model::Screen m_screen;
+    Sidebar* m_sidebar;
+};
+
+}  // namespace tolm::app
