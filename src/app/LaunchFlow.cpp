@@ -1,0 +1,75 @@
+#include "app/LaunchFlow.h"
+
+#include <QDialog>
+#include <QWidget>
+
+#include "app/FullDiskAccessProbe.h"
+#include "app/FullDiskAccessView.h"
+#include "app/OnboardingFlag.h"
+#include "app/Sheet.h"
+#include "app/WelcomeView.h"
+
+namespace tolm::app {
+
+LaunchFlow::LaunchFlow(QWidget* window, Hooks hooks)
+    : QObject(window), m_window(window), m_hooks(std::move(hooks)) {
+    if (!m_hooks.hasAccess) m_hooks.hasAccess = [] { return hasFullDiskAccess(); };
+    if (!m_hooks.openFolder) m_hooks.openFolder = openBlockedFolder;
+}
+
+void LaunchFlow::launchCheck() {
+    if (didOnboard()) {
+        setShowOnboarding(!m_hooks.hasAccess());
+    } else {
+        setShowWelcome(true);
+    }
+}
+
+void LaunchFlow::finishWelcome() {
+    storeDidOnboard();
+    setShowWelcome(false);
+    setShowOnboarding(!m_hooks.hasAccess());
+}
+
+void LaunchFlow::finishAccessOnboarding() {
+    setShowOnboarding(false);
+    if (m_hooks.startScan) m_hooks.startScan();
+}
+
+void LaunchFlow::setShowWelcome(bool show) {
+    m_showWelcome = show;
+    if (show && m_welcomeSheet == nullptr) {
+        m_welcomeView = new WelcomeView([this] { finishWelcome(); });
+        m_welcomeSheet = openSheet(m_window, m_welcomeView, WelcomeView::kSheetSize);
+        // Closed by the platform (Escape, the close button): only the flag.
+        connect(m_welcomeSheet, &QDialog::finished, this, [this] {
+            m_showWelcome = false;
+            m_welcomeSheet = nullptr;
+        });
+    } else if (!show && m_welcomeSheet != nullptr) {
+        QDialog* sheet = m_welcomeSheet;
+        m_welcomeSheet = nullptr;
+        sheet->disconnect(this);
+        sheet->close();
+    }
+}
+
+void LaunchFlow::setShowOnboarding(bool show) {
+    m_showOnboarding = show;
+    if (show && m_accessSheet == nullptr) {
+        m_accessView = new FullDiskAccessView([this] { finishAccessOnboarding(); },
+                                              FullDiskAccessView::Hooks{m_hooks.hasAccess, m_hooks.openFolder});
+        m_accessSheet = openSheet(m_window, m_accessView, FullDiskAccessView::kSheetSize);
+        connect(m_accessSheet, &QDialog::finished, this, [this] {
+            m_showOnboarding = false;
+            m_accessSheet = nullptr;
+        });
+    } else if (!show && m_accessSheet != nullptr) {
+        QDialog* sheet = m_accessSheet;
+        m_accessSheet = nullptr;
+        sheet->disconnect(this);
+        sheet->close();
+    }
+}
+
+}  // namespace tolm::app

@@ -1,0 +1,229 @@
+#include <QDialog>
+#include <QSettings>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Screenshot.h"
+#include "app/CapsuleButton.h"
+#include "app/FullDiskAccessView.h"
+#include "app/LaunchFlow.h"
+#include "app/OnboardingFlag.h"
+#include "app/PlainTextButton.h"
+#include "app/WelcomeView.h"
+#include "ui/ReduceMotion.h"
+#include "ui/WindowTheme.h"
+
+using tolm::app::FullDiskAccessView;
+using tolm::app::LaunchFlow;
+
+namespace {
+
+// A main window with the launch flow over an injected probe and survey.
+class LaunchFlowJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).remove(QStringLiteral("tolm.didOnboard"));
+        tolm::ui::setReduceMotionOverride(true);
+        window.resize(960, 620);
+        tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
+        window.show();
+        flow = new LaunchFlow(&window, LaunchFlow::Hooks{[this] { ++probes; return access; },
+                                                         [this] { ++surveys; },
+                                                         [this] { ++folderOpens; }});
+    }
+    void TearDown() override { tolm::ui::setReduceMotionOverride(std::nullopt); }
+
+    void finishWelcomeWithGetStarted() {
+        tolm::app::WelcomeView* view = flow->welcomeView();
+        ASSERT_NE(view, nullptr);
+        while (!view->onLastPage()) QTest::mouseClick(view->primaryButton(), Qt::LeftButton);
+        QTest::mouseClick(view->primaryButton(), Qt::LeftButton);
+    }
+
+    bool access = false;
+    int probes = 0;
+    int surveys = 0;
+    int folderOpens = 0;
+    QWidget window;
+    LaunchFlow* flow = nullptr;
+};
+
+bool sheetOnScreen(QDialog* sheet) { return sheet != nullptr && sheet->isVisible(); }
+
+}  // namespace
+
+TEST_F(LaunchFlowJourney, FirstLaunchShowsTheWelcomePages) {
+    flow->launchCheck();
+    EXPECT_TRUE(flow->showWelcome());
+    ASSERT_TRUE(sheetOnScreen(flow->welcomeSheet()));
+    EXPECT_EQ(flow->welcomeSheet()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(flow->welcomeSheet()->parentWidget(), &window);
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_EQ(probes, 0);
+    EXPECT_FALSE(tolm::app::didOnboard());
+}
+
+TEST_F(LaunchFlowJourney, GetStartedStoresTheFlagAndAsksForAccess) {
+    flow->launchCheck();
+    finishWelcomeWithGetStarted();
+    EXPECT_TRUE(tolm::app::didOnboard());
+    EXPECT_TRUE(QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).value("tolm.didOnboard").toBool());
+    EXPECT_FALSE(flow->showWelcome());
+    EXPECT_FALSE(sheetOnScreen(flow->welcomeSheet()));
+    EXPECT_TRUE(flow->showOnboarding());
+    EXPECT_TRUE(sheetOnScreen(flow->accessSheet()));
+    EXPECT_EQ(surveys, 0);
+}
+
+TEST_F(LaunchFlowJourney, SkipStoresTheFlag) {
+    flow->launchCheck();
+    QTest::mouseClick(flow->welcomeView()->skipButton(), Qt::LeftButton);
+    EXPECT_TRUE(tolm::app::didOnboard());
+    EXPECT_FALSE(flow->showWelcome());
+}
+
+TEST_F(LaunchFlowJourney, ClosingTheWelcomeSheetStoresNothing) {
+    flow->launchCheck();
+    QTest::keyClick(flow->welcomeSheet(), Qt::Key_Escape);
+    EXPECT_FALSE(flow->showWelcome());
+    EXPECT_FALSE(sheetOnScreen(flow->welcomeSheet()));
+    EXPECT_FALSE(tolm::app::didOnboard());
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_EQ(surveys, 0);
+    // The next window to open shows the pages again.
+    flow->launchCheck();
+    EXPECT_TRUE(sheetOnScreen(flow->welcomeSheet()));
+}
+
+TEST_F(LaunchFlowJourney, FirstLaunchWithAccessEndsQuietly) {
+    access = true;
+    flow->launchCheck();
+    QTest::mouseClick(flow->welcomeView()->skipButton(), Qt::LeftButton);
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_EQ(flow->accessSheet(), nullptr);
+    EXPECT_EQ(surveys, 0);
+}
+
+TEST_F(LaunchFlowJourney, ContinueWithoutAccessStartsASurvey) {
+    tolm::app::storeDidOnboard();
+    flow->launchCheck();
+    EXPECT_EQ(probes, 1);
+    ASSERT_TRUE(sheetOnScreen(flow->accessSheet()));
+    EXPECT_EQ(flow->welcomeSheet(), nullptr);
+    FullDiskAccessView* view = flow->accessView();
+    EXPECT_TRUE(view->polling());
+    EXPECT_EQ(view->pollTimer().interval(), 1500);
+
+    QTest::mouseClick(view->continueButton(), Qt::LeftButton);
+    EXPECT_EQ(surveys, 1);
+    EXPECT_EQ(probes, 1);  // continuing makes no probe
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_FALSE(sheetOnScreen(flow->accessSheet()));
+}
+
+TEST_F(LaunchFlowJourney, AccessAppearingClosesTheSheetWithinOnePoll) {
+    tolm::app::storeDidOnboard();
+    flow->launchCheck();
+    ASSERT_TRUE(sheetOnScreen(flow->accessSheet()));
+    access = true;
+    // One poll interval plus slack for a loaded machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !flow->showOnboarding(); }, 1500 + 1000));
+    EXPECT_FALSE(sheetOnScreen(flow->accessSheet()));
+    EXPECT_EQ(surveys, 1);
+    EXPECT_EQ(probes, 2);  // the launch check and the one tick that found access
+}
+
+TEST_F(LaunchFlowJourney, LaterLaunchWithAccessShowsNothingAndStartsNothing) {
+    tolm::app::storeDidOnboard();
+    access = true;
+    flow->launchCheck();
+    EXPECT_FALSE(flow->showWelcome());
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_EQ(flow->welcomeSheet(), nullptr);
+    EXPECT_EQ(flow->accessSheet(), nullptr);
+    QTest::qWait(50);
+    EXPECT_EQ(surveys, 0);
+}
+
+TEST_F(LaunchFlowJourney, ClosingTheAccessSheetStartsNoSurveyAndStopsThePoll) {
+    tolm::app::storeDidOnboard();
+    flow->launchCheck();
+    FullDiskAccessView* view = flow->accessView();
+    QTest::keyClick(flow->accessSheet(), Qt::Key_Escape);
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_FALSE(view->polling());
+    EXPECT_EQ(surveys, 0);
+}
+
+TEST_F(LaunchFlowJourney, ShowingTheWindowAgainKeepsOneSheet) {
+    tolm::app::storeDidOnboard();
+    flow->launchCheck();
+    QDialog* first = flow->accessSheet();
+    flow->launchCheck();
+    EXPECT_EQ(flow->accessSheet(), first);
+    EXPECT_EQ(window.findChildren<QDialog*>().size(), 1);
+}
+
+TEST_F(LaunchFlowJourney, OpenFolderLeavesTheSheetWaiting) {
+    tolm::app::storeDidOnboard();
+    flow->launchCheck();
+    FullDiskAccessView* view = flow->accessView();
+    QTest::mouseClick(view->openButton(), Qt::LeftButton);
+    QTest::mouseClick(view->openButton(), Qt::LeftButton);
+    EXPECT_EQ(folderOpens, 2);
+    EXPECT_TRUE(view->polling());
+    EXPECT_TRUE(flow->showOnboarding());
+}
+
+TEST(FullDiskAccessViewTest, ContinuePressedTwiceReportsTwiceWithoutProbing) {
+    int granted = 0;
+    int probes = 0;
+    FullDiskAccessView view([&] { ++granted; },
+                            FullDiskAccessView::Hooks{[&] { ++probes; return false; }, [] {}});
+    view.show();
+    view.continueWithoutAccess();
+    view.continueWithoutAccess();
+    EXPECT_EQ(granted, 2);
+    EXPECT_EQ(probes, 0);
+    EXPECT_FALSE(view.polling());
+}
+
+TEST(FullDiskAccessViewTest, TickReportsOnlyOnceAccessIsThere) {
+    int granted = 0;
+    bool access = false;
+    FullDiskAccessView view([&] { ++granted; }, FullDiskAccessView::Hooks{[&] { return access; }, [] {}});
+    view.show();
+    view.accessPollTick();
+    EXPECT_EQ(granted, 0);
+    EXPECT_TRUE(view.polling());
+    access = true;
+    view.accessPollTick();
+    EXPECT_EQ(granted, 1);
+    EXPECT_FALSE(view.polling());
+}
+
+TEST(FullDiskAccessViewTest, HidingStopsThePoll) {
+    FullDiskAccessView view([] {}, FullDiskAccessView::Hooks{[] { return false; }, [] {}});
+    view.show();
+    EXPECT_TRUE(view.polling());
+    view.hide();
+    EXPECT_FALSE(view.polling());
+    view.show();
+    EXPECT_TRUE(view.polling());
+}
+
+TEST(FullDiskAccessViewTest, Screenshot) {
+    for (const bool dark : {true, false}) {
+        QWidget window;
+        tolm::ui::applyTheme(&window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        window.resize(960, 620);
+        window.show();
+        LaunchFlow flow(&window, LaunchFlow::Hooks{[] { return false; }, [] {}, [] {}});
+        tolm::app::storeDidOnboard();
+        flow.launchCheck();
+        ASSERT_NE(flow.accessSheet(), nullptr);
+        EXPECT_FALSE(tolm::test::saveScreenshot(flow.accessSheet(), dark ? "access-sheet" : "access-sheet-light")
+                         .isEmpty());
+        flow.finishAccessOnboarding();
+    }
+}
