@@ -1,0 +1,39 @@
+#pragma once
+// The twelve help topics, one per area of the application plus two general
+// ones, in the order the Help window lists them. Built once per process, on
+// first use; each topic's id is a random UUID made then, so ids hold while
+// the process runs and nothing refers to them across runs.
+// Texts are shown verbatim. Main thread only after the first call.
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "model/Screen.h"
+
+namespace tolm::app {
+
+struct HelpTopic {
+    QUuid id;
+    std::optional<model::Screen> screen;  // none for the general topics
+    QString title;
+    QString lead;
+    QStringList paragraphs;
+
+    static const std::vector<HelpTopic>& all();
+
+    // The topic whose id equals `id`; the first topic when none does.
+    static const HelpTopic& find(const std::optional<QUuid>& id);
+
+    // The badge: the screen's symbol and tint, or "questionmark.circle" in
+    // #F5A623 for a general topic.
+    std::string_view badgeSymbol() const;
+    QColor badgeColor() const;
+};
+
+}  // namespace tolm::app
