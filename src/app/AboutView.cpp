@@ -1,0 +1,131 @@
+#include "app/AboutView.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "BuildInfo.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/SoftShadow.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::app {
+namespace {
+
+const QString kMissing = QStringLiteral("—");
+
+QString orMissing(const char* text) {
+    const QString value = QString::fromUtf8(text);
+    return value.isEmpty() ? kMissing : value;
+}
+
+// Texts read from the machine may hold any bytes; decode them for display only.
+QString decoded(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+
+// The glow, the disc and the drive symbol, centred on `center`.
+void paintMark(QPainter& painter, const ui::TolmTheme& theme, QPointF center) {
+    QColor glow = theme.accent;
+    glow.setAlphaF(0.5f);
+    ui::fillBlurredDisc(painter, center, 48, 34, glow);
+    const QRectF disc(center.x() - 39, center.y() - 39, 78, 78);
+    QPainterPath path;
+    path.addEllipse(disc);
+    ui::drawShadow(painter, path, 16, glow, QPointF(0, 6));
+    painter.fillPath(path, QBrush(ui::brandGradient()));
+    ui::Symbols::draw(painter, disc, "internaldrive", Qt::white, 34);
+}
+
+// The information card: surface fill and a hairline border.
+class InfoCard : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ui::TolmTheme theme = ui::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box(rect());
+        painter.fillPath(ui::continuousRect(box, 12), theme.surface);
+        ui::strokeInside(painter, box, 12, theme.hairline);
+    }
+};
+
+}  // namespace
+
+QString appVersion() { return orMissing(TOLM_VERSION); }
+QString appBuild() { return orMissing(TOLM_BUILD_NUMBER); }
+QString appName() { return QStringLiteral("Tolm"); }
+
+QString versionText(const QString& version, const QString& build) {
+    return version + QStringLiteral(" (") + build + QStringLiteral(")");
+}
+
+AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(parent) {
+    setFixedWidth(kWidth);
+
+    m_rows.append({QStringLiteral("Version"), versionText(appVersion(), appBuild())});
+    m_rows.append({QStringLiteral("System"), decoded(device.osVersion)});
+    if (!device.chip.empty()) m_rows.append({QStringLiteral("Chip"), decoded(device.chip)});
+
+    auto* name = new ui::ThemedLabel(appName(), ui::uiFont(26, QFont::Bold), ui::ThemeRole::ink, this);
+    name->setAlignment(Qt::AlignCenter);
+    auto* tagline = new ui::ThemedLabel(QStringLiteral("See what's heavy. Reclaim what's not."),
+                                        ui::uiFont(12), ui::ThemeRole::inkSoft, this);
+    tagline->setAlignment(Qt::AlignCenter);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(name);
+    titles->addWidget(tagline);
+
+    auto* card = new InfoCard(this);
+    auto* rows = new QVBoxLayout(card);
+    rows->setContentsMargins(18, 12, 18, 12);
+    rows->setSpacing(6);
+    for (const auto& [label, value] : m_rows) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(new ui::ThemedLabel(label, ui::uiFont(12), ui::ThemeRole::inkSoft, card), 0,
+                       Qt::AlignTop);
+        auto* shown = new ui::ThemedLabel(value, ui::monoFont(12, QFont::Medium), ui::ThemeRole::ink, card);
+        shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // A long system or processor name wraps: the window keeps its width.
+        shown->setWordWrap(true);
+        shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        row->addWidget(shown, 1);
+        rows->addLayout(row);
+    }
+
+    auto* credit = new ui::ThemedLabel(QStringLiteral("Made with care. Nothing leaves your computer."),
+                                       ui::monoFont(10), ui::ThemeRole::inkSoft, this);
+    credit->setAlignment(Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 28, 28, 28);
+    column->setSpacing(16);
+    // The mark is painted by the view itself so its glow is not cut off at
+    // the edges of a child widget.
+    m_markSlot = new QWidget(this);
+    m_markSlot->setFixedSize(96, 96);
+    m_markSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(m_markSlot, 0, Qt::AlignHCenter);
+    column->addLayout(titles);
+    column->addWidget(card);
+    column->addWidget(credit);
+}
+
+void AboutView::paintEvent(QPaintEvent*) {
+    const ui::TolmTheme theme = ui::themeOf(this);
+    QPainter painter(this);
+    QLinearGradient ground(0, 0, 0, height());
+    ground.setColorAt(0, theme.groundHi);
+    ground.setColorAt(1, theme.ground);
+    painter.fillRect(rect(), ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintMark(painter, theme, QRectF(m_markSlot->geometry()).center());
+}
+
+}  // namespace tolm::app
