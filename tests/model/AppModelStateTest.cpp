@@ -2,7 +2,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "model/AppModel.h"
 #include "model/HistoryFile.h"
@@ -190,4 +192,33 @@ TEST_F(AppModelState, ModuleModelsNotifyByTheirOwnRules) {
     model.apps()->setSort(AppsModel::Sort::footprint);
     model.apps()->setSort(AppsModel::Sort::bundle);
     EXPECT_EQ(sort.count(), 1);
+}
+
+TEST_F(AppModelState, AReplacedTreeIsFreedOffTheMainThreadUnlessAViewHoldsIt) {
+    AppModel model(inertBackend());
+    std::atomic<bool> freed{false};
+    std::thread::id freedOn;
+    {
+        std::shared_ptr<engine::FSNode> root(new engine::FSNode, [&](engine::FSNode* node) {
+            freedOn = std::this_thread::get_id();
+            delete node;
+            freed = true;
+        });
+        addNode(root, "/a", 1);
+        model.setRoot(std::move(root));
+    }
+    model.setRoot(makeRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return freed.load(); }, 10'000));
+    EXPECT_NE(freedOn, std::this_thread::get_id());
+
+    // A view that keeps the old tree keeps all of it.
+    auto kept = makeRoot();
+    auto child = addNode(kept, "/kept", 5);
+    addNode(child, "sub", 5);
+    model.setRoot(kept);
+    model.setRoot(makeRoot());
+    QTest::qWait(50);
+    ASSERT_EQ(kept->children.size(), 1u);
+    EXPECT_EQ(kept->children[0]->children.size(), 1u);
+    EXPECT_EQ(child->path(), "/kept");
 }
