@@ -37,6 +37,14 @@ bool isInside(const std::string& path, const std::string& folder) {
     return folder.back() == '/' || path[folder.size()] == '/';
 }
 
+// Stores value, and announces it only when it differs from what was held.
+template <class T>
+void assign(AppModel* model, T& member, T value, void (AppModel::*changed)()) {
+    const bool differs = !(value == member);
+    member = std::move(value);
+    if (differs) emit(model->*changed)();
+}
+
 }  // namespace
 
 AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
@@ -63,32 +71,23 @@ AppModel::~AppModel() {
 
 // ---- setters ----
 
-#define TOLM_SET_IF_DIFFERENT(member, value, signal) \
-    do {                                             \
-        const bool differs = !((value) == (member)); \
-        (member) = std::move(value);                 \
-        if (differs) emit signal();                  \
-    } while (false)
-
-void AppModel::setAppearance(Appearance value) { TOLM_SET_IF_DIFFERENT(m_appearance, value, appearanceChanged); }
-void AppModel::setAudience(Audience value) { TOLM_SET_IF_DIFFERENT(m_audience, value, audienceChanged); }
-void AppModel::setSelection(Screen value) { TOLM_SET_IF_DIFFERENT(m_selection, value, selectionChanged); }
-void AppModel::setScanRoots(std::vector<std::string> value) { TOLM_SET_IF_DIFFERENT(m_scanRoots, value, scanRootsChanged); }
-void AppModel::setAgeFilterDays(qint64 value) { TOLM_SET_IF_DIFFERENT(m_ageFilterDays, value, ageFilterDaysChanged); }
-void AppModel::setHardDeleteEnabled(bool value) { TOLM_SET_IF_DIFFERENT(m_hardDeleteEnabled, value, hardDeleteEnabledChanged); }
-void AppModel::setScanPhase(ScanPhase value) { TOLM_SET_IF_DIFFERENT(m_scanPhase, value, scanPhaseChanged); }
-void AppModel::setItemsScanned(qint64 value) { TOLM_SET_IF_DIFFERENT(m_itemsScanned, value, itemsScannedChanged); }
-void AppModel::setBytesScanned(qint64 value) { TOLM_SET_IF_DIFFERENT(m_bytesScanned, value, bytesScannedChanged); }
-void AppModel::setCurrentPath(QString value) { TOLM_SET_IF_DIFFERENT(m_currentPath, value, currentPathChanged); }
-void AppModel::setBlockedPaths(qint64 value) { TOLM_SET_IF_DIFFERENT(m_blockedPaths, value, blockedPathsChanged); }
-void AppModel::setScanTask(std::optional<quint64> value) { TOLM_SET_IF_DIFFERENT(m_scanTask, value, scanTaskChanged); }
-void AppModel::setVolume(std::optional<services::VolumeInfo> value) { TOLM_SET_IF_DIFFERENT(m_volume, value, volumeChanged); }
-void AppModel::setTrashBytes(qint64 value) { TOLM_SET_IF_DIFFERENT(m_trashBytes, value, trashBytesChanged); }
-void AppModel::setTrashAccessible(bool value) { TOLM_SET_IF_DIFFERENT(m_trashAccessible, value, trashAccessibleChanged); }
-void AppModel::setTrashLoading(bool value) { TOLM_SET_IF_DIFFERENT(m_trashLoading, value, trashLoadingChanged); }
-void AppModel::setEmptyingTrash(bool value) { TOLM_SET_IF_DIFFERENT(m_emptyingTrash, value, emptyingTrashChanged); }
-
-#undef TOLM_SET_IF_DIFFERENT
+void AppModel::setAppearance(Appearance value) { assign(this, m_appearance, std::move(value), &AppModel::appearanceChanged); }
+void AppModel::setAudience(Audience value) { assign(this, m_audience, std::move(value), &AppModel::audienceChanged); }
+void AppModel::setSelection(Screen value) { assign(this, m_selection, std::move(value), &AppModel::selectionChanged); }
+void AppModel::setScanRoots(std::vector<std::string> value) { assign(this, m_scanRoots, std::move(value), &AppModel::scanRootsChanged); }
+void AppModel::setAgeFilterDays(qint64 value) { assign(this, m_ageFilterDays, std::move(value), &AppModel::ageFilterDaysChanged); }
+void AppModel::setHardDeleteEnabled(bool value) { assign(this, m_hardDeleteEnabled, std::move(value), &AppModel::hardDeleteEnabledChanged); }
+void AppModel::setScanPhase(ScanPhase value) { assign(this, m_scanPhase, std::move(value), &AppModel::scanPhaseChanged); }
+void AppModel::setItemsScanned(qint64 value) { assign(this, m_itemsScanned, std::move(value), &AppModel::itemsScannedChanged); }
+void AppModel::setBytesScanned(qint64 value) { assign(this, m_bytesScanned, std::move(value), &AppModel::bytesScannedChanged); }
+void AppModel::setCurrentPath(QString value) { assign(this, m_currentPath, std::move(value), &AppModel::currentPathChanged); }
+void AppModel::setBlockedPaths(qint64 value) { assign(this, m_blockedPaths, std::move(value), &AppModel::blockedPathsChanged); }
+void AppModel::setScanTask(std::optional<quint64> value) { assign(this, m_scanTask, std::move(value), &AppModel::scanTaskChanged); }
+void AppModel::setVolume(std::optional<services::VolumeInfo> value) { assign(this, m_volume, std::move(value), &AppModel::volumeChanged); }
+void AppModel::setTrashBytes(qint64 value) { assign(this, m_trashBytes, std::move(value), &AppModel::trashBytesChanged); }
+void AppModel::setTrashAccessible(bool value) { assign(this, m_trashAccessible, std::move(value), &AppModel::trashAccessibleChanged); }
+void AppModel::setTrashLoading(bool value) { assign(this, m_trashLoading, std::move(value), &AppModel::trashLoadingChanged); }
+void AppModel::setEmptyingTrash(bool value) { assign(this, m_emptyingTrash, std::move(value), &AppModel::emptyingTrashChanged); }
 
 void AppModel::setReclaimables(std::vector<engine::Reclaimable> value) {
     // Items are equal by id alone, so this compares the ids position by
