@@ -12,6 +12,8 @@ const std::vector<GallerySection>& allSections() {
         {"cards", addCardsSection},
         {"ribbon", addRibbonSection},
         {"module-card", addModuleCardSection},
+        {"scan-button", addScanButtonSection},
+        {"trash-row", addTrashRowSection},
     };
     return sections;
 }

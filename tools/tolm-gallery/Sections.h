@@ -25,5 +25,7 @@ void addModuleFrameSection(GalleryPage& page);
 void addCardsSection(GalleryPage& page);
 void addRibbonSection(GalleryPage& page);
 void addModuleCardSection(GalleryPage& page);
+void addScanButtonSection(GalleryPage& page);
+void addTrashRowSection(GalleryPage& page);
 
 }  // namespace tolm::gallery

@@ -1,0 +1,249 @@
+#include "ui/ScanButton.h"
+
+#include <QEnterEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "model/FormatBytes.h"
+#include "ui/Fonts.h"
+#include "ui/FrameClock.h"
+#include "ui/ReduceMotion.h"
+#include "ui/SoftShadow.h"
+#include "ui/Symbols.h"
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+namespace {
+
+struct FaceLine {
+    QString text;
+    QFont font;
+    QColor color;
+    double spaceAbove = 0;
+    bool symbol = false;
+};
+
+}  // namespace
+
+ScanButton::ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable, std::function<void()> action,
+                       QWidget* parent)
+    : QWidget(parent), m_phase(phase), m_bytes(bytes), m_recoverable(recoverable), m_clock(new FrameClock(this)) {
+    const int side = static_cast<int>(kControlSize) + 2 * glowMargin();
+    setFixedSize(side, side);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::TabFocus);
+    m_clock->setWanted(phase == Phase::scanning);
+    if (action) connect(this, &ScanButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void ScanButton::setPhase(Phase phase) {
+    if (phase == m_phase) return;
+    m_phase = phase;
+    m_pressed = false;
+    m_clock->setWanted(phase == Phase::scanning);
+    update();
+}
+
+void ScanButton::setBytes(std::int64_t bytes) {
+    if (bytes == m_bytes) return;
+    m_bytes = bytes;
+    if (m_phase == Phase::scanning) update();
+}
+
+void ScanButton::setRecoverable(std::int64_t recoverable) {
+    if (recoverable == m_recoverable) return;
+    m_recoverable = recoverable;
+    if (m_phase == Phase::finished) update();
+}
+
+int ScanButton::glowMargin() {
+    // The glow is a 250 px disc: it reaches past the control only by its blur.
+    return static_cast<int>(std::ceil(blurReach(kGlowBlur)));
+}
+
+QPointF ScanButton::controlCenter() const {
+    return QRectF(rect()).center();
+}
+
+bool ScanButton::isOnDisc(const QPointF& pos) const {
+    const QPointF d = pos - controlCenter();
+    const double r = kDiscDiameter / 2;
+    return d.x() * d.x() + d.y() * d.y() <= r * r;
+}
+
+double ScanButton::glowOpacity() const {
+    if (m_phase == Phase::scanning) return 0.55;
+    return m_hover ? 0.42 : 0.3;
+}
+
+double ScanButton::arcAngle(double seconds, bool reduce) {
+    if (reduce) return 0;
+    double phase = std::fmod(seconds, kTurnSeconds);
+    if (phase < 0) phase += kTurnSeconds;
+    return 360.0 * phase / kTurnSeconds;
+}
+
+QStringList ScanButton::faceLines() const {
+    switch (m_phase) {
+    case Phase::idle: return {tr("Scan"), tr("your whole computer")};
+    case Phase::scanning: return {model::formatBytes(m_bytes), tr("scanning\u2026")};
+    case Phase::finished: return {model::formatBytes(m_recoverable), tr("recoverable"), tr("re-run")};
+    }
+    return {};
+}
+
+QSize ScanButton::sizeHint() const {
+    const int side = static_cast<int>(kControlSize) + 2 * glowMargin();
+    return {side, side};
+}
+
+void ScanButton::setHover(bool hover) {
+    if (hover == m_hover) return;
+    m_hover = hover;
+    update();
+}
+
+void ScanButton::enterEvent(QEnterEvent* event) {
+    setHover(isOnDisc(event->position()));
+    QWidget::enterEvent(event);
+}
+
+void ScanButton::mouseMoveEvent(QMouseEvent* event) {
+    setHover(isOnDisc(event->position()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void ScanButton::leaveEvent(QEvent* event) {
+    setHover(false);
+    QWidget::leaveEvent(event);
+}
+
+void ScanButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isOnDisc(event->position()) && m_phase != Phase::scanning) {
+        m_pressed = true;
+        event->accept();
+        return;
+    }
+    // The glow is decoration: a press there belongs to whatever lies behind.
+    event->ignore();
+}
+
+void ScanButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    m_pressed = false;
+    if (isOnDisc(event->position())) trigger();
+}
+
+void ScanButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        trigger();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ScanButton::trigger() {
+    if (m_phase == Phase::scanning) return;
+    emit clicked();
+}
+
+void ScanButton::paintEvent(QPaintEvent*) {
+    const TolmTheme t = themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = controlCenter();
+
+    QColor glow = t.accent;
+    glow.setAlphaF(static_cast<float>(glowOpacity()));
+    fillBlurredDisc(p, c, kControlSize / 2, kGlowBlur, glow);
+
+    const double r = kRingDiameter / 2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(t.hairline, kRingWidth));
+    p.drawEllipse(c, r, r);
+
+    // The gradient runs corner to corner of the ring's square and turns with it.
+    QLinearGradient brand(QPointF(-r, -r), QPointF(r, r));
+    brand.setStops(brandGradient().stops());
+    p.save();
+    p.translate(c);
+    if (m_phase == Phase::scanning) {
+        p.rotate(arcAngle(FrameClock::referenceSeconds(), reduceMotion()));
+        p.setPen(QPen(QBrush(brand), kRingWidth, Qt::SolidLine, Qt::RoundCap));
+        // From the rightmost point, clockwise (negative in Qt's angles), 30 % of the way round.
+        p.drawArc(QRectF(-r, -r, 2 * r, 2 * r), 0, -static_cast<int>(0.3 * 360 * 16));
+    } else {
+        p.setOpacity(0.95);
+        p.setPen(QPen(QBrush(brand), kRingWidth));
+        p.drawEllipse(QPointF(0, 0), r, r);
+    }
+    p.restore();
+
+    const double d = kDiscDiameter / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.surface);
+    p.drawEllipse(c, d, d);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(t.hairline, 1));
+    p.drawEllipse(c, d - 0.5, d - 0.5);
+
+    paintFace(p, t);
+}
+
+void ScanButton::paintFace(QPainter& p, const TolmTheme& t) const {
+    std::vector<FaceLine> lines;
+    double spacing = 0;
+    switch (m_phase) {
+    case Phase::idle:
+        spacing = 8;
+        lines = {{{}, uiFont(34, QFont::Light), t.accent, 0, true},
+                 {tr("Scan"), uiFont(20, QFont::DemiBold), t.ink},
+                 {tr("your whole computer"), uiFont(11), t.inkSoft}};
+        break;
+    case Phase::scanning:
+        spacing = 6;
+        lines = {{model::formatBytes(m_bytes), monoFont(26, QFont::Medium), t.ink},
+                 {tr("scanning\u2026"), uiFont(11), t.inkSoft}};
+        break;
+    case Phase::finished:
+        spacing = 4;
+        lines = {{model::formatBytes(m_recoverable), monoFont(28, QFont::Medium), t.accent},
+                 {tr("recoverable"), uiFont(11), t.inkSoft},
+                 {tr("re-run"), uiFont(10), t.inkSoft, 4}};
+        break;
+    }
+    auto heightOf = [](const FaceLine& line) { return line.symbol ? 34.0 : QFontMetricsF(line.font).height(); };
+    double total = 0;
+    for (size_t i = 0; i < lines.size(); ++i) total += heightOf(lines[i]) + lines[i].spaceAbove + (i ? spacing : 0);
+
+    const QPointF c = controlCenter();
+    const double width = kDiscDiameter - 24;
+    double y = c.y() - total / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const FaceLine& line = lines[i];
+        y += line.spaceAbove + (i ? spacing : 0);
+        const double h = heightOf(line);
+        const QRectF box(c.x() - width / 2, y, width, h);
+        if (line.symbol) {
+            Symbols::draw(p, QRectF(c.x() - 17, y, 34, 34), "scope", line.color, 34);
+        } else {
+            p.setFont(line.font);
+            p.setPen(line.color);
+            p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine,
+                       QFontMetricsF(line.font).elidedText(line.text, Qt::ElideRight, width));
+        }
+        y += h;
+    }
+}
+
+}  // namespace tolm::ui

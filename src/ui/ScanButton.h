@@ -1,0 +1,85 @@
+#pragma once
+// The large round survey control: a soft accent glow, a track, a gradient
+// ring (a turning arc while a survey runs) and a disc whose face follows the
+// survey phase: "Scan" before, the bytes counted so far during, the
+// recoverable amount after. Only the 196 px disc is live: hovering it raises
+// the glow and pressing it calls the action; the glow and the rings around it
+// are not part of the control, and while a survey runs it ignores presses.
+// The widget reserves room around the 250 px control for the glow's blur.
+// Main thread only.
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+#include "model/AppModel.h"
+
+namespace tolm::ui {
+
+class FrameClock;
+struct TolmTheme;
+
+class ScanButton : public QWidget {
+    Q_OBJECT
+public:
+    using Phase = model::AppModel::ScanPhase;
+
+    inline static constexpr double kControlSize = 250;
+    inline static constexpr double kRingDiameter = 224;
+    inline static constexpr double kRingWidth = 12;
+    inline static constexpr double kDiscDiameter = 196;
+    inline static constexpr double kGlowBlur = 70;
+    // One full turn of the arc, in seconds.
+    inline static constexpr double kTurnSeconds = 1.4;
+
+    ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable, std::function<void()> action = {},
+               QWidget* parent = nullptr);
+
+    void setPhase(Phase phase);
+    void setBytes(std::int64_t bytes);
+    void setRecoverable(std::int64_t recoverable);
+    Phase phase() const { return m_phase; }
+
+    // Room on every side of the control for the glow.
+    static int glowMargin();
+    QPointF controlCenter() const;
+    // Whether a point (widget coordinates) lies on the disc, the live area.
+    bool isOnDisc(const QPointF& pos) const;
+
+    bool isHovered() const { return m_hover; }
+    double glowOpacity() const;
+    // The arc's rotation in degrees at `seconds` since 1 January 2001 UTC:
+    // one turn every kTurnSeconds, in step with the clock; 0 when motion is reduced.
+    static double arcAngle(double seconds, bool reduceMotion);
+    // The face's text lines, top to bottom (the idle symbol excluded).
+    QStringList faceLines() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHover(bool hover);
+    void trigger();
+    void paintFace(QPainter& p, const TolmTheme& t) const;
+
+    Phase m_phase;
+    std::int64_t m_bytes;
+    std::int64_t m_recoverable;
+    bool m_hover = false;
+    bool m_pressed = false;
+    FrameClock* m_clock;
+};
+
+}  // namespace tolm::ui

@@ -1,0 +1,217 @@
+#include "ui/TrashBanner.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/SmallSpinner.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+namespace {
+
+class TrashTile : public QWidget {
+public:
+    explicit TrashTile(QWidget* parent) : QWidget(parent) { setFixedSize(30, 30); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TolmTheme t = themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor fill = t.inkSoft;
+        fill.setAlphaF(0.16f);
+        p.fillPath(continuousRect(rect(), 8), fill);
+        // The icon font's glyph fills less of its em than a 13 px text
+        // symbol; a 17 px em gives it the same height.
+        Symbols::draw(p, rect(), "trash.fill", t.inkSoft, 17);
+    }
+};
+
+// A capsule with a 12 px medium label, padded 12 across and 6 down.
+class CapsuleButton : public QAbstractButton {
+public:
+    enum class Fill { alert, brand };
+
+    CapsuleButton(const QString& label, Fill fill, QWidget* parent) : QAbstractButton(parent), m_fill(fill) {
+        setText(label);
+        setFont(uiFont(12, QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetricsF fm(font());
+        return {static_cast<int>(std::ceil(fm.horizontalAdvance(text()))) + 24,
+                static_cast<int>(std::ceil(fm.height())) + 12};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const TolmTheme t = themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = rect();
+        if (m_fill == Fill::alert) {
+            p.fillPath(capsule(box), t.alert);
+        } else {
+            QLinearGradient brand(box.topLeft(), box.bottomRight());
+            brand.setStops(brandGradient().stops());
+            p.fillPath(capsule(box), brand);
+        }
+        p.setPen(m_fill == Fill::alert ? QColor(Qt::white) : amberButtonInk());
+        p.setFont(font());
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+
+private:
+    Fill m_fill;
+};
+
+}  // namespace
+
+TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* parent)
+    : QWidget(parent),
+      m_app(app),
+      m_showWhenEmpty(showWhenEmpty),
+      m_openFolder([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new TrashTile(this), 0, Qt::AlignVCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(1);
+    texts->addWidget(new ThemedLabel(tr("Trash"), uiFont(13, QFont::Medium), ThemeRole::ink, this));
+    m_subtitle = new ThemedLabel({}, uiFont(11), ThemeRole::inkSoft, this);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts);
+    row->addStretch(1);
+
+    m_size = new ThemedLabel({}, monoFont(13, QFont::Medium), ThemeRole::inkSoft, this);
+    m_spinner = new SmallSpinner(this);
+    auto* empty = new CapsuleButton(tr("Empty"), CapsuleButton::Fill::alert, this);
+    auto* open = new CapsuleButton(tr("Open Folder"), CapsuleButton::Fill::brand, this);
+    m_emptyButton = empty;
+    m_openButton = open;
+    row->addWidget(m_size, 0, Qt::AlignVCenter);
+    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    row->addWidget(empty, 0, Qt::AlignVCenter);
+    row->addWidget(open, 0, Qt::AlignVCenter);
+
+    connect(empty, &QAbstractButton::clicked, this, &TrashBanner::askToEmpty);
+    connect(open, &QAbstractButton::clicked, this, [this] {
+        if (m_openFolder) m_openFolder(trashFolderUrl());
+    });
+    connect(app, &model::AppModel::trashBytesChanged, this, &TrashBanner::sync);
+    connect(app, &model::AppModel::trashAccessibleChanged, this, &TrashBanner::sync);
+    connect(app, &model::AppModel::trashLoadingChanged, this, &TrashBanner::sync);
+    connect(app, &model::AppModel::emptyingTrashChanged, this, &TrashBanner::sync);
+    sync();
+}
+
+void TrashBanner::setFolderOpener(FolderOpener opener) {
+    m_openFolder = std::move(opener);
+}
+
+QUrl TrashBanner::trashFolderUrl() {
+    return QUrl::fromLocalFile(QString::fromStdString(engine::homeTrashFolder()));
+}
+
+TrashFigures TrashBanner::figures() const {
+    return {m_app->trashBytes(), m_app->trashAccessible(), m_app->trashLoading(), m_app->emptyingTrash()};
+}
+
+QMessageBox* TrashBanner::confirmation() const {
+    return m_confirmation;
+}
+
+QString TrashBanner::subtitleText() const {
+    return m_subtitle->text();
+}
+
+QString TrashBanner::figureText() const {
+    return state().figure == TrashFigure::size ? m_size->text() : QString();
+}
+
+void TrashBanner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the taskbar is not the row appearing anew.
+    if (!event->spontaneous()) m_app->refreshTrash();
+}
+
+void TrashBanner::sync() {
+    const TrashFigures f = figures();
+    const TrashRowState s = trashRowState(f);
+    m_subtitle->setText(s.subtitle);
+    m_size->setText(model::formatBytes(f.bytes));
+    m_size->setVisible(s.figure == TrashFigure::size);
+    m_spinner->setVisible(s.figure == TrashFigure::spinner);
+    m_emptyButton->setVisible(s.button == TrashButton::empty);
+    m_openButton->setVisible(s.button == TrashButton::openFolder);
+
+    if (m_confirmation) {
+        // The question must match what the row offers: withdraw it once
+        // "Empty" is no longer on offer, otherwise keep its size current.
+        if (s.button != TrashButton::empty) {
+            m_confirmation->reject();
+        } else {
+            m_confirmation->setInformativeText(confirmationText());
+        }
+    }
+
+    // An explicit hide keeps the row from showing with its parent, so an
+    // absent row never appears and never asks for a measurement.
+    const bool visible = trashRowVisible(f, m_showWhenEmpty);
+    if (!visible && !m_hiddenByRule) {
+        m_hiddenByRule = true;
+        hide();
+    } else if (visible && m_hiddenByRule) {
+        m_hiddenByRule = false;
+        show();
+    }
+}
+
+QString TrashBanner::confirmationText() const {
+    return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.")
+        .arg(model::formatBytes(m_app->trashBytes()));
+}
+
+void TrashBanner::askToEmpty() {
+    if (m_confirmation) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, tr("Empty the Trash?"), tr("Empty the Trash?"),
+                                QMessageBox::NoButton, window());
+    box->setInformativeText(confirmationText());
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* confirm = box->addButton(tr("Empty"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setPalette(qtPalette(themeOf(this)));
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
+        if (clicked == confirm) m_app->emptyTrash();
+    });
+    m_confirmation = box;
+    box->open();
+}
+
+}  // namespace tolm::ui

@@ -1,0 +1,110 @@
+#include "ui/ScanButton.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+namespace {
+
+using Phase = ScanButton::Phase;
+
+void moveTo(QWidget* widget, QPointF pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+struct Fixture {
+    int presses = 0;
+    QWidget window;
+    ScanButton* button;
+
+    explicit Fixture(Phase phase, std::int64_t bytes = 0, std::int64_t recoverable = 0) {
+        button = new ScanButton(phase, bytes, recoverable, [this] { ++presses; }, &window);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+    QPointF centre() const { return button->controlCenter(); }
+    // A point on the ring, outside the disc but inside the control.
+    QPointF onRing() const { return centre() + QPointF(ScanButton::kRingDiameter / 2, 0); }
+    // A point in the glow, outside the 250 px control.
+    QPointF inGlow() const { return centre() + QPointF(ScanButton::kControlSize / 2 + 20, 0); }
+};
+
+TEST(ScanButton, HoverRaisesTheGlowOnlyOverTheDisc) {
+    Fixture f(Phase::idle);
+    EXPECT_EQ(f.button->glowOpacity(), 0.3);
+    moveTo(f.button, f.onRing());
+    EXPECT_FALSE(f.button->isHovered());
+    EXPECT_EQ(f.button->glowOpacity(), 0.3);
+    moveTo(f.button, f.inGlow());
+    EXPECT_EQ(f.button->glowOpacity(), 0.3);
+    moveTo(f.button, f.centre() + QPointF(90, 0));
+    EXPECT_TRUE(f.button->isHovered());
+    EXPECT_EQ(f.button->glowOpacity(), 0.42);
+    moveTo(f.button, f.onRing());
+    EXPECT_EQ(f.button->glowOpacity(), 0.3);
+    moveTo(f.button, f.centre());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.button, &leave);
+    EXPECT_EQ(f.button->glowOpacity(), 0.3);
+}
+
+TEST(ScanButton, WhileScanningTheGlowStaysUpWhateverTheHover) {
+    Fixture f(Phase::scanning, 1234);
+    EXPECT_EQ(f.button->glowOpacity(), 0.55);
+    moveTo(f.button, f.centre());
+    EXPECT_EQ(f.button->glowOpacity(), 0.55);
+}
+
+TEST(ScanButton, OnlyAPressOnTheDiscCallsTheActionOnce) {
+    Fixture f(Phase::idle);
+    QTest::mouseClick(f.button, Qt::LeftButton, {}, f.onRing().toPoint());
+    QTest::mouseClick(f.button, Qt::LeftButton, {}, f.inGlow().toPoint());
+    EXPECT_EQ(f.presses, 0);
+    QTest::mouseClick(f.button, Qt::LeftButton, {}, f.centre().toPoint());
+    EXPECT_EQ(f.presses, 1);
+    f.button->setPhase(Phase::finished);
+    QTest::mouseClick(f.button, Qt::LeftButton, {}, f.centre().toPoint());
+    EXPECT_EQ(f.presses, 2);
+}
+
+TEST(ScanButton, IgnoresPressesAndKeysWhileScanning) {
+    Fixture f(Phase::scanning);
+    QTest::mouseClick(f.button, Qt::LeftButton, {}, f.centre().toPoint());
+    f.button->setFocus();
+    QTest::keyClick(f.button, Qt::Key_Space);
+    EXPECT_EQ(f.presses, 0);
+}
+
+TEST(ScanButton, FacesShowTheirOwnAmountOnly) {
+    QWidget host;
+    ScanButton idle(Phase::idle, 111'000, 222'000, {}, &host);
+    EXPECT_EQ(idle.faceLines(), (QStringList{QStringLiteral("Scan"), QStringLiteral("your whole computer")}));
+    ScanButton scanning(Phase::scanning, 1'500'000, 222'000, {}, &host);
+    EXPECT_EQ(scanning.faceLines(), (QStringList{QStringLiteral("1.5 MB"), QString::fromUtf8("scanning…")}));
+    ScanButton finished(Phase::finished, 1'500'000, 0, {}, &host);
+    // Zero is a number, not a word.
+    EXPECT_EQ(finished.faceLines(),
+              (QStringList{QStringLiteral("0 bytes"), QStringLiteral("recoverable"), QStringLiteral("re-run")}));
+}
+
+TEST(ScanButton, ArcTurnsOncePerTurnTimeAndStandsStillUnderReduceMotion) {
+    EXPECT_DOUBLE_EQ(ScanButton::arcAngle(0.0, false), 0.0);
+    EXPECT_NEAR(ScanButton::arcAngle(0.35, false), 90.0, 1e-9);
+    EXPECT_NEAR(ScanButton::arcAngle(1.4 * 1000 + 0.7, false), 180.0, 1e-6);
+    EXPECT_EQ(ScanButton::arcAngle(123.456, true), 0.0);
+}
+
+TEST(ScanButton, ReservesRoomForTheGlowAroundTheControl) {
+    QWidget host;
+    ScanButton button(Phase::idle, 0, 0, {}, &host);
+    EXPECT_GT(ScanButton::glowMargin(), 0);
+    EXPECT_EQ(button.width(), 250 + 2 * ScanButton::glowMargin());
+}
+
+}  // namespace
+}  // namespace tolm::ui

@@ -1,0 +1,185 @@
+#include "ui/TrashBanner.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "model/AppModel.h"
+#include "services/TrashService.h"
+
+namespace tolm::ui {
+namespace {
+
+using model::AppModel;
+
+// A model whose Trash is whatever the test says, counting each measurement
+// and each emptying.
+struct FakeTrash {
+    std::atomic<std::int64_t> bytes{0};
+    std::atomic<bool> failed{false};
+    std::atomic<int> measured{0};
+    std::atomic<int> emptied{0};
+
+    std::unique_ptr<AppModel> makeModel() {
+        AppModel::Backend backend;
+        backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+        backend.measureTrash = [this] {
+            ++measured;
+            return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load()};
+        };
+        backend.emptyTrashFolder = [this] {
+            ++emptied;
+            bytes = 0;
+        };
+        backend.moveToTrash = [](const std::string&) { return false; };
+        backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
+        backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
+        return std::make_unique<AppModel>(std::move(backend));
+    }
+};
+
+// Waits until every measurement asked for so far has been applied.
+void settle(AppModel& model) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading() && !model.emptyingTrash(); }, 10'000));
+    QTest::qWait(20);
+}
+
+struct Host {
+    QWidget window;
+    QVBoxLayout* layout = new QVBoxLayout(&window);
+};
+
+TEST(TrashBanner, AsksForOneMeasurementEachTimeItComesOnScreen) {
+    FakeTrash trash;
+    trash.bytes = 4'000'000;
+    auto model = trash.makeModel();
+    // The survey's own measurement gives the model a figure first.
+    model->refreshTrash();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 4'000'000; }, 10'000));
+    settle(*model);
+    ASSERT_EQ(trash.measured, 1);
+
+    Host host;
+    auto* row = new TrashBanner(model.get(), false, &host.window);
+    host.layout->addWidget(row);
+    EXPECT_EQ(trash.measured, 1);  // not on screen yet
+
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 2; }, 10'000));
+    settle(*model);
+    EXPECT_EQ(trash.measured, 2);
+    EXPECT_EQ(row->subtitleText(), QStringLiteral("free it by emptying the Trash"));
+    EXPECT_EQ(row->figureText(), QStringLiteral("4 MB"));
+    EXPECT_TRUE(row->emptyButton()->isVisible());
+
+    host.window.hide();
+    settle(*model);
+    EXPECT_EQ(trash.measured, 2);
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 3; }, 10'000));
+    settle(*model);
+    EXPECT_EQ(trash.measured, 3);
+}
+
+TEST(TrashBanner, AHiddenRowAsksForNoMeasurement) {
+    FakeTrash trash;
+    auto model = trash.makeModel();  // readable and empty: the row is absent
+    Host host;
+    auto* row = new TrashBanner(model.get(), false, &host.window);
+    host.layout->addWidget(row);
+    host.window.show();
+    QTest::qWait(50);
+    EXPECT_FALSE(row->isVisible());
+    EXPECT_EQ(trash.measured, 0);
+
+    // Asked to stay on screen when empty, the same Trash shows "empty" and 0 as a number.
+    auto* kept = new TrashBanner(model.get(), true, &host.window);
+    host.layout->addWidget(kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 1; }, 10'000));
+    settle(*model);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->subtitleText(), QStringLiteral("empty"));
+    EXPECT_EQ(kept->figureText(), QStringLiteral("0 bytes"));
+    EXPECT_FALSE(kept->emptyButton()->isVisible());
+    EXPECT_FALSE(row->isVisible());
+}
+
+TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
+    FakeTrash trash;
+    trash.bytes = 2'500'000'000;
+    auto model = trash.makeModel();
+    Host host;
+    auto* row = new TrashBanner(model.get(), true, &host.window);
+    host.layout->addWidget(row);
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 2'500'000'000; }, 10'000));
+    settle(*model);
+
+    // Declined: nothing is emptied.
+    QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
+    QMessageBox* box = row->confirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("2.5 GB")));
+    EXPECT_FALSE(model->emptyingTrash());
+    box->button(QMessageBox::Cancel)->click();
+    settle(*model);
+    EXPECT_EQ(trash.emptied, 0);
+    EXPECT_EQ(model->trashBytes(), 2'500'000'000);
+
+    // Confirmed: the model empties.
+    QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
+    box = row->confirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(trash.emptied, 0);
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::DestructiveRole) confirm = b;
+    }
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->text(), QStringLiteral("Empty"));
+    confirm->click();
+    EXPECT_TRUE(model->emptyingTrash());
+    EXPECT_EQ(row->subtitleText(), QString::fromUtf8("emptying the Trash…"));
+    EXPECT_TRUE(row->spinner()->isVisible());
+    EXPECT_FALSE(row->emptyButton()->isVisible());
+    settle(*model);
+    EXPECT_EQ(trash.emptied, 1);
+    EXPECT_EQ(model->trashBytes(), 0);
+    EXPECT_EQ(row->subtitleText(), QStringLiteral("empty"));
+}
+
+TEST(TrashBanner, AnUnreadableTrashOffersToOpenItsFolder) {
+    FakeTrash trash;
+    trash.bytes = 900;
+    auto model = trash.makeModel();
+    model->refreshTrash();
+    Host host;
+    auto* row = new TrashBanner(model.get(), false, &host.window);
+    host.layout->addWidget(row);
+    QList<QUrl> opened;
+    row->setFolderOpener([&](const QUrl& url) { opened << url; });
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 900; }, 10'000));
+    settle(*model);
+
+    trash.failed = true;
+    model->refreshTrash();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->trashAccessible(); }, 10'000));
+    EXPECT_EQ(row->subtitleText(), QStringLiteral("Tolm can't read the Trash"));
+    EXPECT_EQ(row->figureText(), QString());  // the older size is not shown
+    EXPECT_TRUE(row->openFolderButton()->isVisible());
+    EXPECT_FALSE(row->emptyButton()->isVisible());
+    QTest::mouseClick(row->openFolderButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.front(), TrashBanner::trashFolderUrl());
+    EXPECT_TRUE(opened.front().toLocalFile().endsWith(QStringLiteral("/Trash")));
+}
+
+}  // namespace
+}  // namespace tolm::ui
