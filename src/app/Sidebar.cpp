@@ -122,11 +122,12 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     auto* listHost = new QWidget(scroll);
-    listHost->setAutoFillBackground(false);
     m_list = new QVBoxLayout(listHost);
     m_list->setContentsMargins(8, 4, 8, 10);
     m_list->setSpacing(3);
     scroll->setWidget(listHost);
+    // setWidget() turns the background fill on; the column paints its own.
+    listHost->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     auto addItem = [&](model::Screen screen) {
@@ -170,6 +171,7 @@ void Sidebar::setCollapsed(bool collapsed, bool animated) {
     m_collapsed = collapsed;
     m_header->setCollapsed(collapsed);
     for (QWidget* header : m_sectionHeaders) header->setVisible(!collapsed);
+    for (SidebarItem* item : m_items) item->updateGeometry();
     m_widthAnimation.stop();
     if (animated && isVisible()) {
         m_widthAnimation.setStartValue(width());

@@ -60,8 +60,9 @@ QColor SidebarItem::titleColor() const {
 }
 
 QSize SidebarItem::sizeHint() const {
-    int textHeight = QFontMetrics(titleFont()).height();
-    if (!model::subtitle(m_screen).empty()) textHeight += 1 + QFontMetrics(subtitleFont()).height();
+    // Collapsed, the label is the icon alone.
+    int textHeight = m_sidebar->collapsed() ? 0 : QFontMetrics(titleFont()).height();
+    if (!m_sidebar->collapsed() && !model::subtitle(m_screen).empty()) textHeight += 1 + QFontMetrics(subtitleFont()).height();
     const int height = 2 * kVerticalPadding + std::max(kIconBox, textHeight);
     return {Sidebar::kCollapsedWidth - 16, height};
 }

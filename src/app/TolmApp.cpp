@@ -1,0 +1,81 @@
+#include "app/TolmApp.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "app/AppCommands.h"
+#include "app/AppWindows.h"
+#include "app/MainWindow.h"
+#include "app/SystemColorScheme.h"
+#include "app/TrayItem.h"
+
+namespace tolm::app {
+
+TolmApp::TolmApp() : TolmApp(Options{}) {}
+
+TolmApp::TolmApp(Options options)
+    : m_model(std::make_unique<model::AppModel>()),
+      m_systemScheme(std::make_unique<SystemColorScheme>()),
+      m_windows(std::make_unique<AppWindows>(*m_model)) {
+    // The secondary windows set no appearance of their own: they follow the
+    // desktop.
+    m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme()));
+    connect(m_systemScheme.get(), &SystemColorScheme::changed, this,
+            [this] { m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme())); });
+
+    model::AppModel* model = m_model.get();
+    CommandHandlers commands;
+    commands.runSurvey = [model] { model->startScan(); };
+    commands.openSettings = [this] { m_windows->open(AppWindows::Id::settings); };
+    commands.quit = [this] { quit(); };
+    commands.go = [model](model::Screen screen) {
+        if (model->selection() != screen) model->setSelection(screen);
+    };
+    commands.openHelp = [this] { m_windows->open(AppWindows::Id::help); };
+    commands.openAbout = [this] { m_windows->open(AppWindows::Id::about); };
+    m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
+
+    const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
+    if (tray) {
+        m_tray = std::make_unique<TrayItem>(
+            *m_model, TrayHandlers{[this] { bringToFront(); }, [this] { quit(); }});
+    }
+    // With a tray the application lives on with every window closed.
+    m_mainWindow->setHidesOnClose(tray);
+    QApplication::setQuitOnLastWindowClosed(!tray);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(),
+            [model] { model->cancelScan(); });
+}
+
+TolmApp::~TolmApp() {
+    // Views hold references to the model: they go first.
+    m_tray.reset();
+    m_mainWindow.reset();
+    m_windows.reset();
+    m_model.reset();
+}
+
+int TolmApp::run() {
+    m_mainWindow->show();
+    return QApplication::exec();
+}
+
+void TolmApp::bringToFront() {
+    if (!m_mainWindow->isVisible()) m_mainWindow->show();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == m_mainWindow.get() || !window->isVisible() || !window->isWindow()) continue;
+        if (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog) continue;
+        window->raise();
+        window->activateWindow();
+    }
+    m_mainWindow->showNormal();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
+}
+
+void TolmApp::quit() {
+    m_model->cancelScan();
+    QCoreApplication::quit();
+}
+
+}  // namespace tolm::app

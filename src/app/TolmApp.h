@@ -1,0 +1,56 @@
+#pragma once
+// The running application: the one AppModel, the main window, the About,
+// Help and Settings windows, the menus' actions and, where the desktop has a
+// tray, the tray item. Needs a QApplication. Destroying it closes every window
+// first and then the model, which cancels the survey and joins every thread
+// the model started. Main thread only.
+
+#include <QObject>
+
+#include <memory>
+
+#include "model/AppModel.h"
+
+namespace tolm::app {
+
+class AppWindows;
+class MainWindow;
+class SystemColorScheme;
+class TrayItem;
+
+class TolmApp : public QObject {
+public:
+    struct Options {
+        // Whether to put an item in the tray; defaults to whether one exists.
+        std::optional<bool> tray;
+    };
+
+    TolmApp();
+    explicit TolmApp(Options options);
+    ~TolmApp() override;
+
+    model::AppModel& model() { return *m_model; }
+    MainWindow& mainWindow() { return *m_mainWindow; }
+    AppWindows& windows() { return *m_windows; }
+    SystemColorScheme& systemScheme() { return *m_systemScheme; }
+    // Null without a tray.
+    TrayItem* tray() { return m_tray.get(); }
+
+    // Shows the main window, runs the event loop until a quit, returns its code.
+    int run();
+
+    // "Open Tolm": shows the main window if it was closed, then raises and
+    // activates every open window, the main window last.
+    void bringToFront();
+    // "Quit Tolm": cancels a running survey and leaves the event loop.
+    void quit();
+
+private:
+    std::unique_ptr<model::AppModel> m_model;
+    std::unique_ptr<SystemColorScheme> m_systemScheme;
+    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TrayItem> m_tray;
+};
+
+}  // namespace tolm::app

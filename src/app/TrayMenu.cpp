@@ -1,0 +1,60 @@
+#include "app/TrayMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+
+namespace tolm::app {
+namespace {
+
+void addText(QMenu& menu, const QString& text) {
+    QAction* line = menu.addAction(text);
+    line->setEnabled(false);
+}
+
+QAction* addButton(QMenu& menu, const QString& text, std::function<void()> action) {
+    QAction* button = menu.addAction(text);
+    QObject::connect(button, &QAction::triggered, &menu, std::move(action));
+    return button;
+}
+
+}  // namespace
+
+void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handlers) {
+    using Phase = model::AppModel::ScanPhase;
+    menu.clear();
+    addText(menu, QStringLiteral("Free space: ") + model::formatBytes(app.freeSpace()));
+    menu.addSeparator();
+    addButton(menu, QStringLiteral("Open Tolm"), [handlers] {
+        if (handlers.bringToFront) handlers.bringToFront();
+    });
+    if (app.scanPhase() == Phase::scanning) {
+        addText(menu, QStringLiteral("Surveying\u2026 ") + model::formatBytes(app.bytesScanned()));
+    } else {
+        model::AppModel* model = &app;
+        addButton(menu, QStringLiteral("Run survey"), [model, handlers] {
+            if (model->selection() != model::Screen::survey) {
+                model->setSelection(model::Screen::survey);
+            }
+            model->startScan();
+            if (handlers.bringToFront) handlers.bringToFront();
+        });
+    }
+    if (app.scanPhase() == Phase::finished) {
+        if (const qint64 safe = app.safeReclaimableBytes(); safe >= 1) {
+            model::AppModel* model = &app;
+            addButton(menu,
+                      QStringLiteral("Clean safe caches (") + model::formatBytes(safe) +
+                          QStringLiteral(")"),
+                      [model] { model->quickClean(); });
+        }
+    }
+    menu.addSeparator();
+    addButton(menu, QStringLiteral("Quit Tolm"), [handlers] {
+        if (handlers.quit) handlers.quit();
+    });
+}
+
+}  // namespace tolm::app

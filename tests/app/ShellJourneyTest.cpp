@@ -1,0 +1,267 @@
+// Journeys through the main window as the user drives it: sidebar clicks,
+// menu shortcuts, the developer switch, the appearance, closing and quitting.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/AppWindows.h"
+#include "app/EmptyScreenView.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/Sidebar.h"
+#include "app/SidebarItem.h"
+#include "app/SystemColorScheme.h"
+#include "app/TolmApp.h"
+#include "app/TopBar.h"
+#include "app/ToggleSwitch.h"
+#include "support/TempTree.h"
+#include "ui/WindowTheme.h"
+
+using namespace tolm::app;
+using tolm::model::AppModel;
+using tolm::model::Screen;
+
+namespace {
+
+class ShellJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tree.file("a/one.bin", 4096);
+        m_tree.file("b/two.bin", 8192);
+        m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
+        model().setScanRoots({m_tree.path()});
+        window().show();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    void TearDown() override { m_app.reset(); }
+
+    AppModel& model() { return m_app->model(); }
+    MainWindow& window() { return m_app->mainWindow(); }
+    RootView& root() { return *window().rootView(); }
+    Sidebar& sidebar() { return *root().sidebar(); }
+
+    // The screen whose stand-in view the detail column shows.
+    std::optional<Screen> shownScreen() {
+        if (auto* empty = dynamic_cast<EmptyScreenView*>(root().detailContent())) {
+            return empty->screen();
+        }
+        return std::nullopt;
+    }
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(&window(), Qt::Key(key), modifiers);
+    }
+
+    tolm::test::TempTree m_tree;
+    std::unique_ptr<TolmApp> m_app;
+};
+
+QColor pixel(QWidget& widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
+
+}  // namespace
+
+TEST_F(ShellJourney, ClickingAnEntryShowsItsScreenAndTheTitleFollows) {
+    EXPECT_EQ(root().topBar()->title(), "Overview");
+    EXPECT_EQ(shownScreen(), Screen::survey);
+    for (Screen s : {Screen::privacy, Screen::duplicates, Screen::tools, Screen::settings}) {
+        QTest::mouseClick(sidebar().item(s), Qt::LeftButton);
+        EXPECT_EQ(model().selection(), s);
+        EXPECT_EQ(shownScreen(), s);
+        EXPECT_EQ(root().topBar()->title(), QString::fromUtf8(tolm::model::title(s).data()));
+        EXPECT_TRUE(sidebar().item(s)->isSelected());
+    }
+}
+
+TEST_F(ShellJourney, ClickingTheShownEntryWritesNothing) {
+    QSignalSpy changes(&model(), &AppModel::selectionChanged);
+    QWidget* before = root().detailContent();
+    QTest::mouseClick(sidebar().item(Screen::survey), Qt::LeftButton);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(root().detailContent(), before);
+}
+
+TEST_F(ShellJourney, ReturningToAScreenBuildsItsViewAfresh) {
+    QTest::mouseClick(sidebar().item(Screen::apps), Qt::LeftButton);
+    QPointer<QWidget> first = root().detailContent();
+    QTest::mouseClick(sidebar().item(Screen::tune), Qt::LeftButton);
+    QTest::mouseClick(sidebar().item(Screen::apps), Qt::LeftButton);
+    EXPECT_NE(root().detailContent(), first.data());
+    QTRY_VERIFY(first.isNull());  // the old view is discarded
+}
+
+TEST_F(ShellJourney, GoShortcutsShowTheirScreens) {
+    press(Qt::Key_3);
+    EXPECT_EQ(model().selection(), Screen::privacy);
+    EXPECT_EQ(root().topBar()->title(), "Privacy");
+    press(Qt::Key_9);
+    EXPECT_EQ(model().selection(), Screen::health);
+    EXPECT_EQ(shownScreen(), Screen::health);
+    press(Qt::Key_1);
+    EXPECT_EQ(model().selection(), Screen::survey);
+
+    QSignalSpy changes(&model(), &AppModel::selectionChanged);
+    press(Qt::Key_1);  // already shown: nothing written
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(ShellJourney, RunSurveyStartsASurveyWithoutChangingScreen) {
+    press(Qt::Key_4);
+    ASSERT_EQ(model().selection(), Screen::tune);
+    press(Qt::Key_R);
+    EXPECT_EQ(model().scanPhase(), AppModel::ScanPhase::scanning);
+    EXPECT_EQ(model().selection(), Screen::tune);
+    EXPECT_EQ(shownScreen(), Screen::tune);
+    QTRY_COMPARE_WITH_TIMEOUT(model().scanPhase(), AppModel::ScanPhase::finished, 30000);
+}
+
+TEST_F(ShellJourney, LensAndReclaimNarrowTheSidebarOtherScreensWidenIt) {
+    QTest::mouseClick(sidebar().item(Screen::lens), Qt::LeftButton);
+    EXPECT_TRUE(root().collapsed());
+    QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);
+
+    QTest::mouseClick(sidebar().item(Screen::reclaim), Qt::LeftButton);  // stays narrow
+    EXPECT_TRUE(root().collapsed());
+
+    QTest::mouseClick(sidebar().item(Screen::survey), Qt::LeftButton);
+    EXPECT_FALSE(root().collapsed());
+    QTRY_COMPARE(sidebar().width(), Sidebar::kExpandedWidth);
+
+    // Widened by hand on Lens, narrowed again by the next change.
+    press(Qt::Key_8);
+    QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);
+    QTest::mouseClick(sidebar().collapseButton(), Qt::LeftButton);
+    QTRY_COMPARE(sidebar().width(), Sidebar::kExpandedWidth);
+    press(Qt::Key_2);
+    EXPECT_EQ(model().selection(), Screen::reclaim);
+    QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);
+}
+
+TEST_F(ShellJourney, AWindowOpeningOnLensStartsWide) {
+    model().setSelection(Screen::lens);
+    SystemColorScheme scheme;
+    RootView another(model(), scheme);
+    EXPECT_FALSE(another.collapsed());
+    EXPECT_EQ(another.topBar()->title(), "Lens");
+}
+
+TEST_F(ShellJourney, DeveloperSwitchSetsTheAudience) {
+    ToggleSwitch* toggle = root().topBar()->developerSwitch();
+    QSignalSpy changes(&model(), &AppModel::audienceChanged);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(model().audience(), AppModel::Audience::developer);
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(model().audience(), AppModel::Audience::normal);
+    EXPECT_EQ(changes.count(), 2);
+    model().setAudience(AppModel::Audience::developer);
+    EXPECT_TRUE(toggle->isChecked());
+}
+
+TEST_F(ShellJourney, AppearanceSwitchRepaintsTheWindowInTheLightPalette) {
+    const QPoint inSidebar(4, window().height() - 4);
+    const QPoint inTopBar(root().topBar()->mapTo(&window(), QPoint(root().topBar()->width() / 2, 3)));
+    EXPECT_TRUE(tolm::ui::themeOf(&root()).isDark);
+    EXPECT_EQ(pixel(window(), inSidebar), QColor(22, 21, 31));
+    EXPECT_EQ(pixel(window(), inTopBar), tolm::ui::TolmTheme::dark().ground);
+
+    model().setAppearance(AppModel::Appearance::light);
+    EXPECT_FALSE(tolm::ui::themeOf(&root()).isDark);
+    EXPECT_EQ(pixel(window(), inSidebar), QColor(237, 235, 243));
+    EXPECT_EQ(pixel(window(), inTopBar), tolm::ui::TolmTheme::light().ground);
+    EXPECT_EQ(window().palette().color(QPalette::Window), tolm::ui::TolmTheme::light().ground);
+
+    // "system" follows the desktop, and follows it when it changes.
+    m_app->systemScheme().setOverride(tolm::ui::TolmTheme::Scheme::dark);
+    model().setAppearance(AppModel::Appearance::system);
+    EXPECT_TRUE(tolm::ui::themeOf(&root()).isDark);
+    m_app->systemScheme().setOverride(tolm::ui::TolmTheme::Scheme::light);
+    EXPECT_FALSE(tolm::ui::themeOf(&root()).isDark);
+    EXPECT_EQ(pixel(window(), inSidebar), QColor(237, 235, 243));
+    // A forced appearance ignores the desktop.
+    model().setAppearance(AppModel::Appearance::dark);
+    EXPECT_TRUE(tolm::ui::themeOf(&root()).isDark);
+    m_app->systemScheme().setOverride(std::nullopt);
+}
+
+TEST_F(ShellJourney, SecondaryWindowsOpenOnceEach) {
+    press(Qt::Key_F1, Qt::NoModifier);
+    QWidget* help = m_app->windows().window(AppWindows::Id::help);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "Tolm Help");
+    EXPECT_EQ(m_app->windows().open(AppWindows::Id::help), help);
+
+    press(Qt::Key_Comma);
+    QWidget* settings = m_app->windows().window(AppWindows::Id::settings);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->size(), QSize(460, 360));
+
+    QWidget* about = m_app->windows().open(AppWindows::Id::about);
+    EXPECT_EQ(m_app->windows().open(AppWindows::Id::about), about);
+    EXPECT_EQ(about->windowTitle(), "About Tolm");
+    int abouts = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle() == "About Tolm" && w->isVisible()) ++abouts;
+    }
+    EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(ShellJourney, MainWindowKeepsItsMinimumSize) {
+    EXPECT_EQ(window().windowTitle(), "Tolm");
+    window().resize(400, 300);
+    EXPECT_GE(window().width(), 960);
+    EXPECT_GE(window().height(), 620);
+}
+
+TEST_F(ShellJourney, LaunchCheckRunsEachTimeTheRootViewIsShown) {
+    int runs = 0;
+    root().setLaunchCheck([&](RootView& shown) {
+        EXPECT_EQ(&shown, &root());
+        ++runs;
+    });
+    window().hide();
+    window().show();
+    QTRY_COMPARE(runs, 1);
+    window().hide();
+    window().show();
+    QTRY_COMPARE(runs, 2);
+}
+
+TEST(ShellWindows, WithATrayClosingHidesAndOpenTolmBringsItBack) {
+    TolmApp app(TolmApp::Options{true});
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+    app.mainWindow().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.mainWindow()));
+    EXPECT_FALSE(app.mainWindow().close());
+    EXPECT_FALSE(app.mainWindow().isVisible());
+    app.bringToFront();
+    EXPECT_TRUE(app.mainWindow().isVisible());
+}
+
+TEST(ShellWindows, WithoutATrayClosingTheLastWindowQuits) {
+    TolmApp app(TolmApp::Options{false});
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+    EXPECT_FALSE(app.mainWindow().hidesOnClose());
+}
+
+// Saves the main window in both palettes under the build folder, to be looked at.
+TEST_F(ShellJourney, ScreenshotsInBothPalettes) {
+    window().resize(1180, 760);
+    QDir().mkpath(QStringLiteral("screenshots"));
+    model().setAppearance(AppModel::Appearance::dark);
+    QTest::mouseMove(sidebar().item(Screen::clutter));
+    QApplication::processEvents();
+    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-dark.png")));
+    model().setAppearance(AppModel::Appearance::light);
+    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-light.png")));
+    press(Qt::Key_8);
+    QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);
+    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-narrow.png")));
+}

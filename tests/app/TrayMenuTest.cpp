@@ -1,0 +1,133 @@
+#include "app/TrayMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "support/TempTree.h"
+
+using namespace tolm::app;
+using tolm::model::AppModel;
+using tolm::model::Screen;
+namespace mt = tolm::model::test;
+
+namespace {
+
+// The menu as the user reads it: "[x]" marks a line that cannot be chosen.
+QStringList lines(const QMenu& menu) {
+    QStringList result;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            result << QStringLiteral("—");
+        } else {
+            result << (action->isEnabled() ? QString() : QStringLiteral("[x] ")) + action->text();
+        }
+    }
+    return result;
+}
+
+QAction* find(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+        if (action->text() == text) return action;
+    }
+    return nullptr;
+}
+
+// A model whose volume reads 2.5 GB free and whose Trash and removals are inert.
+std::unique_ptr<AppModel> makeModel(std::optional<tolm::services::VolumeInfo> volume) {
+    AppModel::Backend backend = mt::inertBackend();
+    backend.readVolumeInfo = [volume](const std::string&) { return volume; };
+    return std::make_unique<AppModel>(backend);
+}
+
+const tolm::services::VolumeInfo kVolume{500'000'000'000, 2'500'000'000, 2'600'000'000};
+
+}  // namespace
+
+class TrayMenuTest : public mt::FreshDataHome {};
+
+TEST_F(TrayMenuTest, EntriesFollowTheSurveyPhase) {
+    auto app = makeModel(kVolume);
+    QMenu menu;
+    struct Case {
+        AppModel::ScanPhase phase;
+        qint64 safeBytes;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {AppModel::ScanPhase::idle, 0,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::scanning, 0,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "[x] Surveying\u2026 1.23 GB", "—",
+          "Quit Tolm"}},
+        {AppModel::ScanPhase::finished, 0,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::finished, 1,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey",
+          "Clean safe caches (1 byte)", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::finished, 340'000'000,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey",
+          "Clean safe caches (340 MB)", "—", "Quit Tolm"}},
+        // Safe items of an earlier survey never show while idle.
+        {AppModel::ScanPhase::idle, 340'000'000,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
+    };
+    for (const Case& c : cases) {
+        app->setBytesScanned(1'234'000'000);
+        std::vector<tolm::engine::Reclaimable> items;
+        if (c.safeBytes > 0) {
+            items.push_back(mt::item("/h/.cache/a", c.safeBytes, "caches", tolm::engine::ReclaimSafety::safe));
+        }
+        items.push_back(mt::item("/h/logs", 99'000, "logs", tolm::engine::ReclaimSafety::review));
+        app->setReclaimables(items);
+        app->setScanPhase(c.phase);
+        fillTrayMenu(menu, *app, {});
+        EXPECT_EQ(lines(menu), c.expected) << int(c.phase) << " " << c.safeBytes;
+    }
+}
+
+TEST_F(TrayMenuTest, FreeSpaceIsANumberWhenTheVolumeCannotBeRead) {
+    auto app = makeModel(std::nullopt);
+    QMenu menu;
+    fillTrayMenu(menu, *app, {});
+    EXPECT_EQ(menu.actions().first()->text(), "Free space: 0 bytes");
+}
+
+TEST_F(TrayMenuTest, RunSurveyShowsTheSurveyScreenStartsAndBringsTolmForward) {
+    tolm::test::TempTree tree;
+    tree.file("x/file.bin", 4096);
+    auto app = makeModel(kVolume);
+    app->setScanRoots({tree.path()});
+    app->setSelection(Screen::clutter);
+    int broughtForward = 0;
+    bool scanningWhenBrought = false;
+    QMenu menu;
+    fillTrayMenu(menu, *app, {[&] {
+                                  ++broughtForward;
+                                  scanningWhenBrought =
+                                      app->scanPhase() == AppModel::ScanPhase::scanning;
+                              },
+                              {}});
+    find(menu, "Run survey")->trigger();
+    EXPECT_EQ(app->selection(), Screen::survey);
+    EXPECT_EQ(app->scanPhase(), AppModel::ScanPhase::scanning);
+    EXPECT_EQ(broughtForward, 1);
+    EXPECT_TRUE(scanningWhenBrought);
+
+    fillTrayMenu(menu, *app, {});
+    EXPECT_EQ(find(menu, "Run survey"), nullptr);
+    app->cancelScan();
+}
+
+TEST_F(TrayMenuTest, OpenAndQuitCallTheirHandlers) {
+    auto app = makeModel(kVolume);
+    QStringList calls;
+    QMenu menu;
+    fillTrayMenu(menu, *app, {[&] { calls << "front"; }, [&] { calls << "quit"; }});
+    find(menu, "Open Tolm")->trigger();
+    find(menu, "Quit Tolm")->trigger();
+    EXPECT_EQ(calls, (QStringList{"front", "quit"}));
+}
