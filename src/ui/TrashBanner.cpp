@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -190,8 +191,10 @@ void TrashBanner::sync() {
 }
 
 QString TrashBanner::confirmationText() const {
-    return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.")
-        .arg(model::formatBytes(m_app->trashBytes()));
+    // A no-break space keeps the amount on one line when the text wraps.
+    QString amount = model::formatBytes(m_app->trashBytes());
+    amount.replace(QLatin1Char(' '), QChar(0x00A0));
+    return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.").arg(amount);
 }
 
 void TrashBanner::askToEmpty() {
@@ -207,6 +210,8 @@ void TrashBanner::askToEmpty() {
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setPalette(qtPalette(themeOf(this)));
+    // QMessageBox sizes its text narrowly; give the sentence room to read.
+    if (auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) info->setMinimumWidth(320);
     connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
         if (clicked == confirm) m_app->emptyTrash();
     });

@@ -125,7 +125,7 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
     QMessageBox* box = row->confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    EXPECT_TRUE(box->informativeText().contains(QStringLiteral("2.5 GB")));
+    EXPECT_TRUE(box->informativeText().contains(QString::fromUtf8("2.5\u00A0GB"))) << box->informativeText().toStdString();
     EXPECT_FALSE(model->emptyingTrash());
     box->button(QMessageBox::Cancel)->click();
     settle(*model);
