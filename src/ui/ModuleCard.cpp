@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
+#include "ui/ReduceMotion.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
@@ -53,9 +55,14 @@ ModuleCard::ModuleCard(std::string symbol, const QString& title, const QString& 
     : QAbstractButton(parent),
       m_symbol(std::move(symbol)),
       m_title(title),
-      m_value(value),
       m_detail(detail),
-      m_color(color) {
+      m_color(color),
+      m_clock(new FrameClock(this)) {
+    m_value.setText(value, false);
+    m_clock->setOnFrame([this] {
+        if (!m_value.isRolling()) m_clock->setWanted(false);
+        update();
+    });
     setText(title);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);
@@ -75,10 +82,16 @@ ModuleCard::ModuleCard(std::string symbol, const QString& title, const QString& 
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
-void ModuleCard::setValue(const QString& value) {
-    if (value == m_value) return;
-    m_value = value;
+void ModuleCard::setValue(const QString& value, bool animated) {
+    if (value == m_value.text()) return;
+    const bool roll = animated && isVisible() && !reduceMotion();
+    m_value.setText(value, roll);
+    m_clock->setWanted(roll);
     update();
+}
+
+bool ModuleCard::isRolling() const {
+    return m_value.isRolling() && m_clock->isRunning();
 }
 
 void ModuleCard::setTitle(const QString& title) {
@@ -213,15 +226,23 @@ void ModuleCard::paintEvent(QPaintEvent*) {
 
     double y = tile.bottom() + kRowGap;
     const QFontMetricsF valueMetrics(valueFont());
-    p.setFont(valueFont());
-    p.setPen(t.ink);
-    p.drawText(QRectF(inner.left(), y, inner.width(), valueMetrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               valueMetrics.elidedText(m_value, Qt::ElideRight, inner.width()));
+    const QRectF valueBox(inner.left(), y, inner.width(), valueMetrics.height());
+    if (isRolling()) {
+        p.save();
+        p.setClipRect(valueBox);
+        m_value.paint(p, valueBox, Qt::AlignLeft, valueFont(), t.ink);
+        p.restore();
+    } else {
+        p.setFont(valueFont());
+        p.setPen(t.ink);
+        p.drawText(valueBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   valueMetrics.elidedText(m_value.text(), Qt::ElideRight, inner.width()));
+    }
     y += valueMetrics.height() + kRowGap;
 
     const double titleH = titleHeight(m_title, inner.width());
     p.setFont(titleFont());
+    p.setPen(t.ink);
     p.drawText(QRectF(inner.left(), y, inner.width(), titleH), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                m_title);
     y += titleH + 2;

@@ -4,7 +4,8 @@
 // card's frame lifts it (raised fill, tinted outline, wider shadow) over
 // 0.15 s; a click anywhere on the frame calls the action once. The widget
 // keeps a margin around the frame for the shadow; only the frame is live.
-// Texts are shown as given. Main thread only.
+// Texts are shown as given; a value changed as part of an animated update
+// rolls its digits. Main thread only.
 
 #include <QAbstractButton>
 #include <QColor>
@@ -13,7 +14,11 @@
 #include <functional>
 #include <string>
 
+#include "ui/RollingText.h"
+
 namespace tolm::ui {
+
+class FrameClock;
 
 class ModuleCard : public QAbstractButton {
     Q_OBJECT
@@ -25,10 +30,11 @@ public:
     ModuleCard(std::string symbol, const QString& title, const QString& value, const QString& detail,
                const QColor& color, std::function<void()> action = {}, QWidget* parent = nullptr);
 
-    void setValue(const QString& value);
+    void setValue(const QString& value, bool animated = false);
     void setTitle(const QString& title);
     void setDetail(const QString& detail);
-    QString value() const { return m_value; }
+    QString value() const { return m_value.text(); }
+    bool isRolling() const;
 
     // Room around the frame for the shadow: the frame is rect() minus this.
     static QMargins shadowMargins();
@@ -60,12 +66,13 @@ private:
 
     std::string m_symbol;
     QString m_title;
-    QString m_value;
+    RollingText m_value;
     QString m_detail;
     QColor m_color;
     bool m_hover = false;
     double m_progress = 0;
     QVariantAnimation m_hoverAnimation;
+    FrameClock* m_clock;
 };
 
 }  // namespace tolm::ui

@@ -39,7 +39,15 @@ ScanButton::ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable
     setFixedSize(side, side);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    m_clock->setOnFrame([this] {
+        if (m_amountRolling && !m_amount.isRolling()) {
+            m_amountRolling = false;
+            m_clock->setWanted(m_phase == Phase::scanning);
+        }
+        update();
+    });
     m_clock->setWanted(phase == Phase::scanning);
+    m_amount.setText(shownAmount(), false);
     if (action) connect(this, &ScanButton::clicked, this, [action = std::move(action)] { action(); });
 }
 
@@ -47,20 +55,45 @@ void ScanButton::setPhase(Phase phase) {
     if (phase == m_phase) return;
     m_phase = phase;
     m_pressed = false;
+    m_amountRolling = false;
+    m_amount.setText(shownAmount(), false);
     m_clock->setWanted(phase == Phase::scanning);
     update();
 }
 
-void ScanButton::setBytes(std::int64_t bytes) {
+void ScanButton::setBytes(std::int64_t bytes, bool animated) {
     if (bytes == m_bytes) return;
     m_bytes = bytes;
-    if (m_phase == Phase::scanning) update();
+    if (m_phase == Phase::scanning) showAmount(animated);
 }
 
-void ScanButton::setRecoverable(std::int64_t recoverable) {
+void ScanButton::setRecoverable(std::int64_t recoverable, bool animated) {
     if (recoverable == m_recoverable) return;
     m_recoverable = recoverable;
-    if (m_phase == Phase::finished) update();
+    if (m_phase == Phase::finished) showAmount(animated);
+}
+
+QString ScanButton::shownAmount() const {
+    switch (m_phase) {
+    case Phase::idle: return {};
+    case Phase::scanning: return model::formatBytes(m_bytes);
+    case Phase::finished: return model::formatBytes(m_recoverable);
+    }
+    return {};
+}
+
+void ScanButton::showAmount(bool animated) {
+    const bool roll = animated && isVisible() && !reduceMotion();
+    m_amount.setText(shownAmount(), roll);
+    if (roll) {
+        m_amountRolling = true;
+        m_clock->setWanted(true);
+    }
+    update();
+}
+
+bool ScanButton::isRolling() const {
+    return m_amountRolling && m_amount.isRolling() && m_clock->isRunning();
 }
 
 int ScanButton::glowMargin() {
@@ -236,6 +269,11 @@ void ScanButton::paintFace(QPainter& p, const TolmTheme& t) const {
         const QRectF box(c.x() - width / 2, y, width, h);
         if (line.symbol) {
             Symbols::draw(p, QRectF(c.x() - 17, y, 34, 34), "scope", line.color, 34);
+        } else if (i == 0 && isRolling()) {
+            p.save();
+            p.setClipRect(box);
+            m_amount.paint(p, box, Qt::AlignHCenter, line.font, line.color);
+            p.restore();
         } else {
             p.setFont(line.font);
             p.setPen(line.color);

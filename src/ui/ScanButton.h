@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "model/AppModel.h"
+#include "ui/RollingText.h"
 
 namespace tolm::ui {
 
@@ -37,8 +38,10 @@ public:
                QWidget* parent = nullptr);
 
     void setPhase(Phase phase);
-    void setBytes(std::int64_t bytes);
-    void setRecoverable(std::int64_t recoverable);
+    // A change made as part of an animated update rolls the shown amount's digits.
+    void setBytes(std::int64_t bytes, bool animated = false);
+    void setRecoverable(std::int64_t recoverable, bool animated = false);
+    bool isRolling() const;
     Phase phase() const { return m_phase; }
 
     // Room on every side of the control for the glow.
@@ -73,6 +76,8 @@ private:
     void setHover(bool hover);
     void trigger();
     void paintFace(QPainter& p, const TolmTheme& t) const;
+    QString shownAmount() const;
+    void showAmount(bool animated);
 
     Phase m_phase;
     std::int64_t m_bytes;
@@ -80,6 +85,8 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     FrameClock* m_clock;
+    RollingText m_amount;
+    bool m_amountRolling = false;
 };
 
 }  // namespace tolm::ui

@@ -61,13 +61,13 @@ TEST(StatBlock, ValueTakesTheAccentOnlyWhenAsked) {
     auto* plain = new StatBlock(QStringLiteral("Used"), QStringLiteral("1 GB"), false, &window);
     auto* accent = new StatBlock(QStringLiteral("Free"), QStringLiteral("2 GB"), true, &window);
     const TolmTheme t = TolmTheme::light();
-    EXPECT_EQ(plain->valueLine()->textColor(), t.ink);
-    EXPECT_EQ(accent->valueLine()->textColor(), t.accent);
+    EXPECT_EQ(plain->valueColor(), t.ink);
+    EXPECT_EQ(accent->valueColor(), t.accent);
     EXPECT_EQ(plain->labelLine()->textColor(), t.inkSoft);
     EXPECT_EQ(accent->labelLine()->textColor(), t.inkSoft);
     // An appearance switch needs no rebuild.
     applyTheme(&window, TolmTheme::dark());
-    EXPECT_EQ(accent->valueLine()->textColor(), TolmTheme::dark().accent);
+    EXPECT_EQ(accent->valueColor(), TolmTheme::dark().accent);
 }
 
 QStringList legendTexts(const StorageRibbon& ribbon) {

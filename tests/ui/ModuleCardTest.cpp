@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::ui {
@@ -91,6 +92,23 @@ TEST(ModuleCard, IsAtLeast140TallAndALongTitleMakesItTaller) {
                           QString(QStringLiteral("a long detail ")).repeated(40), kTint);
     EXPECT_GT(longTitle.heightForWidth(300), shortCard.heightForWidth(300));
     EXPECT_EQ(longDetail.heightForWidth(300), shortCard.heightForWidth(300));
+}
+
+TEST(ModuleCard, AnAnimatedValueChangeRollsAndAPlainOneDoesNot) {
+    setReduceMotionOverride(false);
+    Fixture f(TolmTheme::dark());
+    f.card->setValue(QStringLiteral("5.10 GB"));
+    EXPECT_FALSE(f.card->isRolling());
+    EXPECT_EQ(f.card->value(), QStringLiteral("5.10 GB"));
+    f.card->setValue(QStringLiteral("5.20 GB"), true);
+    EXPECT_TRUE(f.card->isRolling());
+    EXPECT_EQ(f.card->value(), QStringLiteral("5.20 GB"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.card->isRolling(); }, 5000));
+
+    setReduceMotionOverride(true);
+    f.card->setValue(QStringLiteral("5.30 GB"), true);
+    EXPECT_FALSE(f.card->isRolling());
+    setReduceMotionOverride(std::nullopt);
 }
 
 }  // namespace

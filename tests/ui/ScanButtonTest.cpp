@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::ui {
@@ -104,6 +105,20 @@ TEST(ScanButton, ReservesRoomForTheGlowAroundTheControl) {
     ScanButton button(Phase::idle, 0, 0, {}, &host);
     EXPECT_GT(ScanButton::glowMargin(), 0);
     EXPECT_EQ(button.width(), 250 + 2 * ScanButton::glowMargin());
+}
+
+TEST(ScanButton, OnlyAnAnimatedChangeOfTheShownAmountRolls) {
+    setReduceMotionOverride(false);
+    Fixture f(Phase::scanning, 1'000);
+    f.button->setBytes(2'000);
+    EXPECT_FALSE(f.button->isRolling());
+    f.button->setRecoverable(5'000, true);  // not shown while scanning
+    EXPECT_FALSE(f.button->isRolling());
+    f.button->setBytes(3'000'000, true);
+    EXPECT_TRUE(f.button->isRolling());
+    EXPECT_EQ(f.button->faceLines().front(), QStringLiteral("3 MB"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.button->isRolling(); }, 5000));
+    setReduceMotionOverride(std::nullopt);
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ void addModuleCardSection(GalleryPage& page) {
                 {captioned(QStringLiteral("rest"), rest), captioned(QStringLiteral("hover"), hovered),
                  captioned(QStringLiteral("long texts"), longTexts)});
 
-    // Hover the middle card once it is on screen; the look settles in 0.15 s.
-    QTimer::singleShot(0, hovered, [hovered] {
+    // After the window's own enter and leave traffic on showing, which would
+    // otherwise undo it; the screenshot is taken at 300 ms.
+    QTimer::singleShot(80, hovered, [hovered] {
         const QPointF centre = hovered->frameRect().center();
         QMouseEvent move(QEvent::MouseMove, centre, hovered->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);

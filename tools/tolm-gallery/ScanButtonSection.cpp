@@ -23,7 +23,9 @@ void addScanButtonSection(GalleryPage& page) {
                  captioned(QStringLiteral("finished, 0"), new ScanButton(Phase::finished, 0, 0)),
                  captioned(QStringLiteral("finished"), new ScanButton(Phase::finished, 0, 7'640'000'000))});
 
-    QTimer::singleShot(0, hovered, [hovered] {
+    // After the window's own enter and leave traffic on showing, which would
+    // otherwise undo it; the screenshot is taken at 300 ms.
+    QTimer::singleShot(80, hovered, [hovered] {
         const QPointF centre = hovered->controlCenter();
         QMouseEvent move(QEvent::MouseMove, centre, hovered->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
