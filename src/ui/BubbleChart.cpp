@@ -212,7 +212,7 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
 void BubbleChart::paintTooltip(QPainter& p, const BubbleSlice& slice) const {
     const TolmTheme t = themeOf(this);
     const QRectF box = tooltipRect();
-    // A translucent raised fill stands in for the platform's blurred material.
+    // A translucent raised fill stands in for a blurred backdrop.
     p.setPen(Qt::NoPen);
     p.setBrush(withAlpha(t.surfaceHi, 0.94));
     p.drawPath(continuousRect(box, 6));

@@ -128,6 +128,9 @@ void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double bl
 void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius,
                 const QColor& color, QPointF offset) {
     static QHash<QString, CachedShadow> cache;
+    // Half-pixel steps: an animated blur (a card lifting) reuses a handful of
+    // images instead of building one per frame.
+    blurRadius = std::round(blurRadius * 2) / 2;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QRectF bounds = shape.boundingRect();
     // Keyed on the shape moved to the origin, so one image serves every place.

@@ -21,7 +21,8 @@ void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double bl
                      const QColor& color);
 
 // The shadow of `shape`: the shape filled with `color`, blurred by `blurRadius`
-// and moved by `offset`. Built into a cached image on first use.
+// and moved by `offset`. Built into a cached image on first use; the blur is
+// taken in half-pixel steps so animated blurs share images.
 void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius,
                 const QColor& color, QPointF offset);
 
