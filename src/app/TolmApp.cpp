@@ -6,6 +6,7 @@
 #include "app/AppCommands.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "app/QuitSignals.h"
 #include "app/SystemColorScheme.h"
 #include "app/TrayItem.h"
 
@@ -45,10 +46,12 @@ TolmApp::TolmApp(Options options)
     QApplication::setQuitOnLastWindowClosed(!tray);
     connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(),
             [model] { model->cancelScan(); });
+    m_quitSignals = std::make_unique<QuitSignals>([this] { quit(); });
 }
 
 TolmApp::~TolmApp() {
     // Views hold references to the model: they go first.
+    m_quitSignals.reset();
     m_tray.reset();
     m_mainWindow.reset();
     m_windows.reset();

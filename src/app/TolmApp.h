@@ -15,6 +15,7 @@ namespace tolm::app {
 
 class AppWindows;
 class MainWindow;
+class QuitSignals;
 class SystemColorScheme;
 class TrayItem;
 
@@ -42,7 +43,8 @@ public:
     // "Open Tolm": shows the main window if it was closed, then raises and
     // activates every open window, the main window last.
     void bringToFront();
-    // "Quit Tolm": cancels a running survey and leaves the event loop.
+    // "Quit Tolm" (and SIGTERM, SIGINT, SIGHUP while this object exists):
+    // cancels a running survey and leaves the event loop.
     void quit();
 
 private:
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<TrayItem> m_tray;
+    std::unique_ptr<QuitSignals> m_quitSignals;
 };
 
 }  // namespace tolm::app

@@ -8,7 +8,13 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <csignal>
 
 #include "app/MainWindow.h"
 #include "app/TolmApp.h"
@@ -20,7 +26,18 @@ using tolm::model::AppModel;
 
 namespace {
 
-int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).count()); }
+// Threads of this process, without Qt's own pool (painting uses it for image
+// conversions; its threads come and go on their own).
+int threadCount() {
+    QThreadPool::globalInstance()->waitForDone();
+    int count = 0;
+    const QString tasks = QStringLiteral("/proc/self/task/");
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks + task + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") ++count;
+    }
+    return count;
+}
 
 QAction* menuAction(QMenuBar* bar, const QString& text) {
     for (QAction* menu : bar->actions()) {
@@ -52,8 +69,10 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
     struct Way {
         const char* name;
         bool tray;
+        bool signal;
     };
-    for (const Way way : {Way{"menu bar", false}, Way{"tray menu", true}}) {
+    for (const Way way :
+         {Way{"menu bar", false, false}, Way{"tray menu", true, false}, Way{"SIGTERM", false, true}}) {
         auto app = std::make_unique<TolmApp>(TolmApp::Options{way.tray});
         app->model().setScanRoots({tree.path()});
         app->mainWindow().show();
@@ -61,7 +80,9 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         QTimer::singleShot(0, app.get(), [&] {
             app->model().startScan();
             scanningAtQuit = app->model().scanPhase() == AppModel::ScanPhase::scanning;
-            if (way.tray) {
+            if (way.signal) {
+                ::raise(SIGTERM);
+            } else if (way.tray) {
                 QAction* quit = nullptr;
                 for (QAction* a : app->tray()->menu().actions()) {
                     if (a->text() == "Quit Tolm") quit = a;
@@ -77,4 +98,44 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         app.reset();
         EXPECT_EQ(threadCount(), before) << way.name;
     }
+}
+
+namespace {
+
+// Whether the process has a handler of its own for SIGTERM yet.
+bool catchesTerm(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:")) {
+            const qulonglong mask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            return (mask >> (SIGTERM - 1)) & 1;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Quit, TheRealBinaryEndsWithZeroOnSigterm) {
+    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/tolm");
+    ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
+    tolm::test::TempTree home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString root = QString::fromStdString(home.path());
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess tolm;
+    tolm.setProcessEnvironment(env);
+    tolm.start(binary, {});
+    ASSERT_TRUE(tolm.waitForStarted());
+    for (int i = 0; i < 300 && !catchesTerm(tolm.processId()); ++i) QTest::qWait(50);
+    ASSERT_TRUE(catchesTerm(tolm.processId()));
+    tolm.terminate();
+    ASSERT_TRUE(tolm.waitForFinished(30000));
+    EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tolm.exitCode(), 0);
 }
