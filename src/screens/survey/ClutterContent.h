@@ -1,0 +1,89 @@
+#pragma once
+// What the Clutter screen shows once a survey has finished: the header with
+// the order picker and the type chips, a divider and the list of files; or,
+// when the survey found no large files, the "Nothing heavy" empty state.
+// Holds the screen's view state (type filter and order) and asks its owner to
+// reveal or trash a file. Main thread only.
+
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/FileType.h"
+#include "engine/LargeFile.h"
+#include "engine/TypeTally.h"
+
+class QMenu;
+class QStackedLayout;
+class QVBoxLayout;
+
+namespace tolm::ui {
+class FlowRow;
+class ThemedLabel;
+}
+
+namespace tolm::screens {
+
+class EmptyStateView;
+class FilterChip;
+class LargeFileList;
+class SegmentedPicker;
+
+class ClutterContent : public QWidget {
+    Q_OBJECT
+public:
+    using TypeBreakdown = std::vector<std::pair<engine::FileType, engine::TypeTally>>;
+
+    explicit ClutterContent(QWidget* parent = nullptr);
+
+    // The survey's largest files (largest first) and its totals by type
+    // (largest first); keeps the filter and the order.
+    void setSurvey(std::vector<engine::LargeFile> topFiles, TypeBreakdown breakdown);
+
+    std::optional<engine::FileType> typeFilter() const { return m_typeFilter; }
+    void setTypeFilter(std::optional<engine::FileType> type);
+    bool sortByAge() const { return m_sortByAge; }
+    void setSortByAge(bool byAge);
+
+    // A one-line notice under the chips (plain text, alert colour); empty hides it.
+    void setNotice(const QString& text);
+    QString notice() const;
+
+    // Opens the menu of the list's row `row` at `globalPos` and returns it
+    // (it deletes itself once closed); null for a row out of range.
+    QMenu* openRowMenu(int row, QPoint globalPos);
+
+    // Parts, for the screen's tests.
+    LargeFileList* list() const { return m_list; }
+    SegmentedPicker* orderPicker() const { return m_order; }
+    QList<FilterChip*> chips() const;
+    EmptyStateView* emptyState() const { return m_empty; }
+    bool showsEmptyState() const;
+
+signals:
+    void revealRequested(const engine::LargeFile& file);
+    void trashRequested(const engine::LargeFile& file);
+
+private:
+    void rebuildChips();
+    void refreshList();
+
+    std::vector<engine::LargeFile> m_topFiles;
+    TypeBreakdown m_breakdown;
+    std::optional<engine::FileType> m_typeFilter;
+    bool m_sortByAge = false;
+
+    QStackedLayout* m_stack;
+    EmptyStateView* m_empty;
+    SegmentedPicker* m_order;
+    QWidget* m_chipHost;
+    ui::FlowRow* m_chipRow;
+    ui::ThemedLabel* m_notice;
+    LargeFileList* m_list;
+    // The chips' types, in chip order, to tell whether a rebuild is needed.
+    std::vector<std::pair<std::optional<engine::FileType>, qint64>> m_chipKeys;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,36 @@
+#pragma once
+// One chip of a type filter row: an optional type symbol, a label and a byte
+// amount on a capsule, amber while selected. A plain button: a click toggles
+// nothing by itself, the owner decides what is selected. Main thread only.
+
+#include <QAbstractButton>
+
+#include <optional>
+#include <string_view>
+
+namespace tolm::screens {
+
+class FilterChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    // `symbol` empty draws no symbol ("All").
+    FilterChip(std::string_view symbol, const QString& label, qint64 amount, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    qint64 amount() const { return m_amount; }
+    QString amountText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string_view m_symbol;
+    qint64 m_amount;
+    bool m_selected = false;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,221 @@
+#include "screens/survey/LargeFileList.h"
+
+#include <QAbstractListModel>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+#include "model/FormatBytes.h"
+#include "screens/survey/ClutterList.h"
+#include "screens/survey/FileTypeDisplay.h"
+#include "ui/FileReveal.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+// --- model ---------------------------------------------------------------
+
+class LargeFileModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setFiles(std::vector<engine::LargeFile> files) {
+        beginResetModel();
+        m_files = std::move(files);
+        endResetModel();
+    }
+    const std::vector<engine::LargeFile>& files() const { return m_files; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_files.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The delegate paints from the file itself; the display role serves
+        // accessibility and keyboard search.
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return nameOf(m_files[static_cast<size_t>(index.row())].path);
+    }
+
+    static QString nameOf(const std::string& path) {
+        const size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    static QString folderOf(const std::string& path) {
+        const std::string folder = ui::parentFolder(path);
+        return QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size()));
+    }
+
+private:
+    std::vector<engine::LargeFile> m_files;
+};
+
+namespace {
+
+constexpr int kRowGap = 2;  // between rows
+constexpr double kPadX = 10;
+constexpr double kPadY = 7;
+constexpr double kSpacing = 12;
+constexpr double kSymbolFrame = 22;
+constexpr double kAgeFrame = 90;
+constexpr double kSizeFrame = 86;
+constexpr double kMenuSymbol = 14;
+constexpr double kMenuFrame = 22;
+constexpr double kRadius = 8;
+
+QFont nameFont() { return ui::uiFont(13); }
+QFont folderFont() { return ui::monoFont(10); }
+QFont ageFont() { return ui::uiFont(11); }
+QFont sizeFont() { return ui::monoFont(13, QFont::Medium); }
+
+int rowHeight() {
+    const double text = QFontMetricsF(nameFont()).height() + 1 + QFontMetricsF(folderFont()).height();
+    return static_cast<int>(std::ceil(2 * kPadY + text));
+}
+
+// Where each part of a row goes; `row` excludes the gap below it.
+struct RowGeometry {
+    QRectF symbol, text, age, size, menu;
+};
+
+RowGeometry rowGeometry(const QRectF& row) {
+    RowGeometry g;
+    const QRectF inner = row.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    double right = inner.right();
+    g.menu = QRectF(right - kMenuFrame, inner.top(), kMenuFrame, inner.height());
+    right -= kMenuFrame + kSpacing;
+    g.size = QRectF(right - kSizeFrame, inner.top(), kSizeFrame, inner.height());
+    right -= kSizeFrame + kSpacing;
+    g.age = QRectF(right - kAgeFrame, inner.top(), kAgeFrame, inner.height());
+    right -= kAgeFrame + kSpacing;
+    g.symbol = QRectF(inner.left(), inner.top(), kSymbolFrame, inner.height());
+    const double textLeft = g.symbol.right() + kSpacing;
+    g.text = QRectF(textLeft, inner.top(), std::max(0.0, right - textLeft), inner.height());
+    return g;
+}
+
+void drawLine(QPainter& p, const QRectF& box, double baseline, const QString& text, const QFont& font,
+              const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
+    const QFontMetricsF m(font);
+    const QString shown = m.elidedText(text, elide, box.width());
+    const double width = m.horizontalAdvance(shown);
+    const double x = align & Qt::AlignRight ? box.right() - width : box.left();
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QPointF(x, baseline), shown);
+}
+
+class LargeFileDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(0, rowHeight() + kRowGap);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const LargeFileModel*>(index.model());
+        const engine::LargeFile& file = model->files()[static_cast<size_t>(index.row())];
+        const ui::TolmTheme t = ui::themeOf(option.widget);
+        const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -kRowGap);
+        const RowGeometry g = rowGeometry(row);
+
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setRenderHint(QPainter::TextAntialiasing);
+        p->fillPath(ui::continuousRect(row, kRadius), t.surface);
+        ui::strokeInside(*p, row, kRadius, t.hairline);
+
+        ui::Symbols::draw(*p, g.symbol, fileTypeSymbol(file.type), t.inkSoft, 14);
+
+        const QFontMetricsF nameMetrics(nameFont());
+        const QFontMetricsF folderMetrics(folderFont());
+        const double block = nameMetrics.height() + 1 + folderMetrics.height();
+        const double top = g.text.center().y() - block / 2;
+        drawLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(), t.ink,
+                 Qt::AlignLeft, Qt::ElideMiddle);
+        drawLine(*p, g.text, top + nameMetrics.height() + 1 + folderMetrics.ascent(),
+                 LargeFileModel::folderOf(file.path), folderFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
+
+        auto centredBaseline = [&](const QFont& font) {
+            const QFontMetricsF m(font);
+            return row.center().y() + (m.ascent() - m.descent()) / 2;
+        };
+        drawLine(*p, g.age, centredBaseline(ageFont()), ageLabel(file.modified), ageFont(), t.inkSoft,
+                 Qt::AlignRight, Qt::ElideRight);
+        drawLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
+                 Qt::AlignRight, Qt::ElideRight);
+        ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
+        p->restore();
+    }
+};
+
+}  // namespace
+
+// --- view ----------------------------------------------------------------
+
+LargeFileList::LargeFileList(QWidget* parent) : QListView(parent), m_model(new LargeFileModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new LargeFileDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust);
+    verticalScrollBar()->setSingleStep(12);
+    // The module frame's tinted background shows between and around the rows.
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setViewportMargins(16, 16, 16, 16 - kRowGap);
+}
+
+void LargeFileList::setFiles(std::vector<engine::LargeFile> files) { m_model->setFiles(std::move(files)); }
+
+const std::vector<engine::LargeFile>& LargeFileList::files() const { return m_model->files(); }
+
+int LargeFileList::rowCount() const { return m_model->rowCount(); }
+
+LargeFileList::RowTexts LargeFileList::rowTexts(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const engine::LargeFile& file = files()[static_cast<size_t>(row)];
+    return {LargeFileModel::nameOf(file.path), LargeFileModel::folderOf(file.path), ageLabel(file.modified),
+            model::formatBytes(file.size)};
+}
+
+QRect LargeFileList::menuButtonRect(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const QRect item = visualRect(m_model->index(row));
+    return rowGeometry(QRectF(item).adjusted(0, 0, 0, -kRowGap)).menu.toAlignedRect();
+}
+
+void LargeFileList::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return;
+    const QRect button = menuButtonRect(index.row());
+    if (button.contains(pos)) emit menuRequested(index.row(), viewport()->mapToGlobal(button.bottomLeft()));
+}
+
+void LargeFileList::keyPressEvent(QKeyEvent* event) {
+    const QModelIndex index = currentIndex();
+    if (index.isValid() && (event->key() == Qt::Key_Menu || event->key() == Qt::Key_Space)) {
+        emit menuRequested(index.row(), viewport()->mapToGlobal(menuButtonRect(index.row()).bottomLeft()));
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+}  // namespace tolm::screens

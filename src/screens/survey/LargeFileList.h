@@ -1,0 +1,53 @@
+#pragma once
+// The rows of the Clutter screen: one painted row per file (type symbol, name
+// over folder, age, size and a menu button), in a model/view list so a few
+// hundred rows cost nothing until they scroll into view. Names are drawn as
+// plain text. Main thread only.
+
+#include <QListView>
+
+#include <vector>
+
+#include "engine/LargeFile.h"
+
+namespace tolm::screens {
+
+class LargeFileModel;
+
+class LargeFileList : public QListView {
+    Q_OBJECT
+public:
+    explicit LargeFileList(QWidget* parent = nullptr);
+
+    // Replaces the rows, in the given order.
+    void setFiles(std::vector<engine::LargeFile> files);
+    const std::vector<engine::LargeFile>& files() const;
+    int rowCount() const;
+
+    // What row `row` shows, as the user reads it.
+    struct RowTexts {
+        QString name;    // the path's last component
+        QString folder;  // the path without it
+        QString age;     // ageLabel of the modification time
+        QString size;    // formatted bytes
+    };
+    RowTexts rowTexts(int row) const;
+
+    // Where the row's menu button lies, in viewport coordinates (empty for a
+    // row out of range).
+    QRect menuButtonRect(int row) const;
+
+signals:
+    // The menu button of `row` was clicked (or the menu key pressed on it);
+    // `globalPos` is where its menu should open.
+    void menuRequested(int row, QPoint globalPos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    LargeFileModel* m_model;
+};
+
+}  // namespace tolm::screens

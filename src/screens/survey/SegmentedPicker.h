@@ -1,0 +1,42 @@
+#pragma once
+// A segmented control: a row of text segments of which exactly one is chosen.
+// Clicking a segment, or the arrow keys while it has focus, chooses it and
+// emits currentChanged. Main thread only.
+
+#include <QStringList>
+#include <QWidget>
+
+namespace tolm::screens {
+
+class SegmentedPicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit SegmentedPicker(const QStringList& segments, QWidget* parent = nullptr);
+
+    int current() const { return m_current; }
+    // Chooses a segment without emitting (an index out of range is ignored).
+    void setCurrent(int index);
+    int count() const { return static_cast<int>(m_segments.size()); }
+    // Where segment `index` lies, in widget coordinates.
+    QRect segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void choose(int index);
+    double segmentWidth() const;
+
+    QStringList m_segments;
+    int m_current = 0;
+};
+
+}  // namespace tolm::screens
