@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 #include "screens/survey/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
 #include "screens/survey/SegmentedPicker.h"
-#include "ui/WindowTheme.h"
 
 namespace tolm::screens {
 namespace {
@@ -118,22 +116,6 @@ TEST(ClutterContent, RowMenuButtonOpensShowInFolderAndMoveToTrash) {
     second->actions()[1]->trigger();
     second->close();
     EXPECT_EQ(trash, std::vector<std::string>{"/home/u/Movies/holiday.mov"});
-}
-
-TEST(ClutterContent, Screenshot) {
-    for (const bool dark : {true, false}) {
-        QWidget window;
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* content = new ClutterContent(&window);
-        layout->addWidget(content);
-        content->setSurvey(survey(), breakdown());
-        ui::applyTheme(&window, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-        window.resize(900, 560);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.grab().save(QString("clutter-content-%1.png").arg(dark ? "dark" : "light"));
-    }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "screens/survey/ClutterContent.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/EmptyStateView.h"
@@ -62,7 +65,14 @@ ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     titleRow->addLayout(titles);
     titleRow->addStretch(1);
     m_order = new SegmentedPicker({QStringLiteral("Largest"), QStringLiteral("Oldest")}, header);
-    titleRow->addWidget(m_order, 0, Qt::AlignTop);
+    // Sit the picker's labels on the title's baseline.
+    auto* pickerColumn = new QVBoxLayout;
+    pickerColumn->setSpacing(0);
+    const QFontMetrics titleMetrics(ui::uiFont(26, QFont::DemiBold));
+    pickerColumn->addSpacing(std::max(0, titleMetrics.ascent() - m_order->baseline()));
+    pickerColumn->addWidget(m_order);
+    pickerColumn->addStretch(1);
+    titleRow->addLayout(pickerColumn);
     headerLayout->addLayout(titleRow);
 
     m_chipHost = new QWidget(header);
@@ -119,6 +129,8 @@ void ClutterContent::setNotice(const QString& text) {
 }
 
 QString ClutterContent::notice() const { return m_notice->text(); }
+
+bool ClutterContent::noticeVisible() const { return m_notice->isVisible(); }
 
 QList<FilterChip*> ClutterContent::chips() const {
     QList<FilterChip*> out;

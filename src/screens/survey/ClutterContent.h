@@ -50,6 +50,7 @@ public:
     // A one-line notice under the chips (plain text, alert colour); empty hides it.
     void setNotice(const QString& text);
     QString notice() const;
+    bool noticeVisible() const;
 
     // Opens the menu of the list's row `row` at `globalPos` and returns it
     // (it deletes itself once closed); null for a row out of range.

@@ -1,5 +1,6 @@
 #include "screens/survey/FilterChip.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -84,12 +85,23 @@ void FilterChip::paintEvent(QPaintEvent*) {
     drawText(text(), labelFont(), foreground);
     drawText(amountText(), amountFont(), amountColor);
 
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         QPen pen(t.accent, 1.5);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPath(ui::capsule(box.adjusted(1, 1, -1, -1)));
     }
+}
+
+void FilterChip::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void FilterChip::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::screens

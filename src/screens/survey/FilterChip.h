@@ -26,11 +26,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::string_view m_symbol;
     qint64 m_amount;
     bool m_selected = false;
+    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
 };
 
 }  // namespace tolm::screens

@@ -1,6 +1,7 @@
 #include "screens/survey/SegmentedPicker.h"
 
 #include <QFontMetricsF>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,7 +77,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
         p.setPen(chosen ? t.ink : t.inkSoft);
         p.drawText(seg, Qt::AlignCenter, m_segments[i]);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         p.setPen(QPen(t.accent, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(ui::continuousRect(track.adjusted(0.75, 0.75, -0.75, -0.75), kTrackRadius));
@@ -93,6 +94,24 @@ void SegmentedPicker::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left) return choose(std::max(0, m_current - 1));
     if (event->key() == Qt::Key_Right) return choose(std::min(count() - 1, m_current + 1));
     QWidget::keyPressEvent(event);
+}
+
+void SegmentedPicker::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SegmentedPicker::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+int SegmentedPicker::baseline() const {
+    const QFontMetricsF m(segmentFont(true));
+    return static_cast<int>(std::lround(kHeight / 2 + (m.ascent() - m.descent()) / 2));
 }
 
 void SegmentedPicker::choose(int index) {

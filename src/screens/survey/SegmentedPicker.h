@@ -22,6 +22,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Distance from the top to the labels' baseline.
+    int baseline() const;
 
 signals:
     void currentChanged(int index);
@@ -30,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void choose(int index);
@@ -37,6 +41,7 @@ private:
 
     QStringList m_segments;
     int m_current = 0;
+    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
 };
 
 }  // namespace tolm::screens

@@ -1,0 +1,53 @@
+#include "screens/survey/ClutterView.h"
+
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "screens/survey/ClutterContent.h"
+#include "ui/FileReveal.h"
+
+namespace tolm::screens {
+
+ClutterView::ClutterView(model::AppModel& app, QWidget* parent)
+    : ClutterView(app, ui::desktopFileRevealer(), parent) {}
+
+ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent)
+    : QWidget(parent), m_app(app), m_revealer(revealer), m_content(new ClutterContent(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_content);
+
+    connect(m_content, &ClutterContent::revealRequested, this,
+            [this](const engine::LargeFile& file) { revealInFinder(file); });
+    connect(m_content, &ClutterContent::trashRequested, this,
+            [this](const engine::LargeFile& file) { trashFile(file); });
+    connect(&m_app, &model::AppModel::insightsChanged, this, &ClutterView::showSurvey);
+    connect(&m_app, &model::AppModel::scanPhaseChanged, this, [this] {
+        // A failure from the last list means nothing once a new survey runs.
+        if (m_app.scanPhase() == model::AppModel::ScanPhase::scanning) m_content->setNotice({});
+    });
+    showSurvey();
+}
+
+void ClutterView::revealInFinder(const engine::LargeFile& file) { m_revealer.reveal(file.path); }
+
+bool ClutterView::trashFile(const engine::LargeFile& file) {
+    const engine::TrashOutcome outcome = engine::moveToTrash(file.path);
+    if (!outcome.trashed) {
+        m_content->setNotice(QString::fromUtf8(outcome.description.data(),
+                                               static_cast<qsizetype>(outcome.description.size())));
+        return false;
+    }
+    m_content->setNotice({});
+    engine::ScanInsights insights = m_app.insights();
+    std::erase_if(insights.topFiles, [&](const engine::LargeFile& f) { return f.path == file.path; });
+    m_app.setInsights(std::move(insights));
+    return true;
+}
+
+void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, m_app.typeBreakdown()); }
+
+}  // namespace tolm::screens

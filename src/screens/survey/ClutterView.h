@@ -1,0 +1,50 @@
+#pragma once
+// The Clutter screen: the survey's largest files, narrowed by type and ordered
+// by size or by age, each of which can be shown in the file manager or moved
+// to the Trash. It keeps no data of its own beyond its filter and order: the
+// list is AppModel::insights().topFiles, and a file leaves it only after it
+// was moved to the Trash.
+//
+// Thread: main thread only; the move to the Trash runs there, one file at a
+// time. A move that fails leaves the row and says why under the chips.
+
+#include <QWidget>
+
+#include "engine/LargeFile.h"
+
+namespace tolm::model {
+class AppModel;
+}
+namespace tolm::ui {
+class FileRevealer;
+}
+
+namespace tolm::screens {
+
+class ClutterContent;
+
+class ClutterView : public QWidget {
+    Q_OBJECT
+public:
+    // `revealer` must outlive the view; the desktop's file manager by default.
+    explicit ClutterView(model::AppModel& app, QWidget* parent = nullptr);
+    ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent = nullptr);
+
+    // Asks the file manager to show the file, selected.
+    void revealInFinder(const engine::LargeFile& file);
+    // Moves the file to the Trash; on success drops every entry with its path
+    // from the survey's largest files (one change of AppModel::insights).
+    // Returns whether it moved.
+    bool trashFile(const engine::LargeFile& file);
+
+    ClutterContent* content() const { return m_content; }
+
+private:
+    void showSurvey();
+
+    model::AppModel& m_app;
+    ui::FileRevealer& m_revealer;
+    ClutterContent* m_content;
+};
+
+}  // namespace tolm::screens

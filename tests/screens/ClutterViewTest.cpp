@@ -1,0 +1,270 @@
+#include "screens/survey/ClutterView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "screens/survey/ClutterContent.h"
+#include "screens/survey/EmptyStateView.h"
+#include "screens/survey/FilterChip.h"
+#include "screens/survey/LargeFileList.h"
+#include "screens/survey/SegmentedPicker.h"
+#include "support/TempTree.h"
+#include "ui/FileReveal.h"
+
+namespace tolm::screens {
+namespace {
+
+using engine::FileType;
+using engine::LargeFile;
+using Phase = model::AppModel::ScanPhase;
+
+class RecordingRevealer : public ui::FileRevealer {
+public:
+    void reveal(const std::string& path) override { revealed.push_back(path); }
+    std::vector<std::string> revealed;
+};
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+class ClutterViewTest : public model::test::FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+    }
+    void TearDown() override {
+        m_view.reset();
+        m_app.reset();
+        FreshDataHome::TearDown();
+    }
+
+    LargeFile file(const std::string& name, qint64 size, int daysOld, FileType type) {
+        m_tree.file(name, 1);
+        return LargeFile{m_tree.path(name), size, m_now - std::chrono::hours(24 * daysOld), type};
+    }
+
+    // A finished survey: files largest first, as the survey delivers them.
+    void finishSurvey(std::vector<LargeFile> topFiles, engine::TypeTotals totals) {
+        engine::ScanInsights insights;
+        insights.topFiles = std::move(topFiles);
+        insights.typeTotals = std::move(totals);
+        m_app->setInsights(std::move(insights));
+        m_app->setScanPhase(Phase::finished);
+    }
+
+    void standardSurvey() {
+        finishSurvey(
+            {
+                file("Movies/film.mkv", 5000, 10, FileType::video),
+                file("Downloads/disk.iso", 4000, 400, FileType::diskImage),
+                file("Movies/clip.mp4", 3000, 400, FileType::video),
+                file("Docs/report.pdf", 3000, 700, FileType::document),
+                file("Docs/<b>bold<i>", 1000, 0, FileType::other),
+            },
+            {{FileType::video, {9000, 12}},
+             {FileType::diskImage, {4000, 1}},
+             {FileType::document, {3500, 7}},
+             {FileType::other, {1200, 3}},
+             {FileType::audio, {0, 4}}});
+    }
+
+    ClutterView& show() {
+        m_view = std::make_unique<ClutterView>(*m_app, m_revealer);
+        m_view->resize(900, 620);
+        m_view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        return *m_view;
+    }
+
+    std::vector<std::string> listedNames() const {
+        std::vector<std::string> names;
+        const LargeFileList* list = m_view->content()->list();
+        for (int row = 0; row < list->rowCount(); ++row) names.push_back(list->rowTexts(row).name.toStdString());
+        return names;
+    }
+
+    FilterChip* chip(const QString& label) const {
+        for (FilterChip* c : m_view->content()->chips()) {
+            if (c->text() == label) return c;
+        }
+        return nullptr;
+    }
+
+    // Opens the row's menu with a click on its button and picks an entry.
+    void chooseFromRowMenu(int row, const QString& entry) {
+        LargeFileList* list = m_view->content()->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->menuButtonRect(row).center());
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) chosen = action;
+        }
+        ASSERT_NE(chosen, nullptr) << entry.toStdString();
+        menu->close();
+        chosen->trigger();
+    }
+
+    test::TempTree m_tree;
+    std::chrono::system_clock::time_point m_now = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    RecordingRevealer m_revealer;
+    std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<ClutterView> m_view;
+};
+
+TEST_F(ClutterViewTest, LargestFirstByDefault) {
+    standardSurvey();
+    ClutterView& view = show();
+    EXPECT_EQ(view.content()->orderPicker()->current(), 0);
+    EXPECT_FALSE(view.content()->sortByAge());
+    EXPECT_EQ(listedNames(),
+              (std::vector<std::string>{"film.mkv", "disk.iso", "clip.mp4", "report.pdf", "<b>bold<i>"}));
+    const auto row = view.content()->list()->rowTexts(0);
+    EXPECT_EQ(row.folder.toStdString(), m_tree.path("Movies"));
+    EXPECT_EQ(row.age.toStdString(), "10d ago");
+    EXPECT_EQ(row.size.toStdString(), "5 KB");
+}
+
+TEST_F(ClutterViewTest, OldestListsTheLeastRecentlyModifiedFirstWithTiesInSizeOrder) {
+    // clip.mp4 and disk.iso were modified at the same moment: the larger stays first.
+    standardSurvey();
+    ClutterView& view = show();
+    SegmentedPicker* order = view.content()->orderPicker();
+    QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(1).center());
+    EXPECT_TRUE(view.content()->sortByAge());
+    EXPECT_EQ(listedNames(),
+              (std::vector<std::string>{"report.pdf", "disk.iso", "clip.mp4", "film.mkv", "<b>bold<i>"}));
+    QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(0).center());
+    EXPECT_EQ(listedNames().front(), "film.mkv");
+}
+
+TEST_F(ClutterViewTest, ChipsFilterTheListAndAllShowsTheSum) {
+    standardSurvey();
+    ClutterView& view = show();
+    std::vector<std::string> labels;
+    for (FilterChip* c : view.content()->chips()) labels.push_back(c->text().toStdString());
+    // Audio counted 0 bytes: no chip; the others by their survey-wide totals.
+    EXPECT_EQ(labels, (std::vector<std::string>{"All", "Video", "Disk images", "Documents", "Other"}));
+    EXPECT_EQ(chip("All")->amount(), 16000);
+    EXPECT_EQ(chip("All")->amountText().toStdString(), "16 KB");
+    EXPECT_EQ(chip("Documents")->amount(), 3500);  // all documents, not just the listed one
+    EXPECT_TRUE(chip("All")->isSelected());
+
+    QTest::mouseClick(chip("Video"), Qt::LeftButton);
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"film.mkv", "clip.mp4"}));
+    EXPECT_TRUE(chip("Video")->isSelected());
+    EXPECT_FALSE(chip("All")->isSelected());
+
+    QTest::mouseClick(chip("All"), Qt::LeftButton);
+    EXPECT_EQ(listedNames().size(), 5u);
+}
+
+TEST_F(ClutterViewTest, MoveToTrashMovesTheFileAndDropsItsRow) {
+    standardSurvey();
+    ClutterView& view = show();
+    const std::string path = m_tree.path("Downloads/disk.iso");
+    const qint64 typeTotal = chip("Disk images")->amount();
+
+    chooseFromRowMenu(1, "Move to Trash");
+
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(exists(engine::homeTrashFolder() + "/files/disk.iso"));
+    EXPECT_TRUE(exists(engine::homeTrashFolder() + "/info/disk.iso.trashinfo"));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"film.mkv", "clip.mp4", "report.pdf", "<b>bold<i>"}));
+    EXPECT_EQ(m_app->insights().topFiles.size(), 4u);
+    EXPECT_EQ(chip("All")->amount(), 12000);
+    EXPECT_EQ(chip("Disk images")->amount(), typeTotal);  // the survey's totals stay
+    EXPECT_TRUE(view.content()->notice().isEmpty());
+}
+
+TEST_F(ClutterViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
+    standardSurvey();
+    ClutterView& view = show();
+    const std::string path = m_tree.path("Docs/report.pdf");
+    ASSERT_EQ(::unlink(path.c_str()), 0);  // gone since the survey
+
+    chooseFromRowMenu(3, "Move to Trash");
+
+    EXPECT_EQ(listedNames().size(), 5u);
+    EXPECT_EQ(m_app->insights().topFiles.size(), 5u);
+    const QString notice = view.content()->notice();
+    EXPECT_TRUE(notice.startsWith("Couldn't move ")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains("report.pdf")) << notice.toStdString();
+    EXPECT_TRUE(view.content()->noticeVisible());
+}
+
+TEST_F(ClutterViewTest, ShowInFolderAsksTheFileManagerForThatFile) {
+    standardSurvey();
+    show();
+    chooseFromRowMenu(2, "Show in Folder");
+    EXPECT_EQ(m_revealer.revealed, std::vector<std::string>{m_tree.path("Movies/clip.mp4")});
+    EXPECT_EQ(listedNames().size(), 5u);
+}
+
+TEST_F(ClutterViewTest, ASurveyWithNoLargeFilesShowsNothingHeavy) {
+    finishSurvey({}, {{FileType::document, {100, 1}}});
+    ClutterView& view = show();
+    EXPECT_TRUE(view.content()->showsEmptyState());
+    EXPECT_EQ(view.content()->emptyState()->title().toStdString(), "Nothing heavy");
+    EXPECT_EQ(view.content()->emptyState()->description().toStdString(),
+              "No large files turned up in this survey.");
+    EXPECT_TRUE(view.content()->emptyState()->isVisible());
+}
+
+TEST_F(ClutterViewTest, TrashingTheLastFileTurnsToNothingHeavyAndAFilterOnlyEmptiesTheList) {
+    finishSurvey({file("a.mov", 900, 1, FileType::video), file("b.zip", 800, 1, FileType::archive)},
+                 {{FileType::video, {900, 1}}, {FileType::archive, {800, 1}}});
+    ClutterView& view = show();
+    QTest::mouseClick(chip("Archives"), Qt::LeftButton);
+    chooseFromRowMenu(0, "Move to Trash");
+    EXPECT_TRUE(listedNames().empty());
+    EXPECT_FALSE(view.content()->showsEmptyState());
+    EXPECT_TRUE(chip("Archives")->isSelected());
+
+    QTest::mouseClick(chip("All"), Qt::LeftButton);
+    chooseFromRowMenu(0, "Move to Trash");
+    EXPECT_TRUE(view.content()->showsEmptyState());
+}
+
+TEST_F(ClutterViewTest, FilterAndOrderOutliveANewSurvey) {
+    standardSurvey();
+    ClutterView& view = show();
+    QTest::mouseClick(chip("Video"), Qt::LeftButton);
+    view.content()->setSortByAge(true);
+    m_app->setScanPhase(Phase::scanning);
+    m_app->setInsights({});
+    standardSurvey();
+    EXPECT_EQ(view.content()->typeFilter(), FileType::video);
+    EXPECT_TRUE(view.content()->sortByAge());
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"clip.mp4", "film.mkv"}));
+}
+
+TEST_F(ClutterViewTest, AFreshViewStartsUnfilteredByLargest) {
+    standardSurvey();
+    {
+        ClutterView first(*m_app, m_revealer);
+        first.content()->setTypeFilter(FileType::video);
+        first.content()->setSortByAge(true);
+    }
+    ClutterView& view = show();
+    EXPECT_EQ(view.content()->typeFilter(), std::nullopt);
+    EXPECT_FALSE(view.content()->sortByAge());
+}
+
+}  // namespace
+}  // namespace tolm::screens
