@@ -1,6 +1,8 @@
 #include "screens/survey/ClutterView.h"
 
 #include <QAction>
+#include <QDir>
+#include <QVBoxLayout>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -9,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,10 @@
 #include "screens/survey/SegmentedPicker.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
+#include "ui/ModuleHero.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/ModuleScanningFace.h"
+#include "ui/WindowTheme.h"
 
 namespace tolm::screens {
 namespace {
@@ -264,6 +272,48 @@ TEST_F(ClutterViewTest, AFreshViewStartsUnfilteredByLargest) {
     ClutterView& view = show();
     EXPECT_EQ(view.content()->typeFilter(), std::nullopt);
     EXPECT_FALSE(view.content()->sortByAge());
+}
+
+TEST_F(ClutterViewTest, TheFrameFollowsTheSurveyPhase) {
+    m_app->setScanRoots({m_tree.path()});
+    ClutterView& view = show();
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::idle);
+
+    QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
+    EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::scanning);
+    EXPECT_EQ(view.scaffold()->scanningFace()->shownDetail(), m_app->progressText());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 20000));
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::results);
+    EXPECT_TRUE(view.content()->isVisible());
+}
+
+// A survey of the tree named by TOLM_CLUTTER_TREE (the bench kit's small
+// tree), grabbed in both palettes into the working folder.
+TEST_F(ClutterViewTest, ScreenshotAfterASurvey) {
+    const char* tree = std::getenv("TOLM_CLUTTER_TREE");
+    if (tree == nullptr || *tree == '\0') GTEST_SKIP() << "TOLM_CLUTTER_TREE is not set";
+    auto app = std::make_unique<model::AppModel>();
+    app->setScanRoots({tree});
+    app->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->scanPhase() == Phase::finished; }, 120000));
+    for (const bool dark : {true, false}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new ClutterView(*app, m_revealer, &window);
+        layout->addWidget(view);
+        ui::applyTheme(&window, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        window.resize(960, 680);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(100);
+        const QString file = QDir::current().absoluteFilePath(
+            QStringLiteral("clutter-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        ASSERT_TRUE(window.grab().save(file));
+        std::printf("screenshot: %s\n", qPrintable(file));
+    }
 }
 
 }  // namespace

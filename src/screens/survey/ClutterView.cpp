@@ -8,6 +8,7 @@
 #include "model/AppModel.h"
 #include "screens/survey/ClutterContent.h"
 #include "ui/FileReveal.h"
+#include "ui/ModuleScaffold.h"
 
 namespace tolm::screens {
 
@@ -15,21 +16,48 @@ ClutterView::ClutterView(model::AppModel& app, QWidget* parent)
     : ClutterView(app, ui::desktopFileRevealer(), parent) {}
 
 ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent)
-    : QWidget(parent), m_app(app), m_revealer(revealer), m_content(new ClutterContent(this)) {
+    : QWidget(parent),
+      m_app(app),
+      m_revealer(revealer),
+      m_scaffold(new ui::ModuleScaffold(model::Screen::clutter, this)),
+      m_content(new ClutterContent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_content);
+    layout->addWidget(m_scaffold);
+    m_scaffold->setTitle(QStringLiteral("Clutter"));
+    m_scaffold->setSubtitle(QStringLiteral(
+        "Find your largest and oldest files \u2014 videos, downloads, disk images, forgotten archives."));
+    m_scaffold->setScanLabel(QStringLiteral("Find large files"));
+    m_scaffold->setScanningLabel(QStringLiteral("Hunting for heavy files\u2026"));
+    m_scaffold->setContent(m_content);
+
+    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_app.startScan(); });
+    connect(&m_app, &model::AppModel::scanPhaseChanged, this, &ClutterView::followPhase);
+    connect(&m_app, &model::AppModel::itemsScannedChanged, this,
+            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
+    connect(&m_app, &model::AppModel::bytesScannedChanged, this,
+            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
 
     connect(m_content, &ClutterContent::revealRequested, this,
             [this](const engine::LargeFile& file) { revealInFinder(file); });
     connect(m_content, &ClutterContent::trashRequested, this,
             [this](const engine::LargeFile& file) { trashFile(file); });
     connect(&m_app, &model::AppModel::insightsChanged, this, &ClutterView::showSurvey);
-    connect(&m_app, &model::AppModel::scanPhaseChanged, this, [this] {
-        // A failure from the last list means nothing once a new survey runs.
-        if (m_app.scanPhase() == model::AppModel::ScanPhase::scanning) m_content->setNotice({});
-    });
     showSurvey();
+    followPhase();
+}
+
+void ClutterView::followPhase() {
+    switch (m_app.scanPhase()) {
+        case model::AppModel::ScanPhase::idle: m_scaffold->setPhase(ui::ModulePhase::idle); break;
+        case model::AppModel::ScanPhase::scanning:
+            // A failure from the last list means nothing once a new survey runs.
+            m_content->setNotice({});
+            m_scaffold->setScanDetail(m_app.progressText());
+            m_scaffold->setPhase(ui::ModulePhase::scanning);
+            break;
+        case model::AppModel::ScanPhase::finished: m_scaffold->setPhase(ui::ModulePhase::results); break;
+    }
 }
 
 void ClutterView::revealInFinder(const engine::LargeFile& file) { m_revealer.reveal(file.path); }

@@ -1,5 +1,6 @@
 #pragma once
-// The Clutter screen: the survey's largest files, narrowed by type and ordered
+// The Clutter screen, in the module frame that follows the survey's phase
+// (idle hero with "Find large files", scanning face, results): the survey's largest files, narrowed by type and ordered
 // by size or by age, each of which can be shown in the file manager or moved
 // to the Trash. It keeps no data of its own beyond its filter and order: the
 // list is AppModel::insights().topFiles, and a file leaves it only after it
@@ -17,6 +18,7 @@ class AppModel;
 }
 namespace tolm::ui {
 class FileRevealer;
+class ModuleScaffold;
 }
 
 namespace tolm::screens {
@@ -38,12 +40,15 @@ public:
     bool trashFile(const engine::LargeFile& file);
 
     ClutterContent* content() const { return m_content; }
+    ui::ModuleScaffold* scaffold() const { return m_scaffold; }
 
 private:
     void showSurvey();
+    void followPhase();
 
     model::AppModel& m_app;
     ui::FileRevealer& m_revealer;
+    ui::ModuleScaffold* m_scaffold;
     ClutterContent* m_content;
 };
 

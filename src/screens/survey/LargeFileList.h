@@ -45,8 +45,11 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void styleScrollBar();
+
     LargeFileModel* m_model;
 };
 
