@@ -2,6 +2,7 @@
 
 #include "app/EmptyScreenView.h"
 #include "app/WindowContents.h"
+#include "screens/survey/ClutterView.h"
 
 namespace tolm::app {
 
@@ -10,6 +11,7 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
     switch (screen) {
         // One line per screen with a view of its own, for example:
         // case Screen::lens: return new screens::MapView(app);
+        case Screen::clutter: return new screens::ClutterView(app);
         case Screen::settings:
             // The same form as the Settings window, filling the detail column.
             if (QWidget* form = makeSettingsContent(app)) return form;
