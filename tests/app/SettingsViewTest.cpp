@@ -1,0 +1,170 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "Screenshot.h"
+#include "app/PlainTextButton.h"
+#include "app/SegmentedControl.h"
+#include "app/SettingsView.h"
+#include "app/ToggleSwitch.h"
+#include "model/AppModel.h"
+#include "support/TempTree.h"
+#include "ui/WindowTheme.h"
+
+using tolm::app::SettingsView;
+using tolm::model::AppModel;
+
+namespace {
+
+// A form over a model whose surveys walk small temporary folders. The folder
+// chooser answers from a queue, so no dialog ever opens.
+class SettingsJourney : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.dir("home/Music");
+        tree.dir("data");
+        app.setScanRoots({tree.path("home")});
+        window.resize(460, 360);
+        tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
+        view = new SettingsView(
+            app,
+            [this](QWidget*) -> std::optional<std::string> {
+                ++chooserCalls;
+                if (answers.empty()) return std::nullopt;
+                std::optional<std::string> answer = answers.front();
+                answers.pop_front();
+                return answer;
+            },
+            &window);
+        view->setGeometry(0, 0, 460, 360);
+        window.show();
+    }
+    void TearDown() override { waitForSurvey(); }
+
+    void waitForSurvey() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return app.scanPhase() != AppModel::ScanPhase::scanning; }, 20000));
+    }
+    void clickAdd() { QTest::mouseClick(view->addButton(), Qt::LeftButton); }
+
+    tolm::test::TempTree tree;
+    AppModel app;
+    QWidget window;
+    SettingsView* view = nullptr;
+    std::deque<std::optional<std::string>> answers;
+    int chooserCalls = 0;
+};
+
+}  // namespace
+
+TEST(SettingsText, AgeFilterLabel) {
+    EXPECT_EQ(tolm::app::ageFilterLabel(0), "Age filter default: all");
+    EXPECT_EQ(tolm::app::ageFilterLabel(1), "Age filter default: 1 days");
+    EXPECT_EQ(tolm::app::ageFilterLabel(14), "Age filter default: 14 days");
+    EXPECT_EQ(tolm::app::ageFilterLabel(365), "Age filter default: 365 days");
+}
+
+TEST_F(SettingsJourney, AddingAFolderAppendsItAndStartsASurvey) {
+    answers.push_back(tree.path("data"));
+    clickAdd();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(app.scanRoots(), (std::vector<std::string>{tree.path("home"), tree.path("data")}));
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
+    EXPECT_EQ(view->shownRoots(), QStringList({QString::fromStdString(tree.path("home")),
+                                               QString::fromStdString(tree.path("data"))}));
+    EXPECT_EQ(view->removeButtonCount(), 2);
+    EXPECT_FALSE(view->noteShown());
+}
+
+TEST_F(SettingsJourney, CancellingTheChooserChangesNothing) {
+    clickAdd();
+    EXPECT_EQ(chooserCalls, 1);
+    EXPECT_EQ(app.scanRoots().size(), 1u);
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle);
+}
+
+TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
+    tree.symlink(tree.path("home"), "homeLink");
+    struct Case {
+        std::string chosen;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {tree.path("home"), "already in the list"},
+        {tree.path("homeLink"), "already in the list"},
+        {tree.path("home/Music"), "lies inside"},
+        {tree.path(""), "holds"},
+    };
+    for (const Case& c : cases) {
+        answers.push_back(c.chosen);
+        clickAdd();
+        EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("home")}) << c.chosen;
+        EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle) << c.chosen;
+        EXPECT_TRUE(view->noteShown()) << c.chosen;
+        EXPECT_TRUE(view->noteText().contains(QLatin1String(c.why))) << view->noteText().toStdString();
+        EXPECT_TRUE(view->noteText().contains(QString::fromStdString(c.chosen))) << c.chosen;
+    }
+    // A folder that does not overlap is taken and the note goes away.
+    answers.push_back(tree.path("data"));
+    clickAdd();
+    EXPECT_EQ(app.scanRoots().size(), 2u);
+    EXPECT_FALSE(view->noteShown());
+}
+
+TEST_F(SettingsJourney, RemovingARootStartsASurveyAndTheLastOneStays) {
+    app.setScanRoots({tree.path("home"), tree.path("data")});
+    EXPECT_EQ(view->removeButtonCount(), 2);
+    auto* remove = view->findChildren<QAbstractButton*>(QStringLiteral("removeScanRoot")).front();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("data")});
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
+    EXPECT_EQ(view->removeButtonCount(), 0);
+    EXPECT_EQ(view->shownRoots(), QStringList{QString::fromStdString(tree.path("data"))});
+}
+
+TEST_F(SettingsJourney, ShowsTheModelsValuesAndWritesThem) {
+    EXPECT_EQ(view->ageText(), "Age filter default: 14 days");
+    EXPECT_FALSE(view->hardDeleteToggle()->isChecked());
+    EXPECT_EQ(view->themePicker()->current(), 2);  // Dark
+    EXPECT_EQ(view->removeButtonCount(), 0);
+
+    // The model changed elsewhere (the other settings form): this one follows.
+    app.setAgeFilterDays(0);
+    app.setHardDeleteEnabled(true);
+    app.setAppearance(AppModel::Appearance::light);
+    EXPECT_EQ(view->ageText(), "Age filter default: all");
+    EXPECT_FALSE(view->ageDownButton()->isEnabled());
+    EXPECT_TRUE(view->hardDeleteToggle()->isChecked());
+    EXPECT_EQ(view->themePicker()->current(), 1);
+
+    // The controls write the model, and none of them starts a survey.
+    QTest::mouseClick(view->ageUpButton(), Qt::LeftButton);
+    EXPECT_EQ(app.ageFilterDays(), 1);
+    EXPECT_EQ(view->ageText(), "Age filter default: 1 days");
+    QTest::mouseClick(view->hardDeleteToggle(), Qt::LeftButton);
+    EXPECT_FALSE(app.hardDeleteEnabled());
+    tolm::app::SegmentedControl* picker = view->themePicker();
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(0).center());
+    EXPECT_EQ(app.appearance(), AppModel::Appearance::system);
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle);
+
+    app.setAgeFilterDays(365);
+    EXPECT_FALSE(view->ageUpButton()->isEnabled());
+    QTest::mouseClick(view->ageUpButton(), Qt::LeftButton);
+    EXPECT_EQ(app.ageFilterDays(), 365);
+}
+
+TEST_F(SettingsJourney, RescanStartsASurvey) {
+    QTest::mouseClick(view->rescanButton(), Qt::LeftButton);
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
+}
+
+TEST_F(SettingsJourney, Screenshots) {
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings").isEmpty());
+    app.setScanRoots({tree.path("home"), tree.path("data") + "/" + std::string(60, 'x')});
+    answers.push_back(tree.path("home/Music"));
+    clickAdd();
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-refused").isEmpty());
+    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-refused-light").isEmpty());
+}
