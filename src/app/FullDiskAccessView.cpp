@@ -1,18 +1,15 @@
 #include "app/FullDiskAccessView.h"
 
-#include <QDesktopServices>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/CapsuleButton.h"
 #include "app/FullDiskAccessProbe.h"
 #include "app/PlainTextButton.h"
+#include "ui/FileReveal.h"
 #include "ui/Fonts.h"
-#include "ui/FrameClock.h"
+#include "ui/SmallSpinner.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
@@ -34,43 +31,14 @@ protected:
     }
 };
 
-// A small turning arc: the sheet is waiting. It stands still under reduce
-// motion and costs no frames while the sheet is hidden.
-class WaitingSpinner : public QWidget {
-public:
-    explicit WaitingSpinner(QWidget* parent) : QWidget(parent), m_clock(this) {
-        setFixedSize(14, 14);
-        m_clock.setWanted(true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink = ui::themeOf(this).inkSoft;
-        QColor track = ink;
-        track.setAlphaF(0.25f);
-        const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        painter.setPen(QPen(track, 2.0));
-        painter.drawEllipse(ring);
-        const double turns = ui::FrameClock::referenceSeconds();
-        const int start = static_cast<int>(-(turns - static_cast<long long>(turns)) * 360.0 * 16);
-        painter.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(ring, start, 100 * 16);
-    }
-
-private:
-    ui::FrameClock m_clock;
-};
-
 }  // namespace
 
 void openBlockedFolder() {
     const AccessCheck check = checkFullDiskAccess();
     if (check.blockedFolder.empty()) return;
-    // The refusing folder cannot be listed, so show the one holding it.
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(check.blockedFolder));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absolutePath()));
+    // The refusing folder cannot be listed itself; the file manager shows it
+    // selected in the folder that holds it, where its permissions can change.
+    ui::desktopFileRevealer().reveal(check.blockedFolder);
 }
 
 FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, QWidget* parent)
@@ -101,7 +69,7 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks ho
     m_open->setTextColor(ui::amberButtonInk());
     connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openFullDiskAccessSettings);
 
-    auto* spinner = new WaitingSpinner(this);
+    auto* spinner = new ui::SmallSpinner(this);
     auto* waiting = new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11),
                                         ui::ThemeRole::inkSoft, this);
     auto* waitingRow = new QHBoxLayout;

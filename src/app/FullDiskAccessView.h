@@ -55,8 +55,9 @@ private:
     PlainTextButton* m_continue = nullptr;
 };
 
-// Opens the folder that holds the first probed folder refusing us, so the
-// user can change its permissions there; nothing when no folder refuses.
+// Shows the first probed folder that refuses us in the file manager (selected
+// in the folder holding it), where the user can change its permissions;
+// nothing when no folder refuses.
 void openBlockedFolder();
 
 }  // namespace tolm::app
