@@ -12,6 +12,7 @@
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::app {
@@ -70,9 +71,11 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
     m_list->setFont(ui::uiFont(13));
     m_list->setSpacing(1);
     for (const HelpTopic& topic : HelpTopic::all()) {
-        auto* row = new QListWidgetItem(
-            QIcon(ui::Symbols::pixmap(topic.badgeSymbol(), topic.badgeColor(), 18, devicePixelRatioF())),
-            topic.title, m_list);
+        QIcon icon(ui::Symbols::pixmap(topic.badgeSymbol(), topic.badgeColor(), 18, devicePixelRatioF()));
+        // On the accent-filled selected row the badge takes the row's text colour.
+        icon.addPixmap(ui::Symbols::pixmap(topic.badgeSymbol(), ui::amberButtonInk(), 18, devicePixelRatioF()),
+                       QIcon::Selected);
+        auto* row = new QListWidgetItem(icon, topic.title, m_list);
         row->setData(Qt::UserRole, topic.id);
         row->setSizeHint(QSize(0, 28));
     }
