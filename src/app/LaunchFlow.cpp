@@ -11,11 +11,16 @@
 
 namespace tolm::app {
 
-LaunchFlow::LaunchFlow(QWidget* window, Hooks hooks)
-    : QObject(window), m_window(window), m_hooks(std::move(hooks)) {
+LaunchFlow::LaunchFlow(QWidget* window, Hooks hooks, QObject* owner)
+    : QObject(owner != nullptr ? owner : window), m_window(window), m_hooks(std::move(hooks)) {
     if (!m_hooks.hasAccess) m_hooks.hasAccess = [] { return hasFullDiskAccess(); };
     if (!m_hooks.openFolder) m_hooks.openFolder = openBlockedFolder;
 }
+
+QDialog* LaunchFlow::welcomeSheet() const { return m_welcomeSheet; }
+QDialog* LaunchFlow::accessSheet() const { return m_accessSheet; }
+WelcomeView* LaunchFlow::welcomeView() const { return m_welcomeView; }
+FullDiskAccessView* LaunchFlow::accessView() const { return m_accessView; }
 
 void LaunchFlow::launchCheck() {
     if (didOnboard()) {

@@ -24,6 +24,7 @@ class FullDiskAccessView;
 class WelcomeView;
 
 class LaunchFlow : public QObject {
+    Q_OBJECT
 public:
     struct Hooks {
         // hasFullDiskAccess by default; also the access sheet's poll.
@@ -34,8 +35,9 @@ public:
         std::function<void()> openFolder;
     };
 
-    // `window` presents the sheets and owns this flow.
-    LaunchFlow(QWidget* window, Hooks hooks);
+    // `window` presents the sheets; `owner` (the window when null) owns this
+    // flow.
+    LaunchFlow(QWidget* window, Hooks hooks, QObject* owner = nullptr);
 
     // Welcome pages when onboarding was never completed; otherwise the access
     // sheet when access is missing. A sheet already up stays as it is.
@@ -49,10 +51,10 @@ public:
     bool showWelcome() const { return m_showWelcome; }
     bool showOnboarding() const { return m_showOnboarding; }
     // The sheets on screen, or null.
-    QDialog* welcomeSheet() const { return m_welcomeSheet; }
-    QDialog* accessSheet() const { return m_accessSheet; }
-    WelcomeView* welcomeView() const { return m_welcomeView; }
-    FullDiskAccessView* accessView() const { return m_accessView; }
+    QDialog* welcomeSheet() const;
+    QDialog* accessSheet() const;
+    WelcomeView* welcomeView() const;
+    FullDiskAccessView* accessView() const;
 
 private:
     void setShowWelcome(bool show);

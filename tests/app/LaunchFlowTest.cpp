@@ -7,9 +7,12 @@
 #include "app/CapsuleButton.h"
 #include "app/FullDiskAccessView.h"
 #include "app/LaunchFlow.h"
+#include "app/MainWindow.h"
 #include "app/OnboardingFlag.h"
 #include "app/PlainTextButton.h"
+#include "app/TolmApp.h"
 #include "app/WelcomeView.h"
+#include "model/AppModel.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 
@@ -226,4 +229,31 @@ TEST(FullDiskAccessViewTest, Screenshot) {
                          .isEmpty());
         flow.finishAccessOnboarding();
     }
+}
+
+TEST(MainWindowLaunch, FirstLaunchShowsTheWelcomePagesOverTheMainWindow) {
+    QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).remove(QStringLiteral("tolm.didOnboard"));
+    tolm::app::TolmApp app(tolm::app::TolmApp::Options{false});
+    app.mainWindow().show();
+    LaunchFlow* flow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        flow = app.mainWindow().findChild<LaunchFlow*>();
+        return flow != nullptr && sheetOnScreen(flow->welcomeSheet());
+    }));
+    EXPECT_EQ(flow->welcomeSheet()->parentWidget(), &app.mainWindow());
+
+    // The temporary home is readable: after the pages nothing more is shown
+    // and no survey starts by itself.
+    QTest::mouseClick(flow->welcomeView()->skipButton(), Qt::LeftButton);
+    EXPECT_TRUE(tolm::app::didOnboard());
+    EXPECT_FALSE(flow->showOnboarding());
+    EXPECT_EQ(app.model().scanPhase(), tolm::model::AppModel::ScanPhase::idle);
+
+    // Shown again (closed to the tray and reopened): still nothing.
+    app.mainWindow().hide();
+    app.mainWindow().show();
+    QTest::qWait(50);
+    EXPECT_EQ(flow->accessSheet(), nullptr);
+    EXPECT_EQ(flow->welcomeSheet(), nullptr);
+    EXPECT_EQ(app.model().scanPhase(), tolm::model::AppModel::ScanPhase::idle);
 }

@@ -15,6 +15,7 @@
 #include "app/EmptyScreenView.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarItem.h"
 #include "app/SystemColorScheme.h"
@@ -36,6 +37,7 @@ protected:
         m_tree.file("a/one.bin", 4096);
         m_tree.file("b/two.bin", 8192);
         m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
+        root().setLaunchCheck({});  // no welcome sheet over these journeys
         model().setScanRoots({m_tree.path()});
         window().show();
         window().activateWindow();
@@ -54,6 +56,7 @@ protected:
         if (auto* empty = dynamic_cast<EmptyScreenView*>(root().detailContent())) {
             return empty->screen();
         }
+        if (dynamic_cast<SettingsView*>(root().detailContent()) != nullptr) return Screen::settings;
         return std::nullopt;
     }
 
