@@ -70,8 +70,16 @@ DirectoryReader::DirectoryReader() : m_buffer(new char[kBufferSize]) {
     m_entries.reserve(1024);
 }
 
+int openFolder(const char* path) {
+    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+int openFolderAt(int parentFd, const char* name) {
+    return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
 bool DirectoryReader::read(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openFolder(path);
     if (fd < 0) {
         m_entries.clear();
         return false;
@@ -107,7 +115,7 @@ bool DirectoryReader::readOpen(int dirfd) {
                 return false;
             }
             const std::size_t nameLength = std::strlen(name);
-            m_nameAt.push_back(m_names.size());
+            m_nameAt.emplace_back(m_names.size(), nameLength);
             m_names.insert(m_names.end(), name, name + nameLength + 1);
             m_entries.push_back(entry);
         }
@@ -115,8 +123,7 @@ bool DirectoryReader::readOpen(int dirfd) {
     // Names were copied out of the getdents buffer as they came; only now
     // that the arena has stopped growing can the views point into it.
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const char* name = m_names.data() + m_nameAt[i];
-        m_entries[i].name = std::string_view(name, std::strlen(name));
+        m_entries[i].name = std::string_view(m_names.data() + m_nameAt[i].first, m_nameAt[i].second);
     }
     return true;
 }

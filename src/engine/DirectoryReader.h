@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,20 @@ public:
 private:
     std::unique_ptr<char[]> m_buffer;   // getdents64 records, kBufferSize bytes
     std::vector<char> m_names;          // names of the whole folder, NUL-separated
-    std::vector<std::size_t> m_nameAt;  // offset of each entry's name in m_names
+    std::vector<std::pair<std::size_t, std::size_t>> m_nameAt;  // offset and length in m_names
     std::vector<DirEntryView> m_entries;
 };
+
+// Opens `path` for listing: O_RDONLY | O_DIRECTORY | O_CLOEXEC (a link at
+// `path` itself is followed; a FIFO or any other non-folder fails at once).
+// Returns the descriptor, or -1 with errno set.
+int openFolder(const char* path);
+
+// Opens the folder `name` inside the open folder `parentFd` for listing,
+// never following a symbolic link at `name` (adds O_NOFOLLOW): a folder
+// swapped for a link since it was listed fails instead of leading elsewhere.
+// Returns the descriptor, or -1 with errno set.
+int openFolderAt(int parentFd, const char* name);
 
 // Reads one entry relative to `dirfd` (AT_FDCWD for a plain path) with one
 // statx; a symbolic link is followed only when `followSymlink`. Returns 0 or

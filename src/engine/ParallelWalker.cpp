@@ -12,6 +12,9 @@
 //   that brings m_outstanding to 0 sets m_done and wakes everyone. A worker
 //   pushes a folder's subfolders before it finishes that folder, so 0 means
 //   every folder has been read, skipped or counted as blocked.
+// - OpenFolder: a folder's descriptor, shared (by reference count) by the
+//   work items of its subfolders, which are opened relative to it; closed by
+//   whichever thread drops the last reference. m_openFolders counts them.
 // - Each Worker (its DirectoryReader with the 256 KiB buffer, its pending
 //   list, its path scratch) belongs to its own thread alone.
 // - An FSNode is written by the thread that created it (linking it into its
@@ -35,7 +38,10 @@
 
 #include "engine/ParallelWalker.h"
 
+#include <limits.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -47,17 +53,45 @@
 
 namespace tolm::engine {
 
+class ParallelWalker::OpenFolder {
+public:
+    OpenFolder(int fd, std::atomic<std::int64_t>& count) : m_fd(fd), m_count(count) {}
+    ~OpenFolder() {
+        ::close(m_fd);
+        m_count.fetch_sub(1, std::memory_order_relaxed);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    const int m_fd;
+    std::atomic<std::int64_t>& m_count;
+};
+
 struct ParallelWalker::Worker {
     ParallelWalker* walker = nullptr;
     std::int64_t index = 0;
     std::string name;  // "tolm.scan.worker.N"; the kernel keeps only 15 bytes
     pthread_t thread{};
     DirectoryReader reader;
-    std::vector<std::pair<std::shared_ptr<FSNode>, std::string>> pending;  // subtree walk
+    struct Pending {
+        std::shared_ptr<FSNode> node;
+        std::string path;
+        std::shared_ptr<OpenFolder> parent;
+    };
+    std::vector<Pending> pending;  // subtree walk
 };
 
 ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks)
-    : m_workerCount(workerCount), m_sinks(sinks) {}
+    : m_workerCount(workerCount), m_sinks(sinks) {
+    struct rlimit limit;
+    std::int64_t soft = 1024;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        soft = static_cast<std::int64_t>(limit.rlim_cur);
+    }
+    m_openFolderLimit = std::min<std::int64_t>(soft / 2, 1 << 16);
+}
 
 void ParallelWalker::run(std::vector<Work> items) {
     {
@@ -116,12 +150,13 @@ void ParallelWalker::workerLoop(Worker& worker) {
             m_stack.pop_back();
         }
 
-        processDirectory(worker, item.node, item.path, item.rootDev, true);
+        auto folder = processDirectory(worker, item.node, item.path, item.rootDev, item.parent.get(), true);
+        item.parent.reset();  // this folder is open now: the parent may close
         if (!item.node->children.empty()) {
             if (item.depth + 1 < kParallelDepth) {
-                pushChildren(item);
+                pushChildren(item, std::move(folder));
             } else {
-                walkSubtree(worker, item.node, item.path, item.rootDev);
+                walkSubtree(worker, item.node, item.path, item.rootDev, std::move(folder));
             }
         }
 
@@ -133,7 +168,7 @@ void ParallelWalker::workerLoop(Worker& worker) {
     }
 }
 
-void ParallelWalker::pushChildren(const Work& parent) {
+void ParallelWalker::pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder) {
     const auto& children = parent.node->children;
     std::size_t pushed = 0;
     {
@@ -141,7 +176,7 @@ void ParallelWalker::pushChildren(const Work& parent) {
         for (const auto& child : children) {
             std::string childPath = parent.path;
             appendPathComponent(childPath, child->name);
-            m_stack.push_back(Work{child, std::move(childPath), parent.depth + 1, parent.rootDev});
+            m_stack.push_back(Work{child, std::move(childPath), parent.depth + 1, parent.rootDev, folder});
         }
         m_outstanding += static_cast<std::int64_t>(children.size());
         pushed = children.size();
@@ -151,37 +186,56 @@ void ParallelWalker::pushChildren(const Work& parent) {
 }
 
 void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node,
-                                 const std::string& path, dev_t rootDev) {
+                                 const std::string& path, dev_t rootDev, std::shared_ptr<OpenFolder> folder) {
     // The node's own folder has been read; its subfolders and everything
     // below them are read here, depth first in listing order, from a list
     // owned by this thread rather than nested calls.
     auto& pending = worker.pending;
     const std::size_t base = pending.size();
-    auto pushChildrenOf = [&pending](const std::shared_ptr<FSNode>& parent, const std::string& parentPath) {
+    auto pushChildrenOf = [&pending](const std::shared_ptr<FSNode>& parent, const std::string& parentPath,
+                                     const std::shared_ptr<OpenFolder>& open) {
         const auto& children = parent->children;
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             std::string childPath = parentPath;
             appendPathComponent(childPath, (*it)->name);
-            pending.emplace_back(*it, std::move(childPath));
+            pending.push_back(Worker::Pending{*it, std::move(childPath), open});
         }
     };
-    pushChildrenOf(node, path);
+    pushChildrenOf(node, path, folder);
+    folder.reset();
     while (pending.size() > base) {
-        auto [current, currentPath] = std::move(pending.back());
+        Worker::Pending current = std::move(pending.back());
         pending.pop_back();
-        processDirectory(worker, current, currentPath, rootDev, false);
-        pushChildrenOf(current, currentPath);
+        auto open = processDirectory(worker, current.node, current.path, rootDev, current.parent.get(), false);
+        current.parent.reset();
+        pushChildrenOf(current.node, current.path, open);
     }
 }
 
-void ParallelWalker::processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node,
-                                      const std::string& path, dev_t rootDev, bool fromSharedStack) {
-    if (m_sinks.cancel.isRaised()) return;
+std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::keepOpen(int fd) {
+    if (m_openFolders.fetch_add(1, std::memory_order_relaxed) >= m_openFolderLimit) {
+        m_openFolders.fetch_sub(1, std::memory_order_relaxed);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<OpenFolder>(fd, m_openFolders);
+}
+
+std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
+    Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
+    const OpenFolder* parent, bool fromSharedStack) {
+    if (m_sinks.cancel.isRaised()) return nullptr;
     if (m_observer) m_observer(path, fromSharedStack);
 
-    if (!worker.reader.read(path)) {
+    // A folder whose full path the system refuses is blocked, even though it
+    // could be reached through its parent: nothing could act on it by path.
+    const int fd = path.size() >= PATH_MAX ? -1
+                   : parent           ? openFolderAt(parent->fd(), node->name.c_str())
+                                      : openFolder(path.c_str());
+    if (fd < 0 || !worker.reader.readOpen(fd)) {
+        if (fd >= 0) ::close(fd);
         m_sinks.counters.addBlocked();
-        return;
+        return nullptr;
     }
     std::int64_t bytes = 0;
     std::int64_t files = 0;
@@ -196,6 +250,11 @@ void ParallelWalker::processDirectory(Worker& worker, const std::shared_ptr<FSNo
         if (!entry.isDirectory() || entry.deviceID != rootDev) continue;  // mount points get no node
         FSNode::addChild(node, std::string(entry.name), entry.modTime);
     }
+    if (node->children.empty()) {
+        ::close(fd);
+        return nullptr;
+    }
+    return keepOpen(fd);
 }
 
 void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes,

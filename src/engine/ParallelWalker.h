@@ -7,6 +7,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -35,12 +36,18 @@ public:
     static constexpr std::int64_t kDiskImageMinSize = 50'000'000;
     static constexpr std::size_t kWorkerStackSize = 8 * 1024 * 1024;
 
+    // A folder kept open so its subfolders can be opened relative to it
+    // (no path walk per folder, no following of a swapped-in link); closed
+    // once the last of them has been taken up.
+    class OpenFolder;
+
     // One folder still to be read.
     struct Work {
         std::shared_ptr<FSNode> node;  // receives the folder's figures and subfolders
         std::string path;              // full path, raw bytes
         std::int64_t depth = 0;        // 0 for a scan root
         dev_t rootDev = 0;             // device of the scan root's volume
+        std::shared_ptr<OpenFolder> parent;  // open parent folder; null: open by path
     };
 
     // What the walk adds into; all owned by the caller and shared by the
@@ -80,18 +87,26 @@ private:
 
     static void* threadMain(void* arg);
     void workerLoop(Worker& worker);
-    void processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
-                          dev_t rootDev, bool fromSharedStack);
+    // Reads one folder; returns it still open when its subfolders should be
+    // opened relative to it.
+    std::shared_ptr<OpenFolder> processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node,
+                                                 const std::string& path, dev_t rootDev,
+                                                 const OpenFolder* parent, bool fromSharedStack);
+    std::shared_ptr<OpenFolder> keepOpen(int fd);
     void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
-                     dev_t rootDev);
-    void pushChildren(const Work& parent);
+                     dev_t rootDev, std::shared_ptr<OpenFolder> folder);
+    void pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder);
 
     const std::int64_t m_workerCount;
     Sinks m_sinks;
     FolderObserver m_observer;
     std::int64_t m_startedWorkers = 0;
+    // Folders held open at once stay well below the descriptor limit; past
+    // it, subfolders are opened by their full path instead.
+    std::int64_t m_openFolderLimit = 0;
+    std::atomic<std::int64_t> m_openFolders{0};
 
     std::mutex m_lock;                 // guards m_stack, m_outstanding, m_done
     std::condition_variable m_cond;    // workers wait here for work or the end

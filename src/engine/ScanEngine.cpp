@@ -32,6 +32,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "engine/DiskImageCollector.h"
@@ -107,7 +108,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
         struct stat st;
         if (::stat(path.c_str(), &st) != 0) continue;  // missing roots are left out, not blocked
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
-        items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev});
+        items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }
 
     walker.run(std::move(items));

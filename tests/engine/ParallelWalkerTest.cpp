@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,7 +43,7 @@ struct WalkFixture {
     ParallelWalker::Work rootWork(const std::string& path, const std::shared_ptr<FSNode>& node) {
         struct stat st;
         ::stat(path.c_str(), &st);
-        return ParallelWalker::Work{node, path, 0, st.st_dev};
+        return ParallelWalker::Work{node, path, 0, st.st_dev, nullptr};
     }
 };
 
@@ -94,6 +96,50 @@ TEST(ParallelWalkerTest, FoldersBelowDepthSixStayWithTheThreadThatFoundThem) {
     }
     EXPECT_EQ(f.counters.snapshot().dirs, 19);
     EXPECT_EQ(f.counters.snapshot().files, 9);
+}
+
+TEST(ParallelWalkerTest, FewDescriptorsStillReadEveryFolder) {
+    // Subfolders are opened relative to their open parent while descriptors
+    // allow; past the limit they are opened by path, with the same result.
+    TempTree tree;
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j) tree.file("a" + std::to_string(i) + "/b" + std::to_string(j) + "/f", 1);
+    }
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit tight = saved;
+    tight.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    WalkFixture f;
+    {
+        ParallelWalker walker(4, f.sinks());
+        auto node = std::make_shared<FSNode>();
+        walker.run({f.rootWork(tree.path(), node)});
+    }
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(f.counters.snapshot().dirs, 1 + 20 + 400);
+    EXPECT_EQ(f.counters.snapshot().files, 400);
+    EXPECT_EQ(f.counters.snapshot().blocked, 0);
+}
+
+TEST(ParallelWalkerTest, AFolderSwappedForALinkIsNotFollowed) {
+    // Below the root, folders are opened relative to their parent without
+    // following links: a link that replaced a listed folder is never entered.
+    TempTree tree;
+    tree.file("outside/secret", 5000);
+    tree.dir("root/sub");
+    WalkFixture f;
+    ParallelWalker walker(1, f.sinks());
+    walker.setFolderObserver([&](const std::string& path, bool) {
+        if (path == tree.path("root/sub")) {
+            ::rmdir(path.c_str());
+            tree.symlink(tree.path("outside"), "root/sub");
+        }
+    });
+    auto node = std::make_shared<FSNode>();
+    walker.run({f.rootWork(tree.path("root"), node)});
+    EXPECT_EQ(f.counters.snapshot().blocked, 1);
+    EXPECT_EQ(f.counters.snapshot().files, 0);
 }
 
 TEST(ParallelWalkerTest, WorkersCarryTheirNames) {
