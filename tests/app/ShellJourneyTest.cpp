@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "Screenshot.h"
 #include "app/AppWindows.h"
 #include "app/EmptyScreenView.h"
 #include "app/MainWindow.h"
@@ -257,14 +258,13 @@ TEST(ShellWindows, WithoutATrayClosingTheLastWindowQuits) {
 // Saves the main window in both palettes under the build folder, to be looked at.
 TEST_F(ShellJourney, ScreenshotsInBothPalettes) {
     window().resize(1180, 760);
-    QDir().mkpath(QStringLiteral("screenshots"));
     model().setAppearance(AppModel::Appearance::dark);
     QTest::mouseMove(sidebar().item(Screen::clutter));
     QApplication::processEvents();
-    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-dark.png")));
+    ASSERT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("main-window-dark")).isEmpty());
     model().setAppearance(AppModel::Appearance::light);
-    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-light.png")));
+    ASSERT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("main-window-light")).isEmpty());
     press(Qt::Key_8);
     QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);
-    ASSERT_TRUE(window().grab().save(QStringLiteral("screenshots/main-window-narrow.png")));
+    ASSERT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("main-window-narrow")).isEmpty());
 }
