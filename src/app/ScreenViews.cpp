@@ -3,6 +3,7 @@
 #include "app/EmptyScreenView.h"
 #include "app/WindowContents.h"
 #include "screens/survey/ClutterView.h"
+#include "screens/survey/SurveyView.h"
 
 namespace tolm::app {
 
@@ -12,6 +13,7 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
         // One line per screen with a view of its own, for example:
         // case Screen::lens: return new screens::MapView(app);
         case Screen::clutter: return new screens::ClutterView(app);
+        case Screen::survey: return new screens::SurveyView(app);
         case Screen::settings:
             // The same form as the Settings window, filling the detail column.
             if (QWidget* form = makeSettingsContent(app)) return form;

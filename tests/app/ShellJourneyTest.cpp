@@ -22,6 +22,7 @@
 #include "app/SystemColorScheme.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
+#include "screens/survey/SurveyView.h"
 #include "app/ToggleSwitch.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
@@ -58,6 +59,7 @@ protected:
             return empty->screen();
         }
         if (dynamic_cast<SettingsView*>(root().detailContent()) != nullptr) return Screen::settings;
+        if (dynamic_cast<tolm::screens::SurveyView*>(root().detailContent())) return Screen::survey;
         return std::nullopt;
     }
 

@@ -1,0 +1,180 @@
+#include "screens/survey/ChangesSheet.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "model/FormatBytes.h"
+#include "screens/survey/Hairline.h"
+#include "screens/survey/SurveyFigures.h"
+#include "screens/survey/SymbolIcon.h"
+#include "ui/Eyebrow.h"
+#include "ui/Fonts.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+namespace {
+
+constexpr char kAmountName[] = "changeAmount";
+constexpr char kNameName[] = "changeName";
+
+// A row's amount and icon follow the palette's accent (which differs between
+// palettes) or keep a fixed colour.
+void colour(ui::ThemedLabel* label, const QColor& color, bool followsPalette) {
+    if (followsPalette) {
+        label->setRole(ui::ThemeRole::accent);
+    } else {
+        label->setFixedColor(color);
+    }
+}
+
+}  // namespace
+
+ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("What changed"));
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(kWidth, kHeight);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(new ui::ThemedLabel(QStringLiteral("What changed"), ui::uiFont(17, QFont::DemiBold)));
+    titles->addWidget(new ui::ThemedLabel(QStringLiteral("since your previous survey"), ui::uiFont(11),
+                                          ui::ThemeRole::inkSoft));
+    header->addLayout(titles);
+    header->addStretch(1);
+    auto* done = new QPushButton(QStringLiteral("Done"));
+    done->setDefault(true);
+    done->setAutoDefault(true);
+    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    m_done = done;
+    header->addWidget(done, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+    column->addWidget(new Hairline);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* sections = new QVBoxLayout(body);
+    sections->setContentsMargins(16, 16, 16, 16);
+    sections->setSpacing(18);
+
+    const ui::TolmTheme theme = ui::themeOf(this);
+    if (!changes.grew.empty()) {
+        sections->addWidget(buildSection(QStringLiteral("Grew"), changes.grew, theme.accent, Kind::grew, true));
+    }
+    if (!changes.appeared.empty()) {
+        sections->addWidget(
+            buildSection(QStringLiteral("Appeared"), changes.appeared, QColor(62, 155, 255), Kind::appeared, false));
+    }
+    if (!changes.gone.empty()) {
+        sections->addWidget(
+            buildSection(QStringLiteral("Vanished"), changes.gone, QColor(50, 199, 123), Kind::gone, false));
+    }
+    if (changes.grew.empty() && changes.appeared.empty() && changes.gone.empty()) {
+        auto* none = new ui::ThemedLabel(QStringLiteral("No notable folder changes since the last survey."),
+                                         ui::uiFont(13), ui::ThemeRole::inkSoft);
+        none->setObjectName(QStringLiteral("noChanges"));
+        sections->addWidget(none);
+    }
+    sections->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+}
+
+QString ChangesSheet::amountText(const model::FolderChange& change, Kind kind) {
+    switch (kind) {
+        case Kind::grew: return QStringLiteral("+") + model::formatBytes(change.newSize - change.oldSize);
+        case Kind::appeared: return QStringLiteral("+") + model::formatBytes(change.newSize);
+        case Kind::gone: break;
+    }
+    return QStringLiteral("\u2212") + model::formatBytes(change.oldSize);
+}
+
+QWidget* ChangesSheet::buildSection(const QString& word, const std::vector<model::FolderChange>& list,
+                                    const QColor& color, Kind kind, bool followsPalette) {
+    auto* section = new QWidget;
+    auto* rows = new QVBoxLayout(section);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(8);
+    const QString heading = QStringLiteral("%1 (%2)").arg(word).arg(list.size());
+    m_headings << heading;
+    rows->addWidget(new ui::Eyebrow(heading));
+
+    const std::size_t shown = std::min<std::size_t>(list.size(), kRowsPerSection);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const model::FolderChange& change = list[i];
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto* icon = new SymbolIcon("folder.fill", 12, ui::ThemeRole::accent, nullptr, 16);
+        if (!followsPalette) icon->setFixedColor(color);
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+
+        auto* labels = new QVBoxLayout;
+        labels->setSpacing(1);
+        auto* name = new ui::ThemedLabel(lastPathComponent(change.path), ui::uiFont(12));
+        name->setObjectName(QString::fromLatin1(kNameName));
+        name->setWordWrap(true);
+        labels->addWidget(name);
+        auto* path = new ui::ThemedLabel(change.path, ui::monoFont(9), ui::ThemeRole::inkSoft);
+        path->setElideMode(Qt::ElideMiddle);
+        path->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        labels->addWidget(path);
+        row->addLayout(labels, 1);
+
+        auto* amount = new ui::ThemedLabel(amountText(change, kind), ui::monoFont(12, QFont::Medium));
+        amount->setObjectName(QString::fromLatin1(kAmountName));
+        colour(amount, color, followsPalette);
+        row->addWidget(amount, 0, Qt::AlignVCenter);
+        rows->addLayout(row);
+    }
+    m_sections << section;
+    return section;
+}
+
+QStringList ChangesSheet::amountTexts(int section) const {
+    QStringList texts;
+    if (section < 0 || section >= m_sections.size()) return texts;
+    for (auto* label : m_sections[section]->findChildren<QLabel*>(QString::fromLatin1(kAmountName))) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+QStringList ChangesSheet::nameTexts(int section) const {
+    QStringList texts;
+    if (section < 0 || section >= m_sections.size()) return texts;
+    for (auto* label : m_sections[section]->findChildren<QLabel*>(QString::fromLatin1(kNameName))) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+void ChangesSheet::paintEvent(QPaintEvent*) {
+    const ui::TolmTheme t = ui::themeOf(this);
+    QPainter p(this);
+    QLinearGradient ground(0, 0, 0, height());
+    ground.setColorAt(0, t.groundHi);
+    ground.setColorAt(1, t.ground);
+    p.fillRect(rect(), ground);
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,49 @@
+#pragma once
+// The sheet of folder changes between the last two surveys that recorded
+// folder sizes: folders that grew, appeared and vanished, each list capped at
+// kRowsPerSection rows under a heading that counts the whole list. It only
+// shows the lists it is given and closes on "Done" (the default button, so
+// Return closes it). Paths are shown as plain text. Window-modal; open it
+// with open(). Main thread only.
+
+#include <QDialog>
+
+#include "model/HistoryFigures.h"
+
+namespace tolm::screens {
+
+class ChangesSheet : public QDialog {
+    Q_OBJECT
+public:
+    inline static constexpr int kRowsPerSection = 12;
+    inline static constexpr int kWidth = 560;
+    inline static constexpr int kHeight = 460;
+
+    explicit ChangesSheet(const model::FolderChanges& changes, QWidget* parent = nullptr);
+
+    // "Grew (14)", "Appeared (2)", ... as given to the section captions (the
+    // caption shows them upper-cased), in display order.
+    QStringList sectionHeadings() const { return m_headings; }
+    // The amount texts of one section's rows, in order ("+1.2 GB", "−3 MB").
+    QStringList amountTexts(int section) const;
+    // The name line of one section's rows, in order.
+    QStringList nameTexts(int section) const;
+    QWidget* doneButton() const { return m_done; }
+
+    // "+" and the growth, "+" and the new size, "−" (U+2212) and the old size.
+    enum class Kind { grew, appeared, gone };
+    static QString amountText(const model::FolderChange& change, Kind kind);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QWidget* buildSection(const QString& word, const std::vector<model::FolderChange>& list, const QColor& color,
+                          Kind kind, bool followsPalette);
+
+    QStringList m_headings;
+    QList<QWidget*> m_sections;
+    QWidget* m_done = nullptr;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,286 @@
+// The results section of the survey dashboard: built anew from the model each
+// time its figures change, only while the phase is finished.
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "model/FormatBytes.h"
+#include "screens/survey/FileTypeDisplay.h"
+#include "screens/survey/Hairline.h"
+#include "screens/survey/PlainButton.h"
+#include "screens/survey/ReviewPill.h"
+#include "screens/survey/SurveyFigures.h"
+#include "screens/survey/SurveyView.h"
+#include "screens/survey/SymbolIcon.h"
+#include "ui/Card.h"
+#include "ui/Eyebrow.h"
+#include "ui/Fonts.h"
+#include "ui/ModuleCard.h"
+#include "ui/NumericLabel.h"
+#include "ui/Sparkline.h"
+#include "ui/StorageRibbon.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TrashBanner.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+namespace {
+
+using Phase = model::AppModel::ScanPhase;
+
+const QColor kShrinkGreen(50, 199, 123);
+
+QVBoxLayout* stack(QWidget* owner, int spacing) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+ui::Card* card(const QString& name, QWidget* content) {
+    auto* frame = new ui::Card(18);
+    frame->setObjectName(name);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    frame->setContent(content);
+    return frame;
+}
+
+qint64 scannedTotal(const model::AppModel& app) { return app.root() ? app.root()->size : app.bytesScanned(); }
+
+}  // namespace
+
+void SurveyView::rebuildResults() {
+    m_resultsTimer.stop();
+    if (m_results) {
+        m_results->hide();
+        m_results->deleteLater();
+        m_results = nullptr;
+    }
+    if (m_app.scanPhase() != Phase::finished) return;
+
+    m_results = new QWidget;
+    m_results->setObjectName(QStringLiteral("surveyResults"));
+    QVBoxLayout* sections = stack(m_results, 22);
+    sections->addWidget(buildSummaryCard());
+    sections->addWidget(buildStorageCard());
+    sections->addWidget(buildFindings());
+    if (m_app.history().size() >= 2) sections->addWidget(buildTrendsCard());
+    if (!m_app.insights().topFiles.empty()) sections->addWidget(buildLargestFilesCard());
+    // Above the column's closing stretch.
+    m_column->insertWidget(m_column->count() - 1, m_results);
+}
+
+QWidget* SurveyView::resultsPart(const QString& name) const {
+    return m_results ? m_results->findChild<QWidget*>(name) : nullptr;
+}
+
+QList<ui::ModuleCard*> SurveyView::findingCards() const {
+    return m_results ? m_results->findChildren<ui::ModuleCard*>() : QList<ui::ModuleCard*>{};
+}
+
+QStringList SurveyView::summaryTexts() const {
+    QStringList texts;
+    QWidget* summary = resultsPart(QStringLiteral("reclaimSummaryCard"));
+    if (!summary) return texts;
+    for (QWidget* child : summary->findChildren<QWidget*>()) {
+        if (auto* label = qobject_cast<QLabel*>(child)) texts << label->text();
+        if (auto* figure = dynamic_cast<ui::NumericLabel*>(child)) texts << figure->text();
+    }
+    return texts;
+}
+
+QAbstractButton* SurveyView::changesButton() const {
+    return m_results ? m_results->findChild<QAbstractButton*>(QStringLiteral("changesButton")) : nullptr;
+}
+
+QWidget* SurveyView::buildSummaryCard() {
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+    auto* text = new QWidget;
+    QVBoxLayout* lines = stack(text, 5);
+    const qint64 total = m_app.reclaimableTotal();
+    if (total >= 1) {
+        lines->addWidget(new ui::ThemedLabel(QStringLiteral("You can reclaim"), ui::uiFont(11), ui::ThemeRole::inkSoft));
+        auto* figure = new ui::NumericLabel(model::formatBytes(total), ui::monoFont(40, QFont::Medium),
+                                            ui::ThemeRole::accent);
+        lines->addWidget(figure);
+        const auto breakdown = m_app.typeBreakdown();
+        std::optional<engine::FileType> largest;
+        if (!breakdown.empty()) largest = breakdown.front().first;
+        lines->addWidget(new ui::ThemedLabel(
+            reclaimDetailText(static_cast<qsizetype>(m_app.reclaimables().size()), largest), ui::uiFont(12),
+            ui::ThemeRole::inkSoft));
+    } else {
+        lines->addWidget(new ui::ThemedLabel(QStringLiteral("Clean drive"), ui::uiFont(20, QFont::DemiBold)));
+        auto* detail = new ui::ThemedLabel(cleanDriveText(scannedTotal(m_app)), ui::uiFont(12), ui::ThemeRole::inkSoft);
+        detail->setWordWrap(true);
+        lines->addWidget(detail);
+    }
+    row->addWidget(text, 1, Qt::AlignVCenter);
+    if (total >= 1) {
+        auto* review = new ReviewPill(QStringLiteral("Review  \u2192"));
+        review->setObjectName(QStringLiteral("reviewPill"));
+        connect(review, &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::reclaim); });
+        row->addWidget(review, 0, Qt::AlignVCenter);
+    }
+    return card(QStringLiteral("reclaimSummaryCard"), content);
+}
+
+QWidget* SurveyView::buildStorageCard() {
+    auto* content = new QWidget;
+    QVBoxLayout* column = stack(content, 14);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(new ui::Eyebrow(QStringLiteral("Scanned storage")), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    auto* total = new ui::ThemedLabel(model::formatBytes(scannedTotal(m_app)), ui::monoFont(13, QFont::Medium));
+    total->setObjectName(QStringLiteral("scannedTotal"));
+    header->addWidget(total, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    const ui::TolmTheme theme = ui::themeOf(this);
+    auto* ribbon = new ui::StorageRibbon(ribbonSegments(m_app.typeBreakdown(), theme.inkSoft),
+                                         m_app.volume() ? m_app.volume()->available : 0);
+    ribbon->setObjectName(QStringLiteral("storageRibbon"));
+    column->addWidget(ribbon);
+    column->addWidget(new Hairline);
+    auto* trash = new ui::TrashBanner(&m_app, true);
+    trash->setObjectName(QStringLiteral("trashRow"));
+    column->addWidget(trash);
+    return card(QStringLiteral("storageCard"), content);
+}
+
+QWidget* SurveyView::buildFindings() {
+    auto* section = new QWidget;
+    QVBoxLayout* column = stack(section, 12);
+    column->addWidget(new ui::Eyebrow(QStringLiteral("Findings")));
+
+    auto* grid = new QWidget;
+    grid->setObjectName(QStringLiteral("findingsGrid"));
+    auto* cells = new QGridLayout(grid);
+    cells->setContentsMargins(0, 0, 0, 0);
+    // The cards keep room around their frames for the shadow; the gaps
+    // between frames are what should read as 14.
+    const QMargins shadow = ui::ModuleCard::shadowMargins();
+    cells->setHorizontalSpacing(std::max(0, 14 - shadow.left() - shadow.right()));
+    cells->setVerticalSpacing(std::max(0, 14 - shadow.top() - shadow.bottom()));
+    cells->setColumnStretch(0, 1);
+    cells->setColumnStretch(1, 1);
+
+    const auto& insights = m_app.insights();
+    qint64 topBytes = 0;
+    for (const auto& file : insights.topFiles) topBytes += file.size;
+    auto go = [this](model::Screen screen) { return [this, screen] { m_app.setSelection(screen); }; };
+
+    const std::array cards = {
+        new ui::ModuleCard("sparkles", QStringLiteral("Reclaim"), model::formatBytes(m_app.reclaimableTotal()),
+                           QStringLiteral("%1 items of junk").arg(m_app.reclaimables().size()), QColor(50, 199, 123),
+                           go(model::Screen::reclaim)),
+        new ui::ModuleCard("tray.full", QStringLiteral("Clutter"), model::formatBytes(topBytes),
+                           QStringLiteral("%1 large files").arg(insights.topFiles.size()), QColor(34, 195, 201),
+                           go(model::Screen::clutter)),
+        new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"),
+                           model::formatBytes(folderSize(m_app.topLevelFolders(), "Downloads")),
+                           QStringLiteral("review what landed here"), QColor(86, 194, 245), go(model::Screen::clutter)),
+        // The file system's root reserve stands in for purgeable space and
+        // snapshots, which this platform does not report.
+        new ui::ModuleCard("internaldrive", QStringLiteral("System"), model::formatBytes(systemReserve(m_app.volume())),
+                           QStringLiteral("reserved for the system"), QColor(124, 131, 255), go(model::Screen::system)),
+    };
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        cards[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        cells->addWidget(cards[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    }
+    column->addWidget(grid);
+    return section;
+}
+
+QWidget* SurveyView::buildTrendsCard() {
+    const std::optional<Trend> trend = trendOf(m_app.history());
+    const ui::TolmTheme theme = ui::themeOf(this);
+    auto* content = new QWidget;
+    QVBoxLayout* column = stack(content, 12);
+    column->addWidget(new ui::Eyebrow(QStringLiteral("Trends")));
+
+    auto* row = new QHBoxLayout;
+    auto* caption = new QVBoxLayout;
+    caption->setSpacing(3);
+    auto* delta = new QHBoxLayout;
+    delta->setSpacing(6);
+    const bool grew = trend->grew();
+    auto* arrow = new SymbolIcon(grew ? "arrow.up.right" : "arrow.down.right", 15, ui::ThemeRole::accent);
+    auto* amount = new ui::ThemedLabel(trendDeltaText(*trend), ui::monoFont(20, QFont::Medium), ui::ThemeRole::accent);
+    amount->setObjectName(QStringLiteral("trendDelta"));
+    if (!grew) {
+        arrow->setFixedColor(kShrinkGreen);
+        amount->setFixedColor(kShrinkGreen);
+    }
+    delta->addWidget(arrow, 0, Qt::AlignVCenter);
+    delta->addWidget(amount, 0, Qt::AlignVCenter);
+    delta->addStretch(1);
+    caption->addLayout(delta);
+    caption->addWidget(new ui::ThemedLabel(trendCaptionText(*trend), ui::uiFont(11), ui::ThemeRole::inkSoft));
+    row->addLayout(caption);
+    row->addStretch(1);
+    auto* sparkline = new ui::Sparkline(trend->totals, theme.accent);
+    sparkline->setFixedSize(ui::Sparkline::sizeForFrame({200, 46}));
+    row->addWidget(sparkline, 0, Qt::AlignVCenter);
+    column->addLayout(row);
+
+    if (const std::optional<qint64> days = m_app.daysUntilFull()) {
+        auto* projection = new ui::ThemedLabel(projectionText(*days), ui::uiFont(11),
+                                               *days > kProjectionAlertDays ? ui::ThemeRole::inkSoft
+                                                                            : ui::ThemeRole::alert);
+        projection->setObjectName(QStringLiteral("projection"));
+        column->addWidget(projection);
+    }
+    if (m_app.folderChanges()) {
+        auto* changes = new PlainButton(QStringLiteral("What changed since last scan"), ui::uiFont(12),
+                                        ui::ThemeRole::accent, "clock.arrow.circlepath");
+        changes->setObjectName(QStringLiteral("changesButton"));
+        connect(changes, &QAbstractButton::clicked, this, &SurveyView::openChanges);
+        column->addWidget(changes, 0, Qt::AlignLeft);
+    }
+    return card(QStringLiteral("trendsCard"), content);
+}
+
+QWidget* SurveyView::buildLargestFilesCard() {
+    auto* content = new QWidget;
+    QVBoxLayout* column = stack(content, 10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new ui::Eyebrow(QStringLiteral("Largest files")), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    auto* seeAll = new PlainButton(QStringLiteral("See all"), ui::uiFont(11), ui::ThemeRole::accent);
+    seeAll->setObjectName(QStringLiteral("seeAll"));
+    connect(seeAll, &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::clutter); });
+    header->addWidget(seeAll, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    const auto& files = m_app.insights().topFiles;
+    const std::size_t shown = std::min<std::size_t>(files.size(), 5);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const engine::LargeFile& file = files[i];
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addWidget(new SymbolIcon(std::string(fileTypeSymbol(file.type)), 12, ui::ThemeRole::inkSoft, nullptr, 18),
+                       0, Qt::AlignVCenter);
+        auto* name = new ui::ThemedLabel(lastPathComponent(QString::fromUtf8(file.path)), ui::uiFont(12));
+        name->setObjectName(QStringLiteral("largeFileName"));
+        name->setElideMode(Qt::ElideMiddle);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        row->addWidget(name, 1);
+        row->addWidget(new ui::ThemedLabel(model::formatBytes(file.size), ui::monoFont(12, QFont::Medium)), 0,
+                       Qt::AlignVCenter);
+        column->addLayout(row);
+    }
+    return card(QStringLiteral("largestFilesCard"), content);
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,227 @@
+#include "screens/survey/SurveyView.h"
+
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "screens/survey/ChangesSheet.h"
+#include "screens/survey/FeaturePill.h"
+#include "screens/survey/PlainButton.h"
+#include "screens/survey/SurveyFigures.h"
+#include "services/VolumeInfo.h"
+#include "ui/DeviceHeader.h"
+#include "ui/Fonts.h"
+#include "ui/NumericLabel.h"
+#include "ui/ScanButton.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+using Phase = model::AppModel::ScanPhase;
+
+void runSurveyAction(model::AppModel& app) { app.startScan(); }
+
+const std::vector<SurveyView::Feature>& SurveyView::features() {
+    static const std::vector<Feature> kFeatures = {
+        {"sparkles", QStringLiteral("Reclaim junk"), model::Screen::reclaim},
+        {"doc.on.doc", QStringLiteral("Find duplicates"), model::Screen::duplicates},
+        {"tray.full", QStringLiteral("Largest files"), model::Screen::clutter},
+        {"circle.hexagongrid", QStringLiteral("Visual map"), model::Screen::lens},
+    };
+    return kFeatures;
+}
+
+SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+
+    // The column is at most kMaxColumnWidth wide and centred in the width.
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    auto* column = new QWidget;
+    column->setMaximumWidth(kMaxColumnWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addWidget(column, 1000);
+    centring->addStretch(1);
+    scroll->setWidget(page);
+
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(28, 28, 28, 28);
+    m_column->setSpacing(26);
+
+    m_header = new ui::DeviceHeader(app.device(), app.volume());
+    m_column->addWidget(m_header);
+
+    // The hero: the scan button and the phase's content below it.
+    auto* hero = new QVBoxLayout;
+    hero->setSpacing(16);
+    hero->addSpacing(10);
+    m_scanButton = new ui::ScanButton(app.scanPhase(), app.bytesScanned(), app.reclaimableTotal(),
+                                      [this] { runSurveyAction(m_app); });
+    hero->addWidget(m_scanButton, 0, Qt::AlignHCenter);
+
+    m_idle = new QWidget;
+    auto* idle = new QVBoxLayout(m_idle);
+    idle->setContentsMargins(0, 0, 0, 0);
+    idle->setSpacing(16);
+    auto* intro = new ui::ThemedLabel(QStringLiteral("Scan every corner of your drive in seconds."), ui::uiFont(14),
+                                      ui::ThemeRole::inkSoft);
+    intro->setAlignment(Qt::AlignCenter);
+    idle->addWidget(intro, 0, Qt::AlignHCenter);
+    auto* pills = new QHBoxLayout;
+    pills->setSpacing(10);
+    for (const Feature& feature : features()) {
+        auto* pill = new FeaturePill(feature.symbol, feature.label, feature.screen);
+        const model::Screen screen = feature.screen;
+        connect(pill, &QAbstractButton::clicked, this, [this, screen] { m_app.setSelection(screen); });
+        pills->addWidget(pill, 0, Qt::AlignVCenter);
+        m_pills << pill;
+    }
+    idle->addLayout(pills);
+    idle->setAlignment(pills, Qt::AlignHCenter);
+    hero->addWidget(m_idle, 0, Qt::AlignHCenter);
+
+    m_progress = new QWidget;
+    auto* progress = new QVBoxLayout(m_progress);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progress->setSpacing(6);
+    m_items = new ui::NumericLabel(itemsScannedText(0), ui::monoFont(13, QFont::Medium), ui::ThemeRole::inkSoft);
+    m_items->setAlignment(Qt::AlignCenter);
+    progress->addWidget(m_items, 0, Qt::AlignHCenter);
+    m_path = new ui::ThemedLabel({}, ui::monoFont(11), ui::ThemeRole::inkSoft);
+    m_path->setElideMode(Qt::ElideMiddle);
+    m_path->setAlignment(Qt::AlignCenter);
+    m_path->setFixedWidth(420);
+    progress->addWidget(m_path, 0, Qt::AlignHCenter);
+    auto* cancel = new PlainButton(QStringLiteral("cancel"), ui::uiFont(11), ui::ThemeRole::inkSoft);
+    connect(cancel, &QAbstractButton::clicked, this, [this] { m_app.cancelScan(); });
+    m_cancel = cancel;
+    progress->addWidget(cancel, 0, Qt::AlignHCenter);
+    hero->addWidget(m_progress, 0, Qt::AlignHCenter);
+
+    auto* hint = new ui::ThemedLabel(QStringLiteral("Tap to scan again · details below"), ui::uiFont(11),
+                                     ui::ThemeRole::inkSoft);
+    m_hint = hint;
+    hero->addWidget(m_hint, 0, Qt::AlignHCenter);
+    m_column->addLayout(hero);
+    m_column->addStretch(1);
+
+    m_ticker.setInterval(kRefreshMs);
+    connect(&m_ticker, &QTimer::timeout, this, &SurveyView::refreshProgress);
+    m_resultsTimer.setSingleShot(true);
+    m_resultsTimer.setInterval(0);
+    connect(&m_resultsTimer, &QTimer::timeout, this, &SurveyView::rebuildResults);
+
+    connect(&app, &model::AppModel::scanPhaseChanged, this, &SurveyView::syncPhase);
+    connect(&app, &model::AppModel::volumeChanged, this, [this] {
+        m_header->setVolume(m_app.volume());
+        scheduleResults();
+    });
+    connect(&app, &model::AppModel::reclaimablesChanged, this, [this] {
+        m_scanButton->setRecoverable(m_app.reclaimableTotal());
+        scheduleResults();
+    });
+    // Results read these; a survey's end changes several at once, so they are
+    // gathered into one rebuild.
+    for (auto signal : {&model::AppModel::insightsChanged, &model::AppModel::historyChanged,
+                        &model::AppModel::rootChanged}) {
+        connect(&app, signal, this, &SurveyView::scheduleResults);
+    }
+    // The view is built as it comes on screen: read the volume before the
+    // first layout so the header does not change size in front of the user.
+    loadVolumeIfNeeded();
+    syncPhase();
+}
+
+SurveyView::~SurveyView() = default;
+
+QString SurveyView::itemsText() const { return m_items->text(); }
+QString SurveyView::pathText() const { return m_path->text(); }
+
+void SurveyView::loadVolumeIfNeeded() {
+    if (m_app.volume()) return;
+    m_app.setVolume(services::readVolumeInfo(m_app.home()));
+}
+
+void SurveyView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) loadVolumeIfNeeded();
+}
+
+void SurveyView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A few colours of the results are taken from the palette when built.
+    if (event->type() == QEvent::PaletteChange) scheduleResults();
+}
+
+void SurveyView::syncPhase() {
+    const Phase phase = m_app.scanPhase();
+    m_scanButton->setPhase(phase);
+    m_scanButton->setBytes(m_app.bytesScanned());
+    m_scanButton->setRecoverable(m_app.reclaimableTotal());
+    m_idle->setVisible(phase == Phase::idle);
+    m_progress->setVisible(phase == Phase::scanning);
+    m_hint->setVisible(phase == Phase::finished);
+    if (phase == Phase::scanning) {
+        m_shownItems = -1;
+        m_shownPath.clear();
+        refreshProgress();
+        m_ticker.start();
+    } else {
+        m_ticker.stop();
+    }
+    rebuildResults();
+}
+
+void SurveyView::refreshProgress() {
+    const qint64 items = m_app.itemsScanned();
+    if (items != m_shownItems) {
+        // Counting up rolls the digits; a restart at 0 shows at once.
+        m_items->setText(itemsScannedText(items), m_shownItems >= 0 && items > m_shownItems);
+        m_shownItems = items;
+    }
+    const QString& path = m_app.currentPath();
+    if (path != m_shownPath) {
+        m_shownPath = path;
+        m_path->setText(scanningPathText(path));
+    }
+    m_scanButton->setBytes(m_app.bytesScanned());
+}
+
+void SurveyView::scheduleResults() {
+    if (m_app.scanPhase() == Phase::finished) m_resultsTimer.start();
+}
+
+void SurveyView::paintEvent(QPaintEvent*) {
+    const ui::TolmTheme t = ui::themeOf(this);
+    QPainter p(this);
+    QLinearGradient ground(0, 0, 0, height());
+    ground.setColorAt(0, t.groundHi);
+    ground.setColorAt(1, t.ground);
+    p.fillRect(rect(), ground);
+}
+
+void SurveyView::openChanges() {
+    if (m_sheet) return;
+    const std::optional<model::FolderChanges> changes = m_app.folderChanges();
+    m_sheet = new ChangesSheet(changes.value_or(model::FolderChanges{}), this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_sheet, &QDialog::finished, this, [this] { m_sheet = nullptr; });
+    m_sheet->open();
+}
+
+}  // namespace tolm::screens

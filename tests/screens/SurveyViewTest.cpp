@@ -1,0 +1,282 @@
+#include "screens/survey/SurveyView.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "screens/survey/ChangesSheet.h"
+#include "screens/survey/FeaturePill.h"
+#include "support/TempHome.h"
+#include "support/TempTree.h"
+#include "ui/ModuleCard.h"
+#include "ui/ScanButton.h"
+#include "ui/WindowTheme.h"
+
+using namespace tolm;
+using namespace tolm::screens;
+using model::AppModel;
+using model::Screen;
+using Phase = AppModel::ScanPhase;
+
+namespace {
+
+constexpr int kWait = 60'000;
+
+// Grabs the view into <test binary's folder>/screenshots/NAME.png.
+QString screenshot(QWidget* widget, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+model::SurveyRecord record(qint64 daysAgo, qint64 total, QMap<QString, qint64> folders) {
+    model::SurveyRecord r;
+    r.date = QDateTime::currentDateTimeUtc().addDays(-daysAgo);
+    r.totalScanned = total;
+    r.used = 100'000'000'000 + total;
+    r.free = 20'000'000'000;
+    r.folders = std::move(folders);
+    return r;
+}
+
+// Two records whose folders grew, appeared and vanished.
+std::vector<model::SurveyRecord> twoRecords() {
+    const QString base = QStringLiteral("/home/someone/");
+    return {
+        record(3, 4'000'000'000,
+               {{base + "Videos", 1'000'000'000}, {base + "Old", 300'000'000}, {base + "Same", 200'000'000}}),
+        record(0, 5'500'000'000,
+               {{base + "Videos", 2'000'000'000}, {base + "Games", 700'000'000}, {base + "Same", 200'000'000}}),
+    };
+}
+
+// Each test gets its own data folder (history file, Trash) and its own tree.
+class SurveyViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_saved = qgetenv("XDG_DATA_HOME");
+        m_data = std::make_unique<QTemporaryDir>(QString::fromStdString(test::tempHome()) + "/data-XXXXXX");
+        qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+        m_tree.file("Downloads/setup.iso", 300'000);
+        m_tree.file("Videos/holiday.mp4", 200'000);
+        m_tree.file("proj/node_modules/pkg/index.js", 5'000);
+        m_tree.file("docs/<b>report.pdf", 70'000);
+        // Enough entries for a grouped count.
+        for (int i = 0; i < 1100; ++i) m_tree.file("many/f" + std::to_string(i));
+        m_app = std::make_unique<AppModel>();
+        m_app->setScanRoots({m_tree.path()});
+        m_view = std::make_unique<SurveyView>(*m_app);
+        m_view->resize(900, 1900);
+        ui::applyTheme(m_view.get(), ui::TolmTheme::dark());
+        m_view->show();
+    }
+    void TearDown() override {
+        m_view.reset();
+        m_app.reset();
+        qputenv("XDG_DATA_HOME", m_saved);
+    }
+
+    bool finish() {
+        return QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished && m_view->results(); }, kWait);
+    }
+    void clickScanButton() {
+        ui::ScanButton* button = m_view->scanButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->controlCenter().toPoint());
+    }
+
+    QByteArray m_saved;
+    std::unique_ptr<QTemporaryDir> m_data;
+    test::TempTree m_tree;
+    std::unique_ptr<AppModel> m_app;
+    std::unique_ptr<SurveyView> m_view;
+};
+
+}  // namespace
+
+TEST_F(SurveyViewTest, IdleFaceShowsThePillsThatLeadToTheirScreens) {
+    EXPECT_TRUE(m_view->idleIntro()->isVisible());
+    EXPECT_FALSE(m_view->scanProgress()->isVisible());
+    EXPECT_FALSE(m_view->finishedHint()->isVisible());
+    EXPECT_EQ(m_view->results(), nullptr);
+    // The volume is read when the dashboard comes on screen.
+    EXPECT_TRUE(m_app->volume().has_value());
+
+    const QList<FeaturePill*>& pills = m_view->featurePills();
+    ASSERT_EQ(pills.size(), 4);
+    const QStringList labels = {"Reclaim junk", "Find duplicates", "Largest files", "Visual map"};
+    const Screen screens[] = {Screen::reclaim, Screen::duplicates, Screen::clutter, Screen::lens};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(pills[i]->text(), labels[i]);
+        EXPECT_TRUE(pills[i]->isVisible());
+        QTest::mouseClick(pills[i], Qt::LeftButton);
+        EXPECT_EQ(m_app->selection(), screens[i]);
+    }
+}
+
+TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
+    clickScanButton();
+    ASSERT_EQ(m_app->scanPhase(), Phase::scanning);
+    EXPECT_TRUE(m_view->scanProgress()->isVisible());
+    EXPECT_FALSE(m_view->idleIntro()->isVisible());
+    EXPECT_EQ(m_view->itemsText(), QStringLiteral("0 items"));
+    // A second press while the survey runs changes nothing.
+    const auto task = m_app->scanTask();
+    clickScanButton();
+    EXPECT_EQ(m_app->scanTask(), task);
+
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(m_view->scanProgress()->isVisible());
+    EXPECT_TRUE(m_view->finishedHint()->isVisible());
+    // The count moved to the survey's own figure, digit-grouped.
+    EXPECT_GT(m_app->itemsScanned(), 1100);
+    EXPECT_EQ(m_view->itemsText(), model::formatCount(m_app->itemsScanned()) + QStringLiteral(" items"));
+
+    const QStringList summary = m_view->summaryTexts();
+    ASSERT_FALSE(summary.isEmpty());
+    if (m_app->reclaimableTotal() >= 1) {
+        EXPECT_EQ(summary.front(), QStringLiteral("You can reclaim"));
+        EXPECT_NE(m_view->resultsPart(QStringLiteral("reviewPill")), nullptr);
+    } else {
+        EXPECT_EQ(summary.front(), QStringLiteral("Clean drive"));
+    }
+    EXPECT_NE(m_view->resultsPart(QStringLiteral("storageCard")), nullptr);
+    EXPECT_NE(m_view->resultsPart(QStringLiteral("storageRibbon")), nullptr);
+    EXPECT_NE(m_view->resultsPart(QStringLiteral("trashRow")), nullptr);
+
+    const QList<ui::ModuleCard*> cards = m_view->findingCards();
+    ASSERT_EQ(cards.size(), 4);
+    QStringList values;
+    for (auto* card : cards) values << card->value();
+    EXPECT_EQ(values[2], model::formatBytes(m_tree.allocated("Downloads/setup.iso")));
+    // One history record: no trends card; the largest files are listed.
+    EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
+    ASSERT_NE(m_view->resultsPart(QStringLiteral("largestFilesCard")), nullptr);
+        QStringList names;
+    for (auto* label : m_view->results()->findChildren<QLabel*>(QStringLiteral("largeFileName"))) {
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        names << label->text();
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("<b>report.pdf"))) << names.join(", ").toStdString();
+
+    // Each finding card leads to its screen.
+    const Screen targets[] = {Screen::reclaim, Screen::clutter, Screen::clutter, Screen::system};
+    for (int i = 0; i < 4; ++i) {
+        m_app->setSelection(Screen::survey);
+        cards[i]->click();
+        EXPECT_EQ(m_app->selection(), targets[i]);
+    }
+
+    // A second survey makes two records: the trends card appears.
+    clickScanButton();
+    EXPECT_EQ(m_view->results(), nullptr);
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(m_app->history().size(), 2u);
+    EXPECT_NE(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
+}
+
+TEST_F(SurveyViewTest, CancelReturnsToTheIdleFace) {
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    clickScanButton();
+    ASSERT_EQ(m_app->scanPhase(), Phase::scanning);
+    EXPECT_EQ(m_view->results(), nullptr);
+    QTest::mouseClick(m_view->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(m_app->scanPhase(), Phase::idle);
+    EXPECT_TRUE(m_view->idleIntro()->isVisible());
+    EXPECT_FALSE(m_view->scanProgress()->isVisible());
+    // The previous survey's results stay hidden.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_view->results(), nullptr);
+}
+
+TEST_F(SurveyViewTest, TrendsCardAndTheChangesSheet) {
+    m_app->setHistory({twoRecords().front()});
+    m_app->setScanPhase(Phase::finished);
+    QCoreApplication::processEvents();
+    ASSERT_NE(m_view->results(), nullptr);
+    EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
+
+    m_app->setHistory(twoRecords());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; }, kWait));
+    auto* delta = qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendDelta")));
+    ASSERT_NE(delta, nullptr);
+    EXPECT_EQ(delta->text(), QStringLiteral("+1.5 GB"));
+    QAbstractButton* changes = m_view->changesButton();
+    ASSERT_NE(changes, nullptr);
+    EXPECT_FALSE(m_view->showChanges());
+
+    QTest::mouseClick(changes, Qt::LeftButton);
+    ASSERT_TRUE(m_view->showChanges());
+    ChangesSheet* sheet = m_view->changesSheet();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->sectionHeadings(), (QStringList{"Grew (1)", "Appeared (1)", "Vanished (1)"}));
+    EXPECT_EQ(sheet->nameTexts(0), QStringList{"Videos"});
+    EXPECT_EQ(sheet->amountTexts(0), QStringList{"+1 GB"});
+    EXPECT_EQ(sheet->nameTexts(1), QStringList{"Games"});
+    EXPECT_EQ(sheet->amountTexts(1), QStringList{"+700 MB"});
+    EXPECT_EQ(sheet->nameTexts(2), QStringList{"Old"});
+    EXPECT_EQ(sheet->amountTexts(2), QStringList{QStringLiteral("\u2212300 MB")});
+    screenshot(sheet, QStringLiteral("survey-changes-dark"));
+
+    // Return triggers "Done", which only closes the sheet.
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_FALSE(m_view->showChanges());
+    EXPECT_EQ(m_app->scanPhase(), Phase::finished);
+}
+
+TEST_F(SurveyViewTest, ScanningFaceCutsTheFolderAndGroupsTheCount) {
+    m_app->setScanPhase(Phase::scanning);
+    m_app->setItemsScanned(1234567);
+    const QString longPath = QStringLiteral("/home/someone/") + QString(60, QLatin1Char('x'));
+    m_app->setCurrentPath(longPath);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->pathText() != QString(); }, kWait));
+    EXPECT_EQ(m_view->itemsText(), model::formatCount(1234567) + QStringLiteral(" items"));
+    EXPECT_EQ(m_view->pathText(), QStringLiteral("\u2026") + longPath.right(55));
+}
+
+// Offscreen grabs of the three faces in both palettes, for people to look at.
+TEST_F(SurveyViewTest, Screenshots) {
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_app->setScanPhase(Phase::idle);
+        m_view->resize(900, 760);
+        EXPECT_FALSE(screenshot(m_view.get(), "survey-idle-" + palette).isEmpty());
+
+        m_app->setScanPhase(Phase::scanning);
+        m_app->setItemsScanned(1234567);
+        m_app->setBytesScanned(48'300'000'000);
+        m_app->setCurrentPath(QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
+                                             "internal/helpers"));
+        QTest::qWait(2 * SurveyView::kRefreshMs);
+        EXPECT_FALSE(screenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
+        m_app->cancelScan();
+    }
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    m_app->setHistory(twoRecords());
+    m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_view->resize(900, 1900);
+        QTest::qWait(50);
+        EXPECT_FALSE(screenshot(m_view.get(), "survey-finished-" + palette).isEmpty());
+    }
+    QTest::mouseClick(m_view->changesButton(), Qt::LeftButton);
+    ASSERT_TRUE(m_view->showChanges());
+    EXPECT_FALSE(screenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
+    m_view->changesSheet()->accept();
+}
