@@ -1,0 +1,154 @@
+#include "screens/survey/LensState.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tolm::screens {
+
+NodePtr lensMapRoot(const NodePtr& root) {
+    if (root && root->children.size() == 1) return root->children.front();
+    return root;
+}
+
+std::vector<NodePtr> lensListItems(const NodePtr& node) {
+    std::vector<NodePtr> items;
+    if (!node) return items;
+    for (const auto& child : node->children) {
+        if (child && child->size >= 1) items.push_back(child);
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
+    return items;
+}
+
+bool isAtOrInside(const std::string& path, const std::string& folder) {
+    if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+    if (path.size() == folder.size()) return true;
+    return (!folder.empty() && folder.back() == '/') || path[folder.size()] == '/';
+}
+
+NodePtr findNodeByPath(const NodePtr& root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path.empty()) return root;
+    for (const auto& scanRoot : root->children) {
+        const std::string& base = scanRoot->name;  // the scan root's full path
+        if (!isAtOrInside(path, base)) continue;
+        NodePtr node = scanRoot;
+        std::string_view rest = std::string_view(path).substr(base.size());
+        while (node && !rest.empty()) {
+            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+            if (rest.empty()) break;
+            const auto slash = rest.find('/');
+            const std::string_view component = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+            NodePtr next;
+            for (const auto& child : node->children) {
+                if (child->name == component) {
+                    next = child;
+                    break;
+                }
+            }
+            node = next;
+        }
+        if (node) return node;
+    }
+    return nullptr;
+}
+
+std::string nodeTitle(const std::string& path) {
+    if (path == "/") return path;
+    std::string_view view(path);
+    while (view.size() > 1 && view.back() == '/') view.remove_suffix(1);
+    const auto slash = view.rfind('/');
+    std::string last(slash == std::string_view::npos ? view : view.substr(slash + 1));
+    return last.empty() ? path : last;
+}
+
+NodePtr LensState::currentNode(const NodePtr& root) const {
+    return m_stack.empty() ? lensMapRoot(root) : m_stack.back();
+}
+
+void LensState::drillInto(const NodePtr& node) {
+    if (node) m_stack.push_back(node);
+}
+
+void LensState::goBack() {
+    if (!m_stack.empty()) m_stack.pop_back();
+}
+
+void LensState::startOver() {
+    m_stack.clear();
+    m_selected.clear();
+}
+
+void LensState::toggleSelection(const NodePtr& node, bool ticked) {
+    if (!node) return;
+    if (ticked) {
+        m_selected[node->path()] = node;
+    } else {
+        m_selected.erase(node->path());
+    }
+}
+
+void LensState::selectAll(const NodePtr& root) {
+    for (const auto& node : lensListItems(currentNode(root))) m_selected[node->path()] = node;
+}
+
+std::vector<NodePtr> LensState::outermostSelected() const {
+    std::vector<NodePtr> outer;
+    const std::string* lastKept = nullptr;
+    // Path order puts a folder before everything inside it.
+    for (const auto& [path, node] : m_selected) {
+        if (lastKept && isAtOrInside(path, *lastKept)) continue;
+        outer.push_back(node);
+        lastKept = &path;
+    }
+    return outer;
+}
+
+qint64 LensState::selectedBytes() const {
+    qint64 total = 0;
+    for (const auto& node : outermostSelected()) total += node->size;
+    return total;
+}
+
+void LensState::relink(const NodePtr& root) {
+    std::vector<NodePtr> stack;
+    for (const auto& node : m_stack) {
+        NodePtr found = findNodeByPath(root, node->path());
+        if (!found) break;
+        stack.push_back(std::move(found));
+    }
+    m_stack = std::move(stack);
+    Selection selected;
+    for (const auto& [path, node] : m_selected) {
+        if (NodePtr found = findNodeByPath(root, path)) selected.emplace(path, std::move(found));
+    }
+    m_selected = std::move(selected);
+}
+
+LensState::RemovalResult LensState::removeSelected(
+    const std::function<bool(const NodePtr&)>& move,
+    const std::function<bool(const std::string&)>& isProtected) {
+    RemovalResult result;
+    for (const auto& node : outermostSelected()) {
+        const std::string path = node->path();
+        if (isProtected(path)) {
+            result.refused.push_back(path);
+            continue;
+        }
+        const qint64 size = node->size;
+        if (!move(node)) {
+            result.failed.push_back(path);
+            continue;
+        }
+        result.moved.push_back(path);
+        result.movedBytes += size;
+    }
+    for (const auto& path : result.moved) {
+        std::erase_if(m_selected, [&](const auto& entry) { return isAtOrInside(entry.first, path); });
+    }
+    return result;
+}
+
+}  // namespace tolm::screens

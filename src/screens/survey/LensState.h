@@ -1,0 +1,87 @@
+#pragma once
+// The Lens screen's view state and the rules over it: the folders the user
+// descended into, the ticked folders of every level, what the current level
+// lists, the ticked total and the removal of ticked folders. Holds survey
+// nodes by strong reference; never touches the disk itself. Main thread only.
+
+#include <QtGlobal>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FSNode.h"
+
+namespace tolm::screens {
+
+using NodePtr = std::shared_ptr<engine::FSNode>;
+
+// The folder a survey of one scan root is mapped from: that scan root; with
+// several scan roots the nameless root itself. None without a tree.
+NodePtr lensMapRoot(const NodePtr& root);
+
+// The children of `node` of at least one byte, largest first; equal sizes
+// keep the node's order. Empty for none.
+std::vector<NodePtr> lensListItems(const NodePtr& node);
+
+// The node of `root`'s tree whose path is `path`, or none when the tree no
+// longer holds it. Walks the path's components, not the whole tree.
+NodePtr findNodeByPath(const NodePtr& root, const std::string& path);
+
+// Whether `path` is `folder` or lies inside it.
+bool isAtOrInside(const std::string& path, const std::string& folder);
+
+// The last path component ("/" for "/"), the whole path when that is empty.
+std::string nodeTitle(const std::string& path);
+
+class LensState {
+public:
+    // Ticked folders by path, in path order.
+    using Selection = std::map<std::string, NodePtr>;
+
+    const std::vector<NodePtr>& stack() const { return m_stack; }
+    const Selection& selected() const { return m_selected; }
+
+    // The shown folder: the last of the stack, else the map root of `root`.
+    NodePtr currentNode(const NodePtr& root) const;
+
+    void drillInto(const NodePtr& node);
+    void goBack();
+    void startOver();
+    void toggleSelection(const NodePtr& node, bool ticked);
+    bool isSelected(const std::string& path) const { return m_selected.count(path) != 0; }
+    // Ticks every listed child of the current folder; other levels' ticks stay.
+    void selectAll(const NodePtr& root);
+    void selectNone() { m_selected.clear(); }
+
+    // Sum of the ticked folders' sizes, a folder inside a ticked folder not
+    // counted again.
+    qint64 selectedBytes() const;
+    // The ticked folders that would go: each one not inside another ticked
+    // folder (those go along with it), in path order.
+    std::vector<NodePtr> outermostSelected() const;
+
+    // Looks every held node up again in `root`'s tree by path: the stack is
+    // cut at the first folder that is gone, ticks of gone folders are dropped.
+    void relink(const NodePtr& root);
+
+    struct RemovalResult {
+        std::vector<std::string> moved;    // paths that went to the Trash
+        std::vector<std::string> failed;   // paths that stayed (kept ticked)
+        std::vector<std::string> refused;  // protected paths (kept ticked)
+        qint64 movedBytes = 0;
+    };
+    // Moves the outermost ticked folders by `move` (true when the folder went)
+    // unless `isProtected` says no. Moved folders and the ticks inside them
+    // are dropped; failed and refused ones stay ticked.
+    RemovalResult removeSelected(const std::function<bool(const NodePtr&)>& move,
+                                 const std::function<bool(const std::string&)>& isProtected);
+
+private:
+    std::vector<NodePtr> m_stack;
+    Selection m_selected;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,132 @@
+// The Lens view state's rules on small trees built in code: listing, path
+// look-ups, ticks counted once, re-linking after the tree changed, removal.
+
+#include <gtest/gtest.h>
+
+#include "screens/survey/LensState.h"
+
+using namespace tolm::screens;
+using tolm::engine::FSNode;
+
+namespace {
+
+NodePtr add(const NodePtr& parent, std::string name, std::int64_t size) {
+    auto node = FSNode::addChild(parent, std::move(name), {});
+    node->size = size;
+    return node;
+}
+
+// "" -> /data -> a (b (c), d), e, zero
+struct Tree {
+    NodePtr root = std::make_shared<FSNode>();
+    NodePtr data = add(root, "/data", 100);
+    NodePtr a = add(data, "a", 60);
+    NodePtr b = add(a, "b", 40);
+    NodePtr c = add(b, "c", 30);
+    NodePtr d = add(a, "d", 20);
+    NodePtr e = add(data, "e", 40);
+    NodePtr zero = add(data, "zero", 0);
+};
+
+}  // namespace
+
+TEST(LensState, ListsChildrenLargestFirstWithoutEmptyOnes) {
+    Tree t;
+    auto f = add(t.data, "f", 40);  // equal to e: stays after it
+    EXPECT_EQ(lensMapRoot(t.root), t.data);
+    EXPECT_EQ(lensListItems(t.data), (std::vector<NodePtr>{t.a, t.e, f}));
+    EXPECT_TRUE(lensListItems(nullptr).empty());
+    add(t.root, "/other", 5);
+    EXPECT_EQ(lensMapRoot(t.root), t.root);  // several scan roots: the roots are listed
+}
+
+TEST(LensState, FindsNodesByPathAndTitles) {
+    Tree t;
+    EXPECT_EQ(findNodeByPath(t.root, "/data/a/b/c"), t.c);
+    EXPECT_EQ(findNodeByPath(t.root, "/data"), t.data);
+    EXPECT_EQ(findNodeByPath(t.root, ""), t.root);
+    EXPECT_EQ(findNodeByPath(t.root, "/data/a/x"), nullptr);
+    EXPECT_EQ(findNodeByPath(t.root, "/database"), nullptr);
+    EXPECT_EQ(nodeTitle("/data/a"), "a");
+    EXPECT_EQ(nodeTitle("/"), "/");
+    EXPECT_EQ(nodeTitle(""), "");
+}
+
+TEST(LensState, NestedTicksAreCountedOnce) {
+    Tree t;
+    LensState state;
+    state.toggleSelection(t.a, true);
+    state.toggleSelection(t.c, true);
+    state.toggleSelection(t.e, true);
+    EXPECT_EQ(state.selected().size(), 3u);
+    EXPECT_EQ(state.selectedBytes(), 60 + 40);
+    EXPECT_EQ(state.outermostSelected(), (std::vector<NodePtr>{t.a, t.e}));
+    state.toggleSelection(t.a, false);
+    EXPECT_EQ(state.selectedBytes(), 30 + 40);
+}
+
+TEST(LensState, SelectAllTicksTheListedChildrenAndKeepsOtherLevels) {
+    Tree t;
+    LensState state;
+    state.toggleSelection(t.c, true);
+    state.selectAll(t.root);
+    EXPECT_TRUE(state.isSelected("/data/a"));
+    EXPECT_TRUE(state.isSelected("/data/e"));
+    EXPECT_FALSE(state.isSelected("/data/zero"));
+    EXPECT_TRUE(state.isSelected("/data/a/b/c"));
+    state.drillInto(t.a);
+    EXPECT_EQ(state.currentNode(t.root), t.a);
+    state.startOver();
+    EXPECT_TRUE(state.stack().empty());
+    EXPECT_TRUE(state.selected().empty());
+}
+
+TEST(LensState, RelinkFollowsANewTreeAndDropsGoneFolders) {
+    Tree old;
+    LensState state;
+    state.drillInto(old.a);
+    state.drillInto(old.b);
+    state.toggleSelection(old.c, true);
+    state.toggleSelection(old.e, true);
+
+    Tree fresh;  // the same paths, other nodes; then b is gone
+    state.relink(fresh.root);
+    EXPECT_EQ(state.stack(), (std::vector<NodePtr>{fresh.a, fresh.b}));
+    EXPECT_EQ(state.selected().at("/data/e"), fresh.e);
+
+    std::erase(fresh.a->children, fresh.b);
+    state.relink(fresh.root);
+    EXPECT_EQ(state.stack(), (std::vector<NodePtr>{fresh.a}));
+    EXPECT_FALSE(state.isSelected("/data/a/b/c"));
+    EXPECT_TRUE(state.isSelected("/data/e"));
+}
+
+TEST(LensState, RemovalMovesOuterFoldersAndKeepsFailedAndRefusedTicks) {
+    Tree t;
+    LensState state;
+    state.toggleSelection(t.a, true);
+    state.toggleSelection(t.c, true);  // goes along with a
+    state.toggleSelection(t.e, true);  // cannot be moved
+    state.toggleSelection(t.data, false);
+    state.toggleSelection(t.d, false);
+    std::vector<std::string> asked;
+    const auto result = state.removeSelected(
+        [&](const NodePtr& node) {
+            asked.push_back(node->path());
+            return node != t.e;
+        },
+        [](const std::string& path) { return path == "/data"; });
+    EXPECT_EQ(asked, (std::vector<std::string>{"/data/a", "/data/e"}));
+    EXPECT_EQ(result.moved, (std::vector<std::string>{"/data/a"}));
+    EXPECT_EQ(result.failed, (std::vector<std::string>{"/data/e"}));
+    EXPECT_EQ(result.movedBytes, 60);
+    EXPECT_EQ(state.selected().size(), 1u);
+    EXPECT_TRUE(state.isSelected("/data/e"));
+
+    state.toggleSelection(t.data, true);
+    const auto refused = state.removeSelected([](const NodePtr&) { return true; },
+                                              [](const std::string& path) { return path == "/data"; });
+    EXPECT_EQ(refused.refused, (std::vector<std::string>{"/data"}));
+    EXPECT_TRUE(refused.moved.empty());  // e lies inside the refused folder
+    EXPECT_TRUE(state.isSelected("/data"));
+}
