@@ -3,6 +3,7 @@
 #include "app/EmptyScreenView.h"
 #include "app/WindowContents.h"
 #include "screens/survey/ClutterView.h"
+#include "screens/survey/MapView.h"
 #include "screens/survey/SurveyView.h"
 
 namespace tolm::app {
@@ -14,6 +15,7 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
         // case Screen::lens: return new screens::MapView(app);
         case Screen::clutter: return new screens::ClutterView(app);
         case Screen::survey: return new screens::SurveyView(app);
+        case Screen::lens: return new screens::MapView(app);
         case Screen::settings:
             // The same form as the Settings window, filling the detail column.
             if (QWidget* form = makeSettingsContent(app)) return form;

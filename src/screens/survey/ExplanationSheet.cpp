@@ -1,0 +1,172 @@
+#include "screens/survey/ExplanationSheet.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+#include "engine/PathNote.h"
+#include "ui/Fonts.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+namespace {
+
+constexpr int kWidth = 380;
+constexpr int kPadding = 20;
+
+QString fromRaw(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// The grade's label on a capsule of its colour at 0.2 opacity.
+class SafetyCapsule : public QWidget {
+public:
+    SafetyCapsule(engine::ReclaimSafety safety, QWidget* parent) : QWidget(parent), m_safety(safety) {
+        const auto raw = engine::rawValue(safety);
+        m_label = QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+        setFont(ui::uiFont(11));
+        const QFontMetrics fm(font());
+        setFixedSize(fm.horizontalAdvance(m_label) + 16, fm.height() + 6);
+    }
+    const QString& label() const { return m_label; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor color = safetyColor(m_safety, ui::themeOf(this));
+        QColor fill = color;
+        fill.setAlphaF(0.2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        const QRectF r = rect();
+        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+        p.setPen(color);
+        p.drawText(r, Qt::AlignCenter, m_label);
+    }
+
+private:
+    engine::ReclaimSafety m_safety;
+    QString m_label;
+};
+
+// The path on at most two lines, its middle left out when it is longer, so
+// both its start and its last component stay visible.
+class PathText : public QWidget {
+public:
+    PathText(QString path, QWidget* parent) : QWidget(parent), m_path(std::move(path)) {
+        setFont(ui::monoFont(10));
+        const QFontMetrics fm(font());
+        setFixedHeight(fm.lineSpacing() * 2);
+    }
+    const QString& path() const { return m_path; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(ui::themeOf(this).inkSoft);
+        const QFontMetrics fm(font());
+        // Two lines' worth, less a margin for where the wrap falls.
+        const int room = 2 * width() - 4 * fm.averageCharWidth();
+        const QString shown = fm.elidedText(m_path, Qt::ElideMiddle, room);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAnywhere);
+        p.drawText(QRectF(rect()), shown, option);
+    }
+
+private:
+    QString m_path;
+};
+
+}  // namespace
+
+QColor safetyColor(engine::ReclaimSafety safety, const ui::TolmTheme& theme) {
+    switch (safety) {
+        case engine::ReclaimSafety::safe:
+            return QColor(50, 199, 123);
+        case engine::ReclaimSafety::regenerates:
+            return theme.accent;
+        case engine::ReclaimSafety::review:
+            break;
+    }
+    return theme.alert;
+}
+
+ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : QDialog(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    if (parent) setPalette(ui::qtPalette(ui::themeOf(parent)));
+    setFixedWidth(kWidth);
+    const engine::PathNote note = engine::explain(path);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(ui::Symbols::pixmap("questionmark.circle.fill", ui::themeOf(parent).accent, 22,
+                                          devicePixelRatioF()));
+    m_title = new ui::ThemedLabel(fromRaw(note.title), ui::uiFont(17, QFont::DemiBold), ui::ThemeRole::ink, this);
+    m_title->setElideMode(Qt::ElideRight);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    header->addWidget(symbol);
+    header->addWidget(m_title, 1);
+    column->addLayout(header);
+
+    m_text = new ui::ThemedLabel(fromRaw(note.text), ui::uiFont(13), ui::ThemeRole::ink, this);
+    m_text->setWordWrap(true);
+    column->addWidget(m_text);
+
+    auto* safetyRow = new QHBoxLayout;
+    safetyRow->setSpacing(8);
+    m_capsule = new SafetyCapsule(note.safety, this);
+    safetyRow->addWidget(m_capsule);
+    m_badge = new ui::ThemedLabel(QStringLiteral("regenerates"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
+    m_badge->setVisible(note.regeneratesTag);
+    safetyRow->addWidget(m_badge);
+    safetyRow->addStretch(1);
+    column->addLayout(safetyRow);
+
+    m_path = new PathText(QFile::decodeName(QByteArray::fromStdString(path)), this);
+    column->addWidget(m_path);
+
+    auto* doneRow = new QHBoxLayout;
+    doneRow->addStretch(1);
+    m_done = new QPushButton(QStringLiteral("Done"), this);
+    m_done->setDefault(true);
+    m_done->setAutoDefault(true);
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    doneRow->addWidget(m_done);
+    column->addLayout(doneRow);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString ExplanationSheet::title() const { return m_title->text(); }
+QString ExplanationSheet::text() const { return m_text->text(); }
+QString ExplanationSheet::capsuleText() const { return static_cast<SafetyCapsule*>(m_capsule)->label(); }
+bool ExplanationSheet::showsBadge() const { return !m_badge->isHidden(); }
+QString ExplanationSheet::pathText() const { return static_cast<PathText*>(m_path)->path(); }
+
+void ExplanationSheet::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const ui::TolmTheme theme = ui::themeOf(this);
+    QLinearGradient wash(0, 0, 0, height());
+    wash.setColorAt(0, theme.groundHi);
+    wash.setColorAt(1, theme.ground);
+    p.fillRect(rect(), wash);
+}
+
+ExplanationSheet* openExplanationSheet(const std::string& path, QWidget* parent) {
+    auto* sheet = new ExplanationSheet(path, parent ? parent->window() : nullptr);
+    sheet->open();
+    return sheet;
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,56 @@
+#pragma once
+// The sheet that says what a path is before the user removes it: the path
+// note's title, text, safety grade capsule, the "regenerates" badge when the
+// content comes back by itself, and the path. Changes nothing; "Done" (also
+// Return) closes it. Window-modal over the given parent, opened with open();
+// deletes itself once closed. The path and note are shown as plain text.
+// Main thread only.
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+#include "engine/ReclaimSafety.h"
+#include "ui/TolmTheme.h"
+
+class QPushButton;
+
+namespace tolm::ui {
+class ThemedLabel;
+}
+
+namespace tolm::screens {
+
+// The capsule's colour for a grade: a fixed green for safe, the palette's
+// accent for regenerates and its alert colour for review.
+QColor safetyColor(engine::ReclaimSafety safety, const ui::TolmTheme& theme);
+
+class ExplanationSheet : public QDialog {
+    Q_OBJECT
+public:
+    // `path` is raw bytes.
+    ExplanationSheet(const std::string& path, QWidget* parent);
+
+    QString title() const;
+    QString text() const;
+    QString capsuleText() const;
+    bool showsBadge() const;
+    QString pathText() const;
+    QPushButton* doneButton() const { return m_done; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_text;
+    QWidget* m_capsule;
+    ui::ThemedLabel* m_badge;
+    QWidget* m_path;
+    QPushButton* m_done;
+};
+
+// Opens the sheet for `path` over `parent`'s window and returns it.
+ExplanationSheet* openExplanationSheet(const std::string& path, QWidget* parent);
+
+}  // namespace tolm::screens

@@ -1,0 +1,106 @@
+#include "screens/survey/LensRowDelegate.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include "model/FormatBytes.h"
+#include "screens/survey/LensListModel.h"
+#include "ui/Fonts.h"
+#include "ui/Symbols.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+namespace {
+
+constexpr int kPadX = 12;
+constexpr int kSpacing = 8;
+constexpr int kBox = 16;
+constexpr int kIcon = 22;
+
+}  // namespace
+
+LensRowDelegate::LensRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QRect LensRowDelegate::checkRect(const QRect& row) {
+    return {row.left() + kPadX, row.center().y() - kBox / 2, kBox, kBox};
+}
+
+QRect LensRowDelegate::infoRect(const QRect& row) {
+    return {checkRect(row).right() + 1 + kSpacing, row.center().y() - kBox / 2, kBox, kBox};
+}
+
+QSize LensRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+    return {240, kRowHeight};
+}
+
+void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const ui::TolmTheme theme = ui::themeOf(option.widget);
+    const QRect row = option.rect;
+    const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (ticked) {
+        QColor wash = theme.accent;
+        wash.setAlphaF(0.1);
+        p->fillRect(row, wash);
+    }
+
+    // Tick box.
+    const QRectF box = QRectF(checkRect(row)).adjusted(0.5, 0.5, -0.5, -0.5);
+    p->setPen(QPen(ticked ? theme.accent : theme.inkSoft, 1.2));
+    p->setBrush(ticked ? theme.accent : Qt::transparent);
+    p->drawRoundedRect(box, 4, 4);
+    if (ticked) ui::Symbols::draw(*p, box, "checkmark", ui::amberButtonInk(), 13);
+
+    ui::Symbols::draw(*p, infoRect(row), "info.circle", theme.inkSoft, 14);
+
+    const int iconLeft = infoRect(row).right() + 1 + kSpacing;
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    icon.paint(p, QRect(iconLeft, row.center().y() - kIcon / 2, kIcon, kIcon));
+
+    int right = row.right() - kPadX;
+    if (index.data(LensListModel::hasChildrenRole).toBool()) {
+        ui::Symbols::draw(*p, QRectF(right - 10, row.top(), 10, row.height()), "chevron.right", theme.inkSoft, 11);
+        right -= 10 + kSpacing;
+    }
+    const QString size = model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
+    const QFont sizeFont = ui::monoFont(12, QFont::Medium);
+    const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
+    p->setFont(sizeFont);
+    p->setPen(theme.inkSoft);
+    p->drawText(QRect(right - sizeWidth, row.top(), sizeWidth, row.height()), Qt::AlignVCenter | Qt::AlignRight, size);
+    right -= sizeWidth + kSpacing;
+
+    const QFont nameFont = ui::uiFont(13);
+    const int nameLeft = iconLeft + kIcon + kSpacing;
+    const QString name = QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                           Qt::ElideMiddle, std::max(0, right - nameLeft));
+    p->setFont(nameFont);
+    p->setPen(theme.ink);
+    p->drawText(QRect(nameLeft, row.top(), std::max(0, right - nameLeft), row.height()),
+                Qt::AlignVCenter | Qt::AlignLeft, name);
+    p->restore();
+}
+
+bool LensRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    if (event->type() == QEvent::MouseButtonDblClick) return true;
+    if (event->type() != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const QPoint at = mouse->position().toPoint();
+    // A little slack around the small targets.
+    if (checkRect(option.rect).adjusted(-4, -8, 3, 8).contains(at)) {
+        const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        if (onToggle) onToggle(index, !ticked);
+    } else if (infoRect(option.rect).adjusted(-3, -8, 4, 8).contains(at)) {
+        if (onInfo) onInfo(index);
+    } else if (onOpen) {
+        onOpen(index);
+    }
+    return true;
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,31 @@
+#pragma once
+// Draws one Lens list row (tick box, info button, folder icon, name shortened
+// in the middle, size, chevron when the folder has subfolders) and turns a
+// click into one of three acts by where it lands. Main thread only.
+
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace tolm::screens {
+
+class LensRowDelegate : public QStyledItemDelegate {
+public:
+    explicit LensRowDelegate(QObject* parent = nullptr);
+
+    static constexpr int kRowHeight = 38;
+    // Where the parts of a row drawn in `row` lie.
+    static QRect checkRect(const QRect& row);
+    static QRect infoRect(const QRect& row);
+
+    std::function<void(const QModelIndex&, bool ticked)> onToggle;
+    std::function<void(const QModelIndex&)> onInfo;
+    std::function<void(const QModelIndex&)> onOpen;  // the rest of the row
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,560 @@
+#include "screens/survey/MapView.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "screens/survey/ExplanationSheet.h"
+#include "screens/survey/FolderIcon.h"
+#include "screens/survey/LensListModel.h"
+#include "screens/survey/LensRowDelegate.h"
+#include "ui/BubbleChart.h"
+#include "ui/Fonts.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+using model::AppModel;
+
+namespace {
+
+constexpr int kMaxBubbles = 16;
+constexpr int kListWidth = 340;
+constexpr int kMaxListedPaths = 12;
+const QColor kBubbleColor(124, 92, 255);
+const QString kOtherId = QStringLiteral("__other__");
+
+// The platform divider in the palette's hairline colour.
+class Hairline : public QWidget {
+public:
+    Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent) {
+        if (orientation == Qt::Horizontal) {
+            setFixedHeight(1);
+        } else {
+            setFixedWidth(1);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::themeOf(this).hairline);
+    }
+};
+
+// The "No survey" face: a symbol and a title, centred.
+class EmptyState : public QWidget {
+public:
+    explicit EmptyState(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const ui::TolmTheme theme = ui::themeOf(this);
+        const QPointF c = rect().center();
+        ui::Symbols::draw(p, QRectF(c.x() - 24, c.y() - 56, 48, 48), "circle.hexagongrid", theme.inkSoft, 44);
+        p.setFont(ui::uiFont(17, QFont::DemiBold));
+        p.setPen(theme.ink);
+        p.drawText(QRectF(0, c.y(), width(), 30), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Nothing to map"));
+    }
+};
+
+// The list column's card-coloured ground.
+class SurfaceColumn : public QWidget {
+public:
+    explicit SurfaceColumn(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::themeOf(this).surface);
+    }
+};
+
+// A plain button: its look is its label (a symbol, a text or both).
+QToolButton* plainButton(const QString& text, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"
+                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
+    return button;
+}
+
+void paintButton(QToolButton* button, std::string_view symbol, const QColor& color, double size) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    QColor faded = color;
+    faded.setAlphaF(0.35);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, faded);
+    button->setPalette(palette);
+    if (symbol.empty()) return;
+    QIcon icon;
+    icon.addPixmap(ui::Symbols::pixmap(symbol, color, size, button->devicePixelRatioF()), QIcon::Normal);
+    icon.addPixmap(ui::Symbols::pixmap(symbol, faded, size, button->devicePixelRatioF()), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(int(size), int(size)));
+}
+
+}  // namespace
+
+// The used share of the volume: an accent capsule over a hairline capsule.
+class UsageBar : public QWidget {
+public:
+    explicit UsageBar(QWidget* parent) : QWidget(parent) { setFixedSize(220, 6); }
+    void setShare(double share) {
+        m_share = std::clamp(share, 0.0, 1.0);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ui::TolmTheme theme = ui::themeOf(this);
+        const QRectF r = rect();
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.hairline);
+        p.drawRoundedRect(r, 3, 3);
+        if (m_share > 0) {
+            p.setBrush(theme.accent);
+            p.drawRoundedRect(QRectF(0, 0, std::max(r.height(), r.width() * m_share), r.height()), 3, 3);
+        }
+    }
+
+private:
+    double m_share = 0;
+};
+
+MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new ui::ModuleScaffold(model::Screen::lens, this);
+    m_scaffold->setTitle(QStringLiteral("Lens"));
+    m_scaffold->setSubtitle(
+        QStringLiteral("Explore where your space went — a list and a live bubble map, side by side."));
+    m_scaffold->setScanLabel(QStringLiteral("Run survey"));
+    m_scaffold->setScanningLabel(QStringLiteral("Surveying your drive…"));
+    outer->addWidget(m_scaffold);
+    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_app.startScan(); });
+
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    m_empty = new EmptyState(content);
+    m_main = new QWidget(content);
+    contentLayout->addWidget(m_empty);
+    contentLayout->addWidget(m_main);
+    auto* column = new QVBoxLayout(m_main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Header row.
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(18, 12, 18, 12);
+    header->setSpacing(12);
+    m_startOver = plainButton(QStringLiteral("Start Over"), m_main);
+    m_startOver->setFont(ui::uiFont(13));
+    connect(m_startOver, &QToolButton::clicked, this, &MapView::startOver);
+    header->addWidget(m_startOver);
+    header->addStretch(1);
+    auto* titleGroup = new QHBoxLayout;
+    titleGroup->setSpacing(6);
+    m_back = plainButton({}, m_main);
+    connect(m_back, &QToolButton::clicked, this, &MapView::goBack);
+    titleGroup->addWidget(m_back);
+    auto* drive = new QLabel(m_main);
+    drive->setPixmap(ui::Symbols::pixmap("internaldrive.fill", ui::TolmTheme::dark().inkSoft, 14));
+    titleGroup->addWidget(drive);
+    m_title = new ui::ThemedLabel({}, ui::uiFont(13, QFont::Medium), ui::ThemeRole::ink, m_main);
+    titleGroup->addWidget(m_title);
+    header->addLayout(titleGroup);
+    header->addStretch(1);
+    // Balances the "Start Over" button so the title sits in the middle.
+    auto* balance = new QWidget(m_main);
+    balance->setFixedWidth(m_startOver->sizeHint().width());
+    header->addWidget(balance);
+    column->addLayout(header);
+    column->addWidget(new Hairline(Qt::Horizontal, m_main));
+
+    // Body: list column | map.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* listColumn = new SurfaceColumn(m_main);
+    listColumn->setFixedWidth(kListWidth);
+    listColumn->setAutoFillBackground(false);
+    auto* listLayout = new QVBoxLayout(listColumn);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    auto* folderHeader = new QHBoxLayout;
+    folderHeader->setContentsMargins(14, 14, 14, 14);
+    folderHeader->setSpacing(12);
+    m_folderIcon = new QLabel(listColumn);
+    m_folderIcon->setFixedSize(34, 34);
+    folderHeader->addWidget(m_folderIcon);
+    auto* folderTexts = new QVBoxLayout;
+    folderTexts->setSpacing(1);
+    m_folderName = new ui::ThemedLabel({}, ui::uiFont(15, QFont::DemiBold), ui::ThemeRole::ink, listColumn);
+    m_folderName->setElideMode(Qt::ElideMiddle);
+    m_folderLine = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::inkSoft, listColumn);
+    folderTexts->addWidget(m_folderName);
+    folderTexts->addWidget(m_folderLine);
+    folderHeader->addLayout(folderTexts, 1);
+    listLayout->addLayout(folderHeader);
+
+    auto* selectRow = new QHBoxLayout;
+    selectRow->setContentsMargins(14, 0, 14, 6);
+    selectRow->setSpacing(6);
+    selectRow->addWidget(new ui::ThemedLabel(QStringLiteral("Select:"), ui::uiFont(11), ui::ThemeRole::inkSoft,
+                                             listColumn));
+    m_selectButton = plainButton(QStringLiteral("None"), listColumn);
+    m_selectButton->setFont(ui::uiFont(11, QFont::Medium));
+    m_selectButton->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_selectButton);
+    m_selectAll = menu->addAction(QStringLiteral("All"));
+    m_selectNone = menu->addAction(QStringLiteral("None"));
+    connect(m_selectAll, &QAction::triggered, this, &MapView::selectAll);
+    connect(m_selectNone, &QAction::triggered, this, &MapView::selectNone);
+    m_selectButton->setMenu(menu);
+    selectRow->addWidget(m_selectButton);
+    selectRow->addStretch(1);
+    listLayout->addLayout(selectRow);
+    listLayout->addWidget(new Hairline(Qt::Horizontal, listColumn));
+
+    m_model = new LensListModel(m_state, this);
+    m_delegate = new LensRowDelegate(this);
+    m_list = new QListView(listColumn);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_delegate->onToggle = [this](const QModelIndex& index, bool ticked) {
+        toggleSelection(m_model->node(index), ticked);
+    };
+    m_delegate->onInfo = [this](const QModelIndex& index) { showExplanation(m_model->node(index)); };
+    m_delegate->onOpen = [this](const QModelIndex& index) {
+        const NodePtr node = m_model->node(index);
+        // A row tap never ticks; it only opens a folder that has subfolders.
+        if (node && !node->children.empty()) drillInto(node);
+    };
+    listLayout->addWidget(m_list, 1);
+    body->addWidget(listColumn);
+    body->addWidget(new Hairline(Qt::Vertical, m_main));
+    m_chartFrame = new QWidget(m_main);
+    auto* chartLayout = new QVBoxLayout(m_chartFrame);
+    chartLayout->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(m_chartFrame, 1);
+    column->addLayout(body, 1);
+    column->addWidget(new Hairline(Qt::Horizontal, m_main));
+
+    // Footer.
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    footer->setSpacing(16);
+    m_usage = new QWidget(m_main);
+    auto* usageLayout = new QVBoxLayout(m_usage);
+    usageLayout->setContentsMargins(0, 0, 0, 0);
+    usageLayout->setSpacing(4);
+    m_usageText = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::inkSoft, m_usage);
+    m_usageBar = new UsageBar(m_usage);
+    usageLayout->addWidget(m_usageText);
+    usageLayout->addWidget(m_usageBar);
+    footer->addWidget(m_usage);
+    footer->addStretch(1);
+    m_selectionText = new ui::ThemedLabel({}, ui::uiFont(12), ui::ThemeRole::inkSoft, m_main);
+    footer->addWidget(m_selectionText);
+    m_review = new QPushButton(QStringLiteral("Review and Remove"), m_main);
+    m_review->setFont(ui::uiFont(13, QFont::Medium));
+    m_review->setCursor(Qt::PointingHandCursor);
+    connect(m_review, &QPushButton::clicked, this, &MapView::reviewAndRemove);
+    footer->addWidget(m_review);
+    column->addLayout(footer);
+
+    m_scaffold->setContent(content);
+    replaceChart();
+
+    connect(&m_app, &AppModel::scanPhaseChanged, this, &MapView::followPhase);
+    connect(&m_app, &AppModel::itemsScannedChanged, this,
+            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
+    connect(&m_app, &AppModel::bytesScannedChanged, this,
+            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
+    connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
+    connect(&m_app, &AppModel::volumeChanged, this, [this] { refresh(false); });
+    followPhase();
+    refresh(true);
+}
+
+MapView::~MapView() = default;
+
+void MapView::followPhase() {
+    switch (m_app.scanPhase()) {
+        case AppModel::ScanPhase::idle:
+            m_scaffold->setPhase(ui::ModulePhase::idle);
+            break;
+        case AppModel::ScanPhase::scanning:
+            m_scaffold->setPhase(ui::ModulePhase::scanning);
+            break;
+        case AppModel::ScanPhase::finished:
+            m_scaffold->setPhase(ui::ModulePhase::results);
+            break;
+    }
+    m_scaffold->setScanDetail(m_app.progressText());
+}
+
+void MapView::treeChanged() {
+    // Held nodes may belong to a replaced tree or be cut out of this one.
+    m_state.relink(m_app.root());
+    refresh(true);
+}
+
+QString MapView::titleText() const { return m_title->text(); }
+QString MapView::folderLine() const { return m_folderLine->text(); }
+QString MapView::selectionText() const { return m_selectionText->text(); }
+bool MapView::showsEmptyState() const { return !m_empty->isHidden(); }
+
+void MapView::drillInto(const NodePtr& node) {
+    m_state.drillInto(node);
+    refresh(true);
+}
+
+void MapView::goBack() {
+    m_state.goBack();
+    refresh(true);
+}
+
+void MapView::startOver() {
+    m_state.startOver();
+    refresh(true);
+}
+
+void MapView::toggleSelection(const NodePtr& node, bool ticked) {
+    m_state.toggleSelection(node, ticked);
+    refresh(false);
+}
+
+void MapView::selectAll() {
+    m_state.selectAll(m_app.root());
+    refresh(false);
+}
+
+void MapView::selectNone() {
+    m_state.selectNone();
+    refresh(false);
+}
+
+void MapView::showExplanation(const NodePtr& node) {
+    if (!node) return;
+    m_sheet = openExplanationSheet(node->path(), this);
+    connect(m_sheet, &QObject::destroyed, this, [this] { m_sheet = nullptr; });
+}
+
+void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
+    if (slice.id == kOtherId) return;
+    for (const auto& node : m_model->items()) {
+        if (displayText(node->path()) != slice.id) continue;
+        if (node->children.empty()) {
+            toggleSelection(node, !m_state.isSelected(node->path()));
+        } else {
+            drillInto(node);
+        }
+        return;
+    }
+}
+
+bool MapView::isProtected(const std::string& path) const {
+    const auto trimmed = [](std::string p) {
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        return p;
+    };
+    const std::string p = trimmed(path);
+    if (p.empty() || p == "/" || p == trimmed(m_app.home())) return true;
+    for (const auto& root : m_app.scanRoots()) {
+        if (p == trimmed(root)) return true;
+    }
+    return false;
+}
+
+void MapView::reviewAndRemove() {
+    if (m_state.selected().empty() || m_reviewDialog) return;
+    QStringList going;
+    QStringList kept;
+    qint64 total = 0;
+    for (const auto& node : m_state.outermostSelected()) {
+        if (isProtected(node->path())) {
+            kept << displayText(node->path());
+        } else {
+            going << displayText(node->path());
+            total += node->size;
+        }
+    }
+    const auto listed = [](const QStringList& paths) {
+        QString text;
+        for (int i = 0; i < paths.size() && i < kMaxListedPaths; ++i) text += QStringLiteral("\n") + paths[i];
+        if (paths.size() > kMaxListedPaths) {
+            text += QStringLiteral("\n… and %1 more").arg(paths.size() - kMaxListedPaths);
+        }
+        return text;
+    };
+    QString text;
+    if (!going.isEmpty()) {
+        text = (going.size() == 1 ? QStringLiteral("Move 1 folder (%2) to the Trash?")
+                                  : QStringLiteral("Move %1 folders (%2) to the Trash?"))
+                   .arg(going.size())
+                   .arg(model::formatBytes(total)) +
+               QStringLiteral("\n") + listed(going);
+    }
+    if (!kept.isEmpty()) {
+        if (!text.isEmpty()) text += QStringLiteral("\n\n");
+        text += QStringLiteral("These stay where they are: the whole disk, the home folder and the survey's own "
+                               "folders are never moved.\n") +
+                listed(kept);
+    }
+    auto* box = new QMessageBox(window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setPalette(ui::qtPalette(ui::themeOf(this)));
+    box->setIcon(going.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
+    box->setWindowTitle(QStringLiteral("Review and Remove"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    QAbstractButton* move = nullptr;
+    if (!going.isEmpty()) {
+        move = box->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
+        box->addButton(QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Cancel);
+    } else {
+        box->addButton(QMessageBox::Ok);
+    }
+    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
+        if (move && clicked == move) removeSelected();
+    });
+    connect(box, &QObject::destroyed, this, [this] { m_reviewDialog = nullptr; });
+    m_reviewDialog = box;
+    box->open();
+}
+
+LensState::RemovalResult MapView::removeSelected() {
+    auto result = m_state.removeSelected([this](const NodePtr& node) { return m_app.moveToTrash(node); },
+                                         [this](const std::string& path) { return isProtected(path); });
+    ++m_version;
+    m_state.relink(m_app.root());
+    replaceChart();
+    refresh(true);
+    return result;
+}
+
+void MapView::replaceChart() {
+    // A new chart lays its bubbles out afresh.
+    delete m_chart;
+    m_chart = new ui::BubbleChart(m_chartFrame);
+    m_chartFrame->layout()->addWidget(m_chart);
+    connect(m_chart, &ui::BubbleChart::sliceTapped, this, &MapView::handleBubbleTap);
+    m_chart->setSlices(bubbleSlices());
+}
+
+QList<ui::BubbleSlice> MapView::bubbleSlices() const {
+    QList<ui::BubbleSlice> slices;
+    const auto& items = m_model->items();
+    const int shown = std::min<int>(kMaxBubbles, int(items.size()));
+    for (int i = 0; i < shown; ++i) {
+        const NodePtr& node = items[size_t(i)];
+        ui::BubbleSlice slice;
+        slice.id = displayText(node->path());
+        slice.label = displayText(node->name);
+        slice.bytes = node->size;
+        slice.color = kBubbleColor;
+        slice.reclaimable = node->reclaimCategory != nullptr;
+        slice.drillable = !node->children.empty();
+        slice.icon = folderIcon(slice.id);
+        slice.selected = m_state.isSelected(node->path());
+        slices.append(slice);
+    }
+    if (int(items.size()) > kMaxBubbles) {
+        ui::BubbleSlice other;
+        other.id = kOtherId;
+        other.label = QStringLiteral("Other (%1)").arg(items.size() - kMaxBubbles);
+        for (size_t i = kMaxBubbles; i < items.size(); ++i) other.bytes += items[i]->size;
+        other.color = ui::themeOf(this).inkSoft;
+        slices.append(other);
+    }
+    return slices;
+}
+
+void MapView::refresh(bool rows) {
+    const ui::TolmTheme theme = ui::themeOf(this);
+    const NodePtr current = m_state.currentNode(m_app.root());
+    m_empty->setVisible(!current);
+    m_main->setVisible(bool(current));
+    if (rows || current != m_shownNode) {
+        m_shownNode = current;
+        m_model->setItems(lensListItems(current));
+    } else {
+        m_model->ticksChanged();
+    }
+    if (m_chart) m_chart->setSlices(bubbleSlices());
+
+    const bool top = m_state.stack().empty();
+    m_startOver->setEnabled(!top);
+    m_back->setEnabled(!top);
+    paintButton(m_startOver, "arrow.counterclockwise", theme.accent, 14);
+    paintButton(m_back, "chevron.left", theme.inkSoft, 14);
+    paintButton(m_selectButton, {}, theme.ink, 0);
+
+    const std::string path = current ? current->path() : std::string();
+    m_title->setText(current ? displayText(nodeTitle(path)) : QStringLiteral("—"));
+    m_folderName->setText(displayText(nodeTitle(path)));
+    m_folderIcon->setPixmap(folderIcon(displayText(path)).pixmap(34, 34));
+    m_folderLine->setText(current ? model::formatBytes(current->size) + QStringLiteral(" · ") +
+                                        QString::number(qlonglong(current->children.size())) +
+                                        QStringLiteral(" folders")
+                                  : QString());
+
+    const auto count = qlonglong(m_state.selected().size());
+    m_selectButton->setText(count == 0 ? QStringLiteral("None") : QString::number(count));
+    m_selectionText->setText(count == 0 ? QStringLiteral("No items selected")
+                                        : QString::number(count) + QStringLiteral(" selected · ") +
+                                              model::formatBytes(m_state.selectedBytes()));
+
+    const auto& volume = m_app.volume();
+    m_usage->setVisible(volume.has_value());
+    if (volume) {
+        const qint64 total = volume->total;
+        const qint64 used = std::max<qint64>(0, total - volume->available);
+        m_usageText->setText(model::formatBytes(used) + QStringLiteral(" of ") + model::formatBytes(total) +
+                             QStringLiteral(" used"));
+        m_usageBar->setShare(total < 1 ? 0.0 : double(used) / double(total));
+    }
+
+    const bool any = count > 0;
+    m_review->setEnabled(any);
+    m_review->setStyleSheet(
+        any ? QStringLiteral("QPushButton { color: white; border: none; border-radius: 19px; padding: 10px 18px;"
+                             " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #FFC24B, stop:1 #F0851C); }")
+            : QStringLiteral("QPushButton { color: %1; border: none; border-radius: 19px; padding: 10px 18px;"
+                             " background: %2; }")
+                  .arg(theme.inkSoft.name(), theme.surfaceHi.name()));
+}
+
+}  // namespace tolm::screens

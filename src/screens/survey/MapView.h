@@ -1,0 +1,122 @@
+#pragma once
+// The Lens screen: the last survey's folder tree as a drill-down list beside a
+// bubble map of the current folder's 16 largest subfolders (the rest in one
+// "Other (n)" bubble), ticks kept across levels, and "Review and Remove",
+// which shows what will go, asks, and moves the ticked folders to the Trash
+// through the application model. Keeps only view state; every node it holds
+// is looked up again by path whenever the survey tree changes.
+// Main thread only; the moves run synchronously on it.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "screens/survey/LensState.h"
+
+class QAction;
+class QLabel;
+class QListView;
+class QMessageBox;
+class QPushButton;
+class QToolButton;
+
+namespace tolm::model {
+class AppModel;
+}
+namespace tolm::ui {
+class BubbleChart;
+class ModuleScaffold;
+class ThemedLabel;
+struct BubbleSlice;
+}
+
+namespace tolm::screens {
+
+class ExplanationSheet;
+class LensListModel;
+class LensRowDelegate;
+class UsageBar;
+
+class MapView : public QWidget {
+    Q_OBJECT
+public:
+    explicit MapView(model::AppModel& app, QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // --- the controls, for tests and the gallery ---
+    ui::ModuleScaffold* scaffold() const { return m_scaffold; }
+    QToolButton* startOverButton() const { return m_startOver; }
+    QToolButton* backButton() const { return m_back; }
+    QListView* listView() const { return m_list; }
+    LensListModel* listModel() const { return m_model; }
+    ui::BubbleChart* chart() const { return m_chart; }
+    QToolButton* selectMenuButton() const { return m_selectButton; }
+    QAction* selectAllAction() const { return m_selectAll; }
+    QAction* selectNoneAction() const { return m_selectNone; }
+    QPushButton* reviewButton() const { return m_review; }
+    QString titleText() const;
+    QString folderLine() const;
+    QString selectionText() const;
+    bool showsEmptyState() const;
+    const LensState& state() const { return m_state; }
+    int version() const { return m_version; }
+    // The open confirmation and explanation sheet, when one is open.
+    QMessageBox* reviewDialog() const { return m_reviewDialog; }
+    ExplanationSheet* explanationSheet() const { return m_sheet; }
+
+    // --- the view's operations ---
+    void drillInto(const NodePtr& node);
+    void goBack();
+    void startOver();
+    void toggleSelection(const NodePtr& node, bool ticked);
+    void selectAll();
+    void selectNone();
+    void showExplanation(const NodePtr& node);
+    void handleBubbleTap(const ui::BubbleSlice& slice);
+    // Shows the folders that would go, their count and total, and asks.
+    void reviewAndRemove();
+    // Moves the ticked folders (after the question was answered yes).
+    LensState::RemovalResult removeSelected();
+
+private:
+    void followPhase();
+    void treeChanged();
+    // Rebuilds the list rows and the map; with rows false only ticks changed.
+    void refresh(bool rows);
+    void replaceChart();
+    bool isProtected(const std::string& path) const;
+    QList<ui::BubbleSlice> bubbleSlices() const;
+
+    model::AppModel& m_app;
+    LensState m_state;
+    int m_version = 0;
+    NodePtr m_shownNode;
+
+    ui::ModuleScaffold* m_scaffold;
+    QWidget* m_empty;
+    QWidget* m_main;
+    QToolButton* m_startOver;
+    QToolButton* m_back;
+    ui::ThemedLabel* m_title;
+    QLabel* m_folderIcon;
+    ui::ThemedLabel* m_folderName;
+    ui::ThemedLabel* m_folderLine;
+    QToolButton* m_selectButton;
+    QAction* m_selectAll;
+    QAction* m_selectNone;
+    QListView* m_list;
+    LensListModel* m_model;
+    LensRowDelegate* m_delegate;
+    QWidget* m_chartFrame;
+    ui::BubbleChart* m_chart = nullptr;
+    QWidget* m_usage;
+    ui::ThemedLabel* m_usageText;
+    UsageBar* m_usageBar;
+    ui::ThemedLabel* m_selectionText;
+    QPushButton* m_review;
+    QMessageBox* m_reviewDialog = nullptr;
+    ExplanationSheet* m_sheet = nullptr;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,312 @@
+// Journeys through the Lens screen, offscreen: drilling, ticking, the
+// explanation sheet, and "Review and Remove" into the temporary Trash.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "engine/PathNote.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "screens/survey/ExplanationSheet.h"
+#include "screens/survey/LensListModel.h"
+#include "screens/survey/LensRowDelegate.h"
+#include "screens/survey/MapView.h"
+#include "support/TempHome.h"
+#include "support/TempTree.h"
+#include "ui/BubbleChart.h"
+#include "ui/WindowTheme.h"
+
+using namespace tolm::screens;
+using tolm::engine::FSNode;
+using tolm::model::AppModel;
+
+namespace {
+
+NodePtr add(const NodePtr& parent, std::string name, std::int64_t size) {
+    auto node = FSNode::addChild(parent, std::move(name), {});
+    node->size = size;
+    return node;
+}
+
+QString shot(QWidget* widget, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    QCoreApplication::processEvents();
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return widget->grab().save(path) ? path : QString();
+}
+
+QStringList listedNames(const MapView& view) {
+    QStringList names;
+    for (const auto& node : view.listModel()->items()) names << displayText(node->name);
+    return names;
+}
+
+void clickRow(MapView& view, int row, QPoint (*where)(const QRect&)) {
+    QListView* list = view.listView();
+    const QRect rect = list->visualRect(view.listModel()->index(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where(rect));
+}
+
+QPoint middle(const QRect& r) { return r.center(); }
+QPoint tickBox(const QRect& r) { return LensRowDelegate::checkRect(r).center(); }
+QPoint infoButton(const QRect& r) { return LensRowDelegate::infoRect(r).center(); }
+
+class MapViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto backend = AppModel::Backend::system();
+        backend.readVolumeInfo = [](const std::string&) {
+            return std::optional<tolm::services::VolumeInfo>(tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
+        };
+        backend.moveToTrash = [this](const std::string& path) {
+            if (m_unmovable == path) return false;
+            return tolm::engine::moveToTrash(path).trashed;
+        };
+        m_app = std::make_unique<AppModel>(backend);
+        m_window.resize(1100, 680);
+        tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::dark());
+    }
+
+    MapView& show() {
+        m_view = new MapView(*m_app, &m_window);
+        m_view->resize(m_window.size());
+        m_window.show();
+        return *m_view;
+    }
+
+    void finish(const NodePtr& root) {
+        m_app->setRoot(root);
+        m_app->setScanPhase(AppModel::ScanPhase::finished);
+    }
+
+    void survey(const std::string& folder) {
+        m_app->setScanRoots({folder});
+        m_app->startScan();
+        QTRY_COMPARE_WITH_TIMEOUT(m_app->scanPhase(), AppModel::ScanPhase::finished, 30000);
+    }
+
+    std::unique_ptr<AppModel> m_app;
+    QWidget m_window;
+    MapView* m_view = nullptr;
+    std::string m_unmovable;
+};
+
+}  // namespace
+
+TEST_F(MapViewTest, FirstLevelListsSubfoldersLargestFirstWithoutEmptyOnes) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 70);
+    add(data, "small", 10);
+    add(data, "nothing", 0);
+    add(add(data, "large", 50), "inner", 50);
+    add(data, "mid", 10);
+    finish(root);
+    MapView& view = show();
+    EXPECT_FALSE(view.showsEmptyState());
+    EXPECT_EQ(listedNames(view), (QStringList{"large", "small", "mid"}));
+    EXPECT_EQ(view.titleText(), "data");
+    EXPECT_TRUE(view.folderLine().endsWith(" · 4 folders"));
+    EXPECT_EQ(view.chart()->slices().size(), 3);
+    EXPECT_TRUE(view.chart()->slices()[0].drillable);
+    EXPECT_EQ(view.selectionText(), "No items selected");
+    EXPECT_FALSE(view.reviewButton()->isEnabled());
+}
+
+TEST_F(MapViewTest, NoTreeShowsNothingToMap) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    EXPECT_TRUE(show().showsEmptyState());
+}
+
+TEST_F(MapViewTest, SeventeenChildrenGiveSixteenBubblesAndOther) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 0);
+    for (int i = 0; i < 17; ++i) add(data, "f" + std::to_string(i), 1000 - i);
+    finish(root);
+    MapView& view = show();
+    const auto slices = view.chart()->slices();
+    ASSERT_EQ(slices.size(), 17);
+    EXPECT_EQ(slices.back().id, "__other__");
+    EXPECT_EQ(slices.back().label, "Other (1)");
+    EXPECT_EQ(slices.back().bytes, 1000 - 16);
+    view.handleBubbleTap(slices.back());  // does nothing
+    EXPECT_TRUE(view.state().selected().empty());
+    EXPECT_TRUE(view.state().stack().empty());
+
+    view.selectAllAction()->trigger();
+    EXPECT_EQ(view.state().selected().size(), 17u);
+    EXPECT_EQ(view.selectMenuButton()->text(), "17");
+    view.selectNoneAction()->trigger();
+    EXPECT_EQ(view.selectMenuButton()->text(), "None");
+}
+
+TEST_F(MapViewTest, RowsDrillInBackAndStartOverWork) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 100);
+    auto a = add(data, "a", 80);
+    add(add(a, "b", 60), "c", 60);
+    add(a, "leaf", 20);
+    add(data, "flat", 20);
+    finish(root);
+    MapView& view = show();
+    EXPECT_FALSE(view.startOverButton()->isEnabled());
+    EXPECT_FALSE(view.backButton()->isEnabled());
+
+    clickRow(view, 1, middle);  // "flat" has no children: nothing happens
+    EXPECT_TRUE(view.state().stack().empty());
+    EXPECT_TRUE(view.state().selected().empty());
+
+    clickRow(view, 0, middle);
+    EXPECT_EQ(view.titleText(), "a");
+    EXPECT_EQ(listedNames(view), (QStringList{"b", "leaf"}));
+    EXPECT_TRUE(view.backButton()->isEnabled());
+    QString screenshot = shot(&m_window, "lens-one-level-down");
+    EXPECT_FALSE(screenshot.isEmpty());
+
+    clickRow(view, 0, middle);
+    EXPECT_EQ(view.titleText(), "b");
+    QTest::mouseClick(view.backButton(), Qt::LeftButton);
+    EXPECT_EQ(view.titleText(), "a");
+    clickRow(view, 1, tickBox);  // tick "leaf"
+    EXPECT_TRUE(view.state().isSelected("/data/a/leaf"));
+    QTest::mouseClick(view.startOverButton(), Qt::LeftButton);
+    EXPECT_EQ(view.titleText(), "data");
+    EXPECT_TRUE(view.state().selected().empty());
+    EXPECT_FALSE(view.startOverButton()->isEnabled());
+    EXPECT_FALSE(view.backButton()->isEnabled());
+}
+
+TEST_F(MapViewTest, NestedTicksAreCountedOnceInTheFooter) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 3000);
+    auto a = add(data, "a", 2000);
+    add(a, "inner", 1500);
+    add(data, "b", 1000);
+    finish(root);
+    MapView& view = show();
+    clickRow(view, 0, tickBox);
+    clickRow(view, 0, middle);
+    clickRow(view, 0, tickBox);
+    EXPECT_EQ(view.state().selected().size(), 2u);
+    EXPECT_EQ(view.selectionText(), "2 selected · 2 KB");
+    EXPECT_EQ(view.selectMenuButton()->text(), "2");
+}
+
+TEST_F(MapViewTest, ExplanationSheetShowsTheNoteOfTheRow) {
+    const std::string home = tolm::test::tempHome();
+    auto root = std::make_shared<FSNode>();
+    auto scanRoot = add(root, home, 100);
+    add(add(scanRoot, ".cache", 100), "x", 100);
+    finish(root);
+    MapView& view = show();
+    clickRow(view, 0, infoButton);
+    ExplanationSheet* sheet = view.explanationSheet();
+    ASSERT_NE(sheet, nullptr);
+    const auto note = tolm::engine::explain(home + "/.cache", home);
+    EXPECT_EQ(sheet->title(), QString::fromStdString(note.title));
+    EXPECT_EQ(sheet->text(), QString::fromStdString(note.text));
+    EXPECT_EQ(sheet->capsuleText(), QString::fromLatin1(tolm::engine::rawValue(note.safety).data()));
+    EXPECT_EQ(sheet->showsBadge(), note.regeneratesTag);
+    EXPECT_EQ(sheet->pathText(), QString::fromStdString(home + "/.cache"));
+    EXPECT_TRUE(sheet->isModal() || sheet->windowModality() == Qt::WindowModal);
+    EXPECT_FALSE(shot(sheet, "lens-explanation-sheet").isEmpty());
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QTRY_COMPARE(view.explanationSheet(), nullptr);
+}
+
+TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
+    tolm::test::TempTree tree;
+    tree.file("big/keep/k.bin", 64 * 1024);
+    tree.file("big/gone/g.bin", 128 * 1024);
+    tree.file("other/o.bin", 32 * 1024);
+    tree.file("stuck/s.bin", 16 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    EXPECT_FALSE(shot(&m_window, "lens-top-level").isEmpty());
+
+    const NodePtr mapRoot = lensMapRoot(m_app->root());
+    const NodePtr big = findNodeByPath(m_app->root(), tree.path("big"));
+    const NodePtr gone = findNodeByPath(m_app->root(), tree.path("big/gone"));
+    ASSERT_TRUE(big && gone);
+    const qint64 rootBefore = mapRoot->size, bigBefore = big->size, goneSize = gone->size;
+
+    // A reclaimable item and a largest file inside the folder that goes.
+    auto insights = m_app->insights();
+    insights.topFiles.push_back({tree.path("big/gone/g.bin"), goneSize, {}, tolm::engine::FileType::other});
+    insights.topFiles.push_back({tree.path("other/o.bin"), 1, {}, tolm::engine::FileType::other});
+    m_app->setInsights(insights);
+    tolm::engine::Reclaimable item;
+    item.id = item.path = tree.path("big/gone");
+    item.size = goneSize;
+    m_app->setReclaimables({item});
+
+    view.drillInto(big);
+    view.toggleSelection(gone, true);
+    view.goBack();
+    const NodePtr stuck = findNodeByPath(m_app->root(), tree.path("stuck"));
+    view.toggleSelection(stuck, true);
+    m_unmovable = tree.path("stuck");
+
+    QTest::mouseClick(view.reviewButton(), Qt::LeftButton);
+    QMessageBox* box = view.reviewDialog();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().startsWith("Move 2 folders ("));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(tree.path("big/gone"))));
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(tree.path("stuck"))));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("big/gone")));  // nothing moved yet
+    QAbstractButton* move = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == "Move to Trash") move = button;
+    }
+    ASSERT_NE(move, nullptr);
+    const int version = view.version();
+    move->click();
+
+    EXPECT_FALSE(std::filesystem::exists(tree.path("big/gone")));
+    EXPECT_TRUE(std::filesystem::exists(tolm::engine::homeTrashFolder() + "/files/gone"));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("stuck")));
+    EXPECT_EQ(big->size, bigBefore - goneSize);
+    EXPECT_EQ(mapRoot->size, rootBefore - goneSize);
+    EXPECT_EQ(findNodeByPath(m_app->root(), tree.path("big/gone")), nullptr);
+    EXPECT_TRUE(m_app->reclaimables().empty());
+    ASSERT_EQ(m_app->insights().topFiles.size(), 1u);
+    EXPECT_EQ(m_app->insights().topFiles[0].path, tree.path("other/o.bin"));
+    // The unmovable folder stays listed and ticked; the chart is a new one.
+    EXPECT_EQ(view.state().selected().size(), 1u);
+    EXPECT_TRUE(view.state().isSelected(tree.path("stuck")));
+    EXPECT_TRUE(listedNames(view).contains("stuck"));
+    EXPECT_GT(view.version(), version);
+
+    view.drillInto(findNodeByPath(m_app->root(), tree.path("big")));
+    EXPECT_EQ(listedNames(view), (QStringList{"keep"}));
+    EXPECT_TRUE(view.folderLine().startsWith(tolm::model::formatBytes(bigBefore - goneSize)));
+}
+
+TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
+    auto root = std::make_shared<FSNode>();
+    auto scanRoot = add(root, "/data", 10);
+    add(root, tolm::test::tempHome(), 10);
+    add(scanRoot, "x", 10);
+    m_app->setScanRoots({"/data", tolm::test::tempHome()});
+    finish(root);
+    MapView& view = show();
+    EXPECT_EQ(view.titleText(), "");  // several scan roots: the nameless root
+    view.selectAllAction()->trigger();
+    view.reviewAndRemove();
+    ASSERT_NE(view.reviewDialog(), nullptr);
+    EXPECT_FALSE(view.reviewDialog()->text().contains("Move "));
+    const auto result = view.removeSelected();
+    EXPECT_EQ(result.refused.size(), 2u);
+    EXPECT_TRUE(result.moved.empty());
+    EXPECT_EQ(view.state().selected().size(), 2u);
+}
