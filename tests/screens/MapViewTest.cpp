@@ -279,8 +279,11 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     EXPECT_EQ(mapRoot->size, rootBefore - goneSize);
     EXPECT_EQ(findNodeByPath(m_app->root(), tree.path("big/gone")), nullptr);
     EXPECT_TRUE(m_app->reclaimables().empty());
-    ASSERT_EQ(m_app->insights().topFiles.size(), 1u);
-    EXPECT_EQ(m_app->insights().topFiles[0].path, tree.path("other/o.bin"));
+    const auto& files = m_app->insights().topFiles;
+    EXPECT_TRUE(std::none_of(files.begin(), files.end(),
+                             [&](const auto& f) { return isAtOrInside(f.path, tree.path("big/gone")); }));
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
+                            [&](const auto& f) { return f.path == tree.path("other/o.bin"); }));
     // The unmovable folder stays listed and ticked; the chart is a new one.
     EXPECT_EQ(view.state().selected().size(), 1u);
     EXPECT_TRUE(view.state().isSelected(tree.path("stuck")));

@@ -145,7 +145,9 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : Q
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     doneRow->addWidget(m_done);
     column->addLayout(doneRow);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    // Exactly the column's width; the height follows the wrapped text.
+    column->activate();
+    setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(kWidth) : sizeHint().height());
 }
 
 QString ExplanationSheet::title() const { return m_title->text(); }

@@ -26,7 +26,6 @@ namespace tolm::screens {
 QColor safetyColor(engine::ReclaimSafety safety, const ui::TolmTheme& theme);
 
 class ExplanationSheet : public QDialog {
-    Q_OBJECT
 public:
     // `path` is raw bytes.
     ExplanationSheet(const std::string& path, QWidget* parent);

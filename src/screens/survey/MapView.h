@@ -39,7 +39,6 @@ class LensRowDelegate;
 class UsageBar;
 
 class MapView : public QWidget {
-    Q_OBJECT
 public:
     explicit MapView(model::AppModel& app, QWidget* parent = nullptr);
     ~MapView() override;
