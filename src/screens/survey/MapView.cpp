@@ -14,6 +14,7 @@
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "screens/survey/EmptyStateView.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/FolderIcon.h"
 #include "screens/survey/LensListModel.h"
@@ -52,23 +53,6 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), ui::themeOf(this).hairline);
-    }
-};
-
-// The "No survey" face: a symbol and a title, centred.
-class EmptyState : public QWidget {
-public:
-    explicit EmptyState(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const ui::TolmTheme theme = ui::themeOf(this);
-        const QPointF c = rect().center();
-        ui::Symbols::draw(p, QRectF(c.x() - 24, c.y() - 56, 48, 48), "circle.hexagongrid", theme.inkSoft, 44);
-        p.setFont(ui::uiFont(17, QFont::DemiBold));
-        p.setPen(theme.ink);
-        p.drawText(QRectF(0, c.y(), width(), 30), Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("Nothing to map"));
     }
 };
 
@@ -157,7 +141,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    m_empty = new EmptyState(content);
+    m_empty = new EmptyStateView(QStringLiteral("Nothing to map"), "circle.hexagongrid", {}, content);
     m_main = new QWidget(content);
     contentLayout->addWidget(m_empty);
     contentLayout->addWidget(m_main);
