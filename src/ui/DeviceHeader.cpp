@@ -1,14 +1,13 @@
 #include "ui/DeviceHeader.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "model/FormatBytes.h"
 #include "ui/DeviceHeaderText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/Symbols.h"
+#include "ui/SymbolTile.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 
@@ -18,22 +17,6 @@ namespace {
 QString decoded(const std::string& bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
-
-class LaptopTile : public QWidget {
-public:
-    explicit LaptopTile(QWidget* parent) : QWidget(parent) { setFixedSize(48, 48); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TolmTheme t = themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = t.accent;
-        fill.setAlphaF(0.15f);
-        p.fillPath(continuousRect(rect(), 12), fill);
-        Symbols::draw(p, rect(), "laptopcomputer", t.accent, 22);
-    }
-};
 
 }  // namespace
 
@@ -45,7 +28,7 @@ DeviceHeader::DeviceHeader(const services::DeviceInfo& device, const std::option
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(16);
-    rowLayout->addWidget(new LaptopTile(row), 0, Qt::AlignVCenter);
+    rowLayout->addWidget(new SymbolTile({"laptopcomputer", 48, 12, 22, 0.15f, [](const TolmTheme& t) { return t.accent; }}, row), 0, Qt::AlignVCenter);
 
     auto* names = new QWidget(row);
     auto* namesLayout = new QVBoxLayout(names);

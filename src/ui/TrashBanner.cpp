@@ -19,6 +19,7 @@
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SmallSpinner.h"
+#include "ui/SymbolTile.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
@@ -27,23 +28,6 @@
 namespace tolm::ui {
 namespace {
 
-class TrashTile : public QWidget {
-public:
-    explicit TrashTile(QWidget* parent) : QWidget(parent) { setFixedSize(30, 30); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TolmTheme t = themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = t.inkSoft;
-        fill.setAlphaF(0.16f);
-        p.fillPath(continuousRect(rect(), 8), fill);
-        // The icon font's glyph fills less of its em than a 13 px text
-        // symbol; a 17 px em gives it the same height.
-        Symbols::draw(p, rect(), "trash.fill", t.inkSoft, 17);
-    }
-};
 
 // A capsule with a 12 px medium label, padded 12 across and 6 down.
 class CapsuleButton : public QAbstractButton {
@@ -95,7 +79,11 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new TrashTile(this), 0, Qt::AlignVCenter);
+    row->addWidget(new SymbolTile(
+                         // The icon font's glyph fills less of its em than a 13 px text
+                         // symbol; a 17 px em gives it the same height.
+                         {"trash.fill", 30, 8, 17, 0.16f, [](const TolmTheme& t) { return t.inkSoft; }},
+                         this), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);

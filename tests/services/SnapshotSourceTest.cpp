@@ -1,3 +1,4 @@
+#include "support/LocalTime.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -33,17 +34,7 @@ constexpr const char* kSnapperList =
 
 constexpr const char* kConfigs = "config,subvolume\nhome,/home\nroot,/\n";
 
-std::time_t localSeconds(int y, int mo, int d, int h, int mi, int s) {
-    std::tm fields{};
-    fields.tm_year = y - 1900;
-    fields.tm_mon = mo - 1;
-    fields.tm_mday = d;
-    fields.tm_hour = h;
-    fields.tm_min = mi;
-    fields.tm_sec = s;
-    fields.tm_isdst = -1;
-    return std::mktime(&fields);
-}
+using tolm::test::localSeconds;
 
 ChildOutcome answered(int exit, std::string output) {
     ChildOutcome outcome;
