@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/Trash.h"
+#include "model/Assign.h"
 #include "model/FormatBytes.h"
 #include "model/HistoryFile.h"
 #include "model/SurveyRun.h"
@@ -35,14 +36,6 @@ bool isInside(const std::string& path, const std::string& folder) {
     if (folder.empty()) return false;
     if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
     return folder.back() == '/' || path[folder.size()] == '/';
-}
-
-// Stores value, and announces it only when it differs from what was held.
-template <class T>
-void assign(AppModel* model, T& member, T value, void (AppModel::*changed)()) {
-    const bool differs = !(value == member);
-    member = std::move(value);
-    if (differs) emit(model->*changed)();
 }
 
 }  // namespace
@@ -92,9 +85,7 @@ void AppModel::setEmptyingTrash(bool value) { assign(this, m_emptyingTrash, std:
 void AppModel::setReclaimables(std::vector<engine::Reclaimable> value) {
     // Items are equal by id alone, so this compares the ids position by
     // position; the new sizes are stored even when nobody is told.
-    const bool differs = value != m_reclaimables;
-    m_reclaimables = std::move(value);
-    if (differs) emit reclaimablesChanged();
+    assign(this, m_reclaimables, std::move(value), &AppModel::reclaimablesChanged);
 }
 
 void AppModel::setRoot(NodePtr value) {
@@ -103,20 +94,9 @@ void AppModel::setRoot(NodePtr value) {
     releaseInBackground(std::move(old));
 }
 
-void AppModel::setStats(std::optional<engine::ScanStats> value) {
-    m_stats = std::move(value);
-    emit statsChanged();
-}
-
-void AppModel::setInsights(engine::ScanInsights value) {
-    m_insights = std::move(value);
-    emit insightsChanged();
-}
-
-void AppModel::setHistory(std::vector<SurveyRecord> value) {
-    m_history = std::move(value);
-    emit historyChanged();
-}
+void AppModel::setStats(std::optional<engine::ScanStats> value) { replace(this, m_stats, std::move(value), &AppModel::statsChanged); }
+void AppModel::setInsights(engine::ScanInsights value) { replace(this, m_insights, std::move(value), &AppModel::insightsChanged); }
+void AppModel::setHistory(std::vector<SurveyRecord> value) { replace(this, m_history, std::move(value), &AppModel::historyChanged); }
 
 void AppModel::releaseInBackground(NodePtr tree) {
     // Only the last owner frees; a view still holding the tree frees it later.
