@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "BuildInfo.h"
+#include "ui/AppMark.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
@@ -34,8 +35,7 @@ void paintMark(QPainter& painter, const ui::TolmTheme& theme, QPointF center) {
     QPainterPath path;
     path.addEllipse(disc);
     ui::drawShadow(painter, path, 16, glow, QPointF(0, 6));
-    painter.fillPath(path, QBrush(ui::brandGradient()));
-    ui::Symbols::draw(painter, disc, "internaldrive", Qt::white, 34);
+    ui::paintAppMark(painter, disc);
 }
 
 // The information card: surface fill and a hairline border.

@@ -9,6 +9,7 @@
 #include "app/QuitSignals.h"
 #include "app/SystemColorScheme.h"
 #include "app/TrayItem.h"
+#include "ui/AppMark.h"
 
 namespace tolm::app {
 
@@ -18,6 +19,10 @@ TolmApp::TolmApp(Options options)
     : m_model(std::make_unique<model::AppModel>()),
       m_systemScheme(std::make_unique<SystemColorScheme>()),
       m_windows(std::make_unique<AppWindows>(*m_model)) {
+    // The desktop matches our windows to tolm.desktop by this name; every
+    // window, the task switcher and the tray menu show the mark.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolm"));
+    QApplication::setWindowIcon(ui::appIcon());
     // The secondary windows set no appearance of their own: they follow the
     // desktop.
     m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme()));
