@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeTree.h"
+#include "support/FakeTree.h"
 #include "services/AdminRunner.h"
 
 using namespace tolm::services;

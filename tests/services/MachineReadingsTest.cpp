@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FakeTree.h"
+#include "support/FakeTree.h"
 #include "services/CPUTicks.h"
 #include "services/DeviceInfo.h"
 #include "services/MemoryStats.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeTree.h"
+#include "support/FakeTree.h"
 #include "services/SnapperSource.h"
 #include "services/Snapshots.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "FakeTree.h"
+#include "support/FakeTree.h"
 #include "engine/ChildProcess.h"
 #include "engine/Trash.h"
 #include "services/TrashService.h"

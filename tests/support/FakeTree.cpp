@@ -1,4 +1,4 @@
-#include "FakeTree.h"
+#include "support/FakeTree.h"
 
 #include <gtest/gtest.h>
 
