@@ -118,22 +118,34 @@ TrashMeasure measureTrashFolder(const std::string& trash) {
     return measure;
 }
 
-int64_t emptyTrashFolder(const std::string& trash) {
+TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove) {
+    TrashEmptying outcome;
     Descriptor files;
-    if (openFiles(trash, files) != Opened::folder) return 0;
+    switch (openFiles(trash, files)) {
+        case Opened::missing:
+            return outcome;
+        case Opened::unreadable:
+            outcome.failed = true;
+            return outcome;
+        case Opened::folder:
+            break;
+    }
     engine::DirectoryReader reader;
-    if (!reader.readOpen(files.get())) return 0;
+    if (!reader.readOpen(files.get())) {
+        outcome.failed = true;
+        return outcome;
+    }
     std::vector<std::string> names;
     for (const auto& entry : reader.entries()) names.emplace_back(entry.name);
 
     Descriptor info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const std::string filesPath = trash + "/files/";
-    int64_t removed = 0;
     for (const auto& name : names) {
-        // The remover unlinks a symbolic link as a link and never enters a
-        // folder on another device.
-        if (!engine::removePermanently(filesPath + name).removed) continue;
-        ++removed;
+        if (!remove(filesPath + name)) {
+            ++outcome.stayed;
+            continue;
+        }
+        ++outcome.removed;
         if (info.valid()) ::unlinkat(info.get(), (name + std::string(kInfoSuffix)).c_str(), 0);
     }
 
@@ -151,11 +163,17 @@ int64_t emptyTrashFolder(const std::string& trash) {
             if (!exists(files.get(), name)) ::unlinkat(info.get(), infoName.c_str(), 0);
         }
     }
-    return removed;
+    return outcome;
+}
+
+TrashEmptying emptyTrashFolder(const std::string& trash) {
+    // The remover unlinks a symbolic link as a link and never enters a folder
+    // on another device.
+    return emptyTrashFolder(trash, [](const std::string& path) { return engine::removePermanently(path).removed; });
 }
 
 TrashMeasure measureTrash() { return measureTrashFolder(engine::homeTrashFolder()); }
 
-int64_t emptyTrashFolder() { return emptyTrashFolder(engine::homeTrashFolder()); }
+TrashEmptying emptyTrashFolder() { return emptyTrashFolder(engine::homeTrashFolder()); }
 
 }  // namespace tolm::services

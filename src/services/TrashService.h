@@ -10,9 +10,10 @@
 // Thread: any; both block for as long as the file system takes, so callers
 // run them off the main thread. No state, no locks; calls may overlap.
 // Failure: nothing is thrown or logged; measuring says whether the Trash
-// could be listed, emptying counts only what it removed.
+// could be listed, emptying says what it removed and what stayed.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tolm::services {
@@ -28,12 +29,25 @@ struct TrashMeasure {
 TrashMeasure measureTrash();
 TrashMeasure measureTrashFolder(const std::string& trash);
 
+// What emptying did. A Trash that was never created empties fine with
+// nothing removed.
+struct TrashEmptying {
+    int64_t removed = 0;  // entries of files/ removed with everything inside them
+    int64_t stayed = 0;   // entries of files/ that could not be removed whole
+    bool failed = false;  // the Trash could not be listed; nothing was touched
+};
+
+// Removes one entry of files/ for good; true when it is gone.
+using TrashEntryRemover = std::function<bool(const std::string& path)>;
+
 // Removes every direct entry of files/ with everything inside it, then its
 // info/NAME.trashinfo, and finally any .trashinfo left without an entry.
-// Returns how many entries of files/ were removed; 0 when the Trash cannot be
-// listed or files/ is a symbolic link (then nothing is touched). An entry
-// that cannot be removed whole stays, with its .trashinfo, and is not counted.
-int64_t emptyTrashFolder();
-int64_t emptyTrashFolder(const std::string& trash);
+// Failed, with nothing touched, when the Trash cannot be listed or files/ is
+// a symbolic link. An entry that cannot be removed whole stays, with its
+// .trashinfo, and counts as stayed. remove defaults to the permanent remover
+// (tests pass one that refuses).
+TrashEmptying emptyTrashFolder();
+TrashEmptying emptyTrashFolder(const std::string& trash);
+TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove);
 
 }  // namespace tolm::services

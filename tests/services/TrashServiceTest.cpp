@@ -50,7 +50,10 @@ TEST(TrashService, NeverCreatedTrashIsEmptyNotUnreadable) {
     TrashMeasure measure = measureTrash();
     EXPECT_EQ(measure.bytes, 0);
     EXPECT_FALSE(measure.failed);
-    EXPECT_EQ(emptyTrashFolder(), 0);
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.removed, 0);
+    EXPECT_EQ(emptied.stayed, 0);
+    EXPECT_FALSE(emptied.failed);
     EXPECT_FALSE(fs::exists(trash()));
 }
 
@@ -72,14 +75,17 @@ TEST(TrashService, MeasuresHiddenEntriesAndEmptiesEverything) {
     EXPECT_EQ(measure.bytes, expected);
     EXPECT_GT(measure.bytes, 0);
 
-    EXPECT_EQ(emptyTrashFolder(), 3);
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.removed, 3);
+    EXPECT_EQ(emptied.stayed, 0);
+    EXPECT_FALSE(emptied.failed);
     EXPECT_TRUE(fs::is_empty(files));
     EXPECT_TRUE(fs::is_empty(trash() + "/info"));
 
     measure = measureTrash();
     EXPECT_EQ(measure.bytes, 0);
     EXPECT_FALSE(measure.failed);
-    EXPECT_EQ(emptyTrashFolder(), 0);
+    EXPECT_EQ(emptyTrashFolder().removed, 0);
 }
 
 TEST(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
@@ -94,7 +100,7 @@ TEST(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
     EXPECT_FALSE(measure.failed);
     EXPECT_LT(measure.bytes, 20000);  // the link, not what it points to
 
-    EXPECT_EQ(emptyTrashFolder(), 1);
+    EXPECT_EQ(emptyTrashFolder().removed, 1);
     EXPECT_FALSE(fs::exists(fs::symlink_status(files + "/link-to-keep")));
     EXPECT_TRUE(fs::exists(outside.root() + "/keep/precious.txt"));
     EXPECT_EQ(fs::file_size(outside.root() + "/keep/precious.txt"), 20000u);
@@ -109,7 +115,9 @@ TEST(TrashService, FilesFolderThatIsALinkIsRefused) {
     TrashMeasure measure = measureTrash();
     EXPECT_TRUE(measure.failed);
     EXPECT_EQ(measure.bytes, 0);
-    EXPECT_EQ(emptyTrashFolder(), 0);
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.removed, 0);
+    EXPECT_TRUE(emptied.failed);
     EXPECT_TRUE(fs::exists(outside.root() + "/elsewhere/data.txt"));
 }
 
@@ -120,7 +128,9 @@ TEST(TrashService, TrashThatIsARegularFileCannotBeListed) {
     TrashMeasure measure = measureTrash();
     EXPECT_TRUE(measure.failed);
     EXPECT_EQ(measure.bytes, 0);
-    EXPECT_EQ(emptyTrashFolder(), 0);
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.removed, 0);
+    EXPECT_TRUE(emptied.failed);
     EXPECT_TRUE(fs::is_regular_file(trash()));
     EXPECT_EQ(fs::file_size(trash()), 100u);
 }
@@ -137,6 +147,32 @@ TEST(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
         return tolm::engine::runChild(request).output;
     };
     EXPECT_NE(list().find(place.root() + "/notes.txt"), std::string::npos);
-    EXPECT_EQ(emptyTrashFolder(), 1);
+    EXPECT_EQ(emptyTrashFolder().removed, 1);
     EXPECT_EQ(list().find("notes.txt"), std::string::npos);
+}
+
+TEST(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
+    const std::string files = trash() + "/files";
+    for (const char* name : {"a.txt", "stuck", "b.txt", "stuck-too"}) {
+        writeFile(files + "/" + name + (std::string(name).starts_with("stuck") ? "/inner.bin" : ""), 100);
+        trashItem(name);
+    }
+    // Folders whose name starts with "stuck" refuse to go, as a mount inside
+    // them or a read-only volume would make them.
+    const TrashEmptying emptied = emptyTrashFolder(trash(), [](const std::string& path) {
+        if (fs::path(path).filename().string().starts_with("stuck")) return false;
+        fs::remove_all(path);
+        return true;
+    });
+    EXPECT_EQ(emptied.removed, 2);
+    EXPECT_EQ(emptied.stayed, 2);
+    EXPECT_FALSE(emptied.failed);
+    for (const char* name : {"stuck", "stuck-too"}) {
+        EXPECT_TRUE(fs::exists(files + "/" + name + "/inner.bin")) << name;
+        EXPECT_TRUE(fs::exists(trash() + "/info/" + name + ".trashinfo")) << name;
+    }
+    for (const char* name : {"a.txt", "b.txt"}) {
+        EXPECT_FALSE(fs::exists(files + "/" + name)) << name;
+        EXPECT_FALSE(fs::exists(trash() + "/info/" + name + ".trashinfo")) << name;
+    }
 }
