@@ -44,12 +44,22 @@ AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 
 AppModel::AppModel(Backend backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend)) {
-    m_privacy = new PrivacyModel(this);
+    m_home = homeFolder();
+    m_privacy = new PrivacyModel(
+        PrivacyModel::Backend::system(m_home,
+                                      [this](const std::vector<std::string>& paths) {
+                                          std::vector<PrivacyModel::Removal> removals;
+                                          for (const std::string& path : paths) {
+                                              const bool moved = m_backend.moveToTrash(path);
+                                              removals.push_back({path, moved, moved ? QString() : QStringLiteral("Couldn't move it to the Trash.")});
+                                          }
+                                          return removals;
+                                      }),
+        this);
     m_tune = new TuneModel(services::readMemoryStats(), this);
     m_apps = new AppsModel(this);
     m_duplicates = new DuplicatesModel(this);
     m_history = readHistory();
-    m_home = homeFolder();
     m_scanRoots = {m_home};
     m_device = services::DeviceInfo::current();
     m_survey = std::make_unique<SurveyRun>(*this);

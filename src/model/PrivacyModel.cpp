@@ -1,8 +1,42 @@
 #include "model/PrivacyModel.h"
 
-namespace tolm::model {
+#include <sys/stat.h>
 
-PrivacyModel::PrivacyModel(QObject* parent) : QObject(parent) {}
+#include <algorithm>
+#include <utility>
+
+#include "engine/ItemSize.h"
+#include "engine/RunningApplications.h"
+
+namespace tolm::model {
+namespace {
+
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+}  // namespace
+
+PrivacyModel::Backend PrivacyModel::Backend::system(
+    std::string home, std::function<std::vector<Removal>(const std::vector<std::string>&)> trash) {
+    Backend backend;
+    backend.home = std::move(home);
+    backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
+    backend.runningProcessNames = [] { return engine::runningApplicationNames(); };
+    backend.trash = std::move(trash);
+    return backend;
+}
+
+PrivacyModel::PrivacyModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+
+PrivacyModel::~PrivacyModel() { m_jobs.joinAll(); }
+
+// ---- state ----
 
 void PrivacyModel::setTraces(std::vector<Trace> traces) {
     m_traces = std::move(traces);
@@ -15,6 +49,15 @@ void PrivacyModel::setSelected(QSet<QString> selected) {
     if (differs) emit selectedChanged();
 }
 
+void PrivacyModel::setTicked(const QString& id, bool ticked) {
+    if (ticked) {
+        m_selected.insert(id);
+    } else {
+        m_selected.remove(id);
+    }
+    emit selectedChanged();
+}
+
 void PrivacyModel::setLoading(bool loading) {
     if (loading == m_loading) return;
     m_loading = loading;
@@ -25,6 +68,149 @@ void PrivacyModel::setHasScanned(bool hasScanned) {
     if (hasScanned == m_hasScanned) return;
     m_hasScanned = hasScanned;
     emit hasScannedChanged();
+}
+
+void PrivacyModel::setRunningApps(QSet<QString> apps) {
+    const bool differs = apps != m_runningApps;
+    m_runningApps = std::move(apps);
+    if (differs) emit runningAppsChanged();
+}
+
+// ---- scanning ----
+
+std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
+    const std::string& home, const std::function<std::int64_t(const std::string&)>& sizeOfItem) {
+    std::vector<Trace> traces;
+    for (const PrivacyTraceDefinition& definition : kPrivacyTraceDefinitions) {
+        Trace trace;
+        for (const std::string_view suffix : definition.locations) {
+            if (suffix.empty()) continue;
+            std::string path = home + std::string(suffix);
+            // stat follows links: a link to nothing, or a place we may not
+            // reach, counts as missing.
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0) continue;
+            const qint64 size = sizeOfItem(path);
+            trace.paths.push_back(std::move(path));
+            trace.sizes.push_back(size);
+            trace.size += size;
+        }
+        if (trace.paths.empty()) continue;
+        trace.app = text(definition.app);
+        trace.kind = text(definition.kind);
+        traces.push_back(std::move(trace));
+    }
+    return traces;
+}
+
+void PrivacyModel::scanIfNeeded() {
+    setHasScanned(true);
+    if (!m_traces.empty() || m_loading) return;
+    setLoading(true);
+    m_jobs.run([home = m_backend.home, size = m_backend.sizeOfItem] { return scanTraces(home, size); },
+               [this](std::vector<Trace> traces) { applyTraces(std::move(traces)); });
+}
+
+void PrivacyModel::applyTraces(std::vector<Trace> traces) {
+    std::stable_sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.size > b.size; });
+    QSet<QString> caches;
+    for (const Trace& trace : traces) {
+        if (trace.kind == QLatin1String("Caches")) caches.insert(trace.id());
+    }
+    setTraces(std::move(traces));
+    setSelected(std::move(caches));
+    setLoading(false);
+}
+
+qint64 PrivacyModel::selectedBytes() const {
+    qint64 total = 0;
+    for (const Trace& trace : m_traces) {
+        if (m_selected.contains(trace.id())) total += trace.size;
+    }
+    return total;
+}
+
+// ---- running browsers ----
+
+QSet<QString> PrivacyModel::runningAppsAmong(const std::vector<std::string>& names) {
+    QSet<QString> apps;
+    for (const PrivacyTraceDefinition& definition : kPrivacyTraceDefinitions) {
+        const bool running = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return std::any_of(definition.processNames.begin(), definition.processNames.end(),
+                               [&](std::string_view wanted) { return !wanted.empty() && sameLetters(wanted, name); });
+        });
+        if (running) apps.insert(text(definition.app));
+    }
+    return apps;
+}
+
+void PrivacyModel::refreshRunning() { setRunningApps(runningAppsAmong(m_backend.runningProcessNames())); }
+
+// ---- clearing ----
+
+PrivacyModel::ClearReport PrivacyModel::clearSelected() {
+    ClearReport report;
+    if (m_selected.isEmpty()) {
+        // Nothing ticked: nothing to move and no list to rebuild.
+        emit selectedChanged();
+        return report;
+    }
+    // A browser started since the rows were drawn must not lose its files
+    // under it: check again right before moving.
+    refreshRunning();
+
+    std::vector<std::size_t> cleared;  // indexes into m_traces
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < m_traces.size(); ++i) {
+        const Trace& trace = m_traces[i];
+        if (!m_selected.contains(trace.id())) continue;
+        if (isRunning(trace)) {
+            report.skipped.push_back(trace);
+            continue;
+        }
+        cleared.push_back(i);
+        paths.insert(paths.end(), trace.paths.begin(), trace.paths.end());
+    }
+
+    std::vector<Removal> removals = paths.empty() ? std::vector<Removal>() : m_backend.trash(paths);
+    const auto movedPath = [&](const std::string& path) {
+        return std::any_of(removals.begin(), removals.end(),
+                           [&](const Removal& removal) { return removal.path == path && removal.moved; });
+    };
+    for (Removal& removal : removals) {
+        if (!removal.moved) report.failures.push_back(removal);
+    }
+
+    if (!cleared.empty()) {
+        std::vector<Trace> kept;
+        kept.reserve(m_traces.size());
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < m_traces.size(); ++i) {
+            Trace& trace = m_traces[i];
+            if (next < cleared.size() && cleared[next] == i) {
+                ++next;
+                Trace rest = trace;
+                rest.paths.clear();
+                rest.sizes.clear();
+                rest.size = 0;
+                for (std::size_t p = 0; p < trace.paths.size(); ++p) {
+                    if (movedPath(trace.paths[p])) continue;
+                    const qint64 size = p < trace.sizes.size() ? trace.sizes[p] : 0;
+                    rest.paths.push_back(trace.paths[p]);
+                    rest.sizes.push_back(size);
+                    rest.size += size;
+                }
+                if (!rest.paths.empty()) kept.push_back(std::move(rest));
+                continue;
+            }
+            kept.push_back(std::move(trace));
+        }
+        setTraces(std::move(kept));
+    }
+
+    m_selected.clear();
+    emit selectedChanged();
+    return report;
 }
 
 }  // namespace tolm::model

@@ -1,0 +1,334 @@
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ItemSize.h"
+#include "engine/Trash.h"
+#include "model/PrivacyModel.h"
+#include "ModelTestSupport.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+constexpr qint64 kMB = 1'000'000;
+
+// A home folder built from the trace table, with item sizes set by the test
+// (so 300 MB of cache costs no disk), a process list the test controls and a
+// Trash that records what it was handed.
+class PrivacyModelTest : public FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_home = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/home-XXXXXX");
+    }
+
+    std::string home() const { return m_home->path().toStdString(); }
+    std::string at(const std::string& suffix) const { return home() + suffix; }
+
+    // A folder (suffix ends in '/') or a small file at home + suffix, which
+    // the fake measure reports as `size` bytes.
+    void place(std::string suffix, qint64 size) {
+        const bool folder = suffix.ends_with('/');
+        if (folder) suffix.pop_back();
+        const std::filesystem::path path = at(suffix);
+        std::filesystem::create_directories(folder ? path : path.parent_path());
+        if (folder) {
+            std::ofstream(path / "entry") << "cache";
+        } else {
+            std::ofstream(path) << "data";
+        }
+        m_sizes[path.string()] = size;
+    }
+
+    bool exists(const std::string& suffix) const { return std::filesystem::exists(at(suffix)); }
+
+    std::vector<std::string> trashedNames() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(engine::homeTrashFolder() + "/files", ec))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    PrivacyModel::Backend backend() {
+        PrivacyModel::Backend b;
+        b.home = home();
+        b.sizeOfItem = [this](const std::string& path) {
+            ++m_measured;
+            const auto it = m_sizes.find(path);
+            return it == m_sizes.end() ? std::int64_t{0} : it->second;
+        };
+        b.runningProcessNames = [this] { return m_processes; };
+        b.trash = [this](const std::vector<std::string>& paths) {
+            std::vector<PrivacyModel::Removal> removals;
+            for (const std::string& path : paths) {
+                m_handed.push_back(path);
+                if (m_failing.contains(path)) {
+                    removals.push_back({path, false, "Permission denied"});
+                    continue;
+                }
+                const engine::TrashOutcome outcome = engine::moveToTrash(path);
+                removals.push_back({path, outcome.trashed, QString::fromStdString(outcome.description)});
+            }
+            return removals;
+        };
+        return b;
+    }
+
+    // Scans synchronously through the model's own steps.
+    void scan(PrivacyModel& model) { model.applyTraces(PrivacyModel::scanTraces(home(), backend().sizeOfItem)); }
+
+    static std::vector<QString> ids(const PrivacyModel& model) {
+        std::vector<QString> out;
+        for (const auto& trace : model.traces()) out.push_back(trace.id());
+        return out;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::map<std::string, std::int64_t> m_sizes;
+    std::vector<std::string> m_processes;
+    std::set<std::string> m_failing;
+    std::vector<std::string> m_handed;
+    std::atomic<int> m_measured{0};
+};
+
+}  // namespace
+
+TEST_F(PrivacyModelTest, LargestFirstWithTheCachesTicked) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    place("/.config/google-chrome/Default/History", 5 * kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    EXPECT_EQ(ids(model), (std::vector<QString>{"FirefoxCaches", "ChromeHistory"}));
+    EXPECT_EQ(model.selected(), QSet<QString>{"FirefoxCaches"});
+    EXPECT_EQ(model.selectedBytes(), 300 * kMB);
+    EXPECT_EQ(model.traces()[0].paths, std::vector<std::string>{at("/.cache/mozilla/firefox")});
+
+    model.setTicked("ChromeHistory", true);
+    EXPECT_EQ(model.selectedBytes(), 305 * kMB);
+    model.setTicked("FirefoxCaches", false);
+    EXPECT_EQ(model.selectedBytes(), 5 * kMB);
+    model.setSelected({});
+    EXPECT_EQ(model.selectedBytes(), 0);
+}
+
+TEST_F(PrivacyModelTest, EqualSizesKeepTableOrder) {
+    place("/.local/share/recently-used.xbel", kMB);
+    place("/.cache/BraveSoftware/", kMB);
+    place("/.cache/google-chrome/", kMB);
+    place("/.cache/chromium/", 2 * kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    EXPECT_EQ(ids(model),
+              (std::vector<QString>{"ChromiumCaches", "ChromeCaches", "BraveCaches", "SystemRecent items"}));
+    EXPECT_EQ(model.selected(), (QSet<QString>{"ChromiumCaches", "ChromeCaches", "BraveCaches"}));
+}
+
+TEST_F(PrivacyModelTest, KeepsOnlyTheLocationsThatExist) {
+    // Only the second of Chrome's two cookie locations, both of Edge's.
+    place("/.config/google-chrome/Default/Network/Cookies", 3 * kMB);
+    place("/.cache/microsoft-edge/", 2 * kMB);
+    place("/.config/microsoft-edge/Default/Cache/", 4 * kMB);
+    // A link to nothing counts as missing.
+    std::filesystem::create_directories(at("/.cache"));
+    std::filesystem::create_symlink(at("/nowhere"), at("/.cache/chromium"));
+    PrivacyModel model(backend());
+    scan(model);
+    ASSERT_EQ(ids(model), (std::vector<QString>{"EdgeCaches", "ChromeCookies"}));
+    EXPECT_EQ(model.traces()[0].paths, (std::vector<std::string>{at("/.cache/microsoft-edge"),
+                                                                 at("/.config/microsoft-edge/Default/Cache")}));
+    EXPECT_EQ(model.traces()[0].size, 6 * kMB);
+    EXPECT_EQ(model.traces()[1].paths, std::vector<std::string>{at("/.config/google-chrome/Default/Network/Cookies")});
+    EXPECT_EQ(model.traces()[1].size, 3 * kMB);
+}
+
+TEST_F(PrivacyModelTest, NothingFoundAndAnEmptyFolder) {
+    PrivacyModel model(backend());
+    scan(model);
+    EXPECT_TRUE(model.traces().empty());
+    EXPECT_TRUE(model.selected().isEmpty());
+
+    std::filesystem::create_directories(at("/.cache/epiphany"));
+    scan(model);
+    ASSERT_EQ(ids(model), std::vector<QString>{"WebCaches"});
+    EXPECT_EQ(model.traces()[0].size, 0);
+}
+
+TEST_F(PrivacyModelTest, MeasuresWithTheAllocatedSizeOfEveryLocation) {
+    std::filesystem::create_directories(at("/.local/share/epiphany"));
+    std::ofstream(at("/.local/share/epiphany/ephy-history.db")) << std::string(20'000, 'h');
+    std::ofstream(at("/.local/share/epiphany/ephy-history.db-wal")) << std::string(9'000, 'w');
+    const auto traces = PrivacyModel::scanTraces(home(), engine::sizeOfItem);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0].id(), "WebHistory");
+    const qint64 db = engine::sizeOfItem(at("/.local/share/epiphany/ephy-history.db"));
+    const qint64 wal = engine::sizeOfItem(at("/.local/share/epiphany/ephy-history.db-wal"));
+    EXPECT_GT(db, 0);
+    EXPECT_EQ(traces[0].sizes, (std::vector<qint64>{db, wal}));
+    EXPECT_EQ(traces[0].size, db + wal);
+}
+
+TEST_F(PrivacyModelTest, ScansOnceInTheBackground) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    PrivacyModel model(backend());
+    QSignalSpy loading(&model, &PrivacyModel::loadingChanged);
+    model.scanIfNeeded();
+    EXPECT_TRUE(model.hasScanned());
+    EXPECT_TRUE(model.loading());
+    model.scanIfNeeded();  // a scan runs: nothing more
+    ASSERT_TRUE(loading.wait(5000));
+    EXPECT_FALSE(model.loading());
+    EXPECT_EQ(ids(model), std::vector<QString>{"FirefoxCaches"});
+    EXPECT_EQ(m_measured, 1);
+    model.scanIfNeeded();  // traces held: nothing more
+    EXPECT_FALSE(model.loading());
+    EXPECT_EQ(m_measured, 1);
+}
+
+TEST_F(PrivacyModelTest, RunningBrowsersByExactProcessName) {
+    struct Case {
+        std::vector<std::string> processes;
+        QSet<QString> running;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{"bash", "firefox"}, {"Firefox"}},
+        {{"FIREFOX-ESR"}, {"Firefox"}},
+        {{"firefox-bin"}, {"Firefox"}},
+        {{"firefox-nightly", "fire"}, {}},
+        {{"systemd", "System", "gnome-system-monitor"}, {}},
+        {{"chrome", "chromium"}, {"Chrome", "Chromium"}},
+        {{"Chromium"}, {"Chromium"}},
+        {{"chrome_crashpad_handler", "google-chrome"}, {}},
+        {{"msedge", "brave", "epiphany"}, {"Edge", "Brave", "Web"}},
+        {{"microsoft-edge", "edge", "Brave-Browser"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.processes));
+        EXPECT_EQ(PrivacyModel::runningAppsAmong(c.processes), c.running);
+    }
+}
+
+TEST_F(PrivacyModelTest, ARunningBrowserIsSkippedAndItsFilesStay) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    place("/.cache/google-chrome/", 20 * kMB);
+    place("/.config/google-chrome/Default/Cache/", 10 * kMB);
+    place("/.local/share/recently-used.xbel", kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    model.refreshRunning();
+    EXPECT_TRUE(model.runningApps().isEmpty());
+    model.setTicked("SystemRecent items", true);
+
+    // Firefox starts after the rows were drawn; systemd runs all along.
+    m_processes = {"systemd", "firefox"};
+    QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
+    const PrivacyModel::ClearReport report = model.clearSelected();
+
+    EXPECT_EQ(model.runningApps(), QSet<QString>{"Firefox"});
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].id(), "FirefoxCaches");
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_EQ(ids(model), std::vector<QString>{"FirefoxCaches"});
+    EXPECT_TRUE(model.selected().isEmpty());
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    EXPECT_FALSE(exists("/.cache/google-chrome"));
+    EXPECT_FALSE(exists("/.config/google-chrome/Default/Cache"));
+    EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
+    EXPECT_TRUE(exists("/.config/google-chrome/Default"));
+    for (const std::string& path : m_handed) EXPECT_EQ(path.find("firefox"), std::string::npos) << path;
+}
+
+TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {
+    place("/.local/share/epiphany/ephy-history.db", 5 * kMB);
+    place("/.local/share/epiphany/ephy-history.db-wal", kMB);
+    place("/.cache/BraveSoftware/", 2 * kMB);
+    place("/.config/BraveSoftware/Brave-Browser/Default/Cache/", 2 * kMB);
+    place("/.cache/chromium/", 3 * kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    model.setTicked("WebHistory", true);
+    model.setTicked("ChromiumCaches", false);
+    QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
+    const auto report = model.clearSelected();
+
+    EXPECT_TRUE(report.skipped.empty());
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_EQ(traces.count(), 1);
+    EXPECT_EQ(ids(model), std::vector<QString>{"ChromiumCaches"});
+    EXPECT_EQ(m_handed, (std::vector<std::string>{at("/.local/share/epiphany/ephy-history.db"),
+                                                  at("/.local/share/epiphany/ephy-history.db-wal"),
+                                                  at("/.cache/BraveSoftware"),
+                                                  at("/.config/BraveSoftware/Brave-Browser/Default/Cache")}));
+    EXPECT_EQ(trashedNames(),
+              (std::vector<std::string>{"BraveSoftware", "Cache", "ephy-history.db", "ephy-history.db-wal"}));
+    EXPECT_TRUE(exists("/.cache/chromium/entry"));
+}
+
+TEST_F(PrivacyModelTest, AFailedMoveKeepsItsTraceWithWhatIsLeft) {
+    place("/.cache/google-chrome/", 20 * kMB);
+    place("/.config/google-chrome/Default/Cache/", 10 * kMB);
+    place("/.cache/microsoft-edge/", 5 * kMB);
+    m_failing = {at("/.config/google-chrome/Default/Cache")};
+    PrivacyModel model(backend());
+    scan(model);
+    const auto report = model.clearSelected();
+
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].path, at("/.config/google-chrome/Default/Cache"));
+    EXPECT_EQ(report.failures[0].error, "Permission denied");
+    ASSERT_EQ(ids(model), std::vector<QString>{"ChromeCaches"});
+    const auto& kept = model.traces()[0];
+    EXPECT_EQ(kept.paths, std::vector<std::string>{at("/.config/google-chrome/Default/Cache")});
+    EXPECT_EQ(kept.size, 10 * kMB);
+    EXPECT_TRUE(model.selected().isEmpty());
+    EXPECT_FALSE(exists("/.cache/google-chrome"));
+    EXPECT_FALSE(exists("/.cache/microsoft-edge"));
+    EXPECT_TRUE(exists("/.config/google-chrome/Default/Cache/entry"));
+}
+
+TEST_F(PrivacyModelTest, ClearingWithNothingTickedMovesNothing) {
+    place("/.local/share/recently-used.xbel", kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    ASSERT_TRUE(model.selected().isEmpty());
+    QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
+    const auto report = model.clearSelected();
+    EXPECT_TRUE(report.skipped.empty());
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_TRUE(m_handed.empty());
+    EXPECT_EQ(traces.count(), 0);
+    EXPECT_EQ(ids(model), std::vector<QString>{"SystemRecent items"});
+    EXPECT_TRUE(exists("/.local/share/recently-used.xbel"));
+}
+
+TEST_F(PrivacyModelTest, ChangeNotices) {
+    PrivacyModel model(backend());
+    QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
+    QSignalSpy running(&model, &PrivacyModel::runningAppsChanged);
+    model.setSelected({});
+    EXPECT_EQ(selected.count(), 0);
+    model.setSelected({"ChromeCaches"});
+    model.setSelected({"ChromeCaches"});
+    EXPECT_EQ(selected.count(), 1);
+    model.setTicked("ChromeCaches", true);  // already in: notifies all the same
+    model.setTicked("BraveCaches", false);
+    EXPECT_EQ(selected.count(), 3);
+    m_processes = {"brave"};
+    model.refreshRunning();
+    model.refreshRunning();
+    EXPECT_EQ(running.count(), 1);
+}
