@@ -12,6 +12,7 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::app {
 namespace {
@@ -37,22 +38,6 @@ void paintMark(QPainter& painter, const ui::TolmTheme& theme, QPointF center) {
     ui::drawShadow(painter, path, 16, glow, QPointF(0, 6));
     ui::paintAppMark(painter, disc);
 }
-
-// The information card: surface fill and a hairline border.
-class InfoCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ui::TolmTheme theme = ui::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        painter.fillPath(ui::continuousRect(box, 12), theme.surface);
-        ui::strokeInside(painter, box, 12, theme.hairline);
-    }
-};
 
 }  // namespace
 
@@ -81,7 +66,7 @@ AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(par
     titles->addWidget(name);
     titles->addWidget(tagline);
 
-    auto* card = new InfoCard(this);
+    auto* card = new ui::Panel(12, this);
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(18, 12, 18, 12);
     rows->setSpacing(6);
@@ -120,10 +105,7 @@ AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(par
 void AboutView::paintEvent(QPaintEvent*) {
     const ui::TolmTheme theme = ui::themeOf(this);
     QPainter painter(this);
-    QLinearGradient ground(0, 0, 0, height());
-    ground.setColorAt(0, theme.groundHi);
-    ground.setColorAt(1, theme.ground);
-    painter.fillRect(rect(), ground);
+    ui::paintGround(painter, QRectF(rect()), theme);
     painter.setRenderHint(QPainter::Antialiasing);
     paintMark(painter, theme, QRectF(m_markSlot->geometry()).center());
 }

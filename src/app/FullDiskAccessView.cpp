@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/CapsuleButton.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "app/FullDiskAccessProbe.h"
-#include "app/PlainTextButton.h"
+#include "ui/widgets/PlainButton.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
 #include "ui/SmallSpinner.h"
@@ -63,7 +63,7 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks ho
     instructions->setAlignment(Qt::AlignCenter);
     instructions->setWordWrap(true);
 
-    m_open = new CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium),
+    m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium),
                                QSize(18, 10), this);
     m_open->setFill(ui::paletteAmber());
     m_open->setTextColor(ui::amberButtonInk());
@@ -79,8 +79,8 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks ho
     waitingRow->addWidget(waiting, 0, Qt::AlignVCenter);
     waitingRow->addStretch(1);
 
-    m_continue = new PlainTextButton(QStringLiteral("Continue without it"), ui::monoFont(11),
-                                     ui::ThemeRole::inkSoft, this);
+    m_continue = new ui::PlainButton(QStringLiteral("Continue without it"), ui::monoFont(11),
+                                     ui::ThemeRole::inkSoft, {}, this);
     connect(m_continue, &QAbstractButton::clicked, this, &FullDiskAccessView::continueWithoutAccess);
 
     auto* column = new QVBoxLayout(this);

@@ -11,10 +11,13 @@
 
 #include <functional>
 
+namespace tolm::ui {
+class CapsuleButton;
+class PlainButton;
+}
+
 namespace tolm::app {
 
-class CapsuleButton;
-class PlainTextButton;
 
 class FullDiskAccessView : public QWidget {
 public:
@@ -38,8 +41,8 @@ public:
 
     bool polling() const { return m_poll.isActive(); }
     const QTimer& pollTimer() const { return m_poll; }
-    CapsuleButton* openButton() const { return m_open; }
-    PlainTextButton* continueButton() const { return m_continue; }
+    ui::CapsuleButton* openButton() const { return m_open; }
+    ui::PlainButton* continueButton() const { return m_continue; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -51,8 +54,8 @@ private:
     std::function<void()> m_onGranted;
     Hooks m_hooks;
     QTimer m_poll;
-    CapsuleButton* m_open = nullptr;
-    PlainTextButton* m_continue = nullptr;
+    ui::CapsuleButton* m_open = nullptr;
+    ui::PlainButton* m_continue = nullptr;
 };
 
 // Shows the first probed folder that refuses us in the file manager (selected

@@ -2,66 +2,20 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
 #include "app/HelpTopic.h"
 #include "ui/Fonts.h"
-#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/SymbolTile.h"
 
 namespace tolm::app {
-namespace {
-
-// The topic's symbol on a rounded square of its colour.
-class TopicBadge : public QWidget {
-public:
-    explicit TopicBadge(QWidget* parent) : QWidget(parent) { setFixedSize(44, 44); }
-
-    void setTopic(std::string_view symbol, const QColor& color) {
-        m_symbol = symbol;
-        m_color = color;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_color;
-        fill.setAlphaF(0.16f);
-        painter.fillPath(ui::continuousRect(QRectF(rect()), 11), fill);
-        ui::Symbols::draw(painter, QRectF(rect()), m_symbol, m_color, 22);
-    }
-
-private:
-    std::string_view m_symbol;
-    QColor m_color;
-};
-
-// The detail pane's ground: a gradient that stays put while the text scrolls.
-class DetailGround : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ui::TolmTheme theme = ui::themeOf(this);
-        QPainter painter(this);
-        QLinearGradient ground(0, 0, 0, height());
-        ground.setColorAt(0, theme.groundHi);
-        ground.setColorAt(1, theme.ground);
-        painter.fillRect(rect(), ground);
-    }
-};
-
-}  // namespace
-
 HelpView::HelpView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(720, 480);
 
@@ -86,7 +40,7 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
         setSelection(m_list->item(row)->data(Qt::UserRole).toUuid());
     });
 
-    auto* ground = new DetailGround(this);
+    auto* ground = new ui::Ground(this);
     auto* scroll = new QScrollArea(ground);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -100,7 +54,7 @@ HelpView::HelpView(QWidget* parent) : QWidget(parent) {
     groundLayout->setContentsMargins(0, 0, 0, 0);
     groundLayout->addWidget(scroll);
 
-    auto* badge = new TopicBadge(page);
+    auto* badge = new ui::SymbolTile({}, {44, 11, 22}, ui::ThemeRole::ink, page);
     m_badge = badge;
     m_title = new ui::ThemedLabel({}, ui::uiFont(22, QFont::Bold), ui::ThemeRole::ink, page);
     m_title->setWordWrap(true);
@@ -157,7 +111,8 @@ void HelpView::showEvent(QShowEvent* event) {
 
 void HelpView::showTopic() {
     const HelpTopic& topic = currentTopic();
-    static_cast<TopicBadge*>(m_badge)->setTopic(topic.badgeSymbol(), topic.badgeColor());
+    m_badge->setSymbol(std::string(topic.badgeSymbol()));
+    m_badge->setColor(topic.badgeColor());
     m_title->setText(topic.title);
     m_lead->setText(topic.lead);
     while (QLayoutItem* item = m_paragraphs->takeAt(0)) {

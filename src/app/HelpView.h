@@ -16,6 +16,10 @@ namespace tolm::ui {
 class ThemedLabel;
 }
 
+namespace tolm::ui {
+class SymbolTile;
+}
+
 namespace tolm::app {
 
 struct HelpTopic;
@@ -41,7 +45,7 @@ private:
 
     std::optional<QUuid> m_selection;
     QListWidget* m_list = nullptr;
-    QWidget* m_badge = nullptr;
+    ui::SymbolTile* m_badge = nullptr;
     ui::ThemedLabel* m_title = nullptr;
     ui::ThemedLabel* m_lead = nullptr;
     QVBoxLayout* m_paragraphs = nullptr;

@@ -8,7 +8,7 @@
 
 namespace tolm::app {
 
-MainWindow::MainWindow(model::AppModel& app, SystemColorScheme& systemScheme,
+MainWindow::MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme,
                        const CommandHandlers& commands, QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));

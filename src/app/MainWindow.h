@@ -5,6 +5,10 @@
 
 #include <QMainWindow>
 
+namespace tolm::ui {
+class SystemColorScheme;
+}
+
 namespace tolm::model {
 class AppModel;
 }
@@ -12,12 +16,11 @@ class AppModel;
 namespace tolm::app {
 
 class RootView;
-class SystemColorScheme;
 struct CommandHandlers;
 
 class MainWindow : public QMainWindow {
 public:
-    MainWindow(model::AppModel& app, SystemColorScheme& systemScheme,
+    MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme,
                const CommandHandlers& commands, QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }

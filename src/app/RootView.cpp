@@ -4,11 +4,11 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/Divider.h"
+#include "ui/widgets/Divider.h"
 #include "app/LaunchCheck.h"
 #include "app/ScreenViews.h"
 #include "app/Sidebar.h"
-#include "app/SystemColorScheme.h"
+#include "ui/SystemColorScheme.h"
 #include "app/TopBar.h"
 #include "model/AppModel.h"
 #include "ui/WindowTheme.h"
@@ -18,7 +18,7 @@ namespace tolm::app {
 using model::AppModel;
 using model::Screen;
 
-RootView::RootView(AppModel& app, SystemColorScheme& systemScheme, QWidget* parent)
+RootView::RootView(AppModel& app, ui::SystemColorScheme& systemScheme, QWidget* parent)
     : QWidget(parent), m_app(app), m_systemScheme(systemScheme), m_launchCheck(launchCheck) {
     setObjectName(QStringLiteral("rootView"));
     auto* row = new QHBoxLayout(this);
@@ -26,7 +26,7 @@ RootView::RootView(AppModel& app, SystemColorScheme& systemScheme, QWidget* pare
     row->setSpacing(0);
     m_sidebar = new Sidebar(this);
     row->addWidget(m_sidebar);
-    row->addWidget(new Divider(Qt::Vertical, 0, this));
+    row->addWidget(new ui::Divider(Qt::Vertical, 0, this));
 
     auto* detail = new QWidget(this);
     detail->setObjectName(QStringLiteral("detailColumn"));
@@ -35,7 +35,7 @@ RootView::RootView(AppModel& app, SystemColorScheme& systemScheme, QWidget* pare
     column->setSpacing(0);
     m_topBar = new TopBar(detail);
     column->addWidget(m_topBar);
-    column->addWidget(new Divider(Qt::Horizontal, 0, detail));
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, detail));
     m_contentHost = new QWidget(detail);
     m_contentHost->setObjectName(QStringLiteral("detailContent"));
     auto* host = new QVBoxLayout(m_contentHost);
@@ -60,7 +60,7 @@ RootView::RootView(AppModel& app, SystemColorScheme& systemScheme, QWidget* pare
         m_topBar->setDeveloper(m_app.audience() == AppModel::Audience::developer);
     });
     connect(&m_app, &AppModel::appearanceChanged, this, &RootView::applyWindowTheme);
-    connect(&m_systemScheme, &SystemColorScheme::changed, this, &RootView::applyWindowTheme);
+    connect(&m_systemScheme, &ui::SystemColorScheme::changed, this, &RootView::applyWindowTheme);
 }
 
 std::optional<ui::TolmTheme::Scheme> RootView::preferredScheme() const {
@@ -121,6 +121,9 @@ void RootView::showScreen(Screen screen) {
         m_content->deleteLater();
     }
     m_content = makeScreenView(screen, m_app);
+    // Names the screen whatever view stands for it (tests read it).
+    const std::string_view id = model::rawValue(screen);
+    m_content->setProperty("screen", QString::fromLatin1(id.data(), qsizetype(id.size())));
     m_content->setParent(m_contentHost);
     m_contentHost->layout()->addWidget(m_content);
     m_content->show();

@@ -14,6 +14,10 @@
 #include "model/Screen.h"
 #include "ui/TolmTheme.h"
 
+namespace tolm::ui {
+class SystemColorScheme;
+}
+
 namespace tolm::model {
 class AppModel;
 }
@@ -21,12 +25,11 @@ class AppModel;
 namespace tolm::app {
 
 class Sidebar;
-class SystemColorScheme;
 class TopBar;
 
 class RootView : public QWidget {
 public:
-    RootView(model::AppModel& app, SystemColorScheme& systemScheme, QWidget* parent = nullptr);
+    RootView(model::AppModel& app, ui::SystemColorScheme& systemScheme, QWidget* parent = nullptr);
 
     model::AppModel& app() const { return m_app; }
 
@@ -57,7 +60,7 @@ private:
     void applyWindowTheme();
 
     model::AppModel& m_app;
-    SystemColorScheme& m_systemScheme;
+    ui::SystemColorScheme& m_systemScheme;
     Sidebar* m_sidebar = nullptr;
     TopBar* m_topBar = nullptr;
     QWidget* m_contentHost = nullptr;

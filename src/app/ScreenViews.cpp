@@ -1,10 +1,12 @@
 #include "app/ScreenViews.h"
 
-#include "app/EmptyScreenView.h"
+#include "app/ScreenText.h"
 #include "app/WindowContents.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/MapView.h"
 #include "screens/survey/SurveyView.h"
+#include "ui/TolmTheme.h"
+#include "ui/widgets/EmptyState.h"
 
 namespace tolm::app {
 
@@ -23,7 +25,10 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
         default:
             break;
     }
-    return new EmptyScreenView(screen);
+    auto* placeholder = new ui::EmptyState(screenTitle(screen), std::string(model::symbol(screen)),
+                                           QStringLiteral("This screen is not built yet."));
+    placeholder->setSymbolColor(ui::tint(screen));
+    return placeholder;
 }
 
 }  // namespace tolm::app

@@ -3,7 +3,7 @@
 // time the selection moves to a screen and discards it when the selection
 // moves away, so a screen's view state starts afresh on every entry.
 // A screen gets its own view by one `case` line in ScreenViews.cpp; until
-// then it shows EmptyScreenView. Main thread only.
+// then it shows a placeholder saying it is not built yet. Main thread only.
 
 #include <QWidget>
 

@@ -9,16 +9,17 @@
 
 #include <algorithm>
 
-#include "app/Divider.h"
-#include "app/PlainTextButton.h"
-#include "app/SegmentedControl.h"
-#include "app/SymbolButton.h"
-#include "app/ToggleSwitch.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SegmentedControl.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ToggleSwitch.h"
 #include "model/AppModel.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::app {
 namespace {
@@ -29,9 +30,9 @@ using Appearance = model::AppModel::Appearance;
 QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // One group of a grouped form: rows on a rounded surface, hairlines between.
-class FormGroup : public QWidget {
+class FormGroup : public ui::Panel {
 public:
-    explicit FormGroup(QWidget* parent = nullptr) : QWidget(parent) {
+    explicit FormGroup(QWidget* parent = nullptr) : ui::Panel(8, parent) {
         m_rows = new QVBoxLayout(this);
         m_rows->setContentsMargins(12, 4, 12, 4);
         m_rows->setSpacing(0);
@@ -40,21 +41,11 @@ public:
     QVBoxLayout* rows() const { return m_rows; }
 
     void addRow(QLayout* row) {
-        if (m_rows->count() > 0) m_rows->addWidget(new Divider(Qt::Horizontal, 0, this));
+        if (m_rows->count() > 0) m_rows->addWidget(new ui::Divider(Qt::Horizontal, 0, this));
         auto* holder = new QWidget(this);
         row->setContentsMargins(0, 7, 0, 7);
         holder->setLayout(row);
         m_rows->addWidget(holder);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ui::TolmTheme theme = ui::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF box(rect());
-        painter.fillPath(ui::continuousRect(box, 8), theme.surface);
-        ui::strokeInside(painter, box, 8, theme.hairline);
     }
 
 private:
@@ -93,18 +84,18 @@ QString ageFilterLabel(qint64 days) {
     return prefix + QString::number(days) + QStringLiteral(" days");
 }
 
-QString overlapNote(const RootConflict& conflict, const std::string& candidate) {
+QString overlapNote(const model::RootConflict& conflict, const std::string& candidate) {
     const QString wanted = shownPath(candidate);
     const QString existing = shownPath(conflict.existing);
     switch (conflict.overlap) {
-        case RootOverlap::none: return {};
-        case RootOverlap::same:
+        case model::RootOverlap::none: return {};
+        case model::RootOverlap::same:
             return QStringLiteral("%1 is already in the list.").arg(wanted);
-        case RootOverlap::inside:
+        case model::RootOverlap::inside:
             return QStringLiteral("%1 was not added: it lies inside %2, which is already surveyed, "
                                   "so its files would be counted twice.")
                 .arg(wanted, existing);
-        case RootOverlap::contains:
+        case model::RootOverlap::contains:
             return QStringLiteral("%1 was not added: it holds %2, which is already surveyed, so "
                                   "those files would be counted twice. Remove %2 first.")
                 .arg(wanted, existing);
@@ -130,8 +121,8 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     m_rootRows->setContentsMargins(0, 0, 0, 0);
     m_rootRows->setSpacing(0);
     roots->rows()->addWidget(rootRows);
-    roots->rows()->addWidget(new Divider(Qt::Horizontal, 0, roots));
-    m_add = new PlainTextButton(QStringLiteral("Add folder…"), ui::uiFont(13), ui::ThemeRole::accent, roots);
+    roots->rows()->addWidget(new ui::Divider(Qt::Horizontal, 0, roots));
+    m_add = new ui::PlainButton(QStringLiteral("Add folder…"), ui::uiFont(13), ui::ThemeRole::accent, {}, roots);
     auto* addRow = new QHBoxLayout;
     addRow->setContentsMargins(0, 7, 0, 7);
     addRow->addWidget(m_add);
@@ -173,7 +164,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
                                                   ui::uiFont(13), ui::ThemeRole::ink, cleanup));
     hardDeleteText->addWidget(new ui::ThemedLabel(QStringLiteral("Off keeps cleanup reversible (moves to Trash)."),
                                                   ui::uiFont(11), ui::ThemeRole::inkSoft, cleanup));
-    m_hardDelete = new ToggleSwitch(QString(), cleanup);
+    m_hardDelete = new ui::ToggleSwitch(QString(), cleanup);
     m_hardDelete->setAccessibleName(QStringLiteral("Delete permanently by default"));
     auto* hardDeleteRow = new QHBoxLayout;
     hardDeleteRow->addLayout(hardDeleteText, 1);
@@ -187,7 +178,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     form->addSpacing(12);
     form->addWidget(sectionHeader(QStringLiteral("Appearance"), page));
     auto* appearance = new FormGroup(page);
-    m_theme = new SegmentedControl({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")},
+    m_theme = new ui::SegmentedControl({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")},
                                    appearance);
     m_theme->setAccessibleName(QStringLiteral("Theme"));
     auto* themeRow = new QHBoxLayout;
@@ -195,7 +186,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     themeRow->addStretch(1);
     themeRow->addWidget(m_theme);
     appearance->addRow(themeRow);
-    m_theme->setOnChange([this](int index) {
+    connect(m_theme, &ui::SegmentedControl::currentChanged, this, [this](int index) {
         static constexpr Appearance kOrder[] = {Appearance::system, Appearance::light, Appearance::dark};
         m_app.setAppearance(kOrder[index]);
     });
@@ -204,7 +195,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     // Re-scan
     form->addSpacing(12);
     auto* rescan = new FormGroup(page);
-    m_rescan = new PlainTextButton(QStringLiteral("Re-scan now"), ui::uiFont(13), ui::ThemeRole::accent, rescan);
+    m_rescan = new ui::PlainButton(QStringLiteral("Re-scan now"), ui::uiFont(13), ui::ThemeRole::accent, {}, rescan);
     auto* rescanRow = new QHBoxLayout;
     rescanRow->addWidget(m_rescan);
     rescanRow->addStretch(1);
@@ -243,8 +234,8 @@ void SettingsView::addScanRoot() {
     if (!m_chooser) return;
     const std::optional<std::string> chosen = m_chooser(this);
     if (!chosen || chosen->empty()) return;
-    const RootConflict conflict = scanRootConflict(m_app.scanRoots(), *chosen);
-    if (conflict.overlap != RootOverlap::none) {
+    const model::RootConflict conflict = model::scanRootConflict(m_app.scanRoots(), *chosen);
+    if (conflict.overlap != model::RootOverlap::none) {
         showNote(overlapNote(conflict, *chosen));
         return;
     }
@@ -284,14 +275,14 @@ void SettingsView::rebuildRoots() {
         path->setObjectName(QStringLiteral("scanRootPath"));
         layout->addWidget(path, 1);
         if (removable) {
-            auto* remove = new SymbolButton("minus.circle", 16, row);
+            auto* remove = new ui::SymbolButton("minus.circle", 16, row);
             remove->setObjectName(QStringLiteral("removeScanRoot"));
             remove->setToolTip(QStringLiteral("Remove"));
             const std::string root = roots[i];
             connect(remove, &QAbstractButton::clicked, this, [this, root] { removeScanRoot(root); });
             layout->addWidget(remove);
         }
-        if (i > 0) m_rootRows->addWidget(new Divider(Qt::Horizontal));
+        if (i > 0) m_rootRows->addWidget(new ui::Divider(Qt::Horizontal));
         m_rootRows->addWidget(row);
     }
 }

@@ -17,10 +17,16 @@
 #include <vector>
 
 #include "app/FolderChooser.h"
-#include "app/ScanRootOverlap.h"
+#include "model/ScanRootOverlap.h"
 
 class QAbstractButton;
 class QVBoxLayout;
+
+namespace tolm::ui {
+class PlainButton;
+class SegmentedControl;
+class ToggleSwitch;
+}
 
 namespace tolm::model {
 class AppModel;
@@ -32,16 +38,13 @@ class ThemedLabel;
 
 namespace tolm::app {
 
-class PlainTextButton;
-class SegmentedControl;
-class ToggleSwitch;
 
 // "Age filter default: all" for 0, "Age filter default: 14 days" otherwise.
 QString ageFilterLabel(qint64 days);
 
 // Why `candidate` is not added, for the note under the folder list; empty
 // when it does not overlap.
-QString overlapNote(const RootConflict& conflict, const std::string& candidate);
+QString overlapNote(const model::RootConflict& conflict, const std::string& candidate);
 
 class SettingsView : public QWidget {
 public:
@@ -63,12 +66,12 @@ public:
     QString ageText() const;
     QString noteText() const;
     bool noteShown() const;
-    PlainTextButton* addButton() const { return m_add; }
-    PlainTextButton* rescanButton() const { return m_rescan; }
+    ui::PlainButton* addButton() const { return m_add; }
+    ui::PlainButton* rescanButton() const { return m_rescan; }
     QAbstractButton* ageDownButton() const { return m_ageDown; }
     QAbstractButton* ageUpButton() const { return m_ageUp; }
-    ToggleSwitch* hardDeleteToggle() const { return m_hardDelete; }
-    SegmentedControl* themePicker() const { return m_theme; }
+    ui::ToggleSwitch* hardDeleteToggle() const { return m_hardDelete; }
+    ui::SegmentedControl* themePicker() const { return m_theme; }
 
 private:
     void rebuildRoots();
@@ -79,13 +82,13 @@ private:
     FolderChooser m_chooser;
     QVBoxLayout* m_rootRows = nullptr;
     ui::ThemedLabel* m_note = nullptr;
-    PlainTextButton* m_add = nullptr;
+    ui::PlainButton* m_add = nullptr;
     ui::ThemedLabel* m_age = nullptr;
     QAbstractButton* m_ageDown = nullptr;
     QAbstractButton* m_ageUp = nullptr;
-    ToggleSwitch* m_hardDelete = nullptr;
-    SegmentedControl* m_theme = nullptr;
-    PlainTextButton* m_rescan = nullptr;
+    ui::ToggleSwitch* m_hardDelete = nullptr;
+    ui::SegmentedControl* m_theme = nullptr;
+    ui::PlainButton* m_rescan = nullptr;
 };
 
 }  // namespace tolm::app

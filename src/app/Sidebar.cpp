@@ -4,9 +4,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/Divider.h"
+#include "ui/widgets/Divider.h"
 #include "app/SidebarItem.h"
-#include "app/SymbolButton.h"
+#include "ui/widgets/SymbolButton.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
@@ -22,12 +22,12 @@ public:
         m_title = new ui::ThemedLabel(QStringLiteral("Tolm"), ui::uiFont(17, QFont::Bold),
                                       ui::ThemeRole::ink, this);
         m_title->setObjectName(QStringLiteral("sidebarTitle"));
-        m_button = new SymbolButton("sidebar.leading", 13, this);
+        m_button = new ui::SymbolButton("sidebar.leading", 13, this);
         m_button->setObjectName(QStringLiteral("collapseButton"));
         setCollapsed(false);
     }
 
-    SymbolButton* button() const { return m_button; }
+    ui::SymbolButton* button() const { return m_button; }
 
     void setCollapsed(bool collapsed) {
         m_collapsed = collapsed;
@@ -84,7 +84,7 @@ private:
 
     bool m_collapsed = false;
     ui::ThemedLabel* m_title;
-    SymbolButton* m_button;
+    ui::SymbolButton* m_button;
 };
 
 namespace {
@@ -146,7 +146,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
         }
         for (int i = 0; i < section.count; ++i) addItem(section.screens[size_t(i)]);
     }
-    m_list->addWidget(new Divider(Qt::Horizontal, 8, listHost));
+    m_list->addWidget(new ui::Divider(Qt::Horizontal, 8, listHost));
     addItem(model::Screen::tools);
     addItem(model::Screen::settings);
     m_list->addStretch(1);

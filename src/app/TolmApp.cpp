@@ -7,7 +7,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
-#include "app/SystemColorScheme.h"
+#include "ui/SystemColorScheme.h"
 #include "app/TrayItem.h"
 #include "ui/AppMark.h"
 
@@ -17,7 +17,7 @@ TolmApp::TolmApp() : TolmApp(Options{}) {}
 
 TolmApp::TolmApp(Options options)
     : m_model(std::make_unique<model::AppModel>()),
-      m_systemScheme(std::make_unique<SystemColorScheme>()),
+      m_systemScheme(std::make_unique<ui::SystemColorScheme>()),
       m_windows(std::make_unique<AppWindows>(*m_model)) {
     // The desktop matches our windows to tolm.desktop by this name; every
     // window, the task switcher and the tray menu show the mark.
@@ -26,7 +26,7 @@ TolmApp::TolmApp(Options options)
     // The secondary windows set no appearance of their own: they follow the
     // desktop.
     m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme()));
-    connect(m_systemScheme.get(), &SystemColorScheme::changed, this,
+    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this,
             [this] { m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme())); });
 
     model::AppModel* model = m_model.get();

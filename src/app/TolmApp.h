@@ -11,12 +11,15 @@
 
 #include "model/AppModel.h"
 
+namespace tolm::ui {
+class SystemColorScheme;
+}
+
 namespace tolm::app {
 
 class AppWindows;
 class MainWindow;
 class QuitSignals;
-class SystemColorScheme;
 class TrayItem;
 
 class TolmApp : public QObject {
@@ -33,7 +36,7 @@ public:
     model::AppModel& model() { return *m_model; }
     MainWindow& mainWindow() { return *m_mainWindow; }
     AppWindows& windows() { return *m_windows; }
-    SystemColorScheme& systemScheme() { return *m_systemScheme; }
+    ui::SystemColorScheme& systemScheme() { return *m_systemScheme; }
     // Null without a tray.
     TrayItem* tray() { return m_tray.get(); }
 
@@ -49,7 +52,7 @@ public:
 
 private:
     std::unique_ptr<model::AppModel> m_model;
-    std::unique_ptr<SystemColorScheme> m_systemScheme;
+    std::unique_ptr<ui::SystemColorScheme> m_systemScheme;
     std::unique_ptr<AppWindows> m_windows;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<TrayItem> m_tray;

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "app/ScreenText.h"
-#include "app/ToggleSwitch.h"
+#include "ui/widgets/ToggleSwitch.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
@@ -21,7 +21,7 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     row->addWidget(m_title);
     row->addStretch(1);
-    m_switch = new ToggleSwitch(QStringLiteral("Developer view"), this);
+    m_switch = new ui::ToggleSwitch(QStringLiteral("Developer view"), this);
     m_switch->setObjectName(QStringLiteral("developerSwitch"));
     m_switch->setToolTip(
         QStringLiteral("Show developer-focused junk and per-item controls in Reclaim"));

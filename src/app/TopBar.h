@@ -9,12 +9,15 @@
 #include "model/Screen.h"
 
 namespace tolm::ui {
+class ToggleSwitch;
+}
+
+namespace tolm::ui {
 class ThemedLabel;
 }
 
 namespace tolm::app {
 
-class ToggleSwitch;
 
 class TopBar : public QWidget {
     Q_OBJECT
@@ -25,7 +28,7 @@ public:
     void setDeveloper(bool on);
 
     QString title() const;
-    ToggleSwitch* developerSwitch() const { return m_switch; }
+    ui::ToggleSwitch* developerSwitch() const { return m_switch; }
 
 signals:
     void developerToggled(bool on);
@@ -35,7 +38,7 @@ protected:
 
 private:
     ui::ThemedLabel* m_title;
-    ToggleSwitch* m_switch;
+    ui::ToggleSwitch* m_switch;
 };
 
 }  // namespace tolm::app

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/CapsuleButton.h"
-#include "app/PlainTextButton.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 #include "app/WelcomePages.h"
 #include "ui/Fonts.h"
 #include "ui/ReduceMotion.h"
@@ -18,6 +18,7 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::app {
 namespace {
@@ -56,9 +57,9 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, QWidget* parent)
     m_dotsSlot->setFixedHeight(kDotHeight);
     m_dotsSlot->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_skip = new PlainTextButton(QStringLiteral("Skip"), ui::uiFont(13), ui::ThemeRole::inkSoft, this);
-    m_back = new PlainTextButton(QStringLiteral("Back"), ui::uiFont(13), ui::ThemeRole::inkSoft, this);
-    m_primary = new CapsuleButton(QStringLiteral("Next"), ui::uiFont(14, QFont::DemiBold), QSize(22, 11),
+    m_skip = new ui::PlainButton(QStringLiteral("Skip"), ui::uiFont(13), ui::ThemeRole::inkSoft, {}, this);
+    m_back = new ui::PlainButton(QStringLiteral("Back"), ui::uiFont(13), ui::ThemeRole::inkSoft, {}, this);
+    m_primary = new ui::CapsuleButton(QStringLiteral("Next"), ui::uiFont(14, QFont::DemiBold), QSize(22, 11),
                                   this);
     m_skip->setObjectName(QStringLiteral("welcomeSkip"));
     m_back->setObjectName(QStringLiteral("welcomeBack"));
@@ -179,10 +180,7 @@ void WelcomeView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QLinearGradient ground(0, 0, 0, height());
-    ground.setColorAt(0, theme.groundHi);
-    ground.setColorAt(1, theme.ground);
-    painter.fillRect(rect(), ground);
+    ui::paintGround(painter, QRectF(rect()), theme);
 
     // The hero is painted here rather than inside its slot so its glow is not
     // clipped to the slot's box.

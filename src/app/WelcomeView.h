@@ -14,13 +14,16 @@
 class QLabel;
 
 namespace tolm::ui {
+class CapsuleButton;
+class PlainButton;
+}
+
+namespace tolm::ui {
 class ThemedLabel;
 }
 
 namespace tolm::app {
 
-class CapsuleButton;
-class PlainTextButton;
 
 class WelcomeView : public QWidget {
 public:
@@ -39,9 +42,9 @@ public:
     void skip();  // onFinish
 
     // Widgets the user sees (for journey tests).
-    PlainTextButton* skipButton() const { return m_skip; }
-    PlainTextButton* backButton() const { return m_back; }
-    CapsuleButton* primaryButton() const { return m_primary; }
+    ui::PlainButton* skipButton() const { return m_skip; }
+    ui::PlainButton* backButton() const { return m_back; }
+    ui::CapsuleButton* primaryButton() const { return m_primary; }
     ui::ThemedLabel* titleLabel() const { return m_title; }
     ui::ThemedLabel* bodyLabel() const { return m_body; }
 
@@ -70,9 +73,9 @@ private:
     QWidget* m_dotsSlot = nullptr;
     ui::ThemedLabel* m_title = nullptr;
     ui::ThemedLabel* m_body = nullptr;
-    PlainTextButton* m_skip = nullptr;
-    PlainTextButton* m_back = nullptr;
-    CapsuleButton* m_primary = nullptr;
+    ui::PlainButton* m_skip = nullptr;
+    ui::PlainButton* m_back = nullptr;
+    ui::CapsuleButton* m_primary = nullptr;
 };
 
 }  // namespace tolm::app

@@ -39,6 +39,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/HistoryFigures.h"
 #include "model/PrivacyModel.h"
+#include "model/ScanPhase.h"
 #include "model/Screen.h"
 #include "model/SurveyRecord.h"
 #include "model/TuneModel.h"
@@ -53,7 +54,7 @@ class SurveyRun;
 class AppModel final : public QObject {
     Q_OBJECT
 public:
-    enum class ScanPhase { idle, scanning, finished };
+    using ScanPhase = model::ScanPhase;
     enum class Audience { normal, developer };
     enum class Appearance { system, light, dark };
     using FolderChange = model::FolderChange;

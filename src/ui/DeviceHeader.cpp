@@ -7,7 +7,7 @@
 #include "ui/DeviceHeaderText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/SymbolTile.h"
+#include "ui/widgets/SymbolTile.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 
@@ -28,7 +28,7 @@ DeviceHeader::DeviceHeader(const services::DeviceInfo& device, const std::option
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(16);
-    rowLayout->addWidget(new SymbolTile({"laptopcomputer", 48, 12, 22, 0.15f, [](const TolmTheme& t) { return t.accent; }}, row), 0, Qt::AlignVCenter);
+    rowLayout->addWidget(new SymbolTile("laptopcomputer", {48, 12, 22, 0.15f}, ThemeRole::accent, row), 0, Qt::AlignVCenter);
 
     auto* names = new QWidget(row);
     auto* namesLayout = new QVBoxLayout(names);

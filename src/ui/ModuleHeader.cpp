@@ -1,38 +1,14 @@
 #include "ui/ModuleHeader.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ui/Fonts.h"
-#include "ui/Shapes.h"
-#include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/SymbolTile.h"
 
 namespace tolm::ui {
-namespace {
-
-class SymbolTile : public QWidget {
-public:
-    explicit SymbolTile(model::Screen screen) : m_screen(screen) { setFixedSize(38, 38); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = tint(m_screen);
-        fill.setAlphaF(0.16f);
-        p.fillPath(continuousRect(QRectF(rect()), 10), fill);
-        Symbols::draw(p, QRectF(rect()), model::symbol(m_screen), tint(m_screen), 17);
-    }
-
-private:
-    model::Screen m_screen;
-};
-
-}  // namespace
-
 ModuleHeader::ModuleHeader(model::Screen screen, const QString& title, const QString& subtitle,
                            QWidget* trailing, QWidget* parent)
     : QWidget(parent),
@@ -41,7 +17,7 @@ ModuleHeader::ModuleHeader(model::Screen screen, const QString& title, const QSt
       m_subtitle(new ThemedLabel(subtitle, uiFont(11), ThemeRole::inkSoft)) {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(12);
-    m_row->addWidget(new SymbolTile(screen), 0, Qt::AlignVCenter);
+    m_row->addWidget(new SymbolTile(std::string(model::symbol(screen)), {38, 10, 17}, tint(screen)), 0, Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
     text->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,6 @@
 #include "ui/ModuleScaffold.h"
 
 #include <QEvent>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QStackedLayout>
@@ -9,6 +8,7 @@
 #include "ui/ModuleHero.h"
 #include "ui/ModuleScanningFace.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::ui {
 
@@ -78,10 +78,7 @@ void ModuleScaffold::paintEvent(QPaintEvent*) {
     const TolmTheme t = themeOf(this);
     QPainter p(this);
     const QRectF area(rect());
-    QLinearGradient wash(area.topLeft(), area.bottomLeft());
-    wash.setColorAt(0, t.groundHi);
-    wash.setColorAt(1, t.ground);
-    p.fillRect(area, wash);
+    paintGround(p, area, t);
 
     QColor glowColor = tint(m_screen);
     glowColor.setAlphaF(t.isDark ? 0.18f : 0.12f);

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/AppModel.h"
+#include "model/ScanPhase.h"
 #include "ui/RollingText.h"
 
 namespace tolm::ui {
@@ -24,7 +24,7 @@ struct TolmTheme;
 class ScanButton : public QWidget {
     Q_OBJECT
 public:
-    using Phase = model::AppModel::ScanPhase;
+    using Phase = model::ScanPhase;
 
     inline static constexpr double kControlSize = 250;
     inline static constexpr double kRingDiameter = 224;

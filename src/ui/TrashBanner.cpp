@@ -19,55 +19,16 @@
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SmallSpinner.h"
-#include "ui/SymbolTile.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/SymbolTile.h"
 
 namespace tolm::ui {
 namespace {
 
-
-// A capsule with a 12 px medium label, padded 12 across and 6 down.
-class CapsuleButton : public QAbstractButton {
-public:
-    enum class Fill { alert, brand };
-
-    CapsuleButton(const QString& label, Fill fill, QWidget* parent) : QAbstractButton(parent), m_fill(fill) {
-        setText(label);
-        setFont(uiFont(12, QFont::Medium));
-        setCursor(Qt::PointingHandCursor);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override {
-        const QFontMetricsF fm(font());
-        return {static_cast<int>(std::ceil(fm.horizontalAdvance(text()))) + 24,
-                static_cast<int>(std::ceil(fm.height())) + 12};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const TolmTheme t = themeOf(this);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = rect();
-        if (m_fill == Fill::alert) {
-            p.fillPath(capsule(box), t.alert);
-        } else {
-            QLinearGradient brand(box.topLeft(), box.bottomRight());
-            brand.setStops(brandGradient().stops());
-            p.fillPath(capsule(box), brand);
-        }
-        p.setPen(m_fill == Fill::alert ? QColor(Qt::white) : amberButtonInk());
-        p.setFont(font());
-        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
-    }
-
-private:
-    Fill m_fill;
-};
 
 }  // namespace
 
@@ -79,11 +40,9 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
-    row->addWidget(new SymbolTile(
-                         // The icon font's glyph fills less of its em than a 13 px text
-                         // symbol; a 17 px em gives it the same height.
-                         {"trash.fill", 30, 8, 17, 0.16f, [](const TolmTheme& t) { return t.inkSoft; }},
-                         this), 0, Qt::AlignVCenter);
+    // The icon font's glyph fills less of its em than a 13 px text symbol; a
+    // 17 px em gives it the same height.
+    row->addWidget(new SymbolTile("trash.fill", {30, 8, 17, 0.16f}, ThemeRole::inkSoft, this), 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
@@ -96,8 +55,8 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
 
     m_size = new ThemedLabel({}, monoFont(13, QFont::Medium), ThemeRole::inkSoft, this);
     m_spinner = new SmallSpinner(this);
-    auto* empty = new CapsuleButton(tr("Empty"), CapsuleButton::Fill::alert, this);
-    auto* open = new CapsuleButton(tr("Open Folder"), CapsuleButton::Fill::brand, this);
+    auto* empty = new CapsuleButton(tr("Empty"), CapsuleButton::Look::alert, this);
+    auto* open = new CapsuleButton(tr("Open Folder"), CapsuleButton::Look::brand, this);
     m_emptyButton = empty;
     m_openButton = open;
     row->addWidget(m_size, 0, Qt::AlignVCenter);

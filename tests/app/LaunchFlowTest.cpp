@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
-#include "app/CapsuleButton.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "app/FullDiskAccessView.h"
 #include "app/LaunchFlow.h"
 #include "app/MainWindow.h"
 #include "app/OnboardingFlag.h"
-#include "app/PlainTextButton.h"
+#include "ui/widgets/PlainButton.h"
 #include "app/TolmApp.h"
 #include "app/WelcomeView.h"
 #include "model/AppModel.h"

@@ -4,10 +4,10 @@
 #include <deque>
 
 #include "Screenshot.h"
-#include "app/PlainTextButton.h"
-#include "app/SegmentedControl.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SegmentedControl.h"
 #include "app/SettingsView.h"
-#include "app/ToggleSwitch.h"
+#include "ui/widgets/ToggleSwitch.h"
 #include "model/AppModel.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
@@ -143,7 +143,7 @@ TEST_F(SettingsJourney, ShowsTheModelsValuesAndWritesThem) {
     EXPECT_EQ(view->ageText(), "Age filter default: 1 days");
     QTest::mouseClick(view->hardDeleteToggle(), Qt::LeftButton);
     EXPECT_FALSE(app.hardDeleteEnabled());
-    tolm::app::SegmentedControl* picker = view->themePicker();
+    tolm::ui::SegmentedControl* picker = view->themePicker();
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(0).center());
     EXPECT_EQ(app.appearance(), AppModel::Appearance::system);
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle);

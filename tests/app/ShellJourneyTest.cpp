@@ -13,17 +13,16 @@
 
 #include "Screenshot.h"
 #include "app/AppWindows.h"
-#include "app/EmptyScreenView.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarItem.h"
-#include "app/SystemColorScheme.h"
+#include "ui/SystemColorScheme.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
 #include "screens/survey/SurveyView.h"
-#include "app/ToggleSwitch.h"
+#include "ui/widgets/ToggleSwitch.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
 
@@ -53,14 +52,11 @@ protected:
     RootView& root() { return *window().rootView(); }
     Sidebar& sidebar() { return *root().sidebar(); }
 
-    // The screen whose stand-in view the detail column shows.
+    // The screen whose view the detail column shows, built or not.
     std::optional<Screen> shownScreen() {
-        if (auto* empty = dynamic_cast<EmptyScreenView*>(root().detailContent())) {
-            return empty->screen();
-        }
-        if (dynamic_cast<SettingsView*>(root().detailContent()) != nullptr) return Screen::settings;
-        if (dynamic_cast<tolm::screens::SurveyView*>(root().detailContent())) return Screen::survey;
-        return std::nullopt;
+        QWidget* content = root().detailContent();
+        if (content == nullptr) return std::nullopt;
+        return tolm::model::screenFromRawValue(content->property("screen").toString().toStdString());
     }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
@@ -153,14 +149,14 @@ TEST_F(ShellJourney, LensAndReclaimNarrowTheSidebarOtherScreensWidenIt) {
 
 TEST_F(ShellJourney, AWindowOpeningOnLensStartsWide) {
     model().setSelection(Screen::lens);
-    SystemColorScheme scheme;
+    tolm::ui::SystemColorScheme scheme;
     RootView another(model(), scheme);
     EXPECT_FALSE(another.collapsed());
     EXPECT_EQ(another.topBar()->title(), "Lens");
 }
 
 TEST_F(ShellJourney, DeveloperSwitchSetsTheAudience) {
-    ToggleSwitch* toggle = root().topBar()->developerSwitch();
+    tolm::ui::ToggleSwitch* toggle = root().topBar()->developerSwitch();
     QSignalSpy changes(&model(), &AppModel::audienceChanged);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(model().audience(), AppModel::Audience::developer);

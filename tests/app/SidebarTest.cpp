@@ -7,10 +7,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/Divider.h"
+#include "ui/widgets/Divider.h"
 #include "app/SidebarItem.h"
 #include "app/TopBar.h"
-#include "app/ToggleSwitch.h"
+#include "ui/widgets/ToggleSwitch.h"
 #include "ui/WindowTheme.h"
 
 using namespace tolm::app;
@@ -27,7 +27,7 @@ QStringList rowTexts(const Sidebar& sidebar) {
             texts << item->text();
         } else if (auto* label = qobject_cast<QLabel*>(row)) {
             texts << label->text();
-        } else if (dynamic_cast<Divider*>(row) != nullptr) {
+        } else if (dynamic_cast<tolm::ui::Divider*>(row) != nullptr) {
             texts << QStringLiteral("—");
         }
     }

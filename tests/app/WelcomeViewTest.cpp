@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
-#include "app/CapsuleButton.h"
-#include "app/PlainTextButton.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 #include "app/WelcomePages.h"
 #include "app/WelcomeView.h"
 #include "ui/ReduceMotion.h"

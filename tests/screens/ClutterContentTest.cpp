@@ -8,10 +8,10 @@
 
 #include <chrono>
 
-#include "screens/survey/EmptyStateView.h"
-#include "screens/survey/FilterChip.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
-#include "screens/survey/SegmentedPicker.h"
+#include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {
 namespace {
@@ -54,7 +54,7 @@ TEST(ClutterContent, ChipsAndOrderDriveTheList) {
     content.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&content));
 
-    const QList<FilterChip*> chips = content.chips();
+    const QList<tolm::ui::FilterChip*> chips = content.chips();
     ASSERT_EQ(chips.size(), 4);  // All, Video, Disk images, Archives; Audio has 0 bytes
     EXPECT_EQ(chips[0]->text(), "All");
     EXPECT_EQ(chips[0]->amount(), 8'800'000'000);
@@ -69,7 +69,7 @@ TEST(ClutterContent, ChipsAndOrderDriveTheList) {
     EXPECT_TRUE(content.chips()[1]->isSelected());
     EXPECT_FALSE(content.chips()[0]->isSelected());
 
-    SegmentedPicker* order = content.orderPicker();
+    tolm::ui::SegmentedControl* order = content.orderPicker();
     QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(1).center());
     EXPECT_TRUE(content.sortByAge());
     EXPECT_EQ(listedPaths(content),

@@ -20,10 +20,10 @@
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
 #include "screens/survey/ClutterContent.h"
-#include "screens/survey/EmptyStateView.h"
-#include "screens/survey/FilterChip.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
-#include "screens/survey/SegmentedPicker.h"
+#include "ui/widgets/SegmentedControl.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/ModuleHero.h"
@@ -106,8 +106,8 @@ protected:
         return names;
     }
 
-    FilterChip* chip(const QString& label) const {
-        for (FilterChip* c : m_view->content()->chips()) {
+    tolm::ui::FilterChip* chip(const QString& label) const {
+        for (tolm::ui::FilterChip* c : m_view->content()->chips()) {
             if (c->text() == label) return c;
         }
         return nullptr;
@@ -152,7 +152,7 @@ TEST_F(ClutterViewTest, OldestListsTheLeastRecentlyModifiedFirstWithTiesInSizeOr
     // clip.mp4 and disk.iso were modified at the same moment: the larger stays first.
     standardSurvey();
     ClutterView& view = show();
-    SegmentedPicker* order = view.content()->orderPicker();
+    tolm::ui::SegmentedControl* order = view.content()->orderPicker();
     QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(1).center());
     EXPECT_TRUE(view.content()->sortByAge());
     EXPECT_EQ(listedNames(),
@@ -165,7 +165,7 @@ TEST_F(ClutterViewTest, ChipsFilterTheListAndAllShowsTheSum) {
     standardSurvey();
     ClutterView& view = show();
     std::vector<std::string> labels;
-    for (FilterChip* c : view.content()->chips()) labels.push_back(c->text().toStdString());
+    for (tolm::ui::FilterChip* c : view.content()->chips()) labels.push_back(c->text().toStdString());
     // Audio counted 0 bytes: no chip; the others by their survey-wide totals.
     EXPECT_EQ(labels, (std::vector<std::string>{"All", "Video", "Disk images", "Documents", "Other"}));
     EXPECT_EQ(chip("All")->amount(), 16000);

@@ -25,6 +25,8 @@
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 
 using namespace tolm::screens;
 using tolm::engine::FSNode;

@@ -14,7 +14,7 @@
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ChangesSheet.h"
-#include "screens/survey/FeaturePill.h"
+#include "ui/widgets/FeaturePill.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/ModuleCard.h"
@@ -112,7 +112,7 @@ TEST_F(SurveyViewTest, IdleFaceShowsThePillsThatLeadToTheirScreens) {
     // The volume is read when the dashboard comes on screen.
     EXPECT_TRUE(m_app->volume().has_value());
 
-    const QList<FeaturePill*>& pills = m_view->featurePills();
+    const QList<tolm::ui::FeaturePill*>& pills = m_view->featurePills();
     ASSERT_EQ(pills.size(), 4);
     const QStringList labels = {"Reclaim junk", "Find duplicates", "Largest files", "Visual map"};
     const Screen screens[] = {Screen::reclaim, Screen::duplicates, Screen::clutter, Screen::lens};

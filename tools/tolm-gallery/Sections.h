@@ -27,5 +27,6 @@ void addRibbonSection(GalleryPage& page);
 void addModuleCardSection(GalleryPage& page);
 void addScanButtonSection(GalleryPage& page);
 void addTrashRowSection(GalleryPage& page);
+void addWidgetsSection(GalleryPage& page);
 
 }  // namespace tolm::gallery

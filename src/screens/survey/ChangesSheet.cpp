@@ -1,7 +1,6 @@
 #include "screens/survey/ChangesSheet.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,13 +10,14 @@
 #include <array>
 
 #include "model/FormatBytes.h"
-#include "screens/survey/Hairline.h"
+#include "ui/widgets/Divider.h"
 #include "screens/survey/SurveyFigures.h"
-#include "screens/survey/SymbolIcon.h"
+#include "ui/widgets/SymbolIcon.h"
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
 
@@ -63,7 +63,7 @@ ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent)
     m_done = done;
     header->addWidget(done, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    column->addWidget(new Hairline);
+    column->addWidget(new ui::Divider);
 
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -124,7 +124,7 @@ QWidget* ChangesSheet::buildSection(const QString& word, const std::vector<model
         const model::FolderChange& change = list[i];
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* icon = new SymbolIcon("folder.fill", 12, ui::ThemeRole::accent, nullptr, 16);
+        auto* icon = new ui::SymbolIcon("folder.fill", 12, ui::ThemeRole::accent, nullptr, 16);
         if (!followsPalette) icon->setFixedColor(color);
         row->addWidget(icon, 0, Qt::AlignVCenter);
 
@@ -171,10 +171,7 @@ QStringList ChangesSheet::nameTexts(int section) const {
 void ChangesSheet::paintEvent(QPaintEvent*) {
     const ui::TolmTheme t = ui::themeOf(this);
     QPainter p(this);
-    QLinearGradient ground(0, 0, 0, height());
-    ground.setColorAt(0, t.groundHi);
-    ground.setColorAt(1, t.ground);
-    p.fillRect(rect(), ground);
+    ui::paintGround(p, QRectF(rect()), t);
 }
 
 }  // namespace tolm::screens

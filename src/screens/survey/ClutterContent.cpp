@@ -2,46 +2,28 @@
 
 #include <QFontMetrics>
 #include <QMenu>
-#include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "screens/survey/ClutterList.h"
-#include "screens/survey/EmptyStateView.h"
+#include "ui/widgets/EmptyState.h"
 #include "screens/survey/FileTypeDisplay.h"
-#include "screens/survey/FilterChip.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
-#include "screens/survey/SegmentedPicker.h"
+#include "ui/widgets/SegmentedControl.h"
 #include "ui/FlowRow.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::screens {
-namespace {
-
-class Divider : public QWidget {
-public:
-    explicit Divider(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::themeOf(this).hairline);
-    }
-};
-
-}  // namespace
-
 ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     m_stack = new QStackedLayout(this);
 
-    m_empty = new EmptyStateView(QStringLiteral("Nothing heavy"), "tray",
+    m_empty = new ui::EmptyState(QStringLiteral("Nothing heavy"), "tray",
                                  QStringLiteral("No large files turned up in this survey."), this);
 
     auto* page = new QWidget(this);
@@ -64,7 +46,7 @@ ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
                                           ui::ThemeRole::inkSoft, header));
     titleRow->addLayout(titles);
     titleRow->addStretch(1);
-    m_order = new SegmentedPicker({QStringLiteral("Largest"), QStringLiteral("Oldest")}, header);
+    m_order = new ui::SegmentedControl({QStringLiteral("Largest"), QStringLiteral("Oldest")}, header);
     // Sit the picker's labels on the title's baseline.
     auto* pickerColumn = new QVBoxLayout;
     pickerColumn->setSpacing(0);
@@ -85,14 +67,14 @@ ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     headerLayout->addWidget(m_notice);
 
     column->addWidget(header);
-    column->addWidget(new Divider(page));
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, page));
     m_list = new LargeFileList(page);
     column->addWidget(m_list, 1);
 
     m_stack->addWidget(page);
     m_stack->addWidget(m_empty);
 
-    connect(m_order, &SegmentedPicker::currentChanged, this, [this](int index) { setSortByAge(index == 1); });
+    connect(m_order, &ui::SegmentedControl::currentChanged, this, [this](int index) { setSortByAge(index == 1); });
     connect(m_list, &LargeFileList::menuRequested, this,
             [this](int row, QPoint globalPos) { openRowMenu(row, globalPos); });
 
@@ -132,10 +114,10 @@ QString ClutterContent::notice() const { return m_notice->text(); }
 
 bool ClutterContent::noticeVisible() const { return m_notice->isVisible(); }
 
-QList<FilterChip*> ClutterContent::chips() const {
-    QList<FilterChip*> out;
+QList<ui::FilterChip*> ClutterContent::chips() const {
+    QList<ui::FilterChip*> out;
     for (int i = 0; i < m_chipRow->count(); ++i) {
-        if (auto* chip = qobject_cast<FilterChip*>(m_chipRow->itemAt(i)->widget())) out.append(chip);
+        if (auto* chip = qobject_cast<ui::FilterChip*>(m_chipRow->itemAt(i)->widget())) out.append(chip);
     }
     return out;
 }
@@ -154,14 +136,14 @@ void ClutterContent::rebuildChips() {
             delete item;
         }
         for (const ClutterChip& chip : wanted) {
-            auto* button = new FilterChip(chip.type ? fileTypeSymbol(*chip.type) : std::string_view(), chip.label,
+            auto* button = new ui::FilterChip(chip.type ? std::string(fileTypeSymbol(*chip.type)) : std::string(), chip.label,
                                           chip.amount, m_chipHost);
             const std::optional<engine::FileType> type = chip.type;
-            connect(button, &FilterChip::clicked, this, [this, type] { setTypeFilter(type); });
+            connect(button, &ui::FilterChip::clicked, this, [this, type] { setTypeFilter(type); });
             m_chipRow->addWidget(button);
         }
     }
-    const QList<FilterChip*> buttons = chips();
+    const QList<ui::FilterChip*> buttons = chips();
     for (size_t i = 0; i < wanted.size() && i < static_cast<size_t>(buttons.size()); ++i) {
         buttons[static_cast<qsizetype>(i)]->setSelected(wanted[i].selected);
     }

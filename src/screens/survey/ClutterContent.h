@@ -20,16 +20,19 @@ class QStackedLayout;
 class QVBoxLayout;
 
 namespace tolm::ui {
+class EmptyState;
+class FilterChip;
+class SegmentedControl;
+}
+
+namespace tolm::ui {
 class FlowRow;
 class ThemedLabel;
 }
 
 namespace tolm::screens {
 
-class EmptyStateView;
-class FilterChip;
 class LargeFileList;
-class SegmentedPicker;
 
 class ClutterContent : public QWidget {
     Q_OBJECT
@@ -58,9 +61,9 @@ public:
 
     // Parts, for the screen's tests.
     LargeFileList* list() const { return m_list; }
-    SegmentedPicker* orderPicker() const { return m_order; }
-    QList<FilterChip*> chips() const;
-    EmptyStateView* emptyState() const { return m_empty; }
+    ui::SegmentedControl* orderPicker() const { return m_order; }
+    QList<ui::FilterChip*> chips() const;
+    ui::EmptyState* emptyState() const { return m_empty; }
     bool showsEmptyState() const;
 
 signals:
@@ -77,8 +80,8 @@ private:
     bool m_sortByAge = false;
 
     QStackedLayout* m_stack;
-    EmptyStateView* m_empty;
-    SegmentedPicker* m_order;
+    ui::EmptyState* m_empty;
+    ui::SegmentedControl* m_order;
     QWidget* m_chipHost;
     ui::FlowRow* m_chipRow;
     ui::ThemedLabel* m_notice;

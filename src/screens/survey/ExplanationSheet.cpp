@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -14,6 +13,8 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/SafetyBadge.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
 namespace {
@@ -22,38 +23,6 @@ constexpr int kWidth = 380;
 constexpr int kPadding = 20;
 
 QString fromRaw(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// The grade's label on a capsule of its colour at 0.2 opacity.
-class SafetyCapsule : public QWidget {
-public:
-    SafetyCapsule(engine::ReclaimSafety safety, QWidget* parent) : QWidget(parent), m_safety(safety) {
-        const auto raw = engine::rawValue(safety);
-        m_label = QString::fromLatin1(raw.data(), qsizetype(raw.size()));
-        setFont(ui::uiFont(11));
-        const QFontMetrics fm(font());
-        setFixedSize(fm.horizontalAdvance(m_label) + 16, fm.height() + 6);
-    }
-    const QString& label() const { return m_label; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor color = safetyColor(m_safety, ui::themeOf(this));
-        QColor fill = color;
-        fill.setAlphaF(0.2);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        const QRectF r = rect();
-        p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-        p.setPen(color);
-        p.drawText(r, Qt::AlignCenter, m_label);
-    }
-
-private:
-    engine::ReclaimSafety m_safety;
-    QString m_label;
-};
 
 // The path on at most two lines, its middle left out when it is longer, so
 // both its start and its last component stay visible.
@@ -85,18 +54,6 @@ private:
 
 }  // namespace
 
-QColor safetyColor(engine::ReclaimSafety safety, const ui::TolmTheme& theme) {
-    switch (safety) {
-        case engine::ReclaimSafety::safe:
-            return QColor(50, 199, 123);
-        case engine::ReclaimSafety::regenerates:
-            return theme.accent;
-        case engine::ReclaimSafety::review:
-            break;
-    }
-    return theme.alert;
-}
-
 ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
@@ -126,7 +83,7 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : Q
 
     auto* safetyRow = new QHBoxLayout;
     safetyRow->setSpacing(8);
-    m_capsule = new SafetyCapsule(note.safety, this);
+    m_capsule = new ui::SafetyBadge(note.safety, this);
     safetyRow->addWidget(m_capsule);
     m_badge = new ui::ThemedLabel(QStringLiteral("regenerates"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
     m_badge->setVisible(note.regeneratesTag);
@@ -152,17 +109,14 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : Q
 
 QString ExplanationSheet::title() const { return m_title->text(); }
 QString ExplanationSheet::text() const { return m_text->text(); }
-QString ExplanationSheet::capsuleText() const { return static_cast<SafetyCapsule*>(m_capsule)->label(); }
+QString ExplanationSheet::capsuleText() const { return m_capsule->label(); }
 bool ExplanationSheet::showsBadge() const { return !m_badge->isHidden(); }
 QString ExplanationSheet::pathText() const { return static_cast<PathText*>(m_path)->path(); }
 
 void ExplanationSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const ui::TolmTheme theme = ui::themeOf(this);
-    QLinearGradient wash(0, 0, 0, height());
-    wash.setColorAt(0, theme.groundHi);
-    wash.setColorAt(1, theme.ground);
-    p.fillRect(rect(), wash);
+    ui::paintGround(p, QRectF(rect()), theme);
 }
 
 ExplanationSheet* openExplanationSheet(const std::string& path, QWidget* parent) {

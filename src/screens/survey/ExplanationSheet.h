@@ -10,20 +10,15 @@
 #include <QDialog>
 #include <QString>
 
-#include "engine/ReclaimSafety.h"
-#include "ui/TolmTheme.h"
 
 class QPushButton;
 
 namespace tolm::ui {
+class SafetyBadge;
 class ThemedLabel;
 }
 
 namespace tolm::screens {
-
-// The capsule's colour for a grade: a fixed green for safe, the palette's
-// accent for regenerates and its alert colour for review.
-QColor safetyColor(engine::ReclaimSafety safety, const ui::TolmTheme& theme);
 
 class ExplanationSheet : public QDialog {
 public:
@@ -43,7 +38,7 @@ protected:
 private:
     ui::ThemedLabel* m_title;
     ui::ThemedLabel* m_text;
-    QWidget* m_capsule;
+    ui::SafetyBadge* m_capsule;
     ui::ThemedLabel* m_badge;
     QWidget* m_path;
     QPushButton* m_done;

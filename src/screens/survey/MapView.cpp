@@ -6,15 +6,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
-#include "screens/survey/EmptyStateView.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/FolderIcon.h"
 #include "screens/survey/LensListModel.h"
@@ -25,6 +23,11 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SymbolIcon.h"
 
 namespace tolm::screens {
 
@@ -38,24 +41,6 @@ constexpr int kMaxListedPaths = 12;
 const QColor kBubbleColor(124, 92, 255);
 const QString kOtherId = QStringLiteral("__other__");
 
-// The platform divider in the palette's hairline colour.
-class Hairline : public QWidget {
-public:
-    Hairline(Qt::Orientation orientation, QWidget* parent) : QWidget(parent) {
-        if (orientation == Qt::Horizontal) {
-            setFixedHeight(1);
-        } else {
-            setFixedWidth(1);
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::themeOf(this).hairline);
-    }
-};
-
 // The list column's card-coloured ground.
 class SurfaceColumn : public QWidget {
 public:
@@ -67,33 +52,6 @@ protected:
         p.fillRect(rect(), ui::themeOf(this).surface);
     }
 };
-
-// A plain button: its look is its label (a symbol, a text or both).
-QToolButton* plainButton(const QString& text, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(text);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; padding: 2px; }"
-                                         "QToolButton::menu-indicator { image: none; width: 0; }"));
-    return button;
-}
-
-void paintButton(QToolButton* button, std::string_view symbol, const QColor& color, double size) {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, color);
-    QColor faded = color;
-    faded.setAlphaF(0.35);
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, faded);
-    button->setPalette(palette);
-    if (symbol.empty()) return;
-    QIcon icon;
-    icon.addPixmap(ui::Symbols::pixmap(symbol, color, size, button->devicePixelRatioF()), QIcon::Normal);
-    icon.addPixmap(ui::Symbols::pixmap(symbol, faded, size, button->devicePixelRatioF()), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(int(size), int(size)));
-}
 
 }  // namespace
 
@@ -141,7 +99,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    m_empty = new EmptyStateView(QStringLiteral("Nothing to map"), "circle.hexagongrid", {}, content);
+    m_empty = new ui::EmptyState(QStringLiteral("Nothing to map"), "circle.hexagongrid", {}, content);
     m_main = new QWidget(content);
     contentLayout->addWidget(m_empty);
     contentLayout->addWidget(m_main);
@@ -153,18 +111,17 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(18, 12, 18, 12);
     header->setSpacing(12);
-    m_startOver = plainButton(QStringLiteral("Start Over"), m_main);
-    m_startOver->setFont(ui::uiFont(13));
-    connect(m_startOver, &QToolButton::clicked, this, &MapView::startOver);
+    m_startOver = new ui::PlainButton(QStringLiteral("Start Over"), ui::uiFont(13), ui::ThemeRole::accent,
+                                      "arrow.counterclockwise", m_main);
+    connect(m_startOver, &QAbstractButton::clicked, this, &MapView::startOver);
     header->addWidget(m_startOver);
     header->addStretch(1);
     auto* titleGroup = new QHBoxLayout;
     titleGroup->setSpacing(6);
-    m_back = plainButton({}, m_main);
-    connect(m_back, &QToolButton::clicked, this, &MapView::goBack);
+    m_back = new ui::PlainButton({}, ui::uiFont(14), ui::ThemeRole::inkSoft, "chevron.left", m_main);
+    connect(m_back, &QAbstractButton::clicked, this, &MapView::goBack);
     titleGroup->addWidget(m_back);
-    auto* drive = new QLabel(m_main);
-    drive->setPixmap(ui::Symbols::pixmap("internaldrive.fill", ui::TolmTheme::dark().inkSoft, 14));
+    auto* drive = new ui::SymbolIcon("internaldrive.fill", 14, ui::ThemeRole::inkSoft, m_main);
     titleGroup->addWidget(drive);
     m_title = new ui::ThemedLabel({}, ui::uiFont(13, QFont::Medium), ui::ThemeRole::ink, m_main);
     titleGroup->addWidget(m_title);
@@ -175,7 +132,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     balance->setFixedWidth(m_startOver->sizeHint().width());
     header->addWidget(balance);
     column->addLayout(header);
-    column->addWidget(new Hairline(Qt::Horizontal, m_main));
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
 
     // Body: list column | map.
     auto* body = new QHBoxLayout;
@@ -207,9 +164,8 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     selectRow->setSpacing(6);
     selectRow->addWidget(new ui::ThemedLabel(QStringLiteral("Select:"), ui::uiFont(11), ui::ThemeRole::inkSoft,
                                              listColumn));
-    m_selectButton = plainButton(QStringLiteral("None"), listColumn);
-    m_selectButton->setFont(ui::uiFont(11, QFont::Medium));
-    m_selectButton->setPopupMode(QToolButton::InstantPopup);
+    m_selectButton = new ui::PlainButton(QStringLiteral("None"), ui::uiFont(11, QFont::Medium), ui::ThemeRole::ink,
+                                         {}, listColumn);
     auto* menu = new QMenu(m_selectButton);
     m_selectAll = menu->addAction(QStringLiteral("All"));
     m_selectNone = menu->addAction(QStringLiteral("None"));
@@ -219,7 +175,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     selectRow->addWidget(m_selectButton);
     selectRow->addStretch(1);
     listLayout->addLayout(selectRow);
-    listLayout->addWidget(new Hairline(Qt::Horizontal, listColumn));
+    listLayout->addWidget(new ui::Divider(Qt::Horizontal, 0, listColumn));
 
     m_model = new LensListModel(m_state, this);
     m_delegate = new LensRowDelegate(this);
@@ -251,13 +207,13 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     };
     listLayout->addWidget(m_list, 1);
     body->addWidget(listColumn);
-    body->addWidget(new Hairline(Qt::Vertical, m_main));
+    body->addWidget(new ui::Divider(Qt::Vertical, 0, m_main));
     m_chartFrame = new QWidget(m_main);
     auto* chartLayout = new QVBoxLayout(m_chartFrame);
     chartLayout->setContentsMargins(8, 8, 8, 8);
     body->addWidget(m_chartFrame, 1);
     column->addLayout(body, 1);
-    column->addWidget(new Hairline(Qt::Horizontal, m_main));
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
 
     // Footer.
     auto* footer = new QHBoxLayout;
@@ -275,10 +231,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     footer->addStretch(1);
     m_selectionText = new ui::ThemedLabel({}, ui::uiFont(12), ui::ThemeRole::inkSoft, m_main);
     footer->addWidget(m_selectionText);
-    m_review = new QPushButton(QStringLiteral("Review and Remove"), m_main);
-    m_review->setFont(ui::uiFont(13, QFont::Medium));
-    m_review->setCursor(Qt::PointingHandCursor);
-    connect(m_review, &QPushButton::clicked, this, &MapView::reviewAndRemove);
+    m_review = new ui::CapsuleButton(QStringLiteral("Review and Remove"), ui::uiFont(13, QFont::Medium), QSize(18, 10),
+                                     m_main);
+    m_review->setLook(ui::CapsuleButton::Look::brand);
+    connect(m_review, &QAbstractButton::clicked, this, &MapView::reviewAndRemove);
     footer->addWidget(m_review);
     column->addLayout(footer);
 
@@ -493,7 +449,6 @@ QList<ui::BubbleSlice> MapView::bubbleSlices() const {
 }
 
 void MapView::refresh(bool rows) {
-    const ui::TolmTheme theme = ui::themeOf(this);
     const NodePtr current = m_state.currentNode(m_app.root());
     m_empty->setVisible(!current);
     m_main->setVisible(bool(current));
@@ -508,9 +463,6 @@ void MapView::refresh(bool rows) {
     const bool top = m_state.stack().empty();
     m_startOver->setEnabled(!top);
     m_back->setEnabled(!top);
-    paintButton(m_startOver, "arrow.counterclockwise", theme.accent, 14);
-    paintButton(m_back, "chevron.left", theme.inkSoft, 14);
-    paintButton(m_selectButton, {}, theme.ink, 0);
 
     const std::string path = current ? current->path() : std::string();
     m_title->setText(current ? displayText(nodeTitle(path)) : QStringLiteral("—"));
@@ -539,12 +491,7 @@ void MapView::refresh(bool rows) {
 
     const bool any = count > 0;
     m_review->setEnabled(any);
-    m_review->setStyleSheet(
-        any ? QStringLiteral("QPushButton { color: white; border: none; border-radius: 19px; padding: 10px 18px;"
-                             " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #FFC24B, stop:1 #F0851C); }")
-            : QStringLiteral("QPushButton { color: %1; border: none; border-radius: 19px; padding: 10px 18px;"
-                             " background: %2; }")
-                  .arg(theme.inkSoft.name(), theme.surfaceHi.name()));
+    m_selectButton->updateGeometry();
 }
 
 }  // namespace tolm::screens

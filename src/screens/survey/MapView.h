@@ -18,14 +18,14 @@ class QAction;
 class QLabel;
 class QListView;
 class QMessageBox;
-class QPushButton;
-class QToolButton;
 
 namespace tolm::model {
 class AppModel;
 }
 namespace tolm::ui {
 class BubbleChart;
+class CapsuleButton;
+class PlainButton;
 class ModuleScaffold;
 class ThemedLabel;
 struct BubbleSlice;
@@ -45,15 +45,15 @@ public:
 
     // --- the controls, for tests and the gallery ---
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }
-    QToolButton* startOverButton() const { return m_startOver; }
-    QToolButton* backButton() const { return m_back; }
+    ui::PlainButton* startOverButton() const { return m_startOver; }
+    ui::PlainButton* backButton() const { return m_back; }
     QListView* listView() const { return m_list; }
     LensListModel* listModel() const { return m_model; }
     ui::BubbleChart* chart() const { return m_chart; }
-    QToolButton* selectMenuButton() const { return m_selectButton; }
+    ui::PlainButton* selectMenuButton() const { return m_selectButton; }
     QAction* selectAllAction() const { return m_selectAll; }
     QAction* selectNoneAction() const { return m_selectNone; }
-    QPushButton* reviewButton() const { return m_review; }
+    ui::CapsuleButton* reviewButton() const { return m_review; }
     QString titleText() const;
     QString folderLine() const;
     QString selectionText() const;
@@ -95,13 +95,13 @@ private:
     ui::ModuleScaffold* m_scaffold;
     QWidget* m_empty;
     QWidget* m_main;
-    QToolButton* m_startOver;
-    QToolButton* m_back;
+    ui::PlainButton* m_startOver;
+    ui::PlainButton* m_back;
     ui::ThemedLabel* m_title;
     QLabel* m_folderIcon;
     ui::ThemedLabel* m_folderName;
     ui::ThemedLabel* m_folderLine;
-    QToolButton* m_selectButton;
+    ui::PlainButton* m_selectButton;
     QAction* m_selectAll;
     QAction* m_selectNone;
     QListView* m_list;
@@ -113,7 +113,7 @@ private:
     ui::ThemedLabel* m_usageText;
     UsageBar* m_usageBar;
     ui::ThemedLabel* m_selectionText;
-    QPushButton* m_review;
+    ui::CapsuleButton* m_review;
     QMessageBox* m_reviewDialog = nullptr;
     ExplanationSheet* m_sheet = nullptr;
 };

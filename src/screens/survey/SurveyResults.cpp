@@ -10,12 +10,12 @@
 
 #include "model/FormatBytes.h"
 #include "screens/survey/FileTypeDisplay.h"
-#include "screens/survey/Hairline.h"
-#include "screens/survey/PlainButton.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
 #include "screens/survey/ReviewPill.h"
 #include "screens/survey/SurveyFigures.h"
 #include "screens/survey/SurveyView.h"
-#include "screens/survey/SymbolIcon.h"
+#include "ui/widgets/SymbolIcon.h"
 #include "ui/Card.h"
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
@@ -150,7 +150,7 @@ QWidget* SurveyView::buildStorageCard() {
                                          m_app.volume() ? m_app.volume()->available : 0);
     ribbon->setObjectName(QStringLiteral("storageRibbon"));
     column->addWidget(ribbon);
-    column->addWidget(new Hairline);
+    column->addWidget(new ui::Divider);
     auto* trash = new ui::TrashBanner(&m_app, true);
     trash->setObjectName(QStringLiteral("trashRow"));
     column->addWidget(trash);
@@ -215,7 +215,7 @@ QWidget* SurveyView::buildTrendsCard() {
     auto* delta = new QHBoxLayout;
     delta->setSpacing(6);
     const bool grew = trend->grew();
-    auto* arrow = new SymbolIcon(grew ? "arrow.up.right" : "arrow.down.right", 15, ui::ThemeRole::accent);
+    auto* arrow = new ui::SymbolIcon(grew ? "arrow.up.right" : "arrow.down.right", 15, ui::ThemeRole::accent);
     auto* amount = new ui::ThemedLabel(trendDeltaText(*trend), ui::monoFont(20, QFont::Medium), ui::ThemeRole::accent);
     amount->setObjectName(QStringLiteral("trendDelta"));
     if (!grew) {
@@ -242,7 +242,7 @@ QWidget* SurveyView::buildTrendsCard() {
         column->addWidget(projection);
     }
     if (m_app.folderChanges()) {
-        auto* changes = new PlainButton(QStringLiteral("What changed since last scan"), ui::uiFont(12),
+        auto* changes = new ui::PlainButton(QStringLiteral("What changed since last scan"), ui::uiFont(12),
                                         ui::ThemeRole::accent, "clock.arrow.circlepath");
         changes->setObjectName(QStringLiteral("changesButton"));
         connect(changes, &QAbstractButton::clicked, this, &SurveyView::openChanges);
@@ -257,7 +257,7 @@ QWidget* SurveyView::buildLargestFilesCard() {
     auto* header = new QHBoxLayout;
     header->addWidget(new ui::Eyebrow(QStringLiteral("Largest files")), 0, Qt::AlignVCenter);
     header->addStretch(1);
-    auto* seeAll = new PlainButton(QStringLiteral("See all"), ui::uiFont(11), ui::ThemeRole::accent);
+    auto* seeAll = new ui::PlainButton(QStringLiteral("See all"), ui::uiFont(11), ui::ThemeRole::accent);
     seeAll->setObjectName(QStringLiteral("seeAll"));
     connect(seeAll, &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::clutter); });
     header->addWidget(seeAll, 0, Qt::AlignVCenter);
@@ -269,7 +269,7 @@ QWidget* SurveyView::buildLargestFilesCard() {
         const engine::LargeFile& file = files[i];
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(new SymbolIcon(std::string(fileTypeSymbol(file.type)), 12, ui::ThemeRole::inkSoft, nullptr, 18),
+        row->addWidget(new ui::SymbolIcon(std::string(fileTypeSymbol(file.type)), 12, ui::ThemeRole::inkSoft, nullptr, 18),
                        0, Qt::AlignVCenter);
         auto* name = new ui::ThemedLabel(lastPathComponent(QString::fromUtf8(file.path)), ui::uiFont(12));
         name->setObjectName(QStringLiteral("largeFileName"));

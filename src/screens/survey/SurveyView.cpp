@@ -1,15 +1,14 @@
 #include "screens/survey/SurveyView.h"
 
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "screens/survey/ChangesSheet.h"
-#include "screens/survey/FeaturePill.h"
-#include "screens/survey/PlainButton.h"
+#include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/PlainButton.h"
 #include "screens/survey/SurveyFigures.h"
 #include "services/VolumeInfo.h"
 #include "ui/DeviceHeader.h"
@@ -18,6 +17,7 @@
 #include "ui/ScanButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
 
@@ -85,7 +85,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     auto* pills = new QHBoxLayout;
     pills->setSpacing(10);
     for (const Feature& feature : features()) {
-        auto* pill = new FeaturePill(feature.symbol, feature.label, feature.screen);
+        auto* pill = new ui::FeaturePill(feature.symbol, feature.label, feature.screen);
         const model::Screen screen = feature.screen;
         connect(pill, &QAbstractButton::clicked, this, [this, screen] { m_app.setSelection(screen); });
         pills->addWidget(pill, 0, Qt::AlignVCenter);
@@ -107,7 +107,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     m_path->setAlignment(Qt::AlignCenter);
     m_path->setFixedWidth(420);
     progress->addWidget(m_path, 0, Qt::AlignHCenter);
-    auto* cancel = new PlainButton(QStringLiteral("cancel"), ui::uiFont(11), ui::ThemeRole::inkSoft);
+    auto* cancel = new ui::PlainButton(QStringLiteral("cancel"), ui::uiFont(11), ui::ThemeRole::inkSoft);
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_app.cancelScan(); });
     m_cancel = cancel;
     progress->addWidget(cancel, 0, Qt::AlignHCenter);
@@ -209,10 +209,7 @@ void SurveyView::scheduleResults() {
 void SurveyView::paintEvent(QPaintEvent*) {
     const ui::TolmTheme t = ui::themeOf(this);
     QPainter p(this);
-    QLinearGradient ground(0, 0, 0, height());
-    ground.setColorAt(0, t.groundHi);
-    ground.setColorAt(1, t.ground);
-    p.fillRect(rect(), ground);
+    ui::paintGround(p, QRectF(rect()), t);
 }
 
 void SurveyView::openChanges() {

@@ -26,6 +26,10 @@ class QAbstractButton;
 class QVBoxLayout;
 
 namespace tolm::ui {
+class FeaturePill;
+}
+
+namespace tolm::ui {
 class Card;
 class DeviceHeader;
 class ModuleCard;
@@ -36,7 +40,6 @@ class ThemedLabel;
 
 namespace tolm::screens {
 
-class FeaturePill;
 
 // The scan action shared by the survey screens: starts a survey (ignored by
 // the model while one runs) and does nothing else.
@@ -61,7 +64,7 @@ public:
 
     // --- what the user sees (for tests and screenshots) ---
     ui::ScanButton* scanButton() const { return m_scanButton; }
-    const QList<FeaturePill*>& featurePills() const { return m_pills; }
+    const QList<ui::FeaturePill*>& featurePills() const { return m_pills; }
     QWidget* idleIntro() const { return m_idle; }
     QWidget* scanProgress() const { return m_progress; }
     QWidget* finishedHint() const { return m_hint; }
@@ -108,7 +111,7 @@ private:
     ui::DeviceHeader* m_header = nullptr;
     ui::ScanButton* m_scanButton = nullptr;
     QWidget* m_idle = nullptr;
-    QList<FeaturePill*> m_pills;
+    QList<ui::FeaturePill*> m_pills;
     QWidget* m_progress = nullptr;
     ui::NumericLabel* m_items = nullptr;
     ui::ThemedLabel* m_path = nullptr;

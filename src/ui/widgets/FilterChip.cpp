@@ -1,0 +1,107 @@
+#include "ui/widgets/FilterChip.h"
+
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+#include "model/FormatBytes.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::ui {
+namespace {
+
+constexpr double kPadX = 10;
+constexpr double kPadY = 6;
+constexpr double kGap = 6;
+constexpr double kSymbolSize = 10;
+
+QFont labelFont() { return uiFont(12); }
+QFont amountFont() { return monoFont(10); }
+
+}  // namespace
+
+FilterChip::FilterChip(std::string symbol, const QString& label, qint64 amount, QWidget* parent)
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_amount(amount) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void FilterChip::setSelected(bool selected) {
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+QString FilterChip::amountText() const { return model::formatBytes(m_amount); }
+
+QSize FilterChip::sizeHint() const {
+    const QFontMetricsF label(labelFont());
+    const QFontMetricsF amount(amountFont());
+    double width = 2 * kPadX + label.horizontalAdvance(text()) + kGap + amount.horizontalAdvance(amountText());
+    if (!m_symbol.empty()) width += kSymbolSize + kGap;
+    const double height = 2 * kPadY + std::max(label.height(), amount.height());
+    return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+}
+
+void FilterChip::paintEvent(QPaintEvent*) {
+    const TolmTheme t = themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = QRectF(rect());
+    QColor fill = m_selected ? t.accent : t.surface;
+    if (m_selected) fill.setAlphaF(0.9f);
+    p.fillPath(capsule(box), fill);
+    if (!m_selected) strokeCapsuleInside(p, box, t.hairline, 1.0);
+
+    const QColor foreground = m_selected ? amberButtonInk() : t.ink;
+    QColor amountColor = m_selected ? amberButtonInk() : t.inkSoft;
+    if (m_selected) amountColor.setAlphaF(0.7f);
+
+    double x = kPadX;
+    const double midY = box.center().y();
+    if (!m_symbol.empty()) {
+        Symbols::draw(p, QRectF(x, midY - kSymbolSize / 2, kSymbolSize, kSymbolSize), m_symbol, foreground,
+                          kSymbolSize);
+        x += kSymbolSize + kGap;
+    }
+    // Centre each text's own line box on the chip's middle, like a
+    // centre-aligned row of differently sized texts.
+    auto drawText = [&](const QString& s, const QFont& font, const QColor& color) {
+        const QFontMetricsF m(font);
+        const double baseline = midY + (m.ascent() - m.descent()) / 2;
+        p.setFont(font);
+        p.setPen(color);
+        p.drawText(QPointF(x, baseline), s);
+        x += m.horizontalAdvance(s) + kGap;
+    };
+    drawText(text(), labelFont(), foreground);
+    drawText(amountText(), amountFont(), amountColor);
+
+    if (hasFocus() && m_keyboardFocus) {
+        QPen pen(t.accent, 1.5);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
+    }
+}
+
+void FilterChip::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void FilterChip::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+}  // namespace tolm::ui

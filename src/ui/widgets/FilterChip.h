@@ -1,0 +1,39 @@
+#pragma once
+// One chip of a type filter row: an optional type symbol, a label and a byte
+// amount on a capsule, amber while selected. A plain button: a click toggles
+// nothing by itself, the owner decides what is selected. Main thread only.
+
+#include <QAbstractButton>
+
+#include <optional>
+#include <string>
+
+namespace tolm::ui {
+
+class FilterChip : public QAbstractButton {
+    Q_OBJECT
+public:
+    // `symbol` empty draws no symbol ("All").
+    FilterChip(std::string symbol, const QString& label, qint64 amount, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    qint64 amount() const { return m_amount; }
+    QString amountText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    std::string m_symbol;
+    qint64 m_amount;
+    bool m_selected = false;
+    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
+};
+
+}  // namespace tolm::ui
