@@ -1,5 +1,8 @@
 #include "engine/PermanentRemover.h"
 
+#include "engine/PathText.h"
+#include "engine/RemovalGuard.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -44,11 +47,6 @@ struct Frame {
     Identity identity;
     std::vector<std::string> skip;  // entries that failed; a reopened listing starts over
 };
-
-std::string stripTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 class TreeRemoval {
 public:
@@ -116,32 +114,38 @@ private:
             if (type == DT_UNKNOWN) {
                 struct stat st;
                 if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                    if (errno != ENOENT) skipEntry(top, name, errno);
+                    const int error = errno;
+                    if (error != ENOENT) skipEntry(top, name, error);
                     continue;
                 }
                 type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }
             if (type != DT_DIR) {
-                if (unlinkat(fd, name, 0) != 0 && errno != ENOENT) skipEntry(top, name, errno);
+                if (unlinkat(fd, name, 0) != 0) {
+                    const int error = errno;
+                    if (error != ENOENT) skipEntry(top, name, error);
+                }
                 continue;
             }
-            descend(name);
+            // The name points into the listing's buffer, which descending
+            // may free (closing the folder to stay under the bound).
+            descend(std::string(name));
         }
     }
 
-    void skipEntry(Frame& frame, const char* name, int error) {
+    void skipEntry(Frame& frame, const std::string& name, int error) {
         fail(pathOf(name), error);
-        frame.skip.emplace_back(name);
+        frame.skip.push_back(name);
     }
 
-    void descend(const char* name) {
+    void descend(std::string name) {
         Frame& parent = m_stack.back();
-        const int fd = openat(dirfd(parent.dir), name, kOpenFolderFlags);
+        const int fd = openat(dirfd(parent.dir), name.c_str(), kOpenFolderFlags);
         if (fd < 0) {
             const int error = errno;
             if (error == ENOENT) return;
             // Replaced by a non-folder since the listing: remove it as an entry.
-            if ((error == ENOTDIR || error == ELOOP) && unlinkat(dirfd(parent.dir), name, 0) == 0) return;
+            if ((error == ENOTDIR || error == ELOOP) && unlinkat(dirfd(parent.dir), name.c_str(), 0) == 0) return;
             return skipEntry(parent, name, error);
         }
         Identity identity;
@@ -165,7 +169,7 @@ private:
             parent.dir = nullptr;
             --m_open;
         }
-        m_stack.push_back(Frame{dir, name, identity, {}});
+        m_stack.push_back(Frame{dir, std::move(name), identity, {}});
         ++m_open;
     }
 
@@ -239,15 +243,6 @@ private:
     int m_open = 0;
 };
 
-bool isHomeOrAbove(const std::string& path) {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return false;
-    const std::string homePath = stripTrailingSlashes(home);
-    if (homePath == path) return true;
-    return homePath.size() > path.size() && homePath.compare(0, path.size(), path) == 0 &&
-           homePath[path.size()] == '/';
-}
-
 }  // namespace
 
 std::string systemErrorText(int error) {
@@ -264,14 +259,13 @@ std::string RemovalReport::description() const {
 
 RemovalReport removePermanently(const std::string& givenPath, const RemovalOptions& options) {
     RemovalReport report;
-    const std::string path = stripTrailingSlashes(givenPath);
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-    if (path.empty() || path[0] != '/' || name.empty() || name == "." || name == ".." || isHomeOrAbove(path)) {
-        report.failures.push_back({givenPath, path.empty() || path[0] != '/' ? EINVAL : EPERM});
+    if (const int refusal = removalRefusal(givenPath, options.keptFolders)) {
+        report.failures.push_back({givenPath, refusal});
         return report;
     }
-    const std::string parent = slash == 0 ? std::string("/") : path.substr(0, slash);
+    const std::string path = trimTrailingSlashes(givenPath);
+    const std::string name(lastComponent(path));
+    const std::string parent = parentFolder(path);
     // The parent is opened through the path as given (its own components may
     // be links the user navigated through); the item itself never is.
     const int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -31,10 +31,14 @@ struct RemovalOptions {
     // Folders kept open at once while descending; deeper levels are closed and
     // reopened through ".." (checked by device and inode) on the way back up.
     int maxOpenFolders = 128;
+    // Folders refused as the item itself, beside "/" and the home folder (the
+    // caller's scan roots); compared by identity, see RemovalGuard.h.
+    std::vector<std::string> keptFolders;
 };
 
-// Removes path and everything below it. Refuses an empty or relative path,
-// "/", a path ending in "." or "..", and the home folder itself (EPERM).
+// Removes path and everything below it. Refuses an empty or relative path
+// (EINVAL), and (EPERM) a path ending in "." or "..", "/", the home folder, a
+// folder holding it and options.keptFolders, however spelled (RemovalGuard.h).
 RemovalReport removePermanently(const std::string& path, const RemovalOptions& options = {});
 
 // The system's description of an errno value ("No such file or directory").

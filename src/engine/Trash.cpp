@@ -8,24 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
+#include "engine/RemovalGuard.h"
+#include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
 namespace {
 
 constexpr size_t kNameMax = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
-
-std::string stripTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
-
-std::string parentOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 bool makeFolder(const std::string& path) {
     return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
@@ -48,10 +40,10 @@ struct TrashPlace {
 
 // The top folder of the item's volume: the highest ancestor still on its device.
 std::string topFolderOf(const std::string& path, dev_t device) {
-    std::string top = parentOf(path);
+    std::string top = parentFolder(path);
     std::string candidate = top;
     while (candidate != "/") {
-        candidate = parentOf(candidate);
+        candidate = parentFolder(candidate);
         struct stat st;
         if (stat(candidate.c_str(), &st) != 0 || st.st_dev != device) break;
         top = candidate;
@@ -73,12 +65,24 @@ bool prepareVolumeTrash(const std::string& folder) {
 
 bool chooseTrash(const std::string& path, dev_t device, TrashPlace& place) {
     const std::string home = homeTrashFolder();
+    int homeError = EXDEV;
     if (makeFolders(home + "/files") && makeFolders(home + "/info")) {
         struct stat st;
         if (stat(home.c_str(), &st) == 0 && st.st_dev == device) {
             place.folder = home;
             return true;
         }
+    } else {
+        homeError = errno;
+    }
+    // An item on the home folder's own volume belongs in the home trash; when
+    // that trash cannot be used the move fails rather than spilling into a
+    // trash at the top of the volume (for root, the real /.Trash-0).
+    const std::string homePath = homeFolder();
+    struct stat homeStat;
+    if (!homePath.empty() && stat(homePath.c_str(), &homeStat) == 0 && homeStat.st_dev == device) {
+        errno = homeError;
+        return false;
     }
     const std::string top = topFolderOf(path, device);
     const std::string folder = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
@@ -157,12 +161,7 @@ TrashOutcome failure(const std::string& path, int error) {
 
 }  // namespace
 
-std::string homeTrashFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/') return stripTrailingSlashes(data) + "/Trash";
-    const char* home = std::getenv("HOME");
-    return stripTrailingSlashes(home ? home : "") + "/.local/share/Trash";
-}
+std::string homeTrashFolder() { return xdgBaseDirs().dataHome + "/Trash"; }
 
 std::string percentEncodePath(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -182,14 +181,10 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-TrashOutcome moveToTrash(const std::string& givenPath) {
-    const std::string path = stripTrailingSlashes(givenPath);
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? std::string() : path.substr(slash + 1);
-    const char* homeEnv = std::getenv("HOME");
-    const std::string home = stripTrailingSlashes(homeEnv ? homeEnv : "");
-    if (path.empty() || path[0] != '/') return failure(givenPath, EINVAL);
-    if (name.empty() || name == "." || name == ".." || path == home) return failure(givenPath, EPERM);
+TrashOutcome moveToTrash(const std::string& givenPath, const std::vector<std::string>& keptFolders) {
+    if (const int refusal = removalRefusal(givenPath, keptFolders)) return failure(givenPath, refusal);
+    const std::string path = trimTrailingSlashes(givenPath);
+    const std::string name(lastComponent(path));
 
     struct stat item;
     if (lstat(path.c_str(), &item) != 0) return failure(path, errno);

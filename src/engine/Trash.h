@@ -1,8 +1,9 @@
 #pragma once
 // The freedesktop.org Trash, so that file managers and trash-cli see and can
 // restore what Tolm trashed. An item on the home folder's volume goes to the
-// home trash ($XDG_DATA_HOME/Trash, default ~/.local/share/Trash); an item on
-// another volume goes to $topdir/.Trash-$uid of that volume. The move is
+// home trash ($XDG_DATA_HOME/Trash, default ~/.local/share/Trash) and fails
+// when that trash cannot take it; an item on another volume goes to the home
+// trash when that lies on its volume, else to $topdir/.Trash-$uid of it. The move is
 // always a rename: an item that cannot be renamed into a trash on its own
 // volume fails, it is never copied and deleted.
 //
@@ -11,6 +12,7 @@
 // half-done (a reserved .trashinfo is removed again when the move fails).
 
 #include <string>
+#include <vector>
 
 namespace tolm::engine {
 
@@ -27,12 +29,13 @@ struct TrashOutcome {
 // (percent-encoded) and DeletionDate= (local time), then renames the item
 // into files/NAME without replacing anything. On a name clash the next free
 // name "NAME.2", "NAME.3", ... is used (before the extension's dot for files
-// such as "a.txt" -> "a.2.txt"). Refuses "/" and the home folder itself.
-TrashOutcome moveToTrash(const std::string& path);
+// such as "a.txt" -> "a.2.txt"). Refuses (EPERM) "/", the home folder, a
+// folder holding it and keptFolders, however spelled (RemovalGuard.h).
+TrashOutcome moveToTrash(const std::string& path, const std::vector<std::string>& keptFolders = {});
 
-// The home trash folder: $XDG_DATA_HOME/Trash, or $HOME/.local/share/Trash
-// when XDG_DATA_HOME is unset, empty or not absolute. Read from the
-// environment at each call; the folder may not exist.
+// The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash
+// when XDG_DATA_HOME is unset, empty or not absolute (XdgBaseDirs.h). Read
+// from the environment at each call; the folder may not exist.
 std::string homeTrashFolder();
 
 // Percent-encodes a path for a .trashinfo Path= line: bytes outside

@@ -77,8 +77,36 @@ TEST(PermanentRemover, DeepTreeBeyondTheOpenFolderBound) {
     }
     makeFolders(deepest);
     // A bound of 3 forces the walk to close and reopen folders on the way up.
-    const RemovalReport report = removePermanently(dir / "item", RemovalOptions{3});
+    const RemovalReport report = removePermanently(dir / "item", RemovalOptions{3, {}});
     EXPECT_TRUE(report.removed);
+    EXPECT_FALSE(exists(dir / "item"));
+}
+
+// 300 levels of 200-byte names: the full path is far beyond what the system
+// accepts, and the default bound of open folders is passed more than twice,
+// so folders are closed on the way down (while their listing is in use) and
+// reopened through ".." on the way up.
+TEST(PermanentRemover, ThreeHundredLevelsOfLongNames) {
+    Scratch dir;
+    makeFolders(dir / "item");
+    int fd = open((dir / "item").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (int level = 0; level < 300; ++level) {
+        const std::string name = std::string(200, static_cast<char>('a' + level % 26)) + std::to_string(level);
+        const std::string file = "file-" + std::to_string(level);
+        const int made = openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(made, 0);
+        close(made);
+        ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0) << level;
+        const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        close(fd);
+        ASSERT_GE(next, 0) << level;
+        fd = next;
+    }
+    close(fd);
+    const RemovalReport report = removePermanently(dir / "item");
+    EXPECT_TRUE(report.removed) << report.description();
+    EXPECT_TRUE(report.failures.empty());
     EXPECT_FALSE(exists(dir / "item"));
 }
 

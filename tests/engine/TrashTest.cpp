@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
-#include "engine/ChildProcess.h"
 #include "ReclaimFixtures.h"
+#include "engine/ChildProcess.h"
+#include "engine/PathText.h"
+#include "support/EnvOverride.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -139,4 +141,43 @@ TEST(Trash, TrashCliListsAndRestores) {
     // feed it through a shell line (test only).
     const ChildOutcome restored = runChild({"/bin/sh", {"-c", "echo 0 | " + restore + " " + dir / "a/cli-item"}, {}, {}, {}});
     EXPECT_EQ(readFile(dir / "a/cli-item"), "first") << restored.output;
+}
+
+namespace {
+
+// The highest folder above path that is still on path's volume.
+std::string topOfVolume(const std::string& path) {
+    struct stat item;
+    if (stat(path.c_str(), &item) != 0) return {};
+    std::string top = path;
+    for (std::string up = parentFolder(path); !up.empty(); up = parentFolder(up)) {
+        struct stat st;
+        if (stat(up.c_str(), &st) != 0 || st.st_dev != item.st_dev) break;
+        top = up;
+    }
+    return top;
+}
+
+}  // namespace
+
+// The home trash is unusable (a regular file stands where it should be):
+// an item on the home folder's volume stays where it is, and nothing is
+// written into a trash at the top of that volume.
+TEST(Trash, HomeVolumeNeverFallsBackToAVolumeTrash) {
+    Scratch dir;
+    writeFile(dir / "data/Trash", "not a folder");
+    writeFile(dir / "item.txt");
+    EnvOverride data("XDG_DATA_HOME", dir / "data");
+    const std::string top = topOfVolume(dir.path());
+    const std::string volumeTrash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
+    const bool volumeTrashExisted = exists(volumeTrash);
+
+    const TrashOutcome outcome = moveToTrash(dir / "item.txt");
+    EXPECT_FALSE(outcome.trashed);
+    EXPECT_NE(outcome.error, 0);
+    EXPECT_FALSE(outcome.description.empty());
+    EXPECT_TRUE(exists(dir / "item.txt"));
+    EXPECT_EQ(exists(volumeTrash), volumeTrashExisted) << volumeTrash;
+    EXPECT_FALSE(exists(volumeTrash + "/files/item.txt"));
+    EXPECT_EQ(readFile(dir / "data/Trash"), "not a folder");
 }
