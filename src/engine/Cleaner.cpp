@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/RunningApplications.h"
@@ -17,12 +18,6 @@ namespace tolm::engine::Cleaner {
 namespace {
 
 constexpr std::string_view kRustTargetCategory = "rust_target";
-
-std::string parentFolder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // One piece of work: a trash item alone, or every command item that would
 // start the very same child process.

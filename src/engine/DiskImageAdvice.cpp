@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/FileType.h"
+#include "engine/PathText.h"
 
 namespace tolm::engine {
 
@@ -53,19 +54,11 @@ std::string lowered(std::string_view text) {
     return out;
 }
 
-// The last component with trailing slashes ignored; "/" for "/".
-std::string_view lastPathComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    if (path == "/") return path;
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string_view diskImageAdvice(std::string_view path) {
     const std::string lowPath = lowered(path);
-    const std::string lowLast = lowered(lastPathComponent(path));
+    const std::string lowLast = lowered(lastComponent(path));
     ExtensionBuffer buffer;
     const std::string_view ext = lowercaseExtension(lowLast, buffer);
 

@@ -3,19 +3,12 @@
 #include <cstdlib>
 
 #include "engine/PathNoteRules.h"
+#include "engine/PathText.h"
 
 namespace tolm::engine {
 namespace {
 
 using namespace pathnotes;
-
-// The last component; trailing slashes are ignored, "/" stays "/".
-std::string_view lastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    if (path == "/") return path;
-    const size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 std::string asciiLower(std::string_view text) {
     std::string out(text);
@@ -46,10 +39,7 @@ PathNote noteFrom(const Rule& rule, std::string_view name, std::string_view text
 }  // namespace
 
 PathNote explain(std::string_view path) {
-    const char* home = std::getenv("HOME");
-    std::string_view homePath = home ? home : "";
-    while (homePath.size() > 1 && homePath.back() == '/') homePath.remove_suffix(1);
-    return explain(path, homePath);
+    return explain(path, homeFolder());
 }
 
 PathNote explain(std::string_view path, std::string_view home) {

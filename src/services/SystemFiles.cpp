@@ -8,12 +8,13 @@
 #include <charconv>
 
 #include "engine/DirectoryReader.h"
+#include "engine/PathText.h"
 
 namespace tolm::services {
 
 std::string underRoot(const std::string& root, std::string_view path) {
-    std::string joined = root;
-    while (!joined.empty() && joined.back() == '/') joined.pop_back();
+    std::string joined(engine::withoutTrailingSlashes(root));
+    if (joined == "/") joined.clear();
     joined.append(path);
     return joined;
 }
