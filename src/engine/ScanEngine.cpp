@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include "engine/DiskImageCollector.h"
 #include "engine/InodeDeduper.h"
 #include "engine/ParallelWalker.h"
+#include "engine/PathText.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
 #include "engine/TypeAggregator.h"
@@ -45,12 +47,6 @@
 namespace tolm::engine {
 
 namespace {
-
-// A root as the survey names it: trailing slashes dropped, "/" kept.
-std::string normalisedRoot(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 
 void sortLargestFirst(std::vector<LargeFile>& files) {
     std::stable_sort(files.begin(), files.end(),
@@ -100,13 +96,22 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
 
     std::vector<std::string> rootPaths;
     rootPaths.reserve(roots.size());
-    for (const std::string& given : roots) rootPaths.push_back(normalisedRoot(given));
+    // A root as the survey names it: trailing slashes dropped, "/" kept.
+    for (const std::string& given : roots) rootPaths.push_back(trimTrailingSlashes(given));
 
     std::vector<ParallelWalker::Work> items;
+    std::vector<UnusableRoot> unusableRoots;
     for (const std::string& path : rootPaths) {
         if (cancel.isRaised()) break;
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0) continue;  // missing roots are left out, not blocked
+        if (::stat(path.c_str(), &st) != 0) {
+            // Left out of the tree and not blocked, but said: an empty survey
+            // with no word would read as an empty folder.
+            const bool missing = errno == ENOENT || errno == ENOTDIR;
+            unusableRoots.push_back({path, missing ? UnusableRoot::Reason::missing : UnusableRoot::Reason::unreachable});
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) unusableRoots.push_back({path, UnusableRoot::Reason::notFolder});
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }
@@ -137,6 +142,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     stats.duration = duration;
     stats.roots = std::move(rootPaths);
     stats.wasCancelled = wasCancelled;
+    stats.unusableRoots = std::move(unusableRoots);
     stream.send(ScanUpdate{ScanUpdate::Finished{std::move(root), std::move(stats)}});
     stream.finish();
 }

@@ -312,5 +312,25 @@ TEST(ScanEngineTest, AMountPointInsideARootContributesNothing) {
     }
 }
 
+TEST(ScanEngineTest, RootsThatAreNotFoldersAreSaid) {
+    TempTree tree;
+    tree.file("plain.txt", 10);
+    tree.file("readable/a.txt", 10);
+    tree.fifo("pipe");
+    const std::string missing = tree.path("nowhere");
+    const auto run = survey({tree.path("plain.txt/"), missing, tree.path("readable"), tree.path("pipe")});
+    const std::vector<UnusableRoot> expected{
+        {tree.path("plain.txt"), UnusableRoot::Reason::notFolder},
+        {missing, UnusableRoot::Reason::missing},
+        {tree.path("pipe"), UnusableRoot::Reason::notFolder},
+    };
+    EXPECT_EQ(run.stats().unusableRoots, expected);
+    EXPECT_EQ(describe(expected[0]), tree.path("plain.txt") + " is not a folder.");
+    EXPECT_EQ(describe(expected[1]), missing + " is missing.");
+    EXPECT_EQ(describe(UnusableRoot{"/x", UnusableRoot::Reason::unreachable}), "/x can't be reached.");
+    // The missing root is left out; the others stay in the tree as before.
+    EXPECT_EQ(run.root()->children.size(), 3u);
+}
+
 }  // namespace
 }  // namespace tolm::engine
