@@ -52,6 +52,12 @@ Opened openFiles(const std::string& trash, Descriptor& files) {
     return Opened::folder;
 }
 
+// The bytes emptying would free: a file's blocks count only when the Trash
+// holds its one link; another link elsewhere keeps them in use.
+int64_t freedBytes(const engine::EntryAttributes& entry) {
+    return entry.linkCount == 1 ? static_cast<int64_t>(entry.allocSize) : 0;
+}
+
 // Allocated bytes of everything below folder, hidden entries included (an
 // empty frees them too), not following links and staying on device. Folders
 // add nothing of their own. A sub-folder that cannot be read adds 0.
@@ -68,7 +74,7 @@ int64_t folderBytes(engine::DirectoryReader& reader, const std::string& folder, 
             if (entry.isDirectory()) {
                 pending.push_back(path + "/" + std::string(entry.name));
             } else {
-                total += static_cast<int64_t>(entry.allocSize);
+                total += freedBytes(entry);
             }
         }
     }
@@ -112,7 +118,7 @@ TrashMeasure measureTrashFolder(const std::string& trash) {
         if (entry.isDirectory()) {
             measure.bytes += folderBytes(reader, filesPath + entry.name, filesStat.st_dev);
         } else {
-            measure.bytes += static_cast<int64_t>(entry.allocSize);
+            measure.bytes += freedBytes(entry);
         }
     }
     return measure;

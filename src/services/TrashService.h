@@ -19,10 +19,15 @@
 namespace tolm::services {
 
 struct TrashMeasure {
-    int64_t bytes = 0;    // allocated bytes of everything in files/, hidden entries included
+    int64_t bytes = 0;    // allocated bytes emptying frees in files/, hidden entries included
     bool failed = false;  // the Trash could not be listed; bytes is then 0
 };
 
+// What emptying would free: the allocated bytes of every file below files/
+// whose link count is 1. A hard-linked file (link count above 1) adds
+// nothing, since its blocks stay in use through its other links, even when
+// they too lie in the Trash. Folders add nothing of their own; a mount inside
+// files/ is not entered.
 // A Trash that was never created is empty, not unreadable. A Trash, or its
 // files/ folder, that is not a real folder (a regular file, a symbolic link)
 // cannot be listed.

@@ -10,6 +10,7 @@
 
 #include "support/FakeTree.h"
 #include "engine/ChildProcess.h"
+#include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "services/TrashService.h"
 #include "support/TempHome.h"
@@ -20,8 +21,8 @@ using tolm::test::FakeTree;
 
 namespace {
 
-// Each test runs in its own process with its own temporary home, so the
-// home trash below belongs to this test alone.
+// The home trash of the temporary home. Each test starts without one and
+// leaves none behind, so the tests pass in one process as well as apart.
 std::string trash() { return tolm::engine::homeTrashFolder(); }
 
 void writeFile(const std::string& path, size_t bytes) {
@@ -40,12 +41,25 @@ void trashItem(const std::string& name) { writeFile(trash() + "/info/" + name + 
 
 }  // namespace
 
-TEST(TrashService, TrashIsInTheTemporaryHome) {
+class TrashService : public ::testing::Test {
+protected:
+    void SetUp() override { clear(); }
+    void TearDown() override { clear(); }
+
+private:
+    static void clear() {
+        ASSERT_TRUE(tolm::engine::isStrictlyInside(trash(), tolm::test::tempHome())) << trash();
+        std::error_code error;
+        fs::remove_all(trash(), error);
+    }
+};
+
+TEST_F(TrashService, TrashIsInTheTemporaryHome) {
     ASSERT_FALSE(tolm::test::tempHome().empty());
     EXPECT_EQ(trash().rfind(tolm::test::tempHome(), 0), 0u);
 }
 
-TEST(TrashService, NeverCreatedTrashIsEmptyNotUnreadable) {
+TEST_F(TrashService, NeverCreatedTrashIsEmptyNotUnreadable) {
     fs::remove_all(trash());
     TrashMeasure measure = measureTrash();
     EXPECT_EQ(measure.bytes, 0);
@@ -57,7 +71,7 @@ TEST(TrashService, NeverCreatedTrashIsEmptyNotUnreadable) {
     EXPECT_FALSE(fs::exists(trash()));
 }
 
-TEST(TrashService, MeasuresHiddenEntriesAndEmptiesEverything) {
+TEST_F(TrashService, MeasuresHiddenEntriesAndEmptiesEverything) {
     const std::string files = trash() + "/files";
     writeFile(files + "/report.pdf", 10000);
     writeFile(files + "/.hidden", 5000);
@@ -88,7 +102,7 @@ TEST(TrashService, MeasuresHiddenEntriesAndEmptiesEverything) {
     EXPECT_EQ(emptyTrashFolder().removed, 0);
 }
 
-TEST(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
+TEST_F(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
     FakeTree outside;
     outside.write("/keep/precious.txt", std::string(20000, 'p'));
     const std::string files = trash() + "/files";
@@ -106,7 +120,7 @@ TEST(TrashService, LinkToOutsideFolderIsRemovedAsALink) {
     EXPECT_EQ(fs::file_size(outside.root() + "/keep/precious.txt"), 20000u);
 }
 
-TEST(TrashService, FilesFolderThatIsALinkIsRefused) {
+TEST_F(TrashService, FilesFolderThatIsALinkIsRefused) {
     FakeTree outside;
     outside.write("/elsewhere/data.txt", "data");
     fs::create_directories(trash());
@@ -121,7 +135,7 @@ TEST(TrashService, FilesFolderThatIsALinkIsRefused) {
     EXPECT_TRUE(fs::exists(outside.root() + "/elsewhere/data.txt"));
 }
 
-TEST(TrashService, TrashThatIsARegularFileCannotBeListed) {
+TEST_F(TrashService, TrashThatIsARegularFileCannotBeListed) {
     fs::remove_all(trash());
     writeFile(trash(), 100);
 
@@ -135,7 +149,7 @@ TEST(TrashService, TrashThatIsARegularFileCannotBeListed) {
     EXPECT_EQ(fs::file_size(trash()), 100u);
 }
 
-TEST(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
+TEST_F(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
     if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
     FakeTree place;
     place.write("/notes.txt", "notes");
@@ -151,7 +165,7 @@ TEST(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
     EXPECT_EQ(list().find("notes.txt"), std::string::npos);
 }
 
-TEST(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
+TEST_F(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
     const std::string files = trash() + "/files";
     for (const char* name : {"a.txt", "stuck", "b.txt", "stuck-too"}) {
         writeFile(files + "/" + name + (std::string(name).starts_with("stuck") ? "/inner.bin" : ""), 100);
@@ -175,4 +189,20 @@ TEST(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
         EXPECT_FALSE(fs::exists(files + "/" + name)) << name;
         EXPECT_FALSE(fs::exists(trash() + "/info/" + name + ".trashinfo")) << name;
     }
+}
+
+// Emptying frees a file's blocks only when the Trash holds its one link.
+TEST_F(TrashService, HardLinkedFilesAddNothing) {
+    FakeTree outside;
+    outside.write("/kept.bin", std::string(30000, 'k'));
+    const std::string files = trash() + "/files";
+    writeFile(files + "/alone.bin", 12000);
+    writeFile(files + "/folder/twin-a.bin", 20000);
+    fs::create_hard_link(files + "/folder/twin-a.bin", files + "/folder/twin-b.bin");
+    fs::create_hard_link(outside.root() + "/kept.bin", files + "/kept-link.bin");
+    fs::create_hard_link(outside.root() + "/kept.bin", files + "/folder/kept-link-2.bin");
+
+    const TrashMeasure measure = measureTrash();
+    EXPECT_FALSE(measure.failed);
+    EXPECT_EQ(measure.bytes, allocated(files + "/alone.bin"));
 }
