@@ -65,7 +65,7 @@ std::string normalisePath(std::string_view path) {
         if (absolute || !out.empty()) out += '/';
         out += component;
     }
-    if (out.empty()) out = absolute ? "/" : ".";
+    if (out.empty()) out.push_back(absolute ? '/' : '.');
     return out;
 }
 
