@@ -11,7 +11,7 @@
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/ReclaimCategory.h"
-#include "engine/RunningApplications.h"
+#include "engine/ProcessSnapshot.h"
 #include "engine/Trash.h"
 
 namespace tolm::engine::Cleaner {
@@ -146,17 +146,28 @@ int commandCount(const std::vector<Reclaimable>& items) {
 std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames) {
     const ReclaimCategory* category = findCategory(item.categoryID);
     if (!category || !category->appScoped) return std::nullopt;
+    // Every folder name on the item's path, the item's own name excepted.
+    const std::string_view path = item.path;
     for (const std::string& name : runningNames) {
         if (name.empty()) continue;
-        if (item.path.find("/" + name + "/") != std::string::npos) return name;
+        for (size_t at = path.find('/'); at != std::string_view::npos;) {
+            const size_t end = path.find('/', at + 1);
+            if (end == std::string_view::npos) break;
+            if (sameProgramName(path.substr(at + 1, end - at - 1), name)) return name;
+            at = end;
+        }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running) {
+    return runningConflict(item, running.names());
 }
 
 std::optional<std::string> runningConflict(const Reclaimable& item) {
     const ReclaimCategory* category = findCategory(item.categoryID);
     if (!category || !category->appScoped) return std::nullopt;
-    return runningConflict(item, runningApplicationNames());
+    return runningConflict(item, ProcessSnapshot::take());
 }
 
 }  // namespace tolm::engine::Cleaner

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ChildProcess.h"
+#include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
 
 namespace tolm::engine::Cleaner {
@@ -66,9 +67,13 @@ int trashCount(const std::vector<Reclaimable>& items);
 int commandCount(const std::vector<Reclaimable>& items);
 
 // For an item of an application-scoped category: the first running program
-// name N for which the item's path contains "/N/" (case-sensitive); none
-// otherwise. The first form reads /proc once.
+// name N that equals a folder name on the item's path ("/N/"), ASCII letters
+// compared case-insensitively, so "code" holds back ~/.config/Code/Cache and
+// "codec" does not; none otherwise. The first form takes one process
+// snapshot (ProcessSnapshot.h); runningNames are program names as a
+// snapshot's names() lists them.
 std::optional<std::string> runningConflict(const Reclaimable& item);
+std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running);
 std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames);
 
 }  // namespace tolm::engine::Cleaner

@@ -284,8 +284,9 @@ TEST(Cleaner, RunningConflict) {
     EXPECT_EQ(Cleaner::runningConflict(cache, running), std::optional<std::string>("Code"));
     // The name must be a whole folder name.
     EXPECT_EQ(Cleaner::runningConflict(cache, {"Cod", "ode"}), std::nullopt);
-    // Case-sensitive.
-    EXPECT_EQ(Cleaner::runningConflict(cache, {"code"}), std::nullopt);
+    // Letter case does not matter: the program is "code", its folder "Code".
+    EXPECT_EQ(Cleaner::runningConflict(cache, {"code"}), std::optional<std::string>("code"));
+    EXPECT_EQ(Cleaner::runningConflict(cache, {"codec", "cache"}), std::nullopt);
     // Only application-scoped categories are checked.
     EXPECT_EQ(Cleaner::runningConflict(trashItem("/home/u/Code/node_modules", "node_modules"), running), std::nullopt);
     EXPECT_EQ(Cleaner::runningConflict(trashItem("/home/u/Code/x", "no_such_category"), running), std::nullopt);
