@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/ItemSize.h"
-#include "engine/RunningApplications.h"
+#include "engine/ProcessSnapshot.h"
 
 namespace tolm::model {
 namespace {
@@ -27,7 +27,7 @@ PrivacyModel::Backend PrivacyModel::Backend::system(
     Backend backend;
     backend.home = std::move(home);
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
-    backend.runningProcessNames = [] { return engine::runningApplicationNames(); };
+    backend.runningProcessNames = [] { return engine::ProcessSnapshot::take().names(); };
     backend.trash = std::move(trash);
     return backend;
 }
