@@ -56,7 +56,15 @@ AppModel::AppModel(Backend backend, QObject* parent)
                                           return removals;
                                       }),
         this);
-    m_tune = new TuneModel(services::readMemoryStats(), this);
+    TuneModel::Backend tune = TuneModel::Backend::system();
+    tune.moveToTrash = [this](const std::vector<std::string>& paths) {
+        std::vector<QString> failures;
+        for (const std::string& path : paths) {
+            failures.push_back(m_backend.moveToTrash(path) ? QString() : QStringLiteral("Couldn't move it to the Trash."));
+        }
+        return failures;
+    };
+    m_tune = new TuneModel(std::move(tune), this);
     m_apps = new AppsModel(this);
     m_duplicates = new DuplicatesModel(this);
     m_history = readHistory();

@@ -1,9 +1,29 @@
 #include "model/TuneModel.h"
 
+#include <QCollator>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "services/AdminRunner.h"
+
 namespace tolm::model {
 
-TuneModel::TuneModel(services::MemoryStats memory, QObject* parent)
-    : QObject(parent), m_memory(memory) {}
+TuneModel::Backend TuneModel::Backend::system() {
+    Backend backend;
+    backend.readMemory = [] { return services::readMemoryStats(); };
+    backend.runAdmin = [runner = services::AdminRunner()](std::string_view line) { return runner.run(line); };
+    backend.folders = systemAgentFolders();
+    if (const char* path = std::getenv("PATH")) backend.searchPath = path;
+    return backend;
+}
+
+TuneModel::TuneModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    m_memory = m_backend.readMemory();
+}
+
+TuneModel::~TuneModel() { m_jobs.joinAll(); }
 
 void TuneModel::setMemory(services::MemoryStats memory) {
     m_memory = memory;
@@ -43,6 +63,103 @@ void TuneModel::setHasScanned(bool hasScanned) {
     if (hasScanned == m_hasScanned) return;
     m_hasScanned = hasScanned;
     emit hasScannedChanged();
+}
+
+std::vector<TuneModel::Agent> TuneModel::filtered() const {
+    if (m_search.isEmpty()) return m_agents;
+    std::vector<Agent> shown;
+    for (const Agent& agent : m_agents) {
+        if (agent.label.contains(m_search, Qt::CaseInsensitive) ||
+            agent.pathText().contains(m_search, Qt::CaseInsensitive)) {
+            shown.push_back(agent);
+        }
+    }
+    return shown;
+}
+
+int TuneModel::selectedRemovableCount() const {
+    return static_cast<int>(std::count_if(m_agents.begin(), m_agents.end(), [this](const Agent& agent) {
+        return agent.removable && m_selected.contains(agent.pathText());
+    }));
+}
+
+void TuneModel::refreshMemory() { setMemory(m_backend.readMemory()); }
+
+void TuneModel::refresh() {
+    setHasScanned(true);
+    refreshMemory();
+    if (!m_agents.empty()) return;
+    std::vector<Agent> agents;
+    for (AgentEntry& entry : listAgentEntries(m_backend.folders, m_backend.searchPath)) {
+        Agent agent;
+        agent.label = QString::fromStdString(entry.label);
+        agent.path = std::move(entry.path);
+        agent.program = std::move(entry.program);
+        agent.removable = entry.removable;
+        agent.overridesSystem = entry.overridesSystem;
+        agents.push_back(std::move(agent));
+    }
+    sortAgentsByLabel(agents);
+    setAgents(std::move(agents));
+}
+
+void TuneModel::removeSelected() {
+    std::vector<std::string> paths;
+    std::vector<QString> labels;
+    for (const Agent& agent : m_agents) {
+        if (agent.removable && m_selected.contains(agent.pathText())) {
+            paths.push_back(agent.path);
+            labels.push_back(agent.label);
+        }
+    }
+    setSelected({});
+    if (paths.empty()) return;
+
+    const std::vector<QString> failures = m_backend.moveToTrash(paths);
+    QSet<QString> moved;
+    QStringList problems;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const QString failure = i < failures.size() ? failures[i] : QStringLiteral("not attempted");
+        if (failure.isEmpty()) {
+            moved.insert(QString::fromStdString(paths[i]));
+        } else {
+            problems << QStringLiteral("Could not move %1 to the Trash: %2").arg(labels[i], failure);
+        }
+    }
+    if (!moved.isEmpty()) {
+        std::vector<Agent> kept;
+        for (Agent& agent : m_agents) {
+            if (!moved.contains(agent.pathText())) kept.push_back(std::move(agent));
+        }
+        setAgents(std::move(kept));
+    }
+    if (!problems.isEmpty()) setLastOutput(problems.join(QLatin1Char('\n')));
+}
+
+void TuneModel::freeUpRAM() {
+    runAction([run = m_backend.runAdmin] { return services::purgeMemory(run); }, true);
+}
+
+void TuneModel::flushDNS() {
+    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); },
+              false);
+}
+
+void TuneModel::runAction(std::function<std::string()> work, bool readMemoryAfter) {
+    setBusy(true);
+    m_jobs.run(std::move(work), [this, readMemoryAfter](std::string text) {
+        setLastOutput(QString::fromStdString(text));
+        setBusy(false);
+        if (readMemoryAfter) refreshMemory();
+    });
+}
+
+void sortAgentsByLabel(std::vector<TuneModel::Agent>& agents) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(agents.begin(), agents.end(), [&collator](const TuneModel::Agent& a, const TuneModel::Agent& b) {
+        return collator.compare(a.label, b.label) < 0;
+    });
 }
 
 }  // namespace tolm::model

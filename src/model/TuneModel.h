@@ -1,18 +1,29 @@
 #pragma once
-// State of the Tune screen: the latest memory reading, the launch agents and
-// daemons found, the search text and selection among them, and the state of
-// the administrator actions. Main thread only. The application model creates
-// the one instance holding a fresh memory reading; the screen adds the
-// behaviour.
+// State and behaviour of the Tune screen: the latest memory reading, the
+// programs that start at log-in or with the system, the search text and
+// selection among them, and the two administrator actions (freeing memory,
+// flushing the DNS cache). The application model creates the one instance
+// and keeps it for the whole run.
+//
+// Thread: the main thread; listing the folders and moving entries to the
+// Trash run on it too (a few small files). The administrator commands run
+// on a thread of their own each and hand their result back in one queued
+// call; destroying the model waits for them.
+// Change notices: search, busy, lastOutput, hasScanned and selected notify
+// only when the value differs; memory and agents on every assignment.
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/BackgroundJobs.h"
+#include "model/TuneAgents.h"
+#include "services/AdminCommands.h"
 #include "services/MemoryStats.h"
 
 namespace tolm::model {
@@ -20,23 +31,51 @@ namespace tolm::model {
 class TuneModel final : public QObject {
     Q_OBJECT
 public:
-    // One launch-agent or launch-daemon file, identified by its path.
+    // One program that starts at log-in or with the system, identified by
+    // the path of its file.
     struct Agent {
-        QString label;                   // its Label, else the file name without ".plist"
-        std::string path;                // full path of the file, raw bytes
-        std::optional<QString> program;  // what it starts, when that exists
-        bool removable = false;          // only the user's own agents
+        QString label;                       // Name= of the entry, else the file name without its suffix
+        std::string path;                    // full path of the file, raw bytes
+        std::optional<std::string> program;  // what it starts, when that exists; raw bytes
+        bool removable = false;              // the user's own entries only
+        bool overridesSystem = false;        // a user entry that switches a system entry off
+
+        QString pathText() const { return QString::fromStdString(path); }
     };
 
-    explicit TuneModel(services::MemoryStats memory, QObject* parent = nullptr);
+    // Where the model reads and writes; tests hand in fixtures and fakes.
+    struct Backend {
+        std::function<services::MemoryStats()> readMemory;
+        // Runs one line as administrator; called off the main thread.
+        services::AdminRun runAdmin;
+        // Below which /run is looked at for a running DNS cache.
+        std::string root = "/";
+        // The folders listed, in this order.
+        std::vector<AgentFolder> folders;
+        // The PATH value bare program names are looked up in.
+        std::string searchPath;
+        // Moves each path to the Trash (main thread): per path, "" when it
+        // moved, else why it did not.
+        std::function<std::vector<QString>(const std::vector<std::string>&)> moveToTrash;
+
+        // This machine: /proc/meminfo, pkexec, this user's folders and PATH.
+        // moveToTrash is left for the owner to connect.
+        static Backend system();
+    };
+
+    TuneModel(Backend backend, QObject* parent = nullptr);
+    ~TuneModel() override;
+
+    const Backend& backend() const { return m_backend; }
+    void setBackend(Backend backend) { m_backend = std::move(backend); }
 
     const services::MemoryStats& memory() const { return m_memory; }
-    void setMemory(services::MemoryStats memory);  // notifies on every assignment
+    void setMemory(services::MemoryStats memory);
     const std::vector<Agent>& agents() const { return m_agents; }
-    void setAgents(std::vector<Agent> agents);  // notifies on every assignment
+    void setAgents(std::vector<Agent> agents);
     // Paths (as text) of the agents ticked for removal.
     const QSet<QString>& selected() const { return m_selected; }
-    void setSelected(QSet<QString> selected);  // notifies when the set differs
+    void setSelected(QSet<QString> selected);
     const QString& search() const { return m_search; }
     void setSearch(QString search);
     bool busy() const { return m_busy; }
@@ -45,6 +84,27 @@ public:
     void setLastOutput(std::optional<QString> lastOutput);
     bool hasScanned() const { return m_hasScanned; }
     void setHasScanned(bool hasScanned);
+
+    // The agents whose label, or else whose path, holds the search text
+    // (letter case ignored, the text not trimmed); every agent without one.
+    std::vector<Agent> filtered() const;
+    // Removable agents whose path is selected, whatever the search shows.
+    int selectedRemovableCount() const;
+    // Reads a fresh memory figure (no listing).
+    void refreshMemory();
+    // Marks the model scanned, reads the memory and, while no agent is
+    // listed, lists the folders sorted by label.
+    void refresh();
+    // Moves the selected removable agents to the Trash; an agent leaves the
+    // list only when its file moved, and a failure shows in lastOutput. The
+    // selection is cleared.
+    void removeSelected();
+    // Drops the memory caches as administrator, stores the result text and
+    // reads the memory again. Returns at once.
+    void freeUpRAM();
+    // Flushes the DNS cache as administrator when one runs (no prompt
+    // otherwise) and stores the result text. Returns at once.
+    void flushDNS();
 
 signals:
     void memoryChanged();
@@ -56,6 +116,9 @@ signals:
     void hasScannedChanged();
 
 private:
+    void runAction(std::function<std::string()> work, bool readMemoryAfter);
+
+    Backend m_backend;
     services::MemoryStats m_memory;
     std::vector<Agent> m_agents;
     QSet<QString> m_selected;
@@ -63,6 +126,11 @@ private:
     bool m_busy = false;
     std::optional<QString> m_lastOutput;
     bool m_hasScanned = false;
+    BackgroundJobs m_jobs{this};
 };
+
+// Sorts by label, letter case ignored, by the locale's rules; equal labels
+// keep their order.
+void sortAgentsByLabel(std::vector<TuneModel::Agent>& agents);
 
 }  // namespace tolm::model

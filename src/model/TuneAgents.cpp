@@ -1,0 +1,113 @@
+#include "model/TuneAgents.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <unordered_set>
+
+#include "engine/DirectoryReader.h"
+
+namespace tolm::model {
+namespace {
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+std::string_view suffixOf(AgentFolderKind kind) {
+    return kind == AgentFolderKind::systemServices ? ".service" : ".desktop";
+}
+
+// What one file says about itself: its display name and the first token of
+// the command it runs, as written.
+struct EntryFacts {
+    std::optional<std::string> name;
+    std::optional<std::string> command;
+};
+
+EntryFacts readDesktopFacts(const std::string& path) {
+    (void)path;
+    return {};
+}
+
+EntryFacts readUnitFacts(const std::string& path) {
+    (void)path;
+    return {};
+}
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> resolveProgram(const std::string& token, const std::string& searchPath) {
+    if (token.empty()) return std::nullopt;
+    if (token.front() == '/') {
+        struct stat info {};
+        if (::stat(token.c_str(), &info) != 0) return std::nullopt;
+        return token;
+    }
+    // "bin/tool" or "./tool" would be looked up against whatever folder Tolm
+    // happens to run in, not where the session starts it.
+    if (token.find('/') != std::string::npos) return std::nullopt;
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+        const size_t end = std::min(searchPath.find(':', start), searchPath.size());
+        std::string folder = searchPath.substr(start, end - start);
+        start = end + 1;
+        // An empty or relative entry means the working folder: skipped.
+        if (folder.empty() || folder.front() != '/') continue;
+        if (folder.back() != '/') folder += '/';
+        std::string candidate = folder + token;
+        if (isExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders, const std::string& searchPath) {
+    // The file names of the system's autostart entries: a user entry of the
+    // same name switches that entry off or changes it.
+    std::unordered_set<std::string> systemAutostartNames;
+    std::vector<std::pair<const AgentFolder*, std::vector<std::string>>> listed;
+    for (const AgentFolder& folder : folders) {
+        auto entries = engine::readDirectory(folder.path);
+        if (!entries) continue;
+        const std::string_view suffix = suffixOf(folder.kind);
+        std::vector<std::string> names;
+        for (const engine::DirEntry& entry : *entries) {
+            if (!endsWith(entry.name, suffix)) continue;
+            names.push_back(entry.name);
+            if (folder.kind == AgentFolderKind::systemAutostart) systemAutostartNames.insert(entry.name);
+        }
+        listed.emplace_back(&folder, std::move(names));
+    }
+
+    std::vector<AgentEntry> agents;
+    for (const auto& [folder, names] : listed) {
+        const std::string_view suffix = suffixOf(folder->kind);
+        for (const std::string& name : names) {
+            AgentEntry agent;
+            agent.path = folder->path + "/" + name;
+            const EntryFacts facts = folder->kind == AgentFolderKind::systemServices ? readUnitFacts(agent.path)
+                                                                                    : readDesktopFacts(agent.path);
+            agent.label = facts.name.value_or(name.substr(0, name.size() - suffix.size()));
+            if (facts.command) agent.program = resolveProgram(*facts.command, searchPath);
+            if (folder->kind == AgentFolderKind::userAutostart) {
+                // Trashing such an entry would turn the system's entry back on.
+                agent.overridesSystem = systemAutostartNames.count(name) > 0;
+                agent.removable = !agent.overridesSystem;
+            }
+            agents.push_back(std::move(agent));
+        }
+    }
+    return agents;
+}
+
+std::vector<AgentFolder> systemAgentFolders() {
+    return {};
+}
+
+}  // namespace tolm::model

@@ -1,0 +1,279 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/TuneModel.h"
+#include "services/AdminRunner.h"
+#include "support/FakeTree.h"
+
+using tolm::model::AgentFolder;
+using tolm::model::AgentFolderKind;
+using tolm::model::TuneModel;
+using tolm::test::FakeTree;
+
+namespace {
+
+// Three fixture folders standing in for the user's autostart folder, the
+// system's autostart folder and the system's services; a runner and a Trash
+// that only record.
+struct Fixture {
+    FakeTree tree;
+    std::vector<std::string> adminLines;
+    std::string adminAnswer = "done";
+    std::vector<std::string> trashed;
+    std::vector<std::string> refuse;  // paths whose move fails
+    tolm::services::MemoryStats memory{1000, 700, 300, 0, 0};
+
+    std::string user() const { return tree.root() + "/home/.config/autostart"; }
+    std::string xdg() const { return tree.root() + "/etc/xdg/autostart"; }
+    std::string systemd() const { return tree.root() + "/etc/systemd/system"; }
+
+    Fixture() {
+        std::filesystem::create_directories(user());
+        std::filesystem::create_directories(xdg());
+        std::filesystem::create_directories(systemd());
+    }
+
+    TuneModel::Backend backend() {
+        TuneModel::Backend backend;
+        backend.readMemory = [this] { return memory; };
+        backend.runAdmin = [this](std::string_view line) {
+            adminLines.emplace_back(line);
+            return adminAnswer;
+        };
+        backend.root = tree.root();
+        backend.folders = {{user(), AgentFolderKind::userAutostart},
+                           {xdg(), AgentFolderKind::systemAutostart},
+                           {systemd(), AgentFolderKind::systemServices}};
+        backend.searchPath = tree.root() + "/bin";
+        backend.moveToTrash = [this](const std::vector<std::string>& paths) {
+            std::vector<QString> failures;
+            for (const std::string& path : paths) {
+                if (std::find(refuse.begin(), refuse.end(), path) != refuse.end()) {
+                    failures.push_back(QStringLiteral("Permission denied"));
+                } else {
+                    trashed.push_back(path);
+                    std::filesystem::remove(path);
+                    failures.push_back({});
+                }
+            }
+            return failures;
+        };
+        return backend;
+    }
+    std::unique_ptr<TuneModel> model() { return std::make_unique<TuneModel>(backend()); }
+};
+
+std::vector<std::string> paths(const std::vector<TuneModel::Agent>& agents) {
+    std::vector<std::string> out;
+    for (const auto& agent : agents) out.push_back(agent.path);
+    return out;
+}
+
+std::vector<QString> labels(const std::vector<TuneModel::Agent>& agents) {
+    std::vector<QString> out;
+    for (const auto& agent : agents) out.push_back(agent.label);
+    return out;
+}
+
+}  // namespace
+
+TEST(TuneModel, ListsEveryFolderSortedByLabelWithExactSuffixes) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/zeta.desktop", "");
+    f.tree.write("/home/.config/autostart/Alpha.desktop", "");
+    f.tree.write("/home/.config/autostart/.hidden.desktop", "");
+    f.tree.write("/home/.config/autostart/shout.DESKTOP", "");
+    f.tree.write("/home/.config/autostart/x.desktop.bak", "");
+    f.tree.write("/etc/xdg/autostart/alpha.desktop", "");
+    f.tree.write("/etc/xdg/autostart/beta.service", "");  // wrong folder for a unit
+    f.tree.write("/etc/systemd/system/ALPHA.service", "");
+    f.tree.write("/etc/systemd/system/gamma.service", "");
+    f.tree.write("/etc/systemd/system/gamma.service.d/override.conf", "");
+    f.tree.write("/etc/systemd/system/delta.desktop", "");  // wrong folder for an entry
+    f.tree.write("/etc/systemd/system/.service", "");
+
+    auto model = f.model();
+    QSignalSpy agentsSpy(model.get(), &TuneModel::agentsChanged);
+    model->refresh();
+    EXPECT_TRUE(model->hasScanned());
+    EXPECT_EQ(agentsSpy.count(), 1);
+    // Equal labels but for letter case keep the listing order: folder by folder.
+    EXPECT_EQ(paths(model->agents()), (std::vector<std::string>{
+                                          f.systemd() + "/.service",
+                                          f.user() + "/.hidden.desktop",
+                                          f.user() + "/Alpha.desktop",
+                                          f.xdg() + "/alpha.desktop",
+                                          f.systemd() + "/ALPHA.service",
+                                          f.systemd() + "/gamma.service",
+                                          f.user() + "/zeta.desktop",
+                                      }));
+    EXPECT_EQ(labels(model->agents()),
+              (std::vector<QString>{"", ".hidden", "Alpha", "alpha", "ALPHA", "gamma", "zeta"}));
+    for (const auto& agent : model->agents()) {
+        const bool user = agent.path.rfind(f.user(), 0) == 0;
+        EXPECT_EQ(agent.removable, user) << agent.path;  // "Alpha" overrides no "alpha": names are exact
+        EXPECT_FALSE(agent.overridesSystem);
+    }
+}
+
+TEST(TuneModel, AUserEntryNamedLikeASystemEntryIsAnOverride) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/tracker.desktop", "");
+    f.tree.write("/home/.config/autostart/mine.desktop", "");
+    f.tree.write("/etc/xdg/autostart/tracker.desktop", "");
+    f.tree.write("/etc/systemd/system/mine.service", "");  // a unit is no autostart entry
+    auto model = f.model();
+    model->refresh();
+    ASSERT_EQ(model->agents().size(), 4u);
+    for (const auto& agent : model->agents()) {
+        const bool userTracker = agent.path == f.user() + "/tracker.desktop";
+        const bool userMine = agent.path == f.user() + "/mine.desktop";
+        EXPECT_EQ(agent.overridesSystem, userTracker) << agent.path;
+        EXPECT_EQ(agent.removable, userMine) << agent.path;
+    }
+}
+
+TEST(TuneModel, RefreshListsOnlyWhileTheListIsEmpty) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/one.desktop", "");
+    auto model = f.model();
+    model->refresh();
+    ASSERT_EQ(model->agents().size(), 1u);
+
+    f.tree.write("/home/.config/autostart/two.desktop", "");
+    f.memory.used = 900;
+    QSignalSpy memorySpy(model.get(), &TuneModel::memoryChanged);
+    QSignalSpy agentsSpy(model.get(), &TuneModel::agentsChanged);
+    model->refresh();
+    EXPECT_EQ(memorySpy.count(), 1);
+    EXPECT_EQ(model->memory().used, 900);
+    EXPECT_EQ(agentsSpy.count(), 0);
+    EXPECT_EQ(model->agents().size(), 1u);
+
+    // Removing everything lets the next refresh list the folders again.
+    model->setSelected({QString::fromStdString(f.user() + "/one.desktop")});
+    model->removeSelected();
+    EXPECT_TRUE(model->agents().empty());
+    model->refresh();
+    EXPECT_EQ(labels(model->agents()), std::vector<QString>{"two"});
+}
+
+TEST(TuneModel, SearchByLabelThenPathCaseInsensitiveUntrimmed) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/Backup Tool.desktop", "");
+    f.tree.write("/etc/xdg/autostart/tracker.desktop", "");
+    f.tree.write("/etc/systemd/system/cups.service", "");
+    auto model = f.model();
+    model->refresh();
+
+    struct Case {
+        const char* search;
+        std::vector<QString> shown;
+    };
+    for (const Case& c : {Case{"", {"Backup Tool", "cups", "tracker"}},
+                          Case{"backup", {"Backup Tool"}},
+                          Case{"TRACK", {"tracker"}},
+                          Case{"autostart", {"Backup Tool", "tracker"}},
+                          Case{"SYSTEMD", {"cups"}},
+                          Case{" ", {"Backup Tool"}},
+                          Case{" tool", {"Backup Tool"}},
+                          Case{"nothing", {}}}) {
+        model->setSearch(QString::fromUtf8(c.search));
+        EXPECT_EQ(labels(model->filtered()), c.shown) << c.search;
+        EXPECT_EQ(model->agents().size(), 3u);
+    }
+}
+
+TEST(TuneModel, RemovesOnlyWhatMovedAndSaysWhatFailed) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/a.desktop", "");
+    f.tree.write("/home/.config/autostart/b.desktop", "");
+    f.tree.write("/home/.config/autostart/c.desktop", "");
+    f.tree.write("/etc/xdg/autostart/sys.desktop", "");
+    auto model = f.model();
+    model->refresh();
+    f.refuse = {f.user() + "/b.desktop"};
+
+    QSet<QString> selected;
+    for (const char* name : {"/a.desktop", "/b.desktop"}) selected.insert(QString::fromStdString(f.user() + name));
+    selected.insert(QString::fromStdString(f.xdg() + "/sys.desktop"));
+    model->setSelected(selected);
+    EXPECT_EQ(model->selectedRemovableCount(), 2);
+
+    model->removeSelected();
+    EXPECT_EQ(f.trashed, std::vector<std::string>{f.user() + "/a.desktop"}) << "the system entry is never moved";
+    EXPECT_EQ(labels(model->agents()), (std::vector<QString>{"b", "c", "sys"})) << "b failed: its row stays";
+    EXPECT_TRUE(model->selected().isEmpty());
+    ASSERT_TRUE(model->lastOutput());
+    EXPECT_EQ(*model->lastOutput(), "Could not move b to the Trash: Permission denied");
+    EXPECT_TRUE(std::filesystem::exists(f.xdg() + "/sys.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(f.user() + "/b.desktop"));
+}
+
+TEST(TuneModel, ProgramsAreFoundOnDiskOrThroughPath) {
+    FakeTree tree;
+    tree.write("/bin/tool", "#!/bin/sh\n");
+    ::chmod((tree.root() + "/bin/tool").c_str(), 0755);
+    tree.write("/bin/plain", "not executable\n");
+    tree.write("/other/tool2", "#!/bin/sh\n");
+    ::chmod((tree.root() + "/other/tool2").c_str(), 0755);
+    const std::string search = ":relative:" + tree.root() + "/missing:" + tree.root() + "/bin:" + tree.root() + "/other/";
+
+    struct Case {
+        std::string token;
+        std::optional<std::string> program;
+    };
+    for (const Case& c : {Case{tree.root() + "/bin/tool", tree.root() + "/bin/tool"},
+                          Case{tree.root() + "/bin/plain", tree.root() + "/bin/plain"},  // exists: kept
+                          Case{tree.root() + "/bin/gone", std::nullopt},
+                          Case{"tool", tree.root() + "/bin/tool"},
+                          Case{"tool2", tree.root() + "/other/tool2"},
+                          Case{"plain", std::nullopt},  // not executable
+                          Case{"bin/tool", std::nullopt},
+                          Case{"./tool", std::nullopt},
+                          Case{"", std::nullopt}}) {
+        EXPECT_EQ(tolm::model::resolveProgram(c.token, search), c.program) << c.token;
+    }
+}
+
+TEST(TuneModel, AdministratorActions) {
+    struct Case {
+        bool purge;
+        bool resolver;
+        const char* answer;
+        std::vector<std::string> lines;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, false, "done", {tolm::services::kFreeMemoryLine}, "done"},
+                          Case{true, false, "cancelled", {tolm::services::kFreeMemoryLine}, "cancelled"},
+                          Case{false, true, "done", {tolm::services::kFlushDNSLine}, "done"},
+                          Case{false, false, "done", {}, tolm::services::kNoDNSCacheText}}) {
+        Fixture f;
+        if (c.resolver) f.tree.write("/run/systemd/resolve/io.systemd.Resolve", "");
+        f.adminAnswer = c.answer;
+        auto model = f.model();
+        QSignalSpy busySpy(model.get(), &TuneModel::busyChanged);
+        QSignalSpy memorySpy(model.get(), &TuneModel::memoryChanged);
+        f.memory.used = 100;
+        if (c.purge) {
+            model->freeUpRAM();
+        } else {
+            model->flushDNS();
+        }
+        EXPECT_TRUE(model->busy());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }, 5000));
+        EXPECT_EQ(busySpy.count(), 2);
+        EXPECT_EQ(f.adminLines, c.lines);
+        EXPECT_EQ(model->lastOutput(), QString::fromUtf8(c.text));
+        EXPECT_EQ(memorySpy.count(), c.purge ? 1 : 0);
+        EXPECT_EQ(model->memory().used, c.purge ? 100 : 700);
+    }
+}
