@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "model/Assign.h"
 #include "services/AdminRunner.h"
 
 namespace tolm::model {
@@ -25,44 +26,20 @@ TuneModel::TuneModel(Backend backend, QObject* parent) : QObject(parent), m_back
 
 TuneModel::~TuneModel() { m_jobs.joinAll(); }
 
-void TuneModel::setMemory(services::MemoryStats memory) {
-    m_memory = memory;
-    emit memoryChanged();
-}
-
+void TuneModel::setMemory(services::MemoryStats memory) { replace(this, m_memory, memory, &TuneModel::memoryChanged); }
 void TuneModel::setAgents(std::vector<Agent> agents) {
-    m_agents = std::move(agents);
-    emit agentsChanged();
+    replace(this, m_agents, std::move(agents), &TuneModel::agentsChanged);
 }
-
 void TuneModel::setSelected(QSet<QString> selected) {
-    const bool differs = selected != m_selected;
-    m_selected = std::move(selected);
-    if (differs) emit selectedChanged();
+    assign(this, m_selected, std::move(selected), &TuneModel::selectedChanged);
 }
-
-void TuneModel::setSearch(QString search) {
-    if (search == m_search) return;
-    m_search = std::move(search);
-    emit searchChanged();
-}
-
-void TuneModel::setBusy(bool busy) {
-    if (busy == m_busy) return;
-    m_busy = busy;
-    emit busyChanged();
-}
-
+void TuneModel::setSearch(QString search) { assign(this, m_search, std::move(search), &TuneModel::searchChanged); }
+void TuneModel::setBusy(bool busy) { assign(this, m_busy, busy, &TuneModel::busyChanged); }
 void TuneModel::setLastOutput(std::optional<QString> lastOutput) {
-    if (lastOutput == m_lastOutput) return;
-    m_lastOutput = std::move(lastOutput);
-    emit lastOutputChanged();
+    assign(this, m_lastOutput, std::move(lastOutput), &TuneModel::lastOutputChanged);
 }
-
 void TuneModel::setHasScanned(bool hasScanned) {
-    if (hasScanned == m_hasScanned) return;
-    m_hasScanned = hasScanned;
-    emit hasScannedChanged();
+    assign(this, m_hasScanned, hasScanned, &TuneModel::hasScannedChanged);
 }
 
 std::vector<TuneModel::Agent> TuneModel::filtered() const {

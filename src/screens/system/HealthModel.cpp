@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/Assign.h"
 #include "services/AdminRunner.h"
 #include "services/Uptime.h"
 
@@ -60,49 +61,19 @@ void HealthModel::runAction(std::function<std::string()> work, bool refreshAfter
     });
 }
 
-void HealthModel::setCpuUsage(double value) {
-    if (value == m_cpuUsage) return;
-    m_cpuUsage = value;
-    emit cpuUsageChanged();
-}
-
-void HealthModel::setMemory(services::MemoryStats value) {
-    m_memory = value;
-    emit memoryChanged();
-}
-
+void HealthModel::setCpuUsage(double value) { model::assign(this, m_cpuUsage, value, &HealthModel::cpuUsageChanged); }
+void HealthModel::setMemory(services::MemoryStats value) { model::replace(this, m_memory, value, &HealthModel::memoryChanged); }
 void HealthModel::setVolume(std::optional<services::VolumeInfo> value) {
-    if (value == m_volume) return;
-    m_volume = value;
-    emit volumeChanged();
+    model::assign(this, m_volume, value, &HealthModel::volumeChanged);
 }
-
-void HealthModel::setPower(services::PowerInfo value) {
-    m_power = value;
-    emit powerChanged();
-}
-
-void HealthModel::setUptime(double value) {
-    if (value == m_uptime) return;
-    m_uptime = value;
-    emit uptimeChanged();
-}
-
-void HealthModel::setBusy(bool value) {
-    if (value == m_busy) return;
-    m_busy = value;
-    emit busyChanged();
-}
-
+void HealthModel::setPower(services::PowerInfo value) { model::replace(this, m_power, value, &HealthModel::powerChanged); }
+void HealthModel::setUptime(double value) { model::assign(this, m_uptime, value, &HealthModel::uptimeChanged); }
+void HealthModel::setBusy(bool value) { model::assign(this, m_busy, value, &HealthModel::busyChanged); }
 void HealthModel::setLastOutput(std::optional<QString> value) {
-    if (value == m_lastOutput) return;
-    m_lastOutput = std::move(value);
-    emit lastOutputChanged();
+    model::assign(this, m_lastOutput, std::move(value), &HealthModel::lastOutputChanged);
 }
-
 void HealthModel::setPrevTicks(std::optional<services::CPUTicks> value) {
-    m_prevTicks = value;
-    emit prevTicksChanged();
+    model::replace(this, m_prevTicks, value, &HealthModel::prevTicksChanged);
 }
 
 }  // namespace tolm::screens
