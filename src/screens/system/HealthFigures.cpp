@@ -1,5 +1,7 @@
 #include "screens/system/HealthFigures.h"
 
+#include "model/FormatBytes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +44,15 @@ QString formatUptime(double seconds) {
     if (s >= 86400) return QStringLiteral("%1d %2h").arg(s / 86400).arg((s % 86400) / 3600);
     if (s >= 3600) return QStringLiteral("%1h %2m").arg(s / 3600).arg((s % 3600) / 60);
     return QStringLiteral("%1m").arg(s / 60);
+}
+
+}  // namespace tolm::screens
+
+namespace tolm::screens {
+
+QString reclaimOfferTitle(bool surveyFinished, int64_t safeBytes) {
+    if (surveyFinished && safeBytes >= 1) return QStringLiteral("Reclaim ") + model::formatBytes(safeBytes);
+    return QStringLiteral("Find junk to clean");
 }
 
 }  // namespace tolm::screens

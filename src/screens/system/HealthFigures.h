@@ -35,3 +35,11 @@ QString memoryGBText(int64_t bytes);
 QString formatUptime(double seconds);
 
 }  // namespace tolm::screens
+
+namespace tolm::screens {
+
+// The first Improve button: "Reclaim " and the safe amount once a survey has
+// finished with safe items, else "Find junk to clean".
+QString reclaimOfferTitle(bool surveyFinished, int64_t safeBytes);
+
+}  // namespace tolm::screens
