@@ -116,43 +116,72 @@ std::vector<LocalSnapshot> parseSnapperList(std::string_view csv) {
 SnapperSource::SnapperSource(std::string tool, engine::ChildLauncher launcher)
     : m_tool(std::move(tool)), m_launcher(std::move(launcher)) {}
 
-std::optional<std::string> SnapperSource::runSnapper(std::vector<std::string> args) const {
+SnapperSource::Answer SnapperSource::runSnapper(std::vector<std::string> args) const {
     engine::ChildRequest request;
     request.tool = m_tool;
     request.args = std::move(args);
     // Untranslated messages and dates, whatever the user's language.
     request.setEnvironment = {{"LC_ALL", "C"}};
     engine::ChildOutcome outcome = m_launcher(request);
+    Answer answer;
+    answer.started = outcome.started;
+    if (!outcome.started) return answer;
+    const bool text = engine::isValidUtf8(outcome.output);
+    if (text) answer.text = std::move(outcome.output);
     // A failing snapper (no permission, no such configuration) prints an error
     // where the table would be: that is no listing at all.
-    if (!outcome.started || outcome.signaled || outcome.exitStatus != 0) return std::nullopt;
-    if (!engine::isValidUtf8(outcome.output)) return std::nullopt;
-    return std::move(outcome.output);
+    answer.ok = text && !outcome.signaled && outcome.exitStatus == 0;
+    if (!answer.ok && trimmed(answer.text).empty()) {
+        answer.text = outcome.signaled ? "snapper was stopped by signal " + std::to_string(outcome.exitStatus)
+                                       : "snapper failed with exit status " + std::to_string(outcome.exitStatus);
+    }
+    return answer;
 }
 
-std::optional<std::string> SnapperSource::configFor(const std::string& volume) const {
-    auto csv = runSnapper({"--csvout", "list-configs"});
-    if (!csv) return std::nullopt;
-    auto rows = parseCSV(*csv);
-    if (rows.empty()) return std::nullopt;
+SnapperSource::ConfigLookup SnapperSource::lookUpConfig(const std::string& volume) const {
+    ConfigLookup lookup;
+    Answer answer = runSnapper({"--csvout", "list-configs"});
+    if (!answer.started) return lookup;  // not installed
+    if (!answer.ok) {
+        lookup.failure = std::string(trimmed(answer.text));
+        return lookup;
+    }
+    auto rows = parseCSV(answer.text);
+    if (rows.empty()) return lookup;
     const auto config = column(rows.front(), "config");
     const auto subvolume = column(rows.front(), "subvolume");
     for (size_t r = 1; r < rows.size(); ++r) {
         if (field(rows[r], subvolume) == volume && !field(rows[r], config).empty()) {
-            return std::string(field(rows[r], config));
+            lookup.config = std::string(field(rows[r], config));
+            return lookup;
         }
     }
-    return std::nullopt;
+    return lookup;
+}
+
+std::optional<std::string> SnapperSource::configFor(const std::string& volume) const {
+    return lookUpConfig(volume).config;
 }
 
 SnapshotList SnapperSource::list(const std::string& volume) const {
     SnapshotList result;
-    auto config = configFor(volume);
-    if (!config) return result;
-    auto csv = runSnapper({"--csvout", "--iso", "-c", *config, "list", "--disable-used-space"});
-    if (!csv) return result;
+    ConfigLookup lookup = lookUpConfig(volume);
+    if (!lookup.config) {
+        // snapper is there but could not even name its configurations: that is
+        // a failure to list, not a machine without snapshots.
+        if (!lookup.failure.empty()) {
+            result.available = true;
+            result.failure = std::move(lookup.failure);
+        }
+        return result;
+    }
     result.available = true;
-    result.snapshots = parseSnapperList(*csv);
+    Answer answer = runSnapper({"--csvout", "--iso", "-c", *lookup.config, "list", "--disable-used-space"});
+    if (!answer.ok) {
+        result.failure = std::string(trimmed(answer.text));
+        return result;
+    }
+    result.snapshots = parseSnapperList(answer.text);
     return result;
 }
 

@@ -43,7 +43,19 @@ public:
     std::optional<std::string> configFor(const std::string& volume) const;
 
 private:
-    std::optional<std::string> runSnapper(std::vector<std::string> args) const;
+    // One run of snapper: its output when it exited 0 with text, else why not.
+    struct Answer {
+        bool started = false;      // snapper could be run at all
+        bool ok = false;           // exit 0 and valid text
+        std::string text;          // the output (the table, or snapper's message)
+    };
+    Answer runSnapper(std::vector<std::string> args) const;
+    // Like configFor, with snapper's message when it failed.
+    struct ConfigLookup {
+        std::optional<std::string> config;
+        std::string failure;  // "" when snapper is missing or simply not set up
+    };
+    ConfigLookup lookUpConfig(const std::string& volume) const;
 
     std::string m_tool;
     engine::ChildLauncher m_launcher;

@@ -15,9 +15,13 @@
 
 namespace tolm::services {
 
+// Three outcomes a screen must tell apart: no tool set up (available false),
+// a tool that could not list (failure holds its message), and a listing
+// (possibly empty).
 struct SnapshotList {
     bool available = false;               // a snapshot tool is set up for the volume
-    std::vector<LocalSnapshot> snapshots;  // in the tool's order; empty when unavailable
+    std::string failure;                  // the tool's own message when it could not list; "" otherwise
+    std::vector<LocalSnapshot> snapshots;  // in the tool's order; empty when unavailable or failed
 };
 
 class SnapshotSource {
@@ -25,7 +29,8 @@ public:
     virtual ~SnapshotSource() = default;
 
     // The volume's snapshots. An absent or unconfigured tool is not an error:
-    // the list is empty and says it is unavailable.
+    // the list is empty and says it is unavailable. A tool that is there but
+    // fails (no permission, its service down) gives its message in failure.
     virtual SnapshotList list(const std::string& volume) const = 0;
 
     // The administrator line that frees about `bytes` of the volume's

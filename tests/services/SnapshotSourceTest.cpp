@@ -130,17 +130,14 @@ TEST(SnapperSource, ListsTheRootConfiguration) {
 TEST(SnapperSource, UnavailableIsAnEmptyListNotAnError) {
     FakeSnapper noRoot;
     noRoot.configs = "config,subvolume\nhome,/home\n";
-    FakeSnapper failing;
-    failing.list = "No permissions.\n";
-    failing.listExit = 1;
-    for (FakeSnapper* fake : {&noRoot, &failing}) {
-        SnapperSource source("/usr/bin/snapper", fake->launcher());
-        SnapshotList list = listSnapshots("/", source);
-        EXPECT_FALSE(list.available);
-        EXPECT_TRUE(list.snapshots.empty());
-    }
+    SnapperSource unconfigured("/usr/bin/snapper", noRoot.launcher());
+    SnapshotList unconfiguredList = listSnapshots("/", unconfigured);
+    EXPECT_FALSE(unconfiguredList.available);
+    EXPECT_TRUE(unconfiguredList.failure.empty());
+    EXPECT_TRUE(unconfiguredList.snapshots.empty());
     SnapperSource notInstalled("/nonexistent/snapper");
     EXPECT_FALSE(listSnapshots("/", notInstalled).available);
+    EXPECT_TRUE(listSnapshots("/", notInstalled).failure.empty());
     EXPECT_FALSE(listSnapshots("/", NoSnapshotSource{}).available);
 
     bool ran = false;
@@ -193,4 +190,34 @@ TEST(SnapperSource, ThinAsksSnapperForTheFreedSpace) {
     ASSERT_EQ(ran.size(), 1u);
     EXPECT_EQ(ran[0].rfind(head, 0), 0u);
     EXPECT_EQ(source.thinLine(5000000000, 4, "/home/nowhere"), "");  // no configuration for it
+}
+
+// A snapper that is set up but refuses or fails is not "no snapshots": the
+// listing carries snapper's own message.
+TEST(SnapperSource, AFailingListingCarriesSnappersMessage) {
+    FakeSnapper failing;
+    failing.list = "No permissions.\n";
+    failing.listExit = 1;
+    FakeSnapper silent;
+    silent.list = "";
+    silent.listExit = 3;
+    struct Case {
+        FakeSnapper* fake;
+        const char* failure;
+    } cases[] = {{&failing, "No permissions."}, {&silent, "snapper failed with exit status 3"}};
+    for (const Case& c : cases) {
+        SnapperSource source("/usr/bin/snapper", c.fake->launcher());
+        SnapshotList list = listSnapshots("/", source);
+        EXPECT_TRUE(list.available);
+        EXPECT_EQ(list.failure, c.failure);
+        EXPECT_TRUE(list.snapshots.empty());
+    }
+
+    // list-configs itself failing (snapperd down, no permission) is a failure too.
+    SnapperSource broken("/usr/bin/snapper", [](const ChildRequest&) {
+        return answered(1, "Failure (error.no_permissions).\n");
+    });
+    SnapshotList list = listSnapshots("/", broken);
+    EXPECT_TRUE(list.available);
+    EXPECT_EQ(list.failure, "Failure (error.no_permissions).");
 }
