@@ -1,0 +1,47 @@
+#pragma once
+// The System screen's results page: the capacity, disk-image, snapshot and
+// protected-area cards and the last command's output, in one scrolling
+// column. Reads the application model and the visit's snapshot panel and
+// rebuilds only the card whose inputs changed. Main thread only.
+
+#include <QWidget>
+
+namespace tolm::model {
+class AppModel;
+}
+namespace tolm::ui {
+class FileRevealer;
+class ThemedLabel;
+}
+
+class QVBoxLayout;
+
+namespace tolm::screens {
+
+class SnapshotPanel;
+
+class SystemPage final : public QWidget {
+public:
+    SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevealer& revealer,
+               QWidget* parent = nullptr);
+
+private:
+    void showCapacity();
+    void showDiskImages();
+    void showSnapshots();
+    void showProtected();
+    void showOutput();
+
+    model::AppModel& m_app;
+    SnapshotPanel& m_panel;
+    ui::FileRevealer& m_revealer;
+    QVBoxLayout* m_capacity;   // the Capacity card's rows below its eyebrow
+    QWidget* m_diskCard;
+    QVBoxLayout* m_diskRows;
+    QVBoxLayout* m_snapshotRows;
+    QWidget* m_refresh;
+    ui::ThemedLabel* m_blocked;
+    ui::ThemedLabel* m_output;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,299 @@
+#include "screens/system/SystemView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "support/TempTree.h"
+#include "ui/FileReveal.h"
+#include "ui/StatBlock.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+namespace {
+
+using model::AppModel;
+using services::LocalSnapshot;
+using services::SnapshotList;
+
+struct RecordingRevealer final : ui::FileRevealer {
+    std::vector<std::string> paths;
+    void reveal(const std::string& path) override { paths.push_back(path); }
+};
+
+// Answers every listing with a fixed list and composes lines that name what
+// they act on.
+class FixedSource final : public services::SnapshotSource {
+public:
+    explicit FixedSource(SnapshotList list) : m_list(std::move(list)) {}
+    SnapshotList list(const std::string&) const override {
+        ++*m_calls;
+        return m_list;
+    }
+    std::string thinLine(int64_t, int, const std::string&) const override { return "thin"; }
+    std::string deleteLine(const LocalSnapshot& s) const override { return "delete " + s.name; }
+    int calls() const { return *m_calls; }
+
+private:
+    SnapshotList m_list;
+    std::shared_ptr<std::atomic<int>> m_calls = std::make_shared<std::atomic<int>>(0);
+};
+
+LocalSnapshot snapshot(const char* number, bool purgeable, bool osUpdate, int daysAgo) {
+    LocalSnapshot s;
+    s.name = number;
+    s.purgeable = purgeable;
+    s.isOSUpdate = osUpdate;
+    if (daysAgo >= 0) s.date = std::chrono::system_clock::now() - std::chrono::hours(24 * daysAgo);
+    return s;
+}
+
+SnapshotList fixtureSnapshots() {
+    SnapshotList list;
+    list.available = true;
+    list.snapshots = {snapshot("2", true, true, 4), snapshot("3", true, true, 4), snapshot("4", true, false, 1),
+                      snapshot("5", false, false, -1)};
+    return list;
+}
+
+// Every text the page shows: labels and the stat blocks' figures.
+QStringList labelTexts(const QWidget& root) {
+    QStringList texts;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&root) && !label->text().isEmpty()) texts << label->text();
+    }
+    for (const ui::StatBlock* block : root.findChildren<ui::StatBlock*>()) {
+        if (block->isVisibleTo(&root)) texts << block->value();
+    }
+    return texts;
+}
+
+// Eyebrows show their text in capitals, so the match ignores case.
+bool hasText(const QWidget& root, const QString& needle) {
+    for (const QString& text : labelTexts(root))
+        if (text.contains(needle, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+QAbstractButton* button(const QWidget& root, const QString& textOrName) {
+    for (QAbstractButton* b : root.findChildren<QAbstractButton*>()) {
+        if (b->isVisibleTo(&root) && (b->text() == textOrName || b->accessibleName() == textOrName)) return b;
+    }
+    return nullptr;
+}
+
+class SystemViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_app = std::make_unique<AppModel>(model::test::inertBackend());
+        m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
+        m_window = std::make_unique<QWidget>();
+        new QVBoxLayout(m_window.get());
+        m_window->layout()->setContentsMargins(0, 0, 0, 0);
+        ui::applyTheme(m_window.get(), ui::TolmTheme::dark());
+        m_window->resize(1000, 900);
+    }
+
+    // A fresh visit, as the main window builds one each time the screen is chosen.
+    SystemView& visit(std::shared_ptr<FixedSource> source, int adminExit = 0, std::string adminOutput = {}) {
+        delete m_view;
+        m_lines = std::make_shared<std::vector<std::string>>();
+        auto lines = m_lines;
+        auto runner = std::make_shared<const services::AdminRunner>(
+            [lines, adminExit, adminOutput](const engine::ChildRequest& request) {
+                lines->push_back(request.args.back());
+                engine::ChildOutcome outcome;
+                outcome.started = true;
+                outcome.exitStatus = adminExit;
+                outcome.output = adminOutput;
+                return outcome;
+            },
+            "/usr/bin/pkexec");
+        m_view = new SystemView(*m_app, SnapshotServices{std::move(source), runner}, m_revealer);
+        m_window->layout()->addWidget(m_view);
+        m_window->show();
+        return *m_view;
+    }
+
+    // The listing or command has handed back and the rebuilt rows are shown
+    // (widgets added to a shown page appear on the next turn of the loop).
+    bool settled() {
+        const bool done = QTest::qWaitFor(
+            [&] { return !m_view->snapshots().loading() && !m_view->snapshots().actionRunning(); }, 5000);
+        QTest::qWait(20);
+        return done;
+    }
+
+    void screenshot(const QString& name) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        for (const bool dark : {true, false}) {
+            ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+            QTest::qWait(50);
+            m_window->grab().save(folder + "/" + name + (dark ? "-dark.png" : "-light.png"));
+        }
+        ui::applyTheme(m_window.get(), ui::TolmTheme::dark());
+    }
+
+    std::unique_ptr<AppModel> m_app;
+    std::unique_ptr<QWidget> m_window;
+    SystemView* m_view = nullptr;
+    RecordingRevealer m_revealer;
+    std::shared_ptr<std::vector<std::string>> m_lines;
+};
+
+TEST_F(SystemViewTest, NothingIsListedBeforeASurveyFinishes) {
+    auto source = std::make_shared<FixedSource>(fixtureSnapshots());
+    for (AppModel::ScanPhase phase : {AppModel::ScanPhase::idle, AppModel::ScanPhase::scanning}) {
+        m_app->setScanPhase(phase);
+        visit(source);
+        QTest::qWait(50);
+        EXPECT_EQ(source->calls(), 0);
+        EXPECT_FALSE(hasText(*m_view, QStringLiteral("Capacity")));
+    }
+    // The survey finishing while the screen is shown lists the snapshots.
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(source->calls(), 1);
+    EXPECT_NE(button(*m_view, QStringLiteral("Thin 5 GB")), nullptr);
+}
+
+TEST_F(SystemViewTest, EachSnapshotStateHasItsOwnWords) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    SnapshotList failed;
+    failed.available = true;
+    failed.failure = "No permissions.";
+    SnapshotList none;
+    none.available = true;
+    struct Case {
+        SnapshotList list;
+        QString shown;
+        bool thin;
+    } cases[] = {
+        {SnapshotList{}, QStringLiteral("No snapshot tool is set up"), false},
+        {failed, QStringLiteral("Couldn't list the local snapshots: No permissions."), false},
+        {none, QStringLiteral("No local snapshots. Nothing to thin."), false},
+        {fixtureSnapshots(), QStringLiteral("doesn't report a size per snapshot"), true},
+    };
+    for (const Case& c : cases) {
+        visit(std::make_shared<FixedSource>(c.list));
+        ASSERT_TRUE(settled());
+        QTest::qWait(20);
+        EXPECT_TRUE(hasText(*m_view, c.shown)) << c.shown.toStdString() << "\n"
+                                               << labelTexts(*m_view).join('\n').toStdString();
+        EXPECT_EQ(button(*m_view, QStringLiteral("Thin 5 GB")) != nullptr, c.thin);
+    }
+    // The fixture's rows: kinds, a missing date, freeable and pinned.
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("no date")));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("pinned")));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("freeable")));
+    QAbstractButton* pinned = button(*m_view, QStringLiteral("Delete snapshot 5"));
+    ASSERT_NE(pinned, nullptr);
+    EXPECT_FALSE(pinned->isEnabled());
+    screenshot(QStringLiteral("system-snapshots"));
+}
+
+TEST_F(SystemViewTest, DeleteAndThinShowTheirOutputAndListAgain) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    auto source = std::make_shared<FixedSource>(fixtureSnapshots());
+    visit(source, 0, "Deleted snapshot 4.\n");
+    ASSERT_TRUE(settled());
+    QAbstractButton* remove = button(*m_view, QStringLiteral("Delete snapshot 4"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    // While the command runs, thin and delete are off.
+    EXPECT_TRUE(m_view->snapshots().actionRunning());
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(m_lines->size(), 1u);
+    EXPECT_EQ(m_lines->front(), "delete 4");
+    EXPECT_EQ(source->calls(), 2);
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("Deleted snapshot 4.")));
+
+    // Leaving and coming back: no output line, and a fresh listing.
+    visit(source);
+    EXPECT_FALSE(hasText(*m_view, QStringLiteral("Deleted snapshot 4.")));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(source->calls(), 3);
+}
+
+TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    visit(std::make_shared<FixedSource>(fixtureSnapshots()));
+    ASSERT_TRUE(settled());
+    QTest::qWait(20);
+    QAbstractButton* thin = button(*m_view, QStringLiteral("Thin 5 GB"));
+    ASSERT_NE(thin, nullptr);
+    m_view->snapshots().thinAction();  // a command starts; the page is rebuilt
+    QTest::qWait(0);
+    for (QAbstractButton* b : m_view->findChildren<QAbstractButton*>()) {
+        if (b->text() == QStringLiteral("Thin 5 GB") || b->accessibleName().startsWith("Delete snapshot")) {
+            if (b->isVisibleTo(m_view)) EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
+        }
+    }
+    ASSERT_TRUE(settled());
+}
+
+TEST_F(SystemViewTest, CapacityFiguresAndTheirAbsence) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    visit(std::make_shared<FixedSource>(SnapshotList{}));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("500 GB")));   // total
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("380 GB")));   // used
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("120 GB")));   // free
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("6 GB")));     // reserved
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("Reserved space is kept back")));
+    m_app->setVolume(std::nullopt);
+    QTest::qWait(0);
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("Volume capacity unavailable.")));
+    EXPECT_FALSE(hasText(*m_view, QStringLiteral("500 GB")));
+    ASSERT_TRUE(settled());
+    screenshot(QStringLiteral("system-no-tool"));
+}
+
+TEST_F(SystemViewTest, BlockedFoldersLineOnlyForOneOrMore) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    visit(std::make_shared<FixedSource>(SnapshotList{}));
+    EXPECT_FALSE(hasText(*m_view, QStringLiteral("folders skipped")));
+    m_app->setBlockedPaths(1);
+    QTest::qWait(0);
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("1 folders skipped during the scan — normal.")));
+    ASSERT_TRUE(settled());
+}
+
+// Disk images come from a real survey: an .iso and a .qcow2 of over 50 MB.
+TEST_F(SystemViewTest, DiskImagesFromARealSurveyWithShowInFolder) {
+    test::TempTree tree;
+    tree.file("Downloads/installer.iso", 51'000'000);
+    tree.file("VMs/disk.qcow2", 52'000'000);
+    tree.file("notes.txt", 10);
+    auto backend = model::test::inertBackend();
+    m_app = std::make_unique<AppModel>(backend);
+    visit(std::make_shared<FixedSource>(SnapshotList{}));
+    EXPECT_FALSE(hasText(*m_view, QStringLiteral("Disk images & VMs")));
+    m_app->setScanRoots({tree.path()});
+    m_app->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == AppModel::ScanPhase::finished; }, 60000));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("Disk images & VMs")));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("installer.iso")));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("disk.qcow2")));
+    QAbstractButton* reveal = nullptr;
+    for (QAbstractButton* b : m_view->findChildren<QAbstractButton*>())
+        if (b->accessibleName() == QStringLiteral("Show in Folder") && !reveal) reveal = b;
+    ASSERT_NE(reveal, nullptr);
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    ASSERT_EQ(m_revealer.paths.size(), 1u);
+    EXPECT_EQ(m_revealer.paths[0], tree.path("VMs/disk.qcow2"));  // the larger one comes first
+}
+
+}  // namespace
+}  // namespace tolm::screens
