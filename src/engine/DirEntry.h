@@ -31,6 +31,7 @@ struct EntryAttributes {
     std::uint64_t fileID = 0;              // inode number
     std::uint32_t linkCount = 0;           // hard links
     std::uint64_t allocSize = 0;           // allocated bytes (blocks x 512)
+    std::uint64_t logicalSize = 0;         // length of the content in bytes
     dev_t deviceID = 0;                    // device of the volume holding the entry
     TimePoint modTime{};                   // modification time, nanoseconds kept
 

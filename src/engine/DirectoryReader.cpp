@@ -22,7 +22,7 @@ struct LinuxDirent64 {
 };
 
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_MTIME | STATX_BLOCKS;
+    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_MTIME | STATX_SIZE | STATX_BLOCKS;
 
 std::uint32_t objTypeOfMode(mode_t mode) {
     switch (mode & S_IFMT) {
@@ -59,6 +59,7 @@ int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool 
     out.fileID = sx.stx_ino;
     out.linkCount = sx.stx_nlink;
     out.allocSize = sx.stx_blocks * 512;
+    out.logicalSize = sx.stx_size;
     out.deviceID = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.modTime = timePointFrom(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     return 0;

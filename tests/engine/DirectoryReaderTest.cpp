@@ -49,6 +49,7 @@ TEST(DirectoryReaderTest, ListsEveryEntryWithItsAttributes) {
     EXPECT_EQ(a.linkCount, 2u);
     EXPECT_EQ(a.allocSize, static_cast<std::uint64_t>(st.st_blocks) * 512);
     EXPECT_GT(a.allocSize, 0u);
+    EXPECT_EQ(a.logicalSize, 10000u);
     EXPECT_EQ(a.modTime, timePointFrom(st.st_mtim.tv_sec, st.st_mtim.tv_nsec));
 
     EXPECT_EQ(map.at("zero").allocSize, 0u);
