@@ -1,44 +1,104 @@
 #pragma once
-// State of the Duplicates screen: the sets of byte-identical files found and
-// the scan flags. Main thread only. The application model creates the one
-// instance, empty; the screen adds the behaviour.
+// State of the Duplicates screen: the sets of byte-identical files found,
+// the scan flags, and the removal of all copies of a set but one.
+//
+// Thread: the main thread only. The one scan runs the finder on a
+// background thread and hands its result back in one queued call;
+// destroying the model raises the scan's cancel flag (the finder stops
+// between blocks) and joins the thread.
+//
+// Change notices: groups and message notify on every assignment; loading
+// and hasScanned only when the value changes.
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
+#include "engine/DuplicateFinder.h"
+#include "engine/Trash.h"
+#include "model/BackgroundJobs.h"
+
 namespace tolm::model {
 
-// One set of byte-identical files, identified by its hash.
-struct DuplicateGroup {
-    QString hash;                    // 64 lowercase hex digits of SHA-256, "-", the size
-    qint64 size = 0;                 // logical bytes of one copy
-    std::vector<std::string> paths;  // at least two, walk order; the first is kept
-};
+// One set of byte-identical files, identified by its hash; the first copy is
+// the one kept.
+using DuplicateGroup = engine::DuplicateGroup;
 
 class DuplicatesModel final : public QObject {
     Q_OBJECT
 public:
-    explicit DuplicatesModel(QObject* parent = nullptr);
+    // Smallest logical size of a file the scan considers.
+    static constexpr qint64 kMinSize = 2'000'000;
 
+    // The outside world the model works through; tests replace parts of it.
+    struct Backend {
+        // Finds the sets under the roots; called on a background thread.
+        // Returns early, with anything, once the flag is raised.
+        std::function<std::vector<DuplicateGroup>(const std::vector<std::string>& roots,
+                                                  const engine::CancelFlag& cancel)>
+            find;
+        // Where a copy stands now compared with when it was hashed.
+        std::function<engine::CopyState(const engine::DuplicateCopy& copy, std::int64_t size)> check;
+        // Moves the paths to the Trash, one outcome per path in order (main thread).
+        std::function<std::vector<engine::TrashOutcome>(const std::vector<std::string>& paths)> trash;
+
+        // The finder with kMinSize, the file system's own check, and the
+        // engine's move to the Trash.
+        static Backend system();
+    };
+
+    explicit DuplicatesModel(QObject* parent = nullptr);
+    explicit DuplicatesModel(Backend backend, QObject* parent = nullptr);
+    ~DuplicatesModel() override;
+
+    // The sets of the last scan, largest waste first, minus the handled ones.
     const std::vector<DuplicateGroup>& groups() const { return m_groups; }
-    void setGroups(std::vector<DuplicateGroup> groups);  // notifies on every assignment
+    void setGroups(std::vector<DuplicateGroup> groups);
     bool loading() const { return m_loading; }
     void setLoading(bool loading);
     bool hasScanned() const { return m_hasScanned; }
     void setHasScanned(bool hasScanned);
+    // What the last removal could not do, for the screen's message line; empty
+    // when everything worked.
+    const QString& message() const { return m_message; }
+    void setMessage(QString message);
+
+    // Sum over the sets of size x (copies - 1), logical bytes.
+    qint64 recoverable() const;
+
+    // Marks the screen as scanned and, unless sets are held or a scan runs,
+    // starts the one scan of `roots` in the background. Returns at once.
+    void scan(const std::vector<std::string>& roots);
+
+    // Moves every copy of the set with `hash` except `keep` to the Trash,
+    // after checking each against what was hashed (device, inode, size,
+    // modification time). When the kept copy is gone or changed nothing moves;
+    // a changed copy is skipped. Only copies that moved leave the set, and the
+    // set leaves the list once fewer than two copies remain. What did not
+    // move is said in message().
+    void trashDuplicates(const std::string& hash, const std::string& keep);
+    // trashDuplicates with the set's first copy kept.
+    void keepFirstTrashRest(const std::string& hash);
 
 signals:
     void groupsChanged();
     void loadingChanged();
     void hasScannedChanged();
+    void messageChanged();
 
 private:
+    Backend m_backend;
     std::vector<DuplicateGroup> m_groups;
     bool m_loading = false;
     bool m_hasScanned = false;
+    QString m_message;
+    std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
+    BackgroundJobs m_jobs{this};  // last: joined before the members above go
 };
 
 }  // namespace tolm::model

@@ -1,0 +1,279 @@
+#include "model/DuplicatesModel.h"
+
+#include <QSignalSpy>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "ModelTestSupport.h"
+#include "engine/Trash.h"
+
+using namespace tolm::model;
+using namespace tolm::model::test;
+using tolm::engine::CancelFlag;
+using tolm::engine::CopyState;
+using tolm::engine::DuplicateCopy;
+using tolm::engine::TrashOutcome;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Rewrites a file in place, its modification time a second later than it
+// was (timestamps are coarse: a rewrite right after the scan could otherwise
+// keep the time the scan recorded).
+void rewriteLater(const std::string& path, const std::string& bytes) {
+    struct stat before;
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    writeFile(path, bytes);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// Puts a new file with the same bytes in place of the old one.
+void replaceFile(const std::string& path, const std::string& bytes) {
+    writeFile(path + ".new", bytes);
+    fs::rename(path + ".new", path);
+}
+
+DuplicateGroup group(const std::string& name, qint64 size, int copies) {
+    DuplicateGroup g;
+    g.hash = name + "-" + std::to_string(size);
+    g.size = size;
+    for (int i = 0; i < copies; ++i) g.copies.push_back(DuplicateCopy{"/fake/" + name + std::to_string(i), {}, {}});
+    return g;
+}
+
+// A backend with the real finder (every size counts) and the real checks,
+// moving to the test's own Trash; `failing` paths fail to move.
+DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr) {
+    DuplicatesModel::Backend backend = DuplicatesModel::Backend::system();
+    backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
+        tolm::engine::DuplicateSearch search;
+        search.roots = roots;
+        search.cancel = &cancel;
+        return tolm::engine::findDuplicates(search);
+    };
+    backend.trash = [failing](const std::vector<std::string>& paths) {
+        std::vector<TrashOutcome> outcomes;
+        for (const std::string& path : paths) {
+            if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
+                outcomes.push_back(TrashOutcome{false, EACCES, "Permission denied", {}, {}});
+            } else {
+                outcomes.push_back(tolm::engine::moveToTrash(path));
+            }
+        }
+        return outcomes;
+    };
+    return backend;
+}
+
+class DuplicatesModelTest : public FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        makeFiles("files");
+    }
+
+    // a, b and c alike, and one other file of the same size, in a new folder.
+    void makeFiles(const std::string& folder) {
+        m_root = dataHome() + "/" + folder;
+        for (const char* name : {"a", "b", "c"}) writeFile(m_root + "/" + name, "the same bytes");
+        writeFile(m_root + "/other", "something else");
+    }
+
+    // Scans the files folder and waits for the result.
+    void scanAndWait(DuplicatesModel& model) {
+        QSignalSpy done(&model, &DuplicatesModel::loadingChanged);
+        model.scan({m_root});
+        ASSERT_TRUE(model.loading());
+        ASSERT_TRUE(done.wait(10'000));
+        ASSERT_FALSE(model.loading());
+    }
+
+    std::vector<std::string> trashed() const {
+        std::vector<std::string> names;
+        const fs::path files = dataHome() + "/Trash/files";
+        if (fs::exists(files)) {
+            for (const auto& entry : fs::directory_iterator(files)) names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string path(const char* name) const { return m_root + "/" + name; }
+
+    std::string m_root;
+};
+
+}  // namespace
+
+TEST_F(DuplicatesModelTest, ScanShowsLoadingAtOnceThenTheGroups) {
+    DuplicatesModel model(realBackend());
+    EXPECT_FALSE(model.hasScanned());
+    EXPECT_FALSE(model.loading());
+    QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
+    QSignalSpy loading(&model, &DuplicatesModel::loadingChanged);
+    scanAndWait(model);
+    EXPECT_TRUE(model.hasScanned());
+    ASSERT_EQ(model.groups().size(), 1u);
+    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("b"), path("c")));
+    EXPECT_EQ(model.recoverable(), 2 * 14);
+    EXPECT_EQ(groups.count(), 1);
+    EXPECT_EQ(loading.count(), 2);  // on, then off after the groups
+}
+
+TEST_F(DuplicatesModelTest, ASecondScanStartsNothingWhileRunningOrHoldingGroups) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> calls{0};
+    DuplicatesModel::Backend backend = realBackend();
+    backend.find = [&](const std::vector<std::string>&, const CancelFlag&) {
+        ++calls;
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return std::vector<DuplicateGroup>{group("x", 10, 2)};
+    };
+    DuplicatesModel model(backend);
+    QSignalSpy done(&model, &DuplicatesModel::loadingChanged);
+    model.scan({m_root});
+    model.scan({m_root});
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(done.wait(10'000));  // loading off
+    model.scan({m_root});
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_FALSE(model.loading());
+    EXPECT_EQ(model.groups().size(), 1u);
+}
+
+TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
+    DuplicatesModel::Backend backend = realBackend();
+    backend.check = [](const DuplicateCopy&, std::int64_t) { return CopyState::same; };
+    backend.trash = [](const std::vector<std::string>& paths) {
+        return std::vector<TrashOutcome>(paths.size(), TrashOutcome{true, 0, {}, {}, {}});
+    };
+    DuplicatesModel model(backend);
+    model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
+    EXPECT_EQ(model.recoverable(), 20'000'000);
+    model.keepFirstTrashRest("five-5000000");
+    ASSERT_EQ(model.groups().size(), 1u);
+    EXPECT_EQ(model.recoverable(), 10'000'000);
+    EXPECT_TRUE(model.message().isEmpty());
+}
+
+TEST_F(DuplicatesModelTest, KeepFirstTrashRestMovesTheCopiesIntoTheTrash) {
+    DuplicatesModel model(realBackend());
+    scanAndWait(model);
+    QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
+    model.keepFirstTrashRest(model.groups().at(0).hash);
+    EXPECT_THAT(model.groups(), IsEmpty());
+    EXPECT_EQ(groups.count(), 1);
+    EXPECT_TRUE(fs::exists(path("a")));
+    EXPECT_FALSE(fs::exists(path("b")));
+    EXPECT_FALSE(fs::exists(path("c")));
+    EXPECT_THAT(trashed(), ElementsAre("b", "c"));
+    EXPECT_TRUE(model.message().isEmpty());
+}
+
+TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rewritten", [](const std::string& p) { rewriteLater(p, "other content!"); },
+         "Nothing was moved: \u201Ca\u201D changed since the scan."},
+        {"replaced by equal bytes", [](const std::string& p) { replaceFile(p, "the same bytes"); },
+         "Nothing was moved: \u201Ca\u201D changed since the scan."},
+        {"removed", [](const std::string& p) { fs::remove(p); }, "Nothing was moved: \u201Ca\u201D is no longer there."},
+        {"replaced by a link", [this](const std::string& p) { fs::remove(p); fs::create_symlink(path("b"), p); },
+         "Nothing was moved: \u201Ca\u201D changed since the scan."},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFiles("case" + std::to_string(folder++));
+        DuplicatesModel model(realBackend());
+        scanAndWait(model);
+        c.change(path("a"));
+        model.keepFirstTrashRest(model.groups().at(0).hash);
+        EXPECT_EQ(model.groups().size(), 1u);
+        EXPECT_EQ(model.groups()[0].copies.size(), 3u);
+        EXPECT_TRUE(fs::exists(path("b")));
+        EXPECT_TRUE(fs::exists(path("c")));
+        EXPECT_THAT(trashed(), IsEmpty());
+        EXPECT_EQ(model.message(), QString::fromUtf8(c.message));
+    }
+}
+
+TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
+    std::vector<std::string> failing{path("c")};
+    DuplicatesModel model(realBackend(&failing));
+    scanAndWait(model);
+    model.keepFirstTrashRest(model.groups().at(0).hash);
+    ASSERT_EQ(model.groups().size(), 1u);
+    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("c")));
+    EXPECT_EQ(model.recoverable(), 14);
+    EXPECT_THAT(trashed(), ElementsAre("b"));
+    EXPECT_EQ(model.message(), QString::fromUtf8("Couldn't move \u201Cc\u201D to the Trash: Permission denied."));
+}
+
+TEST_F(DuplicatesModelTest, AChangedCopyIsSkipped) {
+    DuplicatesModel model(realBackend());
+    scanAndWait(model);
+    rewriteLater(path("b"), "changed bytes!");
+    model.keepFirstTrashRest(model.groups().at(0).hash);
+    ASSERT_EQ(model.groups().size(), 1u);
+    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("b")));
+    EXPECT_THAT(trashed(), ElementsAre("c"));
+    EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it changed since the scan."));
+    // Everything skipped: the set stays as it was.
+    fs::remove(path("b"));
+    model.keepFirstTrashRest(model.groups().at(0).hash);
+    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("b")));
+    EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it is no longer there."));
+}
+
+TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
+    std::atomic<bool> sawCancel{false};
+    std::atomic<bool> started{false};
+    DuplicatesModel::Backend backend = realBackend();
+    backend.find = [&](const std::vector<std::string>&, const CancelFlag& cancel) {
+        started = true;
+        // Stands for hashing that would take far longer than the test.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!cancel.isRaised() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sawCancel = cancel.isRaised();
+        return std::vector<DuplicateGroup>{};
+    };
+    {
+        DuplicatesModel model(backend);
+        model.scan({m_root});
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(sawCancel.load());
+}
