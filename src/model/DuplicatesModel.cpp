@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/Assign.h"
+
 namespace tolm::model {
 
 namespace {
@@ -72,25 +74,17 @@ DuplicatesModel::~DuplicatesModel() {
 }
 
 void DuplicatesModel::setGroups(std::vector<DuplicateGroup> groups) {
-    m_groups = std::move(groups);
-    emit groupsChanged();
+    replace(this, m_groups, std::move(groups), &DuplicatesModel::groupsChanged);
 }
 
-void DuplicatesModel::setLoading(bool loading) {
-    if (loading == m_loading) return;
-    m_loading = loading;
-    emit loadingChanged();
-}
+void DuplicatesModel::setLoading(bool loading) { assign(this, m_loading, loading, &DuplicatesModel::loadingChanged); }
 
 void DuplicatesModel::setHasScanned(bool hasScanned) {
-    if (hasScanned == m_hasScanned) return;
-    m_hasScanned = hasScanned;
-    emit hasScannedChanged();
+    assign(this, m_hasScanned, hasScanned, &DuplicatesModel::hasScannedChanged);
 }
 
 void DuplicatesModel::setMessage(QString message) {
-    m_message = std::move(message);
-    emit messageChanged();
+    replace(this, m_message, std::move(message), &DuplicatesModel::messageChanged);
 }
 
 qint64 DuplicatesModel::recoverable() const {
