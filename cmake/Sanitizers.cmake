@@ -6,6 +6,7 @@ if(TOLM_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(TOLM_ASAN)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # Undefined behaviour stops the test like a memory fault, not just a line in the log.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
