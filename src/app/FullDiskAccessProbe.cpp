@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/PathText.h"
+
 namespace tolm::app {
 namespace {
 
@@ -40,8 +42,7 @@ int listFolderNonBlocking(const std::string& path) {
 ProbeFileOps ProbeFileOps::system() { return ProbeFileOps{listFolderNonBlocking}; }
 
 std::vector<std::string> accessProbeFolders(const std::string& home) {
-    std::string base = home;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string base = engine::trimTrailingSlashes(home);
     const std::string prefix = base == "/" ? base : base + "/";
     return {base, prefix + ".config", prefix + ".local/share"};
 }
@@ -57,11 +58,8 @@ AccessCheck checkFullDiskAccess(const std::string& home, const ProbeFileOps& ops
 }
 
 std::string probeHomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-        return entry->pw_dir;
-    }
-    return "/";
+    const std::string home = engine::homeFolder();
+    return home.empty() ? std::string("/") : home;
 }
 
 AccessCheck checkFullDiskAccess() {

@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Assign.h"
 #include "model/FormatBytes.h"
@@ -18,33 +19,13 @@
 namespace tolm::model {
 namespace {
 
-std::string homeFolder() {
-    std::string home;
-    if (const char* env = std::getenv("HOME"); env && *env) {
-        home = env;
-    } else if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) {
-        home = entry->pw_dir;
-    }
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
-    return home;
-}
-
-// True when path is `folder` or lies inside it ("/a/b" holds "/a/b/c" but
-// not "/a/bc").
-bool isInside(const std::string& path, const std::string& folder) {
-    if (path == folder) return true;
-    if (folder.empty()) return false;
-    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
-    return folder.back() == '/' || path[folder.size()] == '/';
-}
-
 }  // namespace
 
 AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 
 AppModel::AppModel(Backend backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend)) {
-    m_home = homeFolder();
+    m_home = engine::homeFolder();
     m_privacy = new PrivacyModel(
         PrivacyModel::Backend::system(m_home,
                                       [this](const std::vector<std::string>& paths) {
@@ -248,7 +229,7 @@ void AppModel::syncTrash(const NodePtr& tree) {
     if (tree) {
         for (const NodePtr& scanRoot : tree->children) {
             const std::string rootPath = scanRoot->path();
-            if (!isInside(target, rootPath)) continue;
+            if (!engine::isAtOrInside(target, rootPath)) continue;
             NodePtr node = scanRoot;
             size_t pos = rootPath.size();
             while (node && pos < target.size()) {
@@ -336,7 +317,7 @@ void AppModel::removeNode(const NodePtr& node) {
     for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
 
     const std::string path = node->path();
-    const auto inside = [&path](const std::string& p) { return isInside(p, path); };
+    const auto inside = [&path](const std::string& p) { return engine::isAtOrInside(p, path); };
     std::erase_if(m_reclaimables, [&](const engine::Reclaimable& item) { return inside(item.path); });
     emit reclaimablesChanged();
     std::erase_if(m_insights.topFiles, [&](const engine::LargeFile& file) { return inside(file.path); });

@@ -5,16 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/PathText.h"
+
 namespace tolm::model {
-namespace {
-
-// `inner` lies strictly below `outer` (both canonical).
-bool isBelow(const std::string& inner, const std::string& outer) {
-    if (inner.size() <= outer.size() || inner.compare(0, outer.size(), outer) != 0) return false;
-    return outer.back() == '/' || inner[outer.size()] == '/';
-}
-
-}  // namespace
 
 std::string canonicalRoot(const std::string& path) {
     if (path.empty()) return path;
@@ -25,9 +18,7 @@ std::string canonicalRoot(const std::string& path) {
     std::error_code error;
     std::filesystem::path normal = std::filesystem::absolute(std::filesystem::path(path), error);
     if (error) normal = std::filesystem::path(path);
-    std::string text = normal.lexically_normal().string();
-    while (text.size() > 1 && text.back() == '/') text.pop_back();
-    return text;
+    return engine::trimTrailingSlashes(normal.lexically_normal().string());
 }
 
 RootConflict scanRootConflict(const std::vector<std::string>& roots, const std::string& candidate) {
@@ -35,8 +26,8 @@ RootConflict scanRootConflict(const std::vector<std::string>& roots, const std::
     for (const std::string& root : roots) {
         const std::string existing = canonicalRoot(root);
         if (existing == wanted) return {RootOverlap::same, root};
-        if (isBelow(wanted, existing)) return {RootOverlap::inside, root};
-        if (isBelow(existing, wanted)) return {RootOverlap::contains, root};
+        if (engine::isStrictlyInside(wanted, existing)) return {RootOverlap::inside, root};
+        if (engine::isStrictlyInside(existing, wanted)) return {RootOverlap::contains, root};
     }
     return {};
 }

@@ -7,6 +7,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "engine/PathText.h"
+
 namespace tolm::ui {
 namespace {
 
@@ -22,8 +24,7 @@ QString fileUri(const std::string& path) {
 }
 
 std::string parentFolder(const std::string& path) {
-    std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const std::string trimmed = engine::trimTrailingSlashes(path);
     const size_t slash = trimmed.rfind('/');
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";

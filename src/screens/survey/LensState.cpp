@@ -21,12 +21,6 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     return items;
 }
 
-bool isAtOrInside(const std::string& path, const std::string& folder) {
-    if (path.size() < folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
-    if (path.size() == folder.size()) return true;
-    return (!folder.empty() && folder.back() == '/') || path[folder.size()] == '/';
-}
-
 NodePtr findNodeByPath(const NodePtr& root, const std::string& path) {
     if (!root) return nullptr;
     if (path.empty()) return root;
@@ -58,7 +52,7 @@ NodePtr findNodeByPath(const NodePtr& root, const std::string& path) {
 std::string nodeTitle(const std::string& path) {
     if (path == "/") return path;
     std::string_view view(path);
-    while (view.size() > 1 && view.back() == '/') view.remove_suffix(1);
+    view = engine::withoutTrailingSlashes(view);
     const auto slash = view.rfind('/');
     std::string last(slash == std::string_view::npos ? view : view.substr(slash + 1));
     return last.empty() ? path : last;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/FSNode.h"
+#include "engine/PathText.h"
 
 namespace tolm::screens {
 
@@ -31,7 +32,7 @@ std::vector<NodePtr> lensListItems(const NodePtr& node);
 NodePtr findNodeByPath(const NodePtr& root, const std::string& path);
 
 // Whether `path` is `folder` or lies inside it.
-bool isAtOrInside(const std::string& path, const std::string& folder);
+using engine::isAtOrInside;
 
 // The last path component ("/" for "/"), the whole path when that is empty.
 std::string nodeTitle(const std::string& path);

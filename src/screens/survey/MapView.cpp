@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "engine/PathText.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ExplanationSheet.h"
@@ -330,10 +331,7 @@ void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
 }
 
 bool MapView::isProtected(const std::string& path) const {
-    const auto trimmed = [](std::string p) {
-        while (p.size() > 1 && p.back() == '/') p.pop_back();
-        return p;
-    };
+    const auto trimmed = [](const std::string& p) { return engine::trimTrailingSlashes(p); };
     const std::string p = trimmed(path);
     if (p.empty() || p == "/" || p == trimmed(m_app.home())) return true;
     for (const auto& root : m_app.scanRoots()) {
