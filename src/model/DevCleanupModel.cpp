@@ -1,0 +1,227 @@
+#include "model/DevCleanupModel.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/AgeFilter.h"
+#include "engine/PermanentRemover.h"
+#include "model/Assign.h"
+
+namespace tolm::model {
+
+using engine::Reclaimable;
+using Status = engine::Cleaner::Status;
+
+ReclaimItems distinctByID(const ReclaimItems& items) {
+    ReclaimItems distinct;
+    distinct.reserve(items.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(items.size());
+    for (const Reclaimable& item : items) {
+        if (seen.insert(item.id).second) distinct.push_back(item);
+    }
+    return distinct;
+}
+
+DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+
+// A clean-up still running is waited for by m_jobs; its result is dropped.
+DevCleanupModel::~DevCleanupModel() = default;
+
+// ---- state ----
+
+void DevCleanupModel::setAgeDays(int value) { assign(this, m_ageDays, value, &DevCleanupModel::ageDaysChanged); }
+
+void DevCleanupModel::setSelected(std::unordered_set<std::string> value) {
+    assign(this, m_selected, std::move(value), &DevCleanupModel::selectedChanged);
+}
+
+void DevCleanupModel::setRunningConflicts(std::unordered_map<std::string, std::string> value) {
+    assign(this, m_runningConflicts, std::move(value), &DevCleanupModel::runningConflictsChanged);
+}
+
+void DevCleanupModel::setIsCleaning(bool value) {
+    assign(this, m_isCleaning, value, &DevCleanupModel::isCleaningChanged);
+}
+
+void DevCleanupModel::setLastResults(std::vector<CleanResult> value) {
+    replace(this, m_lastResults, std::move(value), &DevCleanupModel::lastResultsChanged);
+}
+
+void DevCleanupModel::setShowDryRun(bool value) {
+    assign(this, m_showDryRun, value, &DevCleanupModel::showDryRunChanged);
+}
+
+void DevCleanupModel::setSeededFor(qint64 value) {
+    assign(this, m_seededFor, value, &DevCleanupModel::seededForChanged);
+}
+
+// ---- derived lists ----
+
+ReclaimItems DevCleanupModel::ageFiltered(const ReclaimItems& items) const {
+    return distinctByID(engine::filterOlderThan(items, m_ageDays, m_backend.now()));
+}
+
+std::vector<DevCleanupModel::Group> DevCleanupModel::groups(const ReclaimItems& items) const {
+    // Buckets in order of first appearance, so equal totals keep list order.
+    std::vector<Group> groups;
+    std::unordered_map<std::string_view, size_t> bucketOf;
+    for (Reclaimable& item : ageFiltered(items)) {
+        const engine::ReclaimCategory* category = engine::findCategory(item.categoryID);
+        if (!category) continue;
+        const auto [it, added] = bucketOf.emplace(category->id, groups.size());
+        if (added) groups.push_back(Group{category, {}, 0});
+        Group& group = groups[it->second];
+        group.bytes += item.size;
+        group.items.push_back(std::move(item));
+    }
+    for (Group& group : groups) {
+        std::stable_sort(group.items.begin(), group.items.end(),
+                         [](const Reclaimable& a, const Reclaimable& b) { return a.size > b.size; });
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.bytes > b.bytes; });
+    return groups;
+}
+
+std::pair<int, int> DevCleanupModel::groupCounts(const Group& group) const {
+    int ticked = 0;
+    int tickable = 0;
+    for (const Reclaimable& item : group.items) {
+        if (locked(item.id)) continue;
+        ++tickable;
+        if (m_selected.count(item.id)) ++ticked;
+    }
+    return {ticked, tickable};
+}
+
+ReclaimItems DevCleanupModel::selectedItems(const ReclaimItems& items) const {
+    ReclaimItems chosen;
+    for (Reclaimable& item : ageFiltered(items)) {
+        if (m_selected.count(item.id) && !locked(item.id)) chosen.push_back(std::move(item));
+    }
+    return chosen;
+}
+
+std::int64_t DevCleanupModel::selectedBytes(const ReclaimItems& items) const {
+    std::int64_t total = 0;
+    for (const Reclaimable& item : selectedItems(items)) total += item.size;
+    return total;
+}
+
+ReclaimItems DevCleanupModel::heldBackItems(const ReclaimItems& items) const {
+    ReclaimItems held;
+    for (Reclaimable& item : ageFiltered(items)) {
+        if (m_selected.count(item.id) && locked(item.id)) held.push_back(std::move(item));
+    }
+    return held;
+}
+
+// ---- actions ----
+
+void DevCleanupModel::seed(const ReclaimItems& items) {
+    const auto count = static_cast<qint64>(items.size());
+    if (count == m_seededFor) return;
+    setSeededFor(count);
+    std::unordered_set<std::string> ticks;
+    for (const Reclaimable& item : items) {
+        if (item.safety != engine::ReclaimSafety::review) ticks.insert(item.id);
+    }
+    setSelected(std::move(ticks));
+    refreshConflicts(items);
+}
+
+void DevCleanupModel::refreshConflicts(const ReclaimItems& items) {
+    setRunningConflicts(m_backend.runningConflicts(items));
+}
+
+void DevCleanupModel::toggle(const Reclaimable& item) {
+    if (locked(item.id)) return;
+    if (!m_selected.erase(item.id)) m_selected.insert(item.id);
+    emit selectedChanged();
+}
+
+void DevCleanupModel::setGroup(const Group& group, bool on) {
+    for (const Reclaimable& item : group.items) {
+        if (locked(item.id)) continue;
+        if (on) {
+            m_selected.insert(item.id);
+        } else {
+            m_selected.erase(item.id);
+        }
+    }
+    emit selectedChanged();
+}
+
+std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend,
+                                                                       const ReclaimItems& items, bool hardDelete,
+                                                                       const std::vector<std::string>& keptFolders) {
+    std::vector<CleanResult> results;
+    ReclaimItems allowed;
+    std::unordered_map<std::string, std::int64_t> sizeBefore;
+    for (const Reclaimable& item : distinctByID(items)) {
+        if (const int error = backend.refusal(item.path, keptFolders)) {
+            results.push_back({{item.id, item, Status::failed(engine::systemErrorText(error) + ": " + item.path)}, 0});
+            continue;
+        }
+        // A tool's clean-up may leave part of the folder behind: what it gave
+        // back is measured, not assumed.
+        if (item.method.isCommand()) sizeBefore[item.id] = backend.sizeOfItem(item.path);
+        allowed.push_back(item);
+    }
+    if (!allowed.empty()) {
+        for (engine::Cleaner::Result& result : backend.clean(allowed, hardDelete)) {
+            std::int64_t freed = 0;
+            if (result.status.kind == Status::Kind::trashed) {
+                freed = std::max<std::int64_t>(result.item.size, 0);
+            } else if (result.status.kind == Status::Kind::ranCommand) {
+                freed = std::max<std::int64_t>(sizeBefore[result.id] - backend.sizeOfItem(result.item.path), 0);
+            }
+            results.push_back({std::move(result), freed});
+        }
+    }
+    return results;
+}
+
+void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
+    setIsCleaning(true);
+    std::vector<std::string> kept = m_backend.keptFolders ? m_backend.keptFolders() : std::vector<std::string>{};
+    m_jobs.run(
+        [backend = m_backend, items = distinctByID(items), hardDelete, kept = std::move(kept)] {
+            return runCleanup(backend, items, hardDelete, kept);
+        },
+        [this](std::vector<CleanResult> results) {
+            setLastResults(std::move(results));
+            setIsCleaning(false);
+        });
+}
+
+// ---- the last clean-up ----
+
+std::int64_t DevCleanupModel::freedBytes() const {
+    std::int64_t total = 0;
+    for (const CleanResult& entry : m_lastResults) total += entry.freedBytes;
+    return total;
+}
+
+int DevCleanupModel::reclaimedCount() const {
+    return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const CleanResult& entry) {
+        const Status::Kind kind = entry.result.status.kind;
+        return (kind == Status::Kind::trashed || kind == Status::Kind::ranCommand) && entry.result.item.size >= 1;
+    }));
+}
+
+std::vector<engine::Cleaner::Result> DevCleanupModel::failures() const {
+    std::vector<engine::Cleaner::Result> failed;
+    for (const CleanResult& entry : m_lastResults) {
+        if (entry.result.status.kind == Status::Kind::failed) failed.push_back(entry.result);
+    }
+    return failed;
+}
+
+bool DevCleanupModel::ranCommands() const {
+    return std::any_of(m_lastResults.begin(), m_lastResults.end(), [](const CleanResult& entry) {
+        return entry.result.status.kind == Status::Kind::ranCommand;
+    });
+}
+
+}  // namespace tolm::model

@@ -1,0 +1,178 @@
+#pragma once
+// State of one visit to the Reclaim screen: the age filter, the ticked items,
+// the items a running program holds, the clean-up in progress and its results,
+// and whether the review sheet is open. The survey's items are not stored:
+// every operation that needs them is handed the current list.
+//
+// Thread: the main thread only. clean() hands its work to one background
+// thread and takes the results back in one queued call; destroying the model
+// waits for a clean-up still running (its results are then dropped).
+//
+// Identity: an item is its id (its path). A list may name one id twice (a
+// folder inside two overlapping scan roots); every derived list keeps the
+// first and drops the repeats, so an item is listed, counted and removed once.
+//
+// Change notices: each property's setter emits only when the value differs;
+// lastResults notifies on every assignment. toggle() and setGroup() emit
+// selectedChanged() once per call.
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/Cleaner.h"
+#include "engine/ReclaimCategory.h"
+#include "engine/Reclaimable.h"
+#include "engine/TimePoint.h"
+#include "model/BackgroundJobs.h"
+
+namespace tolm::model {
+
+using ReclaimItems = std::vector<engine::Reclaimable>;
+
+// The items in list order with each id kept once (its first occurrence).
+ReclaimItems distinctByID(const ReclaimItems& items);
+
+class DevCleanupModel final : public QObject {
+    Q_OBJECT
+public:
+    // One category of the developer list: its items that pass the age
+    // filter, largest first (equal sizes in list order).
+    struct Group {
+        const engine::ReclaimCategory* category = nullptr;  // a row of the fixed table
+        ReclaimItems items;
+        std::int64_t bytes = 0;  // sum of the items' sizes
+    };
+
+    // A clean-up's outcome for one item, with what it gave back.
+    struct CleanResult {
+        engine::Cleaner::Result result;
+        // Bytes the removal gave back: the recorded size for a folder moved
+        // to the Trash or deleted; for a tool's clean-up the folder's size
+        // before minus after, never below 0; 0 when it failed.
+        std::int64_t freedBytes = 0;
+    };
+
+    // The outside world, replaceable in tests.
+    struct Backend {
+        // The current time, for the age filter (main thread).
+        std::function<engine::TimePoint()> now;
+        // The items a running program holds: item id -> the program's name,
+        // from one look at the running processes per call (main thread).
+        std::function<std::unordered_map<std::string, std::string>(const ReclaimItems&)> runningConflicts;
+        // Folders no clean-up may remove besides "/" and the home folder:
+        // the scan roots (main thread, read when a clean-up starts).
+        std::function<std::vector<std::string>()> keptFolders;
+        // 0 when path may be removed, else the errno value of the refusal
+        // (background thread).
+        std::function<int(const std::string& path, const std::vector<std::string>& keptFolders)> refusal;
+        // Removes the items, to the Trash or for good, or by their tool;
+        // blocks until every item is done (background thread).
+        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, bool hardDelete)> clean;
+        // Allocated bytes at path now, 0 when nothing is there (background).
+        std::function<std::int64_t(const std::string&)> sizeOfItem;
+
+        // The real world; keptFolders is the caller's (the scan roots).
+        static Backend system(std::function<std::vector<std::string>()> keptFolders);
+    };
+
+    explicit DevCleanupModel(Backend backend, QObject* parent = nullptr);
+    ~DevCleanupModel() override;
+
+    // --- state ---
+    // Only items last modified more than this many whole days ago are
+    // offered; below 1 offers every item. 14 at first.
+    int ageDays() const { return m_ageDays; }
+    void setAgeDays(int value);
+    // Ids of the ticked items.
+    const std::unordered_set<std::string>& selected() const { return m_selected; }
+    void setSelected(std::unordered_set<std::string> value);
+    // Item id -> name of the running program that holds it.
+    const std::unordered_map<std::string, std::string>& runningConflicts() const { return m_runningConflicts; }
+    void setRunningConflicts(std::unordered_map<std::string, std::string> value);
+    bool isCleaning() const { return m_isCleaning; }
+    void setIsCleaning(bool value);
+    // The last finished clean-up, in the order the items finished.
+    const std::vector<CleanResult>& lastResults() const { return m_lastResults; }
+    void setLastResults(std::vector<CleanResult> value);
+    bool showDryRun() const { return m_showDryRun; }
+    void setShowDryRun(bool value);
+    // How many items the list had when the default ticks were last set.
+    qint64 seededFor() const { return m_seededFor; }
+    void setSeededFor(qint64 value);
+
+    // --- derived lists (computed on every call, one pass plus sorts) ---
+    // The items that pass the age filter, in list order, ids once.
+    ReclaimItems ageFiltered(const ReclaimItems& items) const;
+    // Categories of the age-filtered items, largest total first; items of a
+    // category not in the table are in no group.
+    std::vector<Group> groups(const ReclaimItems& items) const;
+    // (ticked, tickable) among the group's items no running program holds.
+    std::pair<int, int> groupCounts(const Group& group) const;
+    // Age-filtered, ticked and not held by a running program, in list order.
+    ReclaimItems selectedItems(const ReclaimItems& items) const;
+    std::int64_t selectedBytes(const ReclaimItems& items) const;
+    // Age-filtered and ticked, but held by a running program: what a review
+    // leaves out.
+    ReclaimItems heldBackItems(const ReclaimItems& items) const;
+
+    // --- actions ---
+    // When the list's length differs from seededFor: ticks every item not
+    // graded "review" and looks up which items running programs hold.
+    void seed(const ReclaimItems& items);
+    // Looks up afresh which items running programs hold (one look).
+    void refreshConflicts(const ReclaimItems& items);
+    // Flips the item's tick; nothing for an item a running program holds.
+    void toggle(const engine::Reclaimable& item);
+    // Ticks or unticks every item of the group no running program holds.
+    void setGroup(const Group& group, bool on);
+    // Removes items (ids once) in the background: a folder that is "/", the
+    // home folder, a folder holding it or a kept folder fails untouched;
+    // the others go to the Trash (or for good with hardDelete), or are
+    // cleaned by their tool. isCleaning is true until the results are in.
+    void clean(const ReclaimItems& items, bool hardDelete);
+
+    // --- the last clean-up ---
+    std::int64_t freedBytes() const;
+    // Results that removed something: trashed or cleaned by the tool, of at least 1 byte.
+    int reclaimedCount() const;
+    // Results that failed.
+    std::vector<engine::Cleaner::Result> failures() const;
+    // Whether any tool's clean-up ran (successfully).
+    bool ranCommands() const;
+
+    // The clean-up itself, on the calling thread: what clean() runs in the
+    // background.
+    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimItems& items, bool hardDelete,
+                                               const std::vector<std::string>& keptFolders);
+
+signals:
+    void ageDaysChanged();
+    void selectedChanged();
+    void runningConflictsChanged();
+    void isCleaningChanged();
+    void lastResultsChanged();
+    void showDryRunChanged();
+    void seededForChanged();
+
+private:
+    bool locked(const std::string& id) const { return m_runningConflicts.count(id) != 0; }
+
+    Backend m_backend;
+    int m_ageDays = 14;
+    std::unordered_set<std::string> m_selected;
+    std::unordered_map<std::string, std::string> m_runningConflicts;
+    bool m_isCleaning = false;
+    std::vector<CleanResult> m_lastResults;
+    bool m_showDryRun = false;
+    qint64 m_seededFor = 0;
+    BackgroundJobs m_jobs{this};
+};
+
+}  // namespace tolm::model

@@ -1,0 +1,388 @@
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Cleaner.h"
+#include "model/DevCleanupModel.h"
+#include "model/ModelTestSupport.h"
+
+using namespace tolm::model;
+using tolm::engine::Reclaimable;
+using tolm::engine::ReclaimMethod;
+using tolm::engine::ReclaimSafety;
+using Status = tolm::engine::Cleaner::Status;
+using tolm::model::test::item;
+
+namespace {
+
+const tolm::engine::TimePoint kNow = tolm::engine::timePointFrom(1'800'000'000);
+constexpr std::int64_t kDay = 86'400;
+
+Reclaimable aged(Reclaimable r, std::int64_t secondsAgo) {
+    r.lastModified = kNow - std::chrono::seconds(secondsAgo);
+    return r;
+}
+
+// A small world: a fixed clock, a process list the test edits, a Cleaner that
+// records what it was handed and answers from a table, folder sizes from a
+// table (for the tools' clean-ups).
+struct FakeWorld {
+    std::vector<std::string> running;
+    int conflictLookups = 0;
+
+    std::mutex lock;
+    std::vector<std::vector<std::string>> cleanedBatches;
+    std::map<std::string, Status> statusOf;        // default trashed
+    std::map<std::string, std::int64_t> sizeNow;    // what sizeOfItem answers
+    std::map<std::string, std::int64_t> sizeAfter;  // sizeOfItem after the clean
+    bool cleaned = false;
+    std::vector<std::string> kept;
+    std::atomic<bool> release{true};
+    std::thread::id cleanerThread;
+
+    DevCleanupModel::Backend backend() {
+        DevCleanupModel::Backend b;
+        b.now = [] { return kNow; };
+        b.runningConflicts = [this](const ReclaimItems& items) {
+            ++conflictLookups;
+            std::unordered_map<std::string, std::string> conflicts;
+            for (const Reclaimable& r : items) {
+                if (auto name = tolm::engine::Cleaner::runningConflict(r, running)) conflicts.emplace(r.id, *name);
+            }
+            return conflicts;
+        };
+        b.keptFolders = [this] { return kept; };
+        b.refusal = [](const std::string& path, const std::vector<std::string>& keptFolders) {
+            for (const auto& folder : keptFolders) {
+                if (folder == path) return EPERM;
+            }
+            return 0;
+        };
+        b.clean = [this](const ReclaimItems& items, bool) {
+            while (!release) std::this_thread::yield();
+            std::lock_guard guard(lock);
+            cleanerThread = std::this_thread::get_id();
+            std::vector<std::string> ids;
+            std::vector<tolm::engine::Cleaner::Result> results;
+            for (const Reclaimable& r : items) {
+                ids.push_back(r.id);
+                const auto it = statusOf.find(r.id);
+                results.push_back({r.id, r, it == statusOf.end() ? Status::trashed() : it->second});
+            }
+            cleanedBatches.push_back(ids);
+            cleaned = true;
+            return results;
+        };
+        b.sizeOfItem = [this](const std::string& path) {
+            std::lock_guard guard(lock);
+            const auto& table = cleaned ? sizeAfter : sizeNow;
+            const auto it = table.find(path);
+            return it == table.end() ? std::int64_t{0} : it->second;
+        };
+        return b;
+    }
+};
+
+std::vector<std::string> ids(const ReclaimItems& items) {
+    std::vector<std::string> out;
+    for (const auto& r : items) out.push_back(r.id);
+    return out;
+}
+
+void waitForClean(DevCleanupModel& model) {
+    if (!model.isCleaning()) return;
+    QSignalSpy done(&model, &DevCleanupModel::isCleaningChanged);
+    ASSERT_TRUE(done.wait(5000));
+}
+
+}  // namespace
+
+TEST(DevCleanupModel, StartsFromItsDefaults) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    EXPECT_EQ(model.ageDays(), 14);
+    EXPECT_TRUE(model.selected().empty());
+    EXPECT_TRUE(model.runningConflicts().empty());
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_TRUE(model.lastResults().empty());
+    EXPECT_FALSE(model.showDryRun());
+    EXPECT_EQ(model.seededFor(), 0);
+    EXPECT_EQ(model.freedBytes(), 0);
+}
+
+TEST(DevCleanupModel, AgeFilterBoundary) {
+    struct Case {
+        int days;
+        std::int64_t secondsAgo;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 0, true},                   // 0 days keeps everything, even now
+        {0, -kDay, true},               // and a date in the future
+        {-3, 10, true},                 // below 1 keeps everything
+        {1, kDay, false},               // exactly one day: not strictly earlier
+        {1, kDay + 1, true},            // one second more
+        {14, 14 * kDay, false},         //
+        {14, 14 * kDay + 1, true},      //
+        {14, 14 * kDay - 1, false},     //
+        {180, 180 * kDay + 1, true},    //
+        {180, 179 * kDay, false},       //
+    };
+    for (const Case& c : cases) {
+        FakeWorld world;
+        DevCleanupModel model(world.backend());
+        model.setAgeDays(c.days);
+        const ReclaimItems items{aged(item("/h/p/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+                                      c.secondsAgo)};
+        model.setSelected({"/h/p/node_modules"});
+        EXPECT_EQ(model.ageFiltered(items).size(), c.kept ? 1u : 0u) << c.days << " days, " << c.secondsAgo << " s";
+        EXPECT_EQ(model.groups(items).size(), c.kept ? 1u : 0u) << c.days;
+        EXPECT_EQ(model.selectedItems(items).size(), c.kept ? 1u : 0u) << c.days;
+    }
+}
+
+TEST(DevCleanupModel, GroupsLargestFirstWithStableOrderAndKnownCategoriesOnly) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    model.setAgeDays(0);
+    const ReclaimItems items{
+        item("/h/a/node_modules", 100, "node_modules", ReclaimSafety::regenerates),
+        item("/h/x/__pycache__", 50, "python_pycache", ReclaimSafety::safe),
+        item("/h/b/node_modules", 300, "node_modules", ReclaimSafety::regenerates),
+        item("/h/c/node_modules", 100, "node_modules", ReclaimSafety::regenerates),  // equal to a: after it
+        item("/h/odd", 999'999, "no_such_category", ReclaimSafety::safe),
+        item("/h/y/__pycache__", 450, "python_pycache", ReclaimSafety::safe),  // total 500, as node_modules
+        item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe),
+    };
+    const auto groups = model.groups(items);
+    ASSERT_EQ(groups.size(), 3u);
+    // Equal totals (500 and 500) keep the order of first appearance.
+    EXPECT_EQ(groups[0].category->id, "node_modules");
+    EXPECT_EQ(groups[1].category->id, "python_pycache");
+    EXPECT_EQ(groups[2].category->id, "yarn_cache");
+    EXPECT_EQ(ids(groups[0].items),
+              (std::vector<std::string>{"/h/b/node_modules", "/h/a/node_modules", "/h/c/node_modules"}));
+    EXPECT_EQ(groups[0].bytes, 500);
+    EXPECT_EQ(ids(groups[1].items), (std::vector<std::string>{"/h/y/__pycache__", "/h/x/__pycache__"}));
+
+    // An item of an unknown category is in no group but is cleaned when ticked.
+    model.setSelected({"/h/odd"});
+    EXPECT_EQ(ids(model.selectedItems(items)), std::vector<std::string>{"/h/odd"});
+    EXPECT_EQ(model.selectedBytes(items), 999'999);
+}
+
+TEST(DevCleanupModel, SeedsOnlyWhenTheCountChanges) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    const ReclaimItems three{
+        item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
+        item("/h/.cache/yarn", 2, "yarn_cache", ReclaimSafety::safe),
+        item("/h/.venv", 3, "python_venv", ReclaimSafety::review),
+    };
+    ReclaimItems sameLength = three;
+    sameLength[0] = item("/h/new/node_modules", 1, "node_modules", ReclaimSafety::regenerates);
+
+    struct Step {
+        const char* what;
+        ReclaimItems items;
+        std::vector<std::string> tickedAfter;  // sorted
+        qint64 seededFor;
+        int lookups;
+    };
+    const std::vector<Step> steps = {
+        {"empty list on a new model changes nothing", {}, {}, 0, 0},
+        {"first list seeds; review never ticked", three, {"/h/.cache/yarn", "/h/a/node_modules"}, 3, 1},
+        {"same length: no reseed, ticks stay on the old ids", sameLength, {"/h/.cache/yarn", "/h/a/node_modules"},
+         3, 1},
+        {"another length (empty) seeds again", {}, {}, 0, 2},
+        {"and back", sameLength, {"/h/.cache/yarn", "/h/new/node_modules"}, 3, 3},
+    };
+    for (const Step& step : steps) {
+        model.seed(step.items);
+        std::vector<std::string> ticked(model.selected().begin(), model.selected().end());
+        std::sort(ticked.begin(), ticked.end());
+        EXPECT_EQ(ticked, step.tickedAfter) << step.what;
+        EXPECT_EQ(model.seededFor(), step.seededFor) << step.what;
+        EXPECT_EQ(world.conflictLookups, step.lookups) << step.what;
+    }
+
+    // A user's untick survives a seed that does not seed.
+    model.toggle(sameLength[1]);
+    model.seed(three);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/new/node_modules"}));
+}
+
+TEST(DevCleanupModel, RunningProgramsLockTheirItems) {
+    FakeWorld world;
+    world.running = {"bash", "Code"};
+    DevCleanupModel model(world.backend());
+    model.setAgeDays(0);
+    const ReclaimItems items{
+        item("/h/.config/Code/Cache", 40, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Code/GPUCache", 10, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Slack/Cache", 30, "electron_cache", ReclaimSafety::safe),
+        item("/h/Code/node_modules", 5, "node_modules", ReclaimSafety::regenerates),  // not app-scoped
+    };
+    model.seed(items);
+    EXPECT_EQ(model.runningConflicts(),
+              (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "Code"},
+                                                            {"/h/.config/Code/GPUCache", "Code"}}));
+    // Seeded ticks include the locked items, yet the lock wins everywhere.
+    EXPECT_EQ(model.selected().size(), 4u);
+    EXPECT_EQ(ids(model.selectedItems(items)),
+              (std::vector<std::string>{"/h/.config/Slack/Cache", "/h/Code/node_modules"}));
+    EXPECT_EQ(model.selectedBytes(items), 35);
+    EXPECT_EQ(ids(model.heldBackItems(items)),
+              (std::vector<std::string>{"/h/.config/Code/Cache", "/h/.config/Code/GPUCache"}));
+
+    const auto groups = model.groups(items);
+    ASSERT_EQ(groups[0].category->id, "electron_cache");
+    EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(1, 1));
+
+    QSignalSpy ticks(&model, &DevCleanupModel::selectedChanged);
+    model.toggle(items[0]);  // locked: nothing
+    EXPECT_EQ(ticks.count(), 0);
+    EXPECT_TRUE(model.selected().count("/h/.config/Code/Cache"));
+
+    model.setGroup(groups[0], false);
+    EXPECT_EQ(ticks.count(), 1);
+    EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(0, 1));
+    EXPECT_TRUE(model.selected().count("/h/.config/Code/Cache"));  // left alone
+    EXPECT_FALSE(model.selected().count("/h/.config/Slack/Cache"));
+
+    model.setGroup(groups[0], true);
+    EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(1, 1));
+    model.toggle(items[2]);
+    EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(0, 1));
+    EXPECT_EQ(ticks.count(), 3);
+}
+
+TEST(DevCleanupModel, ProgramStartedAfterSeedingIsSeenWhenLookedUpAgain) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    model.setAgeDays(0);
+    const ReclaimItems items{item("/h/.config/Code/Cache", 40, "electron_cache", ReclaimSafety::safe)};
+    model.seed(items);
+    EXPECT_EQ(model.selectedItems(items).size(), 1u);
+
+    world.running = {"Code"};
+    model.seed(items);  // same count: no new look
+    EXPECT_EQ(model.selectedItems(items).size(), 1u);
+    QSignalSpy conflicts(&model, &DevCleanupModel::runningConflictsChanged);
+    model.refreshConflicts(items);  // what the review does when it opens
+    EXPECT_EQ(conflicts.count(), 1);
+    EXPECT_TRUE(model.selectedItems(items).empty());
+    EXPECT_EQ(model.heldBackItems(items).size(), 1u);
+
+    world.running.clear();
+    model.refreshConflicts(items);
+    EXPECT_EQ(model.selectedItems(items).size(), 1u);
+}
+
+TEST(DevCleanupModel, ADuplicatedIdIsOneItem) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    model.setAgeDays(0);
+    const Reclaimable once = item("/h/p/node_modules", 70, "node_modules", ReclaimSafety::regenerates);
+    const ReclaimItems items{once, item("/h/q/node_modules", 5, "node_modules", ReclaimSafety::regenerates), once};
+    model.seed(items);
+    EXPECT_EQ(model.selectedItems(items).size(), 2u);
+    EXPECT_EQ(model.selectedBytes(items), 75);
+    const auto groups = model.groups(items);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].items.size(), 2u);
+    EXPECT_EQ(groups[0].bytes, 75);
+    EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(2, 2));
+
+    model.clean(items, false);
+    waitForClean(model);
+    ASSERT_EQ(world.cleanedBatches.size(), 1u);
+    EXPECT_EQ(world.cleanedBatches[0], (std::vector<std::string>{"/h/p/node_modules", "/h/q/node_modules"}));
+    EXPECT_EQ(model.lastResults().size(), 2u);
+    EXPECT_EQ(model.freedBytes(), 75);
+}
+
+TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    const Reclaimable tool = [] {
+        Reclaimable r = item("/h/rs/target", 9'000, "rust_target", ReclaimSafety::regenerates);
+        r.method = ReclaimMethod::command("/usr/bin/cargo", {"clean"});
+        return r;
+    }();
+    const Reclaimable stubborn = [] {
+        Reclaimable r = item("/h/go/cache", 800, "gradle", ReclaimSafety::regenerates);
+        r.method = ReclaimMethod::command("/usr/bin/tool", {"prune"});
+        return r;
+    }();
+    const ReclaimItems items{
+        item("/h/a/node_modules", 1'000, "node_modules", ReclaimSafety::regenerates),
+        item("/h/b/node_modules", 500, "node_modules", ReclaimSafety::regenerates),
+        tool,
+        stubborn,
+        item("/h/work", 4'000, "node_modules", ReclaimSafety::regenerates),  // a scan root
+        item("/h/empty/__pycache__", 0, "python_pycache", ReclaimSafety::safe),
+    };
+    world.statusOf["/h/b/node_modules"] = Status::failed("Permission denied");
+    world.statusOf["/h/rs/target"] = Status::ranCommand("Removed 12 files");
+    world.statusOf["/h/go/cache"] = Status::ranCommand("");
+    // The tool left part of its folder; the other grew while it ran.
+    world.sizeNow = {{"/h/rs/target", 9'500}, {"/h/go/cache", 800}};
+    world.sizeAfter = {{"/h/rs/target", 2'500}, {"/h/go/cache", 900}};
+    world.kept = {"/h/work"};
+    world.release = false;
+
+    QSignalSpy cleaning(&model, &DevCleanupModel::isCleaningChanged);
+    QSignalSpy results(&model, &DevCleanupModel::lastResultsChanged);
+    model.clean(items, false);
+    EXPECT_TRUE(model.isCleaning());
+    EXPECT_TRUE(model.lastResults().empty());
+    world.release = true;
+    waitForClean(model);
+    EXPECT_FALSE(model.isCleaning());
+    EXPECT_EQ(cleaning.count(), 2);
+    EXPECT_EQ(results.count(), 1);
+    EXPECT_NE(world.cleanerThread, std::this_thread::get_id());
+
+    // The kept folder never reached the Cleaner and failed untouched.
+    ASSERT_EQ(world.cleanedBatches.size(), 1u);
+    EXPECT_EQ(world.cleanedBatches[0].size(), 5u);
+    ASSERT_EQ(model.lastResults().size(), 6u);
+    std::map<std::string, DevCleanupModel::CleanResult> byID;
+    for (const auto& entry : model.lastResults()) byID[entry.result.id] = entry;
+    EXPECT_EQ(byID["/h/work"].result.status.kind, Status::Kind::failed);
+    EXPECT_EQ(byID["/h/work"].freedBytes, 0);
+    EXPECT_EQ(byID["/h/a/node_modules"].freedBytes, 1'000);
+    EXPECT_EQ(byID["/h/b/node_modules"].freedBytes, 0);
+    EXPECT_EQ(byID["/h/rs/target"].freedBytes, 7'000);  // before minus after, not the recorded 9,000
+    EXPECT_EQ(byID["/h/go/cache"].freedBytes, 0);       // never below 0
+    EXPECT_EQ(model.freedBytes(), 8'000);
+    EXPECT_EQ(model.reclaimedCount(), 3);  // the 0-byte item is not counted
+    EXPECT_TRUE(model.ranCommands());
+    const auto failures = model.failures();
+    ASSERT_EQ(failures.size(), 2u);
+
+    // Nothing else changed.
+    EXPECT_FALSE(model.showDryRun());
+    EXPECT_EQ(model.seededFor(), 0);
+}
+
+TEST(DevCleanupModel, DestroyedWhileCleaningWaitsForTheWork) {
+    FakeWorld world;
+    world.release = false;
+    std::thread releaser;
+    {
+        DevCleanupModel model(world.backend());
+        model.clean({item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates)}, true);
+        releaser = std::thread([&] { world.release = true; });
+    }
+    releaser.join();
+    EXPECT_TRUE(world.cleaned);
+}
