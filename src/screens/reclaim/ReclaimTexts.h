@@ -1,0 +1,121 @@
+#pragma once
+// What the Reclaim screen and its review sheet compute and say, as plain
+// functions: category summaries, the colours of the safety grades, and every
+// text that carries a number. Counts always take a plural word ("1 items"),
+// except the sheet's summary of reclaimed items. Pure; main thread or any.
+
+#include <QColor>
+#include <QSet>
+#include <QString>
+#include <QtGlobal>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ReclaimCategory.h"
+#include "engine/ReclaimSafety.h"
+#include "engine/Reclaimable.h"
+#include "engine/TimePoint.h"
+#include "services/TrashService.h"
+
+namespace tolm::model {
+class DevCleanupModel;
+}
+
+namespace tolm::screens {
+
+using ReclaimItems = std::vector<engine::Reclaimable>;
+
+// ---- Normal mode ----
+
+// One category of the checklist and the bubble map.
+struct CategorySummary {
+    const engine::ReclaimCategory* category = nullptr;
+    qint64 bytes = 0;  // sum of its items' sizes, each id once
+    int count = 0;     // its items, each id once
+};
+
+// Categories of the table that have items, largest total first (equal totals
+// in order of first appearance); each id counted once.
+std::vector<CategorySummary> categorySummaries(const ReclaimItems& items);
+
+// The items whose category is ticked, in list order, each id once; no age
+// filter, no running-program check.
+ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories);
+
+qint64 totalSize(const ReclaimItems& items);
+
+// Colour of a grade on the bubbles, the legend and the popover: green, amber, coral.
+QColor safetyColor(engine::ReclaimSafety safety);
+
+// "No categories selected" for no ticks, else "N items · X".
+QString categorySummaryText(const QSet<QString>& ticked, const ReclaimItems& tickedItems);
+// The Select menu's title: "None", or the number of ticked ids.
+QString selectMenuTitle(const QSet<QString>& ticked);
+
+// The safety popover.
+QString safetyExplanation(engine::ReclaimSafety safety);
+QString safetyFootnote();
+
+// ---- Developer mode ----
+
+// "all" at 0 (or below), else "N days".
+QString ageValueText(int days);
+// "N of M shown".
+QString shownText(qsizetype shown, qsizetype total);
+// "N items · X".
+QString groupSummaryText(qsizetype count, qint64 bytes);
+// "quit NAME to clear".
+QString lockedNote(const QString& program);
+// Whole days from modified to now, truncated; 0 for a date in the future.
+qint64 ageInDays(engine::TimePoint modified, engine::TimePoint now);
+// "17d".
+QString ageText(engine::TimePoint modified, engine::TimePoint now);
+// "N items selected".
+QString selectedCountText(qsizetype count);
+
+// ---- review sheet ----
+
+// "N items · T to Trash · C via command · X to recover".
+QString reviewCountsLine(const ReclaimItems& items);
+// "Move X to Trash" / "Delete X permanently"; with items cleaned by their
+// tool the split is named: "Clean X — T to Trash, C by command" or
+// "Clean X — T deleted permanently, C by command".
+QString confirmLabel(const ReclaimItems& items, bool hardDelete);
+// What a review leaves out because programs hold it: "2 items left out.
+// Quit Code to clear its caches." ("… Quit Code and Slack to clear their
+// caches."); empty when nothing is held back. conflicts maps item ids to the
+// programs' names.
+QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std::string, std::string>& conflicts);
+
+// The done face of the sheet, from what happened.
+struct DoneFacts {
+    bool hardDelete = false;       // the clean-up deleted for good
+    int reclaimed = 0;             // removed (or cleaned by their tool), of at least 1 byte
+    int succeeded = 0;             // every result that removed or cleaned, 0 bytes included
+    int failed = 0;                // results that failed
+    int removedFolders = 0;        // folders moved to the Trash (or deleted, with hardDelete)
+    bool ranCommands = false;      // a tool's clean-up ran
+    qint64 freed = 0;              // bytes given back (or moved to the Trash)
+    bool trashEmptied = false;     // the Trash was emptied from the sheet
+    services::TrashEmptying emptying = {};  // what that emptying did
+};
+
+struct DoneTexts {
+    QString headline;
+    QString summary;
+    QString explanation;
+    bool success = true;        // the mark is the green check; false: a warning
+    bool offerEmptyTrash = false;  // "Keep in Trash" and "Empty Trash & free space"; else "Done" alone
+};
+
+DoneTexts doneTexts(const DoneFacts& facts);
+
+// The facts of the model's last clean-up.
+DoneFacts doneFacts(const model::DevCleanupModel& model, bool hardDelete);
+
+// Up to `shown` lines "NAME — ERROR" for failed removals, then "and N more".
+QString failureLines(const std::vector<std::pair<std::string, std::string>>& failures, int shown = 3);
+
+}  // namespace tolm::screens
