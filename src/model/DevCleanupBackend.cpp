@@ -4,6 +4,7 @@
 #include "engine/ItemSize.h"
 #include "engine/RunningApplications.h"
 #include "model/DevCleanupModel.h"
+#include "services/TrashService.h"
 
 namespace tolm::model {
 
@@ -24,6 +25,7 @@ DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<std::vec
         return engine::Cleaner::runCleaner(items, hardDelete);
     };
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
+    backend.emptyTrash = [] { return services::emptyTrashFolder(); };
     return backend;
 }
 

@@ -56,6 +56,14 @@ void DevCleanupModel::setSeededFor(qint64 value) {
     assign(this, m_seededFor, value, &DevCleanupModel::seededForChanged);
 }
 
+void DevCleanupModel::setEmptyingTrash(bool value) {
+    assign(this, m_emptyingTrash, value, &DevCleanupModel::emptyingTrashChanged);
+}
+
+void DevCleanupModel::setLastEmptying(std::optional<services::TrashEmptying> value) {
+    replace(this, m_lastEmptying, std::move(value), &DevCleanupModel::lastEmptyingChanged);
+}
+
 // ---- derived lists ----
 
 ReclaimItems DevCleanupModel::ageFiltered(const ReclaimItems& items) const {
@@ -193,6 +201,16 @@ void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
             setLastResults(std::move(results));
             setIsCleaning(false);
         });
+}
+
+void DevCleanupModel::emptyTrash() {
+    if (m_emptyingTrash) return;
+    setEmptyingTrash(true);
+    m_jobs.run([empty = m_backend.emptyTrash] { return empty(); },
+               [this](services::TrashEmptying outcome) {
+                   setLastEmptying(outcome);
+                   setEmptyingTrash(false);
+               });
 }
 
 // ---- the last clean-up ----

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +32,7 @@
 #include "engine/Reclaimable.h"
 #include "engine/TimePoint.h"
 #include "model/BackgroundJobs.h"
+#include "services/TrashService.h"
 
 namespace tolm::model {
 
@@ -77,6 +79,8 @@ public:
         std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, bool hardDelete)> clean;
         // Allocated bytes at path now, 0 when nothing is there (background).
         std::function<std::int64_t(const std::string&)> sizeOfItem;
+        // Empties the user's Trash for good and says what happened (background).
+        std::function<services::TrashEmptying()> emptyTrash;
 
         // The real world; keptFolders is the caller's (the scan roots).
         static Backend system(std::function<std::vector<std::string>()> keptFolders);
@@ -106,6 +110,12 @@ public:
     // How many items the list had when the default ticks were last set.
     qint64 seededFor() const { return m_seededFor; }
     void setSeededFor(qint64 value);
+    // An emptying of the Trash started by emptyTrash() is running.
+    bool emptyingTrash() const { return m_emptyingTrash; }
+    void setEmptyingTrash(bool value);
+    // What the last finished emptying did; none before the first.
+    const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
+    void setLastEmptying(std::optional<services::TrashEmptying> value);  // notifies on every assignment
 
     // --- derived lists (computed on every call, one pass plus sorts) ---
     // The items that pass the age filter, in list order, ids once.
@@ -137,6 +147,9 @@ public:
     // the others go to the Trash (or for good with hardDelete), or are
     // cleaned by their tool. isCleaning is true until the results are in.
     void clean(const ReclaimItems& items, bool hardDelete);
+    // Empties the Trash in the background; ignored while an emptying runs.
+    // lastEmptying is stored before emptyingTrash turns false.
+    void emptyTrash();
 
     // --- the last clean-up ---
     std::int64_t freedBytes() const;
@@ -160,6 +173,8 @@ signals:
     void lastResultsChanged();
     void showDryRunChanged();
     void seededForChanged();
+    void emptyingTrashChanged();
+    void lastEmptyingChanged();
 
 private:
     bool locked(const std::string& id) const { return m_runningConflicts.count(id) != 0; }
@@ -172,6 +187,8 @@ private:
     std::vector<CleanResult> m_lastResults;
     bool m_showDryRun = false;
     qint64 m_seededFor = 0;
+    bool m_emptyingTrash = false;
+    std::optional<services::TrashEmptying> m_lastEmptying;
     BackgroundJobs m_jobs{this};
 };
 

@@ -86,8 +86,10 @@ struct FakeWorld {
             const auto it = table.find(path);
             return it == table.end() ? std::int64_t{0} : it->second;
         };
+        b.emptyTrash = [this] { return emptying; };
         return b;
     }
+    tolm::services::TrashEmptying emptying{3, 1, false};
 };
 
 std::vector<std::string> ids(const ReclaimItems& items) {
@@ -385,4 +387,21 @@ TEST(DevCleanupModel, DestroyedWhileCleaningWaitsForTheWork) {
     }
     releaser.join();
     EXPECT_TRUE(world.cleaned);
+}
+
+TEST(DevCleanupModel, EmptiesTheTrashInTheBackgroundAndKeepsTheOutcome) {
+    FakeWorld world;
+    DevCleanupModel model(world.backend());
+    EXPECT_FALSE(model.lastEmptying().has_value());
+    QSignalSpy busy(&model, &DevCleanupModel::emptyingTrashChanged);
+    model.emptyTrash();
+    EXPECT_TRUE(model.emptyingTrash());
+    model.emptyTrash();  // ignored while one runs
+    ASSERT_TRUE(busy.wait(5000));
+    EXPECT_FALSE(model.emptyingTrash());
+    ASSERT_TRUE(model.lastEmptying().has_value());
+    EXPECT_EQ(model.lastEmptying()->removed, 3);
+    EXPECT_EQ(model.lastEmptying()->stayed, 1);
+    EXPECT_FALSE(model.lastEmptying()->failed);
+    EXPECT_EQ(busy.count(), 2);
 }
