@@ -17,9 +17,50 @@ QColor safetyColor(engine::ReclaimSafety safety, const TolmTheme& theme) {
     return theme.alert;
 }
 
-SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, QWidget* parent) : QWidget(parent), m_safety(safety) {
-    setFont(uiFont(11, QFont::Medium));
+namespace {
+
+QFont fixedFont() { return monoFont(9, QFont::Medium); }
+
+QString rawLabel(engine::ReclaimSafety safety) {
+    const auto raw = engine::rawValue(safety);
+    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+}
+
+}  // namespace
+
+SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, QWidget* parent)
+    : SafetyBadge(safety, Style::palette, parent) {}
+
+SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, Style style, QWidget* parent)
+    : QWidget(parent), m_safety(safety), m_style(style) {
+    setFont(style == Style::fixed ? fixedFont() : uiFont(11, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QColor SafetyBadge::fixedColor(engine::ReclaimSafety safety) {
+    switch (safety) {
+        case engine::ReclaimSafety::safe: return paletteCream();
+        case engine::ReclaimSafety::regenerates: return paletteAmber();
+        case engine::ReclaimSafety::review: break;
+    }
+    return paletteRust();
+}
+
+QSize SafetyBadge::fixedSize(engine::ReclaimSafety safety) {
+    const QFontMetrics fm(fixedFont());
+    return {fm.horizontalAdvance(rawLabel(safety)) + 12, fm.height() + 4};
+}
+
+void SafetyBadge::paintFixed(QPainter& p, const QRectF& box, engine::ReclaimSafety safety) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = fixedColor(safety);
+    fill.setAlphaF(0.22f);
+    p.fillPath(capsule(box), fill);
+    p.setFont(fixedFont());
+    p.setPen(fixedColor(safety));
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, rawLabel(safety));
+    p.restore();
 }
 
 void SafetyBadge::setSafety(engine::ReclaimSafety safety) {
@@ -29,24 +70,27 @@ void SafetyBadge::setSafety(engine::ReclaimSafety safety) {
     update();
 }
 
-QString SafetyBadge::label() const {
-    const auto raw = engine::rawValue(m_safety);
-    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
-}
+QString SafetyBadge::label() const { return rawLabel(m_safety); }
 
 QColor SafetyBadge::textColor() const {
+    if (m_style == Style::fixed) return fixedColor(m_safety);
     const TolmTheme theme = themeOf(this);
     const QColor color = safetyColor(m_safety, theme);
     return theme.isDark ? color : blended(color, Qt::black, 0.3);
 }
 
 QSize SafetyBadge::sizeHint() const {
+    if (m_style == Style::fixed) return fixedSize(m_safety);
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(label()) + 16, fm.height() + 6};
 }
 
 void SafetyBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (m_style == Style::fixed) {
+        paintFixed(p, QRectF(rect()), m_safety);
+        return;
+    }
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = safetyColor(m_safety, themeOf(this));
     fill.setAlphaF(0.2f);

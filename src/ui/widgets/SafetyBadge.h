@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 #include "engine/ReclaimSafety.h"
 #include "ui/TolmTheme.h"
 
@@ -18,7 +20,13 @@ QColor safetyColor(engine::ReclaimSafety safety, const TolmTheme& theme);
 
 class SafetyBadge : public QWidget {
 public:
+    // `palette`: the grade's palette colour, as above. `fixed`: the Reclaim
+    // screen's badge, the same in both palettes: cream, amber or rust text on
+    // a 22 % wash of it, 9 px monospaced medium, padded 6 across and 2 down.
+    enum class Style { palette, fixed };
+
     explicit SafetyBadge(engine::ReclaimSafety safety, QWidget* parent = nullptr);
+    SafetyBadge(engine::ReclaimSafety safety, Style style, QWidget* parent = nullptr);
 
     void setSafety(engine::ReclaimSafety safety);
     engine::ReclaimSafety safety() const { return m_safety; }
@@ -28,14 +36,24 @@ public:
     // light palette so it reads on its pale wash).
     QColor textColor() const;
 
+    Style style() const { return m_style; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The fixed style's colour of a grade: paletteCream, paletteAmber, paletteRust.
+    static QColor fixedColor(engine::ReclaimSafety safety);
+    // The fixed style's size, and its painting into `box` (for list rows that
+    // draw their badges themselves).
+    static QSize fixedSize(engine::ReclaimSafety safety);
+    static void paintFixed(QPainter& painter, const QRectF& box, engine::ReclaimSafety safety);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     engine::ReclaimSafety m_safety;
+    Style m_style = Style::palette;
 };
 
 }  // namespace tolm::ui
