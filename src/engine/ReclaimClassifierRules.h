@@ -44,7 +44,7 @@ inline constexpr std::array<Rule, 24> kRules = {{
      {"pnpm", "store", "prune"}, AgeDate::own},
     {Test::homePath, {"/.npm/_cacache"}, "npm_cache", "/usr/bin/env", {"npm", "cache", "clean", "--force"},
      AgeDate::own},
-    {Test::homePath, {"/Library/Caches/Yarn"}, "yarn_cache", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Caches/Yarn", "/.cache/yarn"}, "yarn_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Caches/CocoaPods"}, "cocoapods_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/.gradle/caches"}, "gradle", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Application Support/MobileSync/Backup"}, "ios_backups", "", {}, AgeDate::own},

@@ -93,6 +93,7 @@ TEST(ReclaimClassifier, EveryRuleMatchesItsFolder) {
         {5, h, ".local/share/pnpm/store", "pnpm_store", "/usr/bin/env pnpm store prune", false},
         {6, h, ".npm/_cacache", "npm_cache", "/usr/bin/env npm cache clean --force", false},
         {7, h, "Library/Caches/Yarn", "yarn_cache", "Trash", false},
+        {7, h, ".cache/yarn", "yarn_cache", "Trash", false},
         {8, h, "Library/Caches/CocoaPods", "cocoapods_cache", "Trash", false},
         {9, h + "/.gradle/caches", "", "gradle", "Trash", false},
         {10, h, "Library/Application Support/MobileSync/Backup", "ios_backups", "Trash", false},
