@@ -2,25 +2,53 @@
 
 #include "engine/Cleaner.h"
 #include "engine/ItemSize.h"
-#include "engine/RunningApplications.h"
+#include "engine/ProcessSnapshot.h"
+#include "engine/RemovalGuard.h"
 #include "model/DevCleanupModel.h"
 #include "services/TrashService.h"
 
 namespace tolm::model {
 
-DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<std::vector<std::string>()> keptFolders) {
+std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
+                                                                const engine::ProcessSnapshot& running) {
+    std::unordered_map<std::string, std::string> conflicts;
+    for (const engine::Reclaimable& item : items) {
+        const auto program = engine::Cleaner::runningConflict(item, running);
+        if (!program) continue;
+        // Named as the folder on the item's path reads ("Code"), not as the
+        // process happens to spell it ("code").
+        std::string name = *program;
+        size_t start = 0;
+        while (start < item.path.size()) {
+            const size_t end = item.path.find('/', start);
+            const std::string_view part =
+                std::string_view(item.path).substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (end != std::string::npos && engine::sameProgramName(part, *program)) {
+                name = std::string(part);
+                break;
+            }
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        conflicts.emplace(item.id, std::move(name));
+    }
+    return conflicts;
+}
+
+DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<std::vector<std::string>()> keptFolders,
+                                                          std::function<engine::ProcessSnapshot()> takeSnapshot) {
     Backend backend;
     backend.now = [] { return std::chrono::system_clock::now(); };
-    backend.runningConflicts = [](const ReclaimItems& items) {
-        std::unordered_map<std::string, std::string> conflicts;
-        const std::vector<std::string> running = engine::runningApplicationNames();
-        for (const engine::Reclaimable& item : items) {
-            if (auto name = engine::Cleaner::runningConflict(item, running)) conflicts.emplace(item.id, *name);
-        }
-        return conflicts;
+    if (!takeSnapshot) takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
+    backend.runningConflicts = [takeSnapshot = std::move(takeSnapshot)](const ReclaimItems& items) {
+        return runningConflictsIn(items, takeSnapshot());
     };
     backend.keptFolders = std::move(keptFolders);
-    backend.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    // "/", the home folder and the folders above it, and the scan roots, by
+    // identity however the path spells them.
+    backend.refusal = [](const std::string& path, const std::vector<std::string>& kept) {
+        return engine::removalRefusal(path, kept);
+    };
     backend.clean = [](const ReclaimItems& items, bool hardDelete) {
         return engine::Cleaner::runCleaner(items, hardDelete);
     };

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/Cleaner.h"
+#include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/Reclaimable.h"
 #include "engine/TimePoint.h"
@@ -40,6 +41,12 @@ using ReclaimItems = std::vector<engine::Reclaimable>;
 
 // The items in list order with each id kept once (its first occurrence).
 ReclaimItems distinctByID(const ReclaimItems& items);
+
+// The items a running program holds: item id -> the name of the folder on
+// the item's path that the program matched, as the path spells it ("Code"
+// for a running "code"). Only items of application-scoped categories.
+std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
+                                                                const engine::ProcessSnapshot& running);
 
 class DevCleanupModel final : public QObject {
     Q_OBJECT
@@ -83,7 +90,9 @@ public:
         std::function<services::TrashEmptying()> emptyTrash;
 
         // The real world; keptFolders is the caller's (the scan roots).
-        static Backend system(std::function<std::vector<std::string>()> keptFolders);
+        // takeSnapshot looks at the running processes (tests pass a fake).
+        static Backend system(std::function<std::vector<std::string>()> keptFolders,
+                              std::function<engine::ProcessSnapshot()> takeSnapshot = {});
     };
 
     explicit DevCleanupModel(Backend backend, QObject* parent = nullptr);
@@ -116,6 +125,9 @@ public:
     // What the last finished emptying did; none before the first.
     const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
     void setLastEmptying(std::optional<services::TrashEmptying> value);  // notifies on every assignment
+
+    // The backend's current time (the age filter's and the ages' "now").
+    engine::TimePoint now() const { return m_backend.now(); }
 
     // --- derived lists (computed on every call, one pass plus sorts) ---
     // The items that pass the age filter, in list order, ids once.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <cerrno>
 #include <map>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "engine/Cleaner.h"
 #include "model/DevCleanupModel.h"
 #include "model/ModelTestSupport.h"
+#include "support/TempHome.h"
 
 using namespace tolm::model;
 using tolm::engine::Reclaimable;
@@ -404,4 +406,49 @@ TEST(DevCleanupModel, EmptiesTheTrashInTheBackgroundAndKeepsTheOutcome) {
     EXPECT_EQ(model.lastEmptying()->stayed, 1);
     EXPECT_FALSE(model.lastEmptying()->failed);
     EXPECT_EQ(busy.count(), 2);
+}
+
+TEST(DevCleanupModel, RunningProgramsMatchTheirFolderWhateverTheLetterCase) {
+    const ReclaimItems items{
+        item("/h/.config/Code/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Slack/GPUCache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/codec/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/code/node_modules", 1, "node_modules", ReclaimSafety::regenerates),  // not app-scoped
+    };
+    const tolm::engine::ProcessSnapshot running({{10, "code", "code"}, {11, "bash", "bash"}, {12, "", "slack"}});
+    EXPECT_EQ(runningConflictsIn(items, running),
+              (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "Code"},
+                                                            {"/h/.config/Slack/GPUCache", "Slack"}}));
+    EXPECT_TRUE(runningConflictsIn(items, tolm::engine::ProcessSnapshot()).empty());
+}
+
+TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpelled) {
+    const std::string home = tolm::test::tempHome();
+    const std::string root = home + "/work";
+    std::filesystem::create_directories(root + "/app/node_modules");
+    std::filesystem::create_directory_symlink(root, home + "/work-link");
+    auto backend = DevCleanupModel::Backend::system([] { return std::vector<std::string>{}; });
+    std::vector<std::string> handed;
+    backend.clean = [&](const ReclaimItems& items, bool) {
+        std::vector<tolm::engine::Cleaner::Result> results;
+        for (const auto& r : items) {
+            handed.push_back(r.id);
+            results.push_back({r.id, r, Status::trashed()});
+        }
+        return results;
+    };
+    const ReclaimItems items{
+        item(home, 1, "node_modules", ReclaimSafety::regenerates),
+        item(root, 1, "node_modules", ReclaimSafety::regenerates),  // the scan root, kept by another spelling
+        item(home + "/work/../work/app/..", 1, "node_modules", ReclaimSafety::regenerates),
+        item(root + "/app/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
+    };
+    const auto results = DevCleanupModel::runCleanup(backend, items, false, {home + "/work-link"});
+    EXPECT_EQ(handed, std::vector<std::string>{root + "/app/node_modules"});
+    ASSERT_EQ(results.size(), 4u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i].result.status.kind, Status::Kind::failed) << results[i].result.id;
+        EXPECT_EQ(results[i].freedBytes, 0);
+    }
+    EXPECT_TRUE(std::filesystem::exists(root + "/app/node_modules"));
 }
