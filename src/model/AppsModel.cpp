@@ -1,8 +1,54 @@
 #include "model/AppsModel.h"
 
-namespace tolm::model {
+#include <algorithm>
+#include <utility>
 
-AppsModel::AppsModel(QObject* parent) : QObject(parent) {}
+#include "engine/Trash.h"
+
+namespace tolm::model {
+namespace {
+
+QString displayName(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
+
+QString lastComponent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return displayName(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::string>()> scanRoots,
+                                              std::function<MoveResult(const std::string&)> moveToTrash) {
+    Backend backend;
+    backend.places = [scanRoots = std::move(scanRoots)] {
+        return currentAppsPlaces(scanRoots ? scanRoots() : std::vector<std::string>{});
+    };
+    backend.scanApplications = [](const AppsPlaces& places, engine::CancelFlag& cancel) {
+        return model::scanApplications(places, cancel);
+    };
+    backend.dataFootprint = [](const AppEntry& app, const AppsPlaces& places) {
+        return static_cast<qint64>(model::dataFootprint(app.bundleID, app.name, places));
+    };
+    backend.findLeftovers = [](const AppEntry& app, const AppsPlaces& places) {
+        return model::findLeftovers(app, places);
+    };
+    backend.moveToTrash = std::move(moveToTrash);
+    return backend;
+}
+
+AppsModel::AppsModel(QObject* parent)
+    : AppsModel(Backend::system({}, [](const std::string& path) {
+          const engine::TrashOutcome outcome = engine::moveToTrash(path);
+          return MoveResult{outcome.trashed, QString::fromStdString(outcome.description)};
+      }),
+                parent) {}
+
+AppsModel::AppsModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+
+AppsModel::~AppsModel() {
+    m_cancel->raise();
+    m_jobs.joinAll();
+}
 
 void AppsModel::setSort(Sort sort) {
     if (sort == m_sort) return;
@@ -25,6 +71,103 @@ void AppsModel::setHasScanned(bool hasScanned) {
     if (hasScanned == m_hasScanned) return;
     m_hasScanned = hasScanned;
     emit hasScannedChanged();
+}
+
+void AppsModel::setMessage(QString message) {
+    if (message == m_message) return;
+    m_message = std::move(message);
+    emit messageChanged();
+}
+
+void AppsModel::scan() {
+    setHasScanned(true);
+    if (!m_apps.empty() || m_loading) return;
+    setLoading(true);
+    const AppsPlaces places = m_backend.places();
+    m_jobs.run([places, scanApps = m_backend.scanApplications,
+                cancel = m_cancel] { return scanApps(places, *cancel); },
+               [this, places](std::vector<AppEntry> apps) {
+                   setApps(std::move(apps));
+                   setLoading(false);
+                   if (!m_apps.empty()) fillFootprints(places);
+               });
+}
+
+void AppsModel::fillFootprints(const AppsPlaces& places) {
+    struct Measured {
+        std::string path;
+        qint64 dataTotal;
+    };
+    m_jobs.run(
+        [apps = m_apps, places, footprint = m_backend.dataFootprint, cancel = m_cancel] {
+            std::vector<Measured> result;
+            result.reserve(apps.size());
+            for (const AppEntry& app : apps) {
+                if (cancel->isRaised()) break;
+                result.push_back({app.path, footprint(app, places)});
+            }
+            return result;
+        },
+        [this](std::vector<Measured> result) {
+            // All sizes land in one assignment; a row uninstalled meanwhile stays out.
+            std::vector<AppEntry> apps = m_apps;
+            for (AppEntry& app : apps) {
+                const auto it = std::find_if(result.begin(), result.end(),
+                                             [&](const Measured& m) { return m.path == app.path; });
+                if (it != result.end()) app.dataTotal = it->dataTotal;
+            }
+            setApps(std::move(apps));
+        });
+}
+
+std::vector<AppsModel::AppEntry> AppsModel::sortedApps() const {
+    std::vector<AppEntry> out = m_apps;
+    if (m_sort == Sort::footprint) {
+        std::stable_sort(out.begin(), out.end(), [](const AppEntry& a, const AppEntry& b) {
+            return a.size + a.dataTotal > b.size + b.dataTotal;
+        });
+    } else {
+        std::stable_sort(out.begin(), out.end(), [](const AppEntry& a, const AppEntry& b) { return a.size > b.size; });
+    }
+    return out;
+}
+
+void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
+                                 std::function<void(std::vector<Leftover>)> done) {
+    const AppsPlaces places = m_backend.places();
+    m_jobs.run([app, places, find = m_backend.findLeftovers] { return find(app, places); },
+               [receiver = QPointer<QObject>(receiver), done = std::move(done)](std::vector<Leftover> leftovers) {
+                   if (receiver) done(std::move(leftovers));
+               });
+}
+
+bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers) {
+    const auto entry = std::find_if(m_apps.begin(), m_apps.end(), [&](const AppEntry& a) { return a.path == appPath; });
+    const QString name = entry != m_apps.end() ? displayName(entry->name) : lastComponent(appPath);
+
+    // The application goes first: while it stays installed, its data is still its own.
+    const MoveResult app = m_backend.moveToTrash(appPath);
+    if (!app.moved) {
+        setMessage(tr("Couldn't move %1 to the Trash: %2").arg(name, app.error));
+        return false;
+    }
+    QStringList failures;
+    for (const Leftover& leftover : leftovers) {
+        const MoveResult moved = m_backend.moveToTrash(leftover.path);
+        if (!moved.moved) failures << QStringLiteral("%1 (%2)").arg(displayName(leftover.path), moved.error);
+    }
+    std::vector<AppEntry> apps = m_apps;
+    std::erase_if(apps, [&](const AppEntry& a) { return a.path == appPath; });
+    setApps(std::move(apps));
+    if (failures.isEmpty()) {
+        setMessage({});
+    } else {
+        setMessage(tr("Moved %1 to the Trash, but %2 leftover items couldn't be moved: %3")
+                       .arg(name)
+                       .arg(failures.size())
+                       .arg(failures.join(QStringLiteral(", "))));
+    }
+    return true;
 }
 
 QString rawValue(AppsModel::Sort sort) {

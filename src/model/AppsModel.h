@@ -1,15 +1,29 @@
 #pragma once
-// State of the Apps screen: the installed applications found with their
-// footprints, the list order and the scan flags. Main thread only. The
-// application model creates the one instance, empty and sorted by footprint;
-// the screen adds the behaviour.
+// State of the Apps screen: the applications of the user's Applications
+// folder with their footprints, the list order, the scan flags, and the
+// uninstall that moves an application and then its leftovers to the Trash.
+// The application model creates the one instance, empty and sorted by
+// footprint, and keeps it for the whole run.
+//
+// Threads: the model lives on the main thread. The scan of the Applications
+// folder, the footprint pass and the measuring of one application's
+// leftovers run as background jobs, each handing its result back in one
+// queued call; moves to the Trash run on the main thread. Destroying the
+// model stops the scan and joins every job.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/CancelFlag.h"
+#include "model/AppsCatalogue.h"
+#include "model/BackgroundJobs.h"
 
 namespace tolm::model {
 
@@ -18,37 +32,93 @@ class AppsModel final : public QObject {
 public:
     enum class Sort { footprint, bundle };
 
-    // One installed application, identified by the path of its bundle folder.
-    struct AppEntry {
-        std::string path;                 // the bundle folder, raw bytes
-        QString name;                     // folder name without its ".app"
-        qint64 size = 0;                  // allocated bytes of the bundle folder
-        std::optional<QString> bundleID;  // none when the bundle declares none
-        qint64 dataTotal = 0;             // data footprint; 0 until measured
+    // One installed application, identified by its path.
+    using AppEntry = InstalledApp;
+    // One existing leftover of an application, identified by its path.
+    using Leftover = AppLeftover;
+
+    // The result of moving one item to the Trash.
+    struct MoveResult {
+        bool moved = false;
+        QString error;  // one line for the user when not moved
+    };
+
+    // The outside world the model works through; tests replace parts of it.
+    struct Backend {
+        // Where the catalogue looks; main thread, once per request.
+        std::function<AppsPlaces()> places;
+        // The applications found, largest first; blocking, background thread.
+        // Returns early (anything) once the flag is raised.
+        std::function<std::vector<AppEntry>(const AppsPlaces&, engine::CancelFlag&)> scanApplications;
+        // Data bytes of one application; blocking, background thread.
+        std::function<qint64(const AppEntry&, const AppsPlaces&)> dataFootprint;
+        // The measured leftovers of one application; blocking, background thread.
+        std::function<std::vector<Leftover>(const AppEntry&, const AppsPlaces&)> findLeftovers;
+        // Moves one item to the Trash; main thread.
+        std::function<MoveResult(const std::string&)> moveToTrash;
+
+        // The catalogue on the real file system, the given scan roots guarded,
+        // moves through moveToTrash.
+        static Backend system(std::function<std::vector<std::string>()> scanRoots,
+                              std::function<MoveResult(const std::string&)> moveToTrash);
     };
 
     explicit AppsModel(QObject* parent = nullptr);
+    explicit AppsModel(Backend backend, QObject* parent = nullptr);
+    ~AppsModel() override;
 
     Sort sort() const { return m_sort; }
     void setSort(Sort sort);  // notifies when the case differs
+    // In scan order: largest application first, then listing order.
     const std::vector<AppEntry>& apps() const { return m_apps; }
     void setApps(std::vector<AppEntry> apps);  // notifies on every assignment
     bool loading() const { return m_loading; }
     void setLoading(bool loading);
     bool hasScanned() const { return m_hasScanned; }
     void setHasScanned(bool hasScanned);
+    // What went wrong in the last uninstall, for the screen's message line;
+    // "" when it all went well.
+    const QString& message() const { return m_message; }
+    void setMessage(QString message);
+
+    // Requests a scan of the Applications folder: marks the model scanned
+    // and, unless a list is held or a scan runs, starts one. Returns at once;
+    // the list arrives with loading false, then the data sizes all together.
+    void scan();
+
+    // apps in the order of sort, largest first; stable, computed on each call.
+    std::vector<AppEntry> sortedApps() const;
+
+    // Measures app's leftovers off the main thread and calls done with them
+    // on the main thread, unless receiver has gone by then.
+    void measureLeftovers(const AppEntry& app, QObject* receiver,
+                          std::function<void(std::vector<Leftover>)> done);
+
+    // Moves the application at appPath to the Trash and, only once it has
+    // moved, each leftover in order; then drops its row. When the application
+    // cannot be moved nothing else is moved, the row stays and message says
+    // why; leftovers that could not be moved are named in message. Returns
+    // whether the application moved. Main thread.
+    bool uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers);
 
 signals:
     void sortChanged();
     void appsChanged();
     void loadingChanged();
     void hasScannedChanged();
+    void messageChanged();
 
 private:
+    void fillFootprints(const AppsPlaces& places);
+
+    Backend m_backend;
     Sort m_sort = Sort::footprint;
     std::vector<AppEntry> m_apps;
     bool m_loading = false;
     bool m_hasScanned = false;
+    QString m_message;
+    std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
+    BackgroundJobs m_jobs{this};
 };
 
 // "Total footprint" and "App size": the labels of the two orders.
