@@ -1,0 +1,63 @@
+#include "screens/manage/AppsText.h"
+
+#include "model/FormatBytes.h"
+
+namespace tolm::screens {
+namespace {
+
+QString decoded(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
+
+}  // namespace
+
+ui::ModulePhase appsPhase(bool hasScanned, bool loading) {
+    if (!hasScanned) return ui::ModulePhase::idle;
+    return loading ? ui::ModulePhase::scanning : ui::ModulePhase::results;
+}
+
+QString appsReadingLabel(const std::string& applications, const std::string& home) {
+    std::string shown = applications;
+    if (!home.empty() && home != "/" && shown.compare(0, home.size(), home) == 0 &&
+        (shown.size() == home.size() || shown[home.size()] == '/')) {
+        shown = "~" + shown.substr(home.size());
+    }
+    return QStringLiteral("Reading %1…").arg(decoded(shown));
+}
+
+QString appsHeaderSubtitle(std::size_t count) {
+    return QStringLiteral("%1 apps · footprint includes caches, support & containers").arg(count);
+}
+
+QString appDetailLine(const model::AppsModel::AppEntry& app) {
+    if (app.dataTotal < 1) return decoded(app.bundleID.value_or(app.path));
+    return QStringLiteral("app %1 · data %2").arg(model::formatBytes(app.size), model::formatBytes(app.dataTotal));
+}
+
+QString appTotalText(const model::AppsModel::AppEntry& app) { return model::formatBytes(app.size + app.dataTotal); }
+
+qint64 uninstallTotal(const model::AppsModel::AppEntry& app,
+                      const std::vector<model::AppsModel::Leftover>& leftovers) {
+    qint64 total = app.size;
+    for (const auto& leftover : leftovers) total += leftover.size;
+    return total;
+}
+
+QString uninstallTitle(const model::AppsModel::AppEntry& app) {
+    return QStringLiteral("Uninstall %1").arg(decoded(app.name));
+}
+
+QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes) {
+    return QStringLiteral("Moves the app and %1 leftover item(s) to Trash — %2.")
+        .arg(leftoverCount)
+        .arg(model::formatBytes(totalBytes));
+}
+
+QString uninstallButtonText(qint64 totalBytes) {
+    return QStringLiteral("Move %1 to Trash").arg(model::formatBytes(totalBytes));
+}
+
+QString lastPathComponent(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return decoded(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace tolm::screens

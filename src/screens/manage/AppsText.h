@@ -1,0 +1,47 @@
+#pragma once
+// The texts and the frame phase of the Apps screen and its uninstall sheet,
+// as plain functions of the model's state. Pure; any thread.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <string>
+#include <vector>
+
+#include "model/AppsModel.h"
+#include "ui/ModulePhase.h"
+
+namespace tolm::screens {
+
+// idle before the first scan request, scanning while loading, else results.
+ui::ModulePhase appsPhase(bool hasScanned, bool loading);
+
+// "Reading ~/Applications…": the folder as the user knows it, the home
+// folder written "~".
+QString appsReadingLabel(const std::string& applications, const std::string& home);
+
+// "3 apps · footprint includes caches, support & containers" (no singular).
+QString appsHeaderSubtitle(std::size_t count);
+
+// The row's second line: the identifier (or, without one, the path) until
+// the data footprint is known, then "app 1.2 MB · data 340 KB".
+QString appDetailLine(const model::AppsModel::AppEntry& app);
+
+// The row's total: application plus data, as a byte amount.
+QString appTotalText(const model::AppsModel::AppEntry& app);
+
+// The application's size plus every leftover's.
+qint64 uninstallTotal(const model::AppsModel::AppEntry& app,
+                      const std::vector<model::AppsModel::Leftover>& leftovers);
+
+// "Uninstall Obsidian".
+QString uninstallTitle(const model::AppsModel::AppEntry& app);
+// "Moves the app and 2 leftover item(s) to Trash — 1.2 MB."
+QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes);
+// "Move 1.2 MB to Trash".
+QString uninstallButtonText(qint64 totalBytes);
+
+// The last component of a path, for display.
+QString lastPathComponent(const std::string& path);
+
+}  // namespace tolm::screens
