@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Trash.h"
+#include "model/Assign.h"
 
 namespace tolm::model {
 namespace {
@@ -50,34 +51,11 @@ AppsModel::~AppsModel() {
     m_jobs.joinAll();
 }
 
-void AppsModel::setSort(Sort sort) {
-    if (sort == m_sort) return;
-    m_sort = sort;
-    emit sortChanged();
-}
-
-void AppsModel::setApps(std::vector<AppEntry> apps) {
-    m_apps = std::move(apps);
-    emit appsChanged();
-}
-
-void AppsModel::setLoading(bool loading) {
-    if (loading == m_loading) return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
-void AppsModel::setHasScanned(bool hasScanned) {
-    if (hasScanned == m_hasScanned) return;
-    m_hasScanned = hasScanned;
-    emit hasScannedChanged();
-}
-
-void AppsModel::setMessage(QString message) {
-    if (message == m_message) return;
-    m_message = std::move(message);
-    emit messageChanged();
-}
+void AppsModel::setSort(Sort sort) { assign(this, m_sort, sort, &AppsModel::sortChanged); }
+void AppsModel::setApps(std::vector<AppEntry> apps) { replace(this, m_apps, std::move(apps), &AppsModel::appsChanged); }
+void AppsModel::setLoading(bool loading) { assign(this, m_loading, loading, &AppsModel::loadingChanged); }
+void AppsModel::setHasScanned(bool hasScanned) { assign(this, m_hasScanned, hasScanned, &AppsModel::hasScannedChanged); }
+void AppsModel::setMessage(QString message) { assign(this, m_message, std::move(message), &AppsModel::messageChanged); }
 
 void AppsModel::scan() {
     setHasScanned(true);
