@@ -86,6 +86,10 @@ public:
     // the list arrives with loading false, then the data sizes all together.
     void scan();
 
+    // Where the catalogue looks right now (the Applications folder, the home
+    // folder, ...), as the backend reports it.
+    AppsPlaces places() const { return m_backend.places(); }
+
     // apps in the order of sort, largest first; stable, computed on each call.
     std::vector<AppEntry> sortedApps() const;
 
