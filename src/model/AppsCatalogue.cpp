@@ -5,9 +5,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -15,10 +13,14 @@
 #include <utility>
 
 #include "engine/DirectoryReader.h"
+#include "engine/PathText.h"
+#include "engine/RemovalGuard.h"
+#include "engine/XdgBaseDirs.h"
 #include "engine/ItemSize.h"
 #include "engine/ScanEngine.h"
 #include "engine/Trash.h"
 #include "engine/UpdateStream.h"
+#include "services/DesktopEntry.h"
 
 namespace tolm::model {
 namespace {
@@ -74,12 +76,7 @@ std::string joined(const std::string& folder, std::string_view name) {
     return path;
 }
 
-std::string normal(const std::string& path) {
-    if (path.empty()) return path;
-    std::string out = std::filesystem::path(path).lexically_normal().string();
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
-    return out;
-}
+std::string normal(const std::string& path) { return engine::normalisePath(path); }
 
 std::string resolved(const std::string& path) {
     char buffer[PATH_MAX];
@@ -90,19 +87,16 @@ std::string resolved(const std::string& path) {
 // The path with its folder resolved and its last component kept as written:
 // the place itself is never followed (a link there is moved as the link).
 std::string resolvedParent(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return {};
-    const std::string parent = resolved(path.substr(0, slash));
+    const std::string folder = engine::parentFolder(path);
+    if (folder.empty() || folder == "/") return {};
+    const std::string parent = resolved(folder);
     if (parent.empty()) return {};
-    return joined(parent, std::string_view(path).substr(slash + 1));
+    return joined(parent, engine::lastComponent(path));
 }
 
 // `folder` is `path` or lies below it.
 bool holds(const std::string& path, const std::string& folder) {
-    if (path.empty() || folder.empty()) return false;
-    if (folder == path) return true;
-    if (path == "/") return true;
-    return folder.size() > path.size() && folder.compare(0, path.size(), path) == 0 && folder[path.size()] == '/';
+    return !path.empty() && engine::isAtOrInside(folder, path);
 }
 
 bool exists(const std::string& path, struct stat* out = nullptr) {
@@ -118,11 +112,14 @@ struct EntryFacts {
     std::string icon;
 };
 
-std::optional<EntryFacts> readEntryFacts(const std::string& path);
+std::optional<EntryFacts> readEntryFacts(const std::string& path) {
+    const auto entry = services::readDesktopEntry(path);
+    if (!entry) return std::nullopt;
+    return EntryFacts{entry->program, entry->icon};
+}
 
 std::optional<std::string> identifierFromEntry(const std::string& entryPath) {
-    const std::size_t slash = entryPath.rfind('/');
-    std::string_view file = std::string_view(entryPath).substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string_view file = engine::lastComponent(entryPath);
     if (!endsWithIgnoringCase(file, kDesktopSuffix)) return std::nullopt;
     file.remove_suffix(kDesktopSuffix.size());
     if (!isReverseDnsIdentifier(file) || isSharedName(file)) return std::nullopt;
@@ -236,17 +233,12 @@ std::vector<std::int64_t> measure(const std::vector<std::string>& paths) {
 
 AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots) {
     AppsPlaces places;
-    const char* home = std::getenv("HOME");
-    places.home = home ? home : "";
-    auto base = [&](const char* variable, const char* fallback) {
-        const char* value = std::getenv(variable);
-        if (value && value[0] == '/') return normal(value);
-        return joined(places.home, fallback);
-    };
-    places.dataHome = base("XDG_DATA_HOME", ".local/share");
-    places.configHome = base("XDG_CONFIG_HOME", ".config");
-    places.cacheHome = base("XDG_CACHE_HOME", ".cache");
-    places.stateHome = base("XDG_STATE_HOME", ".local/state");
+    places.home = engine::homeFolder();
+    const engine::XdgBaseDirs xdg = engine::xdgBaseDirs();
+    places.dataHome = xdg.dataHome;
+    places.configHome = xdg.configHome;
+    places.cacheHome = xdg.cacheHome;
+    places.stateHome = xdg.stateHome;
     places.applications = joined(places.home, "Applications");
     places.desktopEntries = joined(places.dataHome, "applications");
     places.sandboxData = joined(places.home, ".var/app");
@@ -300,20 +292,18 @@ bool isProtectedLocation(const std::string& path, const AppsPlaces& places) {
                                         places.trash};
     guarded.insert(guarded.end(), places.scanRoots.begin(), places.scanRoots.end());
 
+    std::erase(guarded, std::string());
     const std::string written = normal(path);
+    // "/", the home folder, what holds it, and each guarded folder however
+    // spelt: by identity.
+    if (engine::removalRefusal(written, guarded) != 0) return true;
+    // What holds a guarded folder: by text, as written and as resolved.
     const std::string viaParent = normal(resolvedParent(written));
-    struct stat self;
-    const bool selfExists = ::lstat(written.c_str(), &self) == 0;
     for (const std::string& folder : guarded) {
-        if (folder.empty()) continue;
         const std::string asWritten = normal(folder);
         const std::string asResolved = resolved(asWritten);
         for (const std::string& candidate : {written, viaParent}) {
             if (holds(candidate, asWritten) || holds(candidate, asResolved)) return true;
-        }
-        struct stat st;
-        if (selfExists && ::stat(asWritten.c_str(), &st) == 0 && st.st_dev == self.st_dev && st.st_ino == self.st_ino) {
-            return true;
         }
     }
     return false;
@@ -435,26 +425,5 @@ std::vector<InstalledApp> scanApplications(const AppsPlaces& places, engine::Can
                      [](const InstalledApp& a, const InstalledApp& b) { return a.size > b.size; });
     return apps;
 }
-
-namespace {
-// TEMPORARY until the shared desktop-entry reader lands.
-std::optional<EntryFacts> readEntryFacts(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) return std::nullopt;
-    EntryFacts facts;
-    char line[4096];
-    bool inMain = false;
-    while (std::fgets(line, sizeof line, f)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (!text.empty() && text.front() == '[') { inMain = text == "[Desktop Entry]"; continue; }
-        if (!inMain) continue;
-        if (text.rfind("Exec=", 0) == 0) { std::string v = text.substr(5); facts.program = v.substr(0, v.find(' ')); }
-        if (text.rfind("Icon=", 0) == 0) facts.icon = text.substr(5);
-    }
-    std::fclose(f);
-    return facts;
-}
-}  // namespace
 
 }  // namespace tolm::model
