@@ -7,6 +7,7 @@
 
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
+#include "model/Assign.h"
 
 namespace tolm::model {
 namespace {
@@ -39,41 +40,28 @@ PrivacyModel::~PrivacyModel() { m_jobs.joinAll(); }
 // ---- state ----
 
 void PrivacyModel::setTraces(std::vector<Trace> traces) {
-    m_traces = std::move(traces);
-    emit tracesChanged();
+    replace(this, m_traces, std::move(traces), &PrivacyModel::tracesChanged);
 }
-
 void PrivacyModel::setSelected(QSet<QString> selected) {
-    const bool differs = selected != m_selected;
-    m_selected = std::move(selected);
-    if (differs) emit selectedChanged();
+    assign(this, m_selected, std::move(selected), &PrivacyModel::selectedChanged);
+}
+void PrivacyModel::setLoading(bool loading) { assign(this, m_loading, loading, &PrivacyModel::loadingChanged); }
+void PrivacyModel::setHasScanned(bool hasScanned) {
+    assign(this, m_hasScanned, hasScanned, &PrivacyModel::hasScannedChanged);
+}
+void PrivacyModel::setRunningApps(QSet<QString> apps) {
+    assign(this, m_runningApps, std::move(apps), &PrivacyModel::runningAppsChanged);
 }
 
 void PrivacyModel::setTicked(const QString& id, bool ticked) {
+    // Ticking and unticking notify even when the set stays the same.
+    QSet<QString> next = m_selected;
     if (ticked) {
-        m_selected.insert(id);
+        next.insert(id);
     } else {
-        m_selected.remove(id);
+        next.remove(id);
     }
-    emit selectedChanged();
-}
-
-void PrivacyModel::setLoading(bool loading) {
-    if (loading == m_loading) return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
-void PrivacyModel::setHasScanned(bool hasScanned) {
-    if (hasScanned == m_hasScanned) return;
-    m_hasScanned = hasScanned;
-    emit hasScannedChanged();
-}
-
-void PrivacyModel::setRunningApps(QSet<QString> apps) {
-    const bool differs = apps != m_runningApps;
-    m_runningApps = std::move(apps);
-    if (differs) emit runningAppsChanged();
+    replace(this, m_selected, std::move(next), &PrivacyModel::selectedChanged);
 }
 
 // ---- scanning ----
@@ -152,7 +140,7 @@ PrivacyModel::ClearReport PrivacyModel::clearSelected() {
     ClearReport report;
     if (m_selected.isEmpty()) {
         // Nothing ticked: nothing to move and no list to rebuild.
-        emit selectedChanged();
+        replace(this, m_selected, QSet<QString>(), &PrivacyModel::selectedChanged);
         return report;
     }
     // A browser started since the rows were drawn must not lose its files
@@ -208,8 +196,7 @@ PrivacyModel::ClearReport PrivacyModel::clearSelected() {
         setTraces(std::move(kept));
     }
 
-    m_selected.clear();
-    emit selectedChanged();
+    replace(this, m_selected, QSet<QString>(), &PrivacyModel::selectedChanged);
     return report;
 }
 
