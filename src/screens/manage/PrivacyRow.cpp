@@ -1,0 +1,76 @@
+#include "screens/manage/PrivacyRow.h"
+
+#include <QCheckBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "model/FormatBytes.h"
+#include "screens/manage/PrivacyText.h"
+#include "ui/Fonts.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
+#include "ui/widgets/SymbolIcon.h"
+
+namespace tolm::screens {
+
+PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bool ticked, QWidget* parent)
+    : ui::Panel(10, parent),
+      m_id(trace.id()),
+      m_running(running),
+      m_tick(new QCheckBox),
+      m_title(new ui::ThemedLabel(privacyTraceTitle(trace), ui::uiFont(13))),
+      m_detail(new ui::ThemedLabel({}, ui::uiFont(10))),
+      m_size(new ui::ThemedLabel(model::formatBytes(trace.size), ui::monoFont(13, QFont::Medium))) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(12);
+
+    m_tick->setChecked(ticked);
+    m_tick->setAccessibleName(privacyTraceTitle(trace));
+    // A running browser's files stay where they are, ticked or not.
+    m_tick->setEnabled(!running);
+    row->addWidget(m_tick, 0, Qt::AlignVCenter);
+
+    auto* globe = new ui::SymbolIcon("globe", 14, ui::ThemeRole::ink, nullptr, 20);
+    globe->setFixedColor(ui::tint(model::Screen::privacy));
+    row->addWidget(globe, 0, Qt::AlignVCenter);
+
+    auto* text = new QVBoxLayout;
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(1);
+    text->addWidget(m_title);
+    if (running) {
+        m_detail->setText(privacyRunningNote(trace));
+        m_detail->setRole(ui::ThemeRole::alert);
+    } else {
+        m_detail->setFont(ui::monoFont(10));
+        m_detail->setText(privacyFirstPath(trace));
+        m_detail->setRole(ui::ThemeRole::inkSoft);
+        m_detail->setElideMode(Qt::ElideMiddle);
+    }
+    // The path may be long: let the column shrink and elide instead of
+    // widening the row.
+    m_detail->setMinimumWidth(40);
+    m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->addWidget(m_detail);
+    row->addLayout(text, 1);
+
+    m_size->setFixedWidth(86);
+    m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_size, 0, Qt::AlignVCenter);
+
+    if (running) {
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(0.6);
+        setGraphicsEffect(dim);
+    }
+}
+
+void PrivacyRow::setTicked(bool ticked) {
+    const QSignalBlocker quiet(m_tick);
+    m_tick->setChecked(ticked);
+}
+
+}  // namespace tolm::screens

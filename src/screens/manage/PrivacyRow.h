@@ -1,0 +1,44 @@
+#pragma once
+// One trace of the Privacy list: a tick box, the globe, "App — Kind" over the
+// first location (or, while the browser runs, the note to quit it), and the
+// size. While the browser runs the row is dimmed and its tick box locked.
+// The row holds no state of its own beyond what it was built with; the view
+// rebuilds it when the trace or the running state changes. Main thread only.
+
+#include <QString>
+
+#include "model/PrivacyModel.h"
+#include "ui/widgets/Surfaces.h"
+
+class QCheckBox;
+
+namespace tolm::ui {
+class ThemedLabel;
+}
+
+namespace tolm::screens {
+
+class PrivacyRow : public ui::Panel {
+public:
+    PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bool ticked, QWidget* parent = nullptr);
+
+    const QString& traceID() const { return m_id; }
+    bool running() const { return m_running; }
+    // Shows the tick without telling anyone.
+    void setTicked(bool ticked);
+
+    QCheckBox* tick() const { return m_tick; }
+    ui::ThemedLabel* title() const { return m_title; }
+    ui::ThemedLabel* detail() const { return m_detail; }
+    ui::ThemedLabel* size() const { return m_size; }
+
+private:
+    QString m_id;
+    bool m_running;
+    QCheckBox* m_tick;
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_detail;
+    ui::ThemedLabel* m_size;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,32 @@
+#include "screens/manage/PrivacyText.h"
+
+#include <QStringList>
+
+#include "model/FormatBytes.h"
+
+namespace tolm::screens {
+
+QString privacyTraceTitle(const model::PrivacyModel::Trace& trace) {
+    return trace.app + QStringLiteral(" \u2014 ") + trace.kind;
+}
+
+QString privacyRunningNote(const model::PrivacyModel::Trace& trace) {
+    return QStringLiteral("quit ") + trace.app + QStringLiteral(" to clear safely");
+}
+
+QString privacyFirstPath(const model::PrivacyModel::Trace& trace) {
+    if (trace.paths.empty()) return {};
+    const std::string& path = trace.paths.front();
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
+
+QString privacySelectedText(qint64 bytes) { return model::formatBytes(bytes) + QStringLiteral(" selected"); }
+
+QString privacySkippedMessage(const std::vector<model::PrivacyModel::Trace>& skipped) {
+    if (skipped.empty()) return {};
+    QStringList titles;
+    for (const auto& trace : skipped) titles << privacyTraceTitle(trace);
+    return QStringLiteral("Kept while the browser runs: ") + titles.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,26 @@
+#pragma once
+// The texts of the Privacy screen that depend on the model's values. Plain
+// text: outside names are never read as markup by the labels that show them.
+
+#include <QString>
+
+#include <vector>
+
+#include "model/PrivacyModel.h"
+
+namespace tolm::screens {
+
+// "Chrome — History".
+QString privacyTraceTitle(const model::PrivacyModel::Trace& trace);
+// What a row says while its browser runs: "quit Firefox to clear safely".
+QString privacyRunningNote(const model::PrivacyModel::Trace& trace);
+// The first location as text, "" when there is none.
+QString privacyFirstPath(const model::PrivacyModel::Trace& trace);
+// The footer's figure: "305 MB selected".
+QString privacySelectedText(qint64 bytes);
+// The line after a clear that left ticked traces alone because their browser
+// ran: "Kept while the browser runs: Firefox — Caches, Chrome — History.";
+// "" when none was skipped.
+QString privacySkippedMessage(const std::vector<model::PrivacyModel::Trace>& skipped);
+
+}  // namespace tolm::screens

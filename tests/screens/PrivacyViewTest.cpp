@@ -1,0 +1,298 @@
+#include "screens/manage/PrivacyView.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "engine/Trash.h"
+#include "model/ModelTestSupport.h"
+#include "model/PrivacyModel.h"
+#include "screens/manage/PrivacyRow.h"
+#include "screens/manage/PrivacyText.h"
+#include "support/TempHome.h"
+#include "ui/ModuleHero.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/EmptyState.h"
+
+using namespace tolm;
+using namespace tolm::screens;
+using model::PrivacyModel;
+
+namespace {
+
+constexpr qint64 kMB = 1'000'000;
+
+// A fixture home with a few browsers' traces (sizes faked so a 300 MB cache
+// costs nothing), a process list the test sets, a measure the test can hold
+// back, and a Trash that moves for real into the test's data folder unless a
+// path is set to fail.
+class PrivacyViewTest : public model::test::FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_home = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/home-XXXXXX");
+        place("/.cache/mozilla/firefox/", 300 * kMB);
+        place("/.cache/google-chrome/", 40 * kMB);
+        place("/.config/google-chrome/Default/History", 5 * kMB);
+        place("/.config/google-chrome/Default/Network/Cookies", 2 * kMB);
+        place("/.local/share/recently-used.xbel", 12'000);
+        m_model = std::make_unique<PrivacyModel>(backend());
+    }
+    void TearDown() override {
+        m_hold = false;
+        m_window.reset();
+        m_model.reset();
+        FreshDataHome::TearDown();
+    }
+
+    std::string at(const std::string& suffix) const { return m_home->path().toStdString() + suffix; }
+    bool exists(const std::string& suffix) const { return std::filesystem::exists(at(suffix)); }
+
+    void place(std::string suffix, qint64 size) {
+        const bool folder = suffix.ends_with('/');
+        if (folder) suffix.pop_back();
+        const std::filesystem::path path = at(suffix);
+        std::filesystem::create_directories(folder ? path : path.parent_path());
+        std::ofstream(folder ? path / "data_0" : path) << "x";
+        m_sizes[path.string()] = size;
+    }
+
+    PrivacyModel::Backend backend() {
+        PrivacyModel::Backend b;
+        b.home = m_home->path().toStdString();
+        b.sizeOfItem = [this](const std::string& path) {
+            while (m_hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            const auto it = m_sizes.find(path);
+            return it == m_sizes.end() ? std::int64_t{0} : it->second;
+        };
+        b.runningProcessNames = [this] { return m_processes; };
+        b.trash = [this](const std::vector<std::string>& paths) {
+            std::vector<PrivacyModel::Removal> removals;
+            for (const std::string& path : paths) {
+                if (m_failing.contains(path)) {
+                    removals.push_back({path, false, "Operation not permitted"});
+                    continue;
+                }
+                const auto outcome = engine::moveToTrash(path);
+                removals.push_back({path, outcome.trashed, QString::fromStdString(outcome.description)});
+            }
+            return removals;
+        };
+        return b;
+    }
+
+    PrivacyView& show(bool dark = true) {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = new PrivacyView(*m_model, m_window.get());
+        layout->addWidget(m_view);
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_window->resize(900, 640);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_view;
+    }
+
+    // Presses the hero's button and waits for the rows.
+    void scan(PrivacyView& view) {
+        QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_model->loading(); }, 10'000));
+    }
+
+    PrivacyRow* row(const QString& id) const {
+        for (PrivacyRow* r : m_view->rows())
+            if (r->traceID() == id) return r;
+        return nullptr;
+    }
+
+    std::vector<QString> rowIDs() const {
+        std::vector<QString> ids;
+        for (PrivacyRow* r : m_view->rows()) ids.push_back(r->traceID());
+        return ids;
+    }
+
+    static bool dimmed(const PrivacyRow* r) {
+        const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(r->graphicsEffect());
+        return effect != nullptr && effect->opacity() < 1.0;
+    }
+
+    QString screenshot(const QString& name) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        return m_window->grab().save(path) ? path : QString();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::map<std::string, std::int64_t> m_sizes;
+    std::vector<std::string> m_processes;
+    std::set<std::string> m_failing;
+    std::atomic<bool> m_hold{false};
+    std::unique_ptr<PrivacyModel> m_model;
+    std::unique_ptr<QWidget> m_window;
+    PrivacyView* m_view = nullptr;
+};
+
+}  // namespace
+
+TEST(PrivacyText, Lines) {
+    PrivacyModel::Trace chrome{"Chrome", "History", {"/home/u/.config/google-chrome/Default/History"}, {5}, 5};
+    PrivacyModel::Trace firefox{"Firefox", "Caches", {}, {}, 0};
+    EXPECT_EQ(privacyTraceTitle(chrome), QStringLiteral("Chrome \u2014 History"));
+    EXPECT_EQ(privacyRunningNote(firefox), "quit Firefox to clear safely");
+    EXPECT_EQ(privacyFirstPath(chrome), "/home/u/.config/google-chrome/Default/History");
+    EXPECT_EQ(privacyFirstPath(firefox), "");
+    EXPECT_EQ(privacySelectedText(0), "0 bytes selected");
+    EXPECT_EQ(privacySelectedText(305 * kMB), "305 MB selected");
+    EXPECT_EQ(privacySkippedMessage({}), "");
+    EXPECT_EQ(privacySkippedMessage({firefox, chrome}),
+              QStringLiteral("Kept while the browser runs: Firefox \u2014 Caches, Chrome \u2014 History."));
+}
+
+TEST_F(PrivacyViewTest, ScanTickAndClear) {
+    PrivacyView& view = show();
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::idle);
+
+    m_hold = true;
+    QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::scanning);
+    m_hold = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.scaffold()->phase() == ui::ModulePhase::results; }, 10'000));
+
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCaches", "ChromeHistory", "ChromeCookies",
+                                              "SystemRecent items"}));
+    EXPECT_TRUE(row("FirefoxCaches")->tick()->isChecked());
+    EXPECT_TRUE(row("ChromeCaches")->tick()->isChecked());
+    EXPECT_FALSE(row("ChromeHistory")->tick()->isChecked());
+    EXPECT_EQ(row("ChromeHistory")->title()->text(), QStringLiteral("Chrome \u2014 History"));
+    EXPECT_EQ(row("ChromeHistory")->detail()->text(),
+              QString::fromStdString(at("/.config/google-chrome/Default/History")));
+    // Only the second cookie location exists, so it is the path shown.
+    EXPECT_EQ(row("ChromeCookies")->detail()->text(),
+              QString::fromStdString(at("/.config/google-chrome/Default/Network/Cookies")));
+    EXPECT_EQ(row("ChromeHistory")->size()->text(), "5 MB");
+    EXPECT_EQ(view.selectedLabel()->text(), "340 MB selected");
+    EXPECT_TRUE(view.clearButton()->isEnabled());
+
+    QTest::mouseClick(row("FirefoxCaches")->tick(), Qt::LeftButton);
+    EXPECT_EQ(view.selectedLabel()->text(), "40 MB selected");
+    QTest::mouseClick(row("ChromeHistory")->tick(), Qt::LeftButton);
+    QTest::mouseClick(row("SystemRecent items")->tick(), Qt::LeftButton);
+    EXPECT_EQ(view.selectedLabel()->text(), "45 MB selected");
+
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCookies"}));
+    EXPECT_FALSE(row("FirefoxCaches")->tick()->isChecked());
+    EXPECT_EQ(view.selectedLabel()->text(), "0 bytes selected");
+    EXPECT_FALSE(view.clearButton()->isEnabled());
+    EXPECT_FALSE(view.message()->isVisible());
+    EXPECT_FALSE(exists("/.cache/google-chrome"));
+    EXPECT_FALSE(exists("/.config/google-chrome/Default/History"));
+    EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox"));
+    EXPECT_TRUE(std::filesystem::exists(engine::homeTrashFolder() + "/files/recently-used.xbel"));
+
+    // A press with nothing ticked does nothing.
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_EQ(rowIDs().size(), 2u);
+}
+
+TEST_F(PrivacyViewTest, ClearingEverythingLeavesNoTraces) {
+    PrivacyView& view = show();
+    scan(view);
+    for (PrivacyRow* r : view.rows())
+        if (!r->tick()->isChecked()) QTest::mouseClick(r->tick(), Qt::LeftButton);
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.rows().empty());
+    ASSERT_TRUE(view.emptyState()->isVisible());
+    EXPECT_EQ(view.emptyState()->title(), "No traces");
+    EXPECT_EQ(view.emptyState()->description(), "No browser caches or histories to clear.");
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::results);
+    EXPECT_FALSE(view.scaffold()->hero()->isVisible());
+}
+
+TEST_F(PrivacyViewTest, ARunningBrowserIsDimmedLockedAndKept) {
+    m_processes = {"systemd", "Firefox-ESR"};
+    PrivacyView& view = show();
+    scan(view);
+    PrivacyRow* firefox = row("FirefoxCaches");
+    ASSERT_NE(firefox, nullptr);
+    EXPECT_TRUE(firefox->running());
+    EXPECT_TRUE(dimmed(firefox));
+    EXPECT_FALSE(firefox->tick()->isEnabled());
+    EXPECT_TRUE(firefox->tick()->isChecked());
+    EXPECT_EQ(firefox->detail()->text(), "quit Firefox to clear safely");
+    // systemd is not "System": the recent-files row stays live.
+    EXPECT_FALSE(row("SystemRecent items")->running());
+    EXPECT_FALSE(dimmed(row("SystemRecent items")));
+    EXPECT_TRUE(row("SystemRecent items")->tick()->isEnabled());
+
+    // Chrome starts while the screen is open: the press checks again.
+    m_processes.push_back("chrome");
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.message()->isVisible());
+    EXPECT_EQ(view.message()->text(),
+              QStringLiteral("Kept while the browser runs: Firefox \u2014 Caches, Chrome \u2014 Caches."));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
+    EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
+    EXPECT_TRUE(row("ChromeCaches")->running());
+    EXPECT_FALSE(row("ChromeCaches")->tick()->isChecked());
+    EXPECT_EQ(view.selectedLabel()->text(), "0 bytes selected");
+}
+
+TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
+    m_failing = {at("/.cache/google-chrome")};
+    PrivacyView& view = show();
+    scan(view);
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeHistory", "ChromeCookies",
+                                              "SystemRecent items"}));
+    EXPECT_TRUE(view.message()->isVisible());
+    EXPECT_TRUE(view.message()->text().contains("Operation not permitted"));
+    EXPECT_TRUE(view.message()->text().contains(QString::fromStdString(at("/.cache/google-chrome"))));
+    EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(exists("/.cache/mozilla/firefox"));
+}
+
+TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
+    m_processes = {"chrome"};
+    for (const bool dark : {true, false}) {
+        m_window.reset();
+        m_model = std::make_unique<PrivacyModel>(backend());
+        PrivacyView& view = show(dark);
+        scan(view);
+        ASSERT_TRUE(row("ChromeCaches")->running());
+        QTest::qWait(50);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString before = screenshot("privacy" + suffix);
+        ASSERT_FALSE(before.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(before));
+        // After a clear: Chrome's ticked cache kept and named, nothing ticked.
+        QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+        ASSERT_TRUE(view.message()->isVisible());
+        QTest::qWait(50);
+        const QString after = screenshot("privacy-cleared" + suffix);
+        ASSERT_FALSE(after.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(after));
+    }
+}
