@@ -14,13 +14,6 @@ namespace {
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 }  // namespace
 
 PrivacyModel::Backend PrivacyModel::Backend::system(
@@ -28,7 +21,7 @@ PrivacyModel::Backend PrivacyModel::Backend::system(
     Backend backend;
     backend.home = std::move(home);
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
-    backend.runningProcessNames = [] { return engine::ProcessSnapshot::take().names(); };
+    backend.processSnapshot = [] { return engine::ProcessSnapshot::take(); };
     backend.trash = std::move(trash);
     return backend;
 }
@@ -120,19 +113,18 @@ qint64 PrivacyModel::selectedBytes() const {
 
 // ---- running browsers ----
 
-QSet<QString> PrivacyModel::runningAppsAmong(const std::vector<std::string>& names) {
+QSet<QString> PrivacyModel::runningAppsAmong(const engine::ProcessSnapshot& snapshot) {
     QSet<QString> apps;
     for (const PrivacyTraceDefinition& definition : kPrivacyTraceDefinitions) {
-        const bool running = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
-            return std::any_of(definition.processNames.begin(), definition.processNames.end(),
-                               [&](std::string_view wanted) { return !wanted.empty() && sameLetters(wanted, name); });
-        });
+        // An empty slot never runs, so a definition without names never locks.
+        const bool running = std::any_of(definition.processNames.begin(), definition.processNames.end(),
+                                         [&](std::string_view name) { return snapshot.isRunning(name); });
         if (running) apps.insert(text(definition.app));
     }
     return apps;
 }
 
-void PrivacyModel::refreshRunning() { setRunningApps(runningAppsAmong(m_backend.runningProcessNames())); }
+void PrivacyModel::refreshRunning() { setRunningApps(runningAppsAmong(m_backend.processSnapshot())); }
 
 // ---- clearing ----
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ProcessSnapshot.h"
 #include "model/BackgroundJobs.h"
 #include "model/PrivacyTraceTable.h"
 
@@ -62,9 +63,8 @@ public:
         std::string home;  // the home folder, raw bytes, no trailing '/'
         // Allocated bytes of a file or folder (0 when unreadable). Any thread.
         std::function<std::int64_t(const std::string&)> sizeOfItem;
-        // Names of the running processes (comm and executable base names).
-        // Main thread.
-        std::function<std::vector<std::string>()> runningProcessNames;
+        // The programs running right now (one pass over /proc). Main thread.
+        std::function<engine::ProcessSnapshot()> processSnapshot;
         // Moves each path to the Trash; one Removal per path, in order.
         // Main thread.
         std::function<std::vector<Removal>(const std::vector<std::string>&)> trash;
@@ -118,9 +118,9 @@ public:
     // order. Any thread; touches no model state.
     static std::vector<Trace> scanTraces(const std::string& home,
                                          const std::function<std::int64_t(const std::string&)>& sizeOfItem);
-    // The table's apps whose running names include one of names, compared
-    // exactly in any letter case.
-    static QSet<QString> runningAppsAmong(const std::vector<std::string>& names);
+    // The table's apps with a process in the snapshot whose comm or
+    // executable base name is one of their running names, in any letter case.
+    static QSet<QString> runningAppsAmong(const engine::ProcessSnapshot& snapshot);
 
 signals:
     void tracesChanged();

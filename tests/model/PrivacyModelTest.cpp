@@ -70,7 +70,12 @@ protected:
             const auto it = m_sizes.find(path);
             return it == m_sizes.end() ? std::int64_t{0} : it->second;
         };
-        b.runningProcessNames = [this] { return m_processes; };
+        b.processSnapshot = [this] {
+            // Each name as one process's comm.
+            std::vector<engine::ProcessEntry> entries;
+            for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
+            return engine::ProcessSnapshot(std::move(entries));
+        };
         b.trash = [this](const std::vector<std::string>& paths) {
             std::vector<PrivacyModel::Removal> removals;
             for (const std::string& path : paths) {
@@ -199,25 +204,25 @@ TEST_F(PrivacyModelTest, ScansOnceInTheBackground) {
 
 TEST_F(PrivacyModelTest, RunningBrowsersByExactProcessName) {
     struct Case {
-        std::vector<std::string> processes;
+        std::vector<engine::ProcessEntry> processes;  // pid, comm, executable base name
         QSet<QString> running;
     };
     const std::vector<Case> cases = {
         {{}, {}},
-        {{"bash", "firefox"}, {"Firefox"}},
-        {{"FIREFOX-ESR"}, {"Firefox"}},
-        {{"firefox-bin"}, {"Firefox"}},
-        {{"firefox-nightly", "fire"}, {}},
-        {{"systemd", "System", "gnome-system-monitor"}, {}},
-        {{"chrome", "chromium"}, {"Chrome", "Chromium"}},
-        {{"Chromium"}, {"Chromium"}},
-        {{"chrome_crashpad_handler", "google-chrome"}, {}},
-        {{"msedge", "brave", "epiphany"}, {"Edge", "Brave", "Web"}},
-        {{"microsoft-edge", "edge", "Brave-Browser"}, {}},
+        {{{1, "bash", "bash"}, {2, "firefox", ""}}, {"Firefox"}},
+        {{{1, "FIREFOX-ESR", ""}}, {"Firefox"}},
+        {{{1, "GeckoMain", "firefox-bin"}}, {"Firefox"}},
+        {{{1, "firefox-nightly", "fire"}}, {}},
+        {{{1, "systemd", "systemd"}, {2, "System", ""}, {3, "gnome-system-mo", "gnome-system-monitor"}}, {}},
+        {{{1, "chrome", ""}, {2, "chromium", ""}}, {"Chrome", "Chromium"}},
+        {{{1, "ThreadPoolForeg", "Chromium"}}, {"Chromium"}},
+        {{{1, "chrome_crashpad", "chrome_crashpad_handler"}, {2, "google-chrome", ""}}, {}},
+        {{{1, "msedge", ""}, {2, "brave", ""}, {3, "epiphany", ""}}, {"Edge", "Brave", "Web"}},
+        {{{1, "microsoft-edge", "edge"}, {2, "Brave-Browser", ""}}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.processes));
-        EXPECT_EQ(PrivacyModel::runningAppsAmong(c.processes), c.running);
+        SCOPED_TRACE(::testing::PrintToString(c.running.values()));
+        EXPECT_EQ(PrivacyModel::runningAppsAmong(engine::ProcessSnapshot(c.processes)), c.running);
     }
 }
 

@@ -83,7 +83,12 @@ protected:
             const auto it = m_sizes.find(path);
             return it == m_sizes.end() ? std::int64_t{0} : it->second;
         };
-        b.runningProcessNames = [this] { return m_processes; };
+        b.processSnapshot = [this] {
+            // Each name as one process's comm.
+            std::vector<engine::ProcessEntry> entries;
+            for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
+            return engine::ProcessSnapshot(std::move(entries));
+        };
         b.trash = [this](const std::vector<std::string>& paths) {
             std::vector<PrivacyModel::Removal> removals;
             for (const std::string& path : paths) {
