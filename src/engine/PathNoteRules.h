@@ -6,7 +6,8 @@
 // component. A title of "" means "the item's own name".
 //
 // The application-data rule looks for "/.config/": where applications keep
-// their support files on this system.
+// their support files on this system. Caches live in "~/.cache/" and sandboxed
+// (Flatpak) applications keep their data in "~/.var/app/".
 
 #include <array>
 #include <string_view>
@@ -48,14 +49,14 @@ inline constexpr std::array<Rule, 19> kRules = {{
     {Test::name, {".git"}, "Git repository", S::review, false,
      "The full history of a Git project. Deleting it loses your version history \u2014 keep unless you know "
      "you don't need it."},
-    {Test::lowered, {"/library/caches/"}, "App cache", S::safe, true,
+    {Test::lowered, {"/library/caches/", "/.cache/"}, "App cache", S::safe, true,
      "Temporary files an app keeps to load faster. Safe to clear \u2014 the app rebuilds what it needs."},
     {Test::lowered, {"/mobilesync/backup"}, "iOS device backup", S::review, false,
      "A local backup of an iPhone or iPad. Only delete if you have another backup (iCloud or elsewhere)."},
     {Test::lowered, {"/library/developer/coresimulator"}, "iOS Simulators", S::safe, true,
      "Simulator runtimes and device data for Xcode. Unavailable ones are safe to remove via xcrun simctl "
      "delete unavailable."},
-    {Test::lowered, {"/library/containers/"}, "Sandboxed app data", S::review, false,
+    {Test::lowered, {"/library/containers/", "/.var/app/"}, "Sandboxed app data", S::review, false,
      "A sandboxed app's private data (often including its caches and saved state). Some is regenerated; "
      "some is real user data \u2014 review before deleting."},
     {Test::lowered, {"/.config/"}, "App support files", S::review, false,

@@ -39,7 +39,7 @@ inline constexpr std::array<Rule, 24> kRules = {{
     {Test::homePath, {"/Library/Developer/Xcode/iOS DeviceSupport"}, "ios_device_support", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Developer/CoreSimulator/Devices"}, "core_simulator", "/usr/bin/xcrun",
      {"simctl", "delete", "unavailable"}, AgeDate::own},
-    {Test::homePath, {"/Library/Android/sdk/system-images"}, "android_system_images", "", {}, AgeDate::own},
+    {Test::homePath, {"/Library/Android/sdk/system-images", "/Android/Sdk/system-images"}, "android_system_images", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/pnpm", "/.local/share/pnpm/store"}, "pnpm_store", "/usr/bin/env",
      {"pnpm", "store", "prune"}, AgeDate::own},
     {Test::homePath, {"/.npm/_cacache"}, "npm_cache", "/usr/bin/env", {"npm", "cache", "clean", "--force"},

@@ -89,6 +89,7 @@ TEST(ReclaimClassifier, EveryRuleMatchesItsFolder) {
         {3, h, "Library/Developer/CoreSimulator/Devices", "core_simulator", "/usr/bin/xcrun simctl delete unavailable",
          false},
         {4, h, "Library/Android/sdk/system-images", "android_system_images", "Trash", false},
+        {4, h, "Android/Sdk/system-images", "android_system_images", "Trash", false},
         {5, h, "Library/pnpm", "pnpm_store", "/usr/bin/env pnpm store prune", false},
         {5, h, ".local/share/pnpm/store", "pnpm_store", "/usr/bin/env pnpm store prune", false},
         {6, h, ".npm/_cacache", "npm_cache", "/usr/bin/env npm cache clean --force", false},
