@@ -95,12 +95,18 @@ QString overlapNote(const model::RootConflict& conflict, const std::string& cand
             return QStringLiteral("%1 was not added: it lies inside %2, which is already surveyed, "
                                   "so its files would be counted twice.")
                 .arg(wanted, existing);
-        case model::RootOverlap::contains:
-            return QStringLiteral("%1 was not added: it holds %2, which is already surveyed, so "
-                                  "those files would be counted twice. Remove %2 first.")
-                .arg(wanted, existing);
+        case model::RootOverlap::contains: return {};  // the candidate replaces what it holds
     }
     return {};
+}
+
+QString replacedNote(const std::vector<std::string>& replaced, const std::string& candidate) {
+    QStringList shown;
+    for (const std::string& root : replaced) shown << shownPath(root);
+    return QStringLiteral("%1 was added in place of %2: it holds %3, so %4 surveyed as part of it.")
+        .arg(shownPath(candidate), shown.join(QStringLiteral(", ")),
+             replaced.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+             replaced.size() == 1 ? QStringLiteral("that folder is") : QStringLiteral("those folders are"));
 }
 
 SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget* parent)
@@ -235,13 +241,24 @@ void SettingsView::addScanRoot() {
     const std::optional<std::string> chosen = m_chooser(this);
     if (!chosen || chosen->empty()) return;
     const model::RootConflict conflict = model::scanRootConflict(m_app.scanRoots(), *chosen);
-    if (conflict.overlap != model::RootOverlap::none) {
+    if (conflict.overlap == model::RootOverlap::same || conflict.overlap == model::RootOverlap::inside) {
         showNote(overlapNote(conflict, *chosen));
         return;
     }
+    // A folder that holds roots takes their place ("/" in place of the home
+    // folder surveys the whole computer).
+    const std::vector<std::string> replaced = model::rootsInside(m_app.scanRoots(), *chosen);
     std::vector<std::string> roots = m_app.scanRoots();
+    std::erase_if(roots, [&](const std::string& root) {
+        return std::find(replaced.begin(), replaced.end(), root) != replaced.end();
+    });
     roots.push_back(*chosen);
     m_app.setScanRoots(std::move(roots));
+    if (replaced.empty()) {
+        showNote({});
+    } else {
+        showNote(replacedNote(replaced, *chosen));
+    }
     m_app.startScan();
 }
 

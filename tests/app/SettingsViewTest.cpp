@@ -93,7 +93,6 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
         {tree.path("home"), "already in the list"},
         {tree.path("homeLink"), "already in the list"},
         {tree.path("home/Music"), "lies inside"},
-        {tree.path(""), "holds"},
     };
     for (const Case& c : cases) {
         answers.push_back(c.chosen);
@@ -109,6 +108,20 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
     clickAdd();
     EXPECT_EQ(app.scanRoots().size(), 2u);
     EXPECT_FALSE(view->noteShown());
+}
+
+// A folder that holds roots replaces them, so "/" can take the place of the
+// home folder; the note names what it replaced.
+TEST_F(SettingsJourney, AFolderHoldingRootsReplacesThem) {
+    app.setScanRoots({tree.path("home"), tree.path("data")});
+    answers.push_back(tree.path(""));
+    clickAdd();
+    EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("")});
+    EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
+    ASSERT_TRUE(view->noteShown());
+    EXPECT_TRUE(view->noteText().contains(QStringLiteral("in place of"))) << view->noteText().toStdString();
+    EXPECT_TRUE(view->noteText().contains(QString::fromStdString(tree.path("home"))));
+    EXPECT_TRUE(view->noteText().contains(QString::fromStdString(tree.path("data"))));
 }
 
 TEST_F(SettingsJourney, RemovingARootStartsASurveyAndTheLastOneStays) {

@@ -46,3 +46,31 @@ TEST(ScanRootOverlap, FollowsSymbolicLinksBeforeComparing) {
               RootOverlap::contains);
     EXPECT_EQ(scanRootConflict(roots, tree.path("")).overlap, RootOverlap::contains);
 }
+
+// The survey stays on each root's device, so a folder on another device is no
+// overlap, and a folder replaces only the roots on its own device.
+TEST(ScanRootOverlap, OtherDevicesNeverOverlap) {
+    using tolm::model::rootsInside;
+    const tolm::model::DeviceOf devices = [](const std::string& path) -> std::optional<std::uint64_t> {
+        if (path.rfind("/nx/media", 0) == 0) return 2;  // a drive mounted inside the home folder
+        if (path.rfind("/nx/unknown", 0) == 0) return std::nullopt;
+        return 1;
+    };
+    struct Case {
+        std::vector<std::string> roots;
+        std::string candidate;
+        RootOverlap overlap;
+        std::vector<std::string> replaced;
+    };
+    const std::vector<Case> cases{
+        {{"/nx"}, "/nx/media/usb", RootOverlap::none, {}},
+        {{"/nx/media/usb"}, "/nx", RootOverlap::none, {}},
+        {{"/nx/home"}, "/nx/home/unknown", RootOverlap::inside, {}},  // unreadable device: assume one
+        {{"/nx/home", "/nx/data", "/nx/media/usb"}, "/nx", RootOverlap::contains, {"/nx/home", "/nx/data"}},
+        {{"/nx/home/ann", "/nx/home/bob"}, "/nx/home", RootOverlap::contains, {"/nx/home/ann", "/nx/home/bob"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scanRootConflict(c.roots, c.candidate, devices).overlap, c.overlap) << c.candidate;
+        EXPECT_EQ(rootsInside(c.roots, c.candidate, devices), c.replaced) << c.candidate;
+    }
+}
