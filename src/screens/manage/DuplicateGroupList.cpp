@@ -1,0 +1,334 @@
+#include "screens/manage/DuplicateGroupList.h"
+
+#include <QAbstractListModel>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/FormatBytes.h"
+#include "ui/Card.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/Surfaces.h"
+
+namespace tolm::screens {
+
+// --- model ---------------------------------------------------------------
+
+class DuplicateGroupModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setGroups(std::vector<model::DuplicateGroup> groups) {
+        beginResetModel();
+        m_groups = std::move(groups);
+        endResetModel();
+    }
+    const std::vector<model::DuplicateGroup>& groups() const { return m_groups; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_groups.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The delegate paints from the set itself; the display role serves
+        // accessibility.
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return titleOf(m_groups[static_cast<std::size_t>(index.row())]);
+    }
+
+    static QString titleOf(const model::DuplicateGroup& group) {
+        return QStringLiteral("%1 copies \u00B7 %2 each")
+            .arg(group.copies.size())
+            .arg(model::formatBytes(group.size));
+    }
+    static QString savingOf(const model::DuplicateGroup& group) {
+        return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
+    }
+    static QString pathText(const std::string& path) {
+        return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    }
+
+private:
+    std::vector<model::DuplicateGroup> m_groups;
+};
+
+namespace {
+
+const QString kButtonText = QStringLiteral("Keep first, trash rest");
+
+constexpr double kPadding = 18;     // inside a card
+constexpr double kSpacing = 10;     // between the header and the rows, and between rows
+constexpr int kCardGap = 10;        // between cards
+constexpr int kInset = 20;          // around the column
+constexpr double kRowSpacing = 8;   // between the parts of a row
+constexpr double kHeaderSpacing = 8;
+constexpr double kSymbolSize = 16;
+constexpr double kRevealSize = 18;  // hit area of the Show in Folder button
+
+QColor duplicatesTint() { return ui::tint(model::Screen::duplicates); }
+QColor keepColor() { return QColor(50, 199, 123); }
+
+QFont titleFont() { return ui::uiFont(13, QFont::Medium); }
+QFont savingFont() { return ui::monoFont(12, QFont::Medium); }
+QFont buttonFont() { return ui::uiFont(12); }
+QFont tagFont() { return ui::uiFont(9); }
+QFont pathFont() { return ui::monoFont(10); }
+
+QSizeF buttonSize() {
+    const QFontMetricsF m(buttonFont());
+    return {std::ceil(m.horizontalAdvance(kButtonText)) + 20, std::ceil(m.height()) + 10};
+}
+double headerHeight() {
+    return std::max({buttonSize().height(), QFontMetricsF(titleFont()).height(), kSymbolSize});
+}
+QSizeF tagSize(const QString& text) {
+    const QFontMetricsF m(tagFont());
+    return {std::ceil(m.horizontalAdvance(text)) + 10, std::ceil(m.height()) + 2};
+}
+double rowHeight() {
+    return std::max({tagSize(QStringLiteral("keep")).height(), QFontMetricsF(pathFont()).height(), kRevealSize});
+}
+int cardHeight(std::size_t copies) {
+    const double rows = static_cast<double>(copies);
+    return static_cast<int>(std::ceil(2 * kPadding + headerHeight() + rows * (kSpacing + rowHeight())));
+}
+
+// Where each part of a card goes; `card` excludes the gap below it.
+struct CardGeometry {
+    QRectF symbol, title, saving, button;
+    std::vector<QRectF> tags, paths, reveals;
+};
+
+CardGeometry cardGeometry(const QRectF& card, const model::DuplicateGroup& group) {
+    CardGeometry g;
+    const QRectF inner = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const double header = headerHeight();
+    const QSizeF button = buttonSize();
+    g.button = QRectF(inner.right() - button.width(), inner.top() + (header - button.height()) / 2, button.width(),
+                      button.height());
+    const QFontMetricsF savingMetrics(savingFont());
+    const double savingWidth = std::ceil(savingMetrics.horizontalAdvance(DuplicateGroupModel::savingOf(group)));
+    g.saving = QRectF(g.button.left() - kHeaderSpacing - savingWidth, inner.top(), savingWidth, header);
+    g.symbol = QRectF(inner.left(), inner.top() + (header - kSymbolSize) / 2, kSymbolSize, kSymbolSize);
+    const double titleLeft = g.symbol.right() + kHeaderSpacing;
+    g.title = QRectF(titleLeft, inner.top(), std::max(0.0, g.saving.left() - kHeaderSpacing - titleLeft), header);
+
+    double top = inner.top() + header + kSpacing;
+    const double row = rowHeight();
+    for (std::size_t i = 0; i < group.copies.size(); ++i) {
+        const QSizeF tag = tagSize(i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
+        g.tags.emplace_back(inner.left(), top + (row - tag.height()) / 2, tag.width(), tag.height());
+        g.reveals.emplace_back(inner.right() - kRevealSize, top + (row - kRevealSize) / 2, kRevealSize, kRevealSize);
+        const double pathLeft = g.tags.back().right() + kRowSpacing;
+        g.paths.emplace_back(pathLeft, top, std::max(0.0, g.reveals.back().left() - kRowSpacing - pathLeft), row);
+        top += row + kSpacing;
+    }
+    return g;
+}
+
+void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& font, const QColor& color,
+              Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
+    const QFontMetricsF m(font);
+    const QString shown = m.elidedText(text, elide, box.width());
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(box, static_cast<int>(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+}
+
+class DuplicateGroupDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto* model = static_cast<const DuplicateGroupModel*>(index.model());
+        const auto& group = model->groups()[static_cast<std::size_t>(index.row())];
+        return QSize(0, cardHeight(group.copies.size()) + kCardGap);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const DuplicateGroupModel*>(index.model());
+        const model::DuplicateGroup& group = model->groups()[static_cast<std::size_t>(index.row())];
+        const ui::TolmTheme t = ui::themeOf(option.widget);
+        const QRectF card = QRectF(option.rect).adjusted(0, 0, 0, -kCardGap);
+        const CardGeometry g = cardGeometry(card, group);
+        const QColor tint = duplicatesTint();
+
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setRenderHint(QPainter::TextAntialiasing);
+        ui::paintCard(*p, card, t, ui::Card::kCornerRadius);
+
+        ui::Symbols::draw(*p, g.symbol, "doc.on.doc.fill", tint, kSymbolSize);
+        drawText(*p, g.title, DuplicateGroupModel::titleOf(group), titleFont(), t.ink, Qt::AlignLeft);
+        drawText(*p, g.saving, DuplicateGroupModel::savingOf(group), savingFont(), tint, Qt::AlignRight);
+
+        QPainterPath button = ui::capsule(g.button);
+        p->fillPath(button, ui::placedIn(t.orbGradient(tint), g.button));
+        if (m_hover.card == index.row() && m_hover.row < 0) p->fillPath(button, QColor(255, 255, 255, 28));
+        drawText(*p, g.button, kButtonText, buttonFont(), Qt::white, Qt::AlignHCenter);
+
+        for (std::size_t i = 0; i < group.copies.size(); ++i) {
+            const bool keep = i == 0;
+            const QColor tagColor = keep ? keepColor() : t.inkSoft;
+            QColor tagFill = tagColor;
+            tagFill.setAlphaF(0.22f);
+            p->fillPath(ui::capsule(g.tags[i]), tagFill);
+            drawText(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"), tagFont(), tagColor,
+                     Qt::AlignHCenter);
+            drawText(*p, g.paths[i], DuplicateGroupModel::pathText(group.copies[i].path), pathFont(), t.inkSoft,
+                     Qt::AlignLeft, Qt::ElideMiddle);
+            const bool hovered = m_hover.card == index.row() && m_hover.row == static_cast<int>(i);
+            ui::Symbols::draw(*p, g.reveals[i], "magnifyingglass", hovered ? t.ink : t.inkSoft, 12);
+        }
+        p->restore();
+    }
+
+    // The button under the pointer: card, and row (-1 for the card's button).
+    struct Hover {
+        int card = -1;
+        int row = -1;
+    };
+    Hover m_hover;
+};
+
+}  // namespace
+
+// --- view ----------------------------------------------------------------
+
+DuplicateGroupList::DuplicateGroupList(QWidget* parent)
+    : QListView(parent), m_model(new DuplicateGroupModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new DuplicateGroupDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(14);
+    styleScrollBar();
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setViewportMargins(kInset, kInset, kInset, kInset - kCardGap);
+}
+
+void DuplicateGroupList::styleScrollBar() {
+    QColor handle = ui::themeOf(this).inkSoft;
+    handle.setAlphaF(0.45f);
+    const QString rgba = QStringLiteral("rgba(%1, %2, %3, %4)")
+                             .arg(handle.red())
+                             .arg(handle.green())
+                             .arg(handle.blue())
+                             .arg(handle.alpha());
+    verticalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 4px 2px 4px 0; }"
+                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 28px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+            .arg(rgba));
+}
+
+void DuplicateGroupList::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) styleScrollBar();
+}
+
+void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) {
+    m_model->setGroups(std::move(groups));
+}
+
+const std::vector<model::DuplicateGroup>& DuplicateGroupList::groups() const { return m_model->groups(); }
+
+int DuplicateGroupList::cardCount() const { return m_model->rowCount(); }
+
+DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
+    if (card < 0 || card >= cardCount()) return {};
+    const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+    CardTexts texts{DuplicateGroupModel::titleOf(group), DuplicateGroupModel::savingOf(group), kButtonText, {}, {}};
+    for (std::size_t i = 0; i < group.copies.size(); ++i) {
+        texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
+        texts.paths << DuplicateGroupModel::pathText(group.copies[i].path);
+    }
+    return texts;
+}
+
+QRect DuplicateGroupList::keepButtonRect(int card) const {
+    if (card < 0 || card >= cardCount()) return {};
+    const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
+    return cardGeometry(item, groups()[static_cast<std::size_t>(card)]).button.toAlignedRect();
+}
+
+QRect DuplicateGroupList::revealButtonRect(int card, int row) const {
+    if (card < 0 || card >= cardCount()) return {};
+    const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+    if (row < 0 || row >= static_cast<int>(group.copies.size())) return {};
+    const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
+    return cardGeometry(item, group).reveals[static_cast<std::size_t>(row)].toAlignedRect();
+}
+
+void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return;
+    const int card = index.row();
+    const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+    if (keepButtonRect(card).contains(pos)) {
+        // Copied: the handler may replace the list.
+        const std::string hash = group.hash;
+        emit keepFirstRequested(hash);
+        return;
+    }
+    for (int row = 0; row < static_cast<int>(group.copies.size()); ++row) {
+        if (revealButtonRect(card, row).contains(pos)) {
+            const std::string path = group.copies[static_cast<std::size_t>(row)].path;
+            emit revealRequested(path);
+            return;
+        }
+    }
+}
+
+void DuplicateGroupList::mouseMoveEvent(QMouseEvent* event) {
+    QListView::mouseMoveEvent(event);
+    auto* delegate = static_cast<DuplicateGroupDelegate*>(itemDelegate());
+    DuplicateGroupDelegate::Hover hover;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (index.isValid()) {
+        const int card = index.row();
+        if (keepButtonRect(card).contains(pos)) {
+            hover = {card, -1};
+        } else {
+            const auto copies = static_cast<int>(groups()[static_cast<std::size_t>(card)].copies.size());
+            for (int row = 0; row < copies; ++row) {
+                if (revealButtonRect(card, row).contains(pos)) hover = {card, row};
+            }
+        }
+    }
+    if (hover.card != delegate->m_hover.card || hover.row != delegate->m_hover.row) {
+        delegate->m_hover = hover;
+        setCursor(hover.card >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        viewport()->update();
+    }
+}
+
+void DuplicateGroupList::leaveEvent(QEvent* event) {
+    QListView::leaveEvent(event);
+    auto* delegate = static_cast<DuplicateGroupDelegate*>(itemDelegate());
+    delegate->m_hover = {};
+    unsetCursor();
+    viewport()->update();
+}
+
+}  // namespace tolm::screens

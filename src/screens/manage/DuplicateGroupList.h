@@ -1,0 +1,62 @@
+#pragma once
+// The cards of the Duplicates screen: one painted card per set of identical
+// files (header with the copy count, the saving and "Keep first, trash rest";
+// one row per copy with its "keep" or "dup" tag, its path and a Show in
+// Folder button), in a model/view list so thousands of sets cost nothing
+// until they scroll into view. Paths are drawn as plain text. Main thread only.
+
+#include <QListView>
+
+#include <string>
+#include <vector>
+
+#include "model/DuplicatesModel.h"
+
+namespace tolm::screens {
+
+class DuplicateGroupModel;
+
+class DuplicateGroupList : public QListView {
+    Q_OBJECT
+public:
+    explicit DuplicateGroupList(QWidget* parent = nullptr);
+
+    // Replaces the cards, in the given order.
+    void setGroups(std::vector<model::DuplicateGroup> groups);
+    const std::vector<model::DuplicateGroup>& groups() const;
+    int cardCount() const;
+
+    // What card `card` shows, as the user reads it.
+    struct CardTexts {
+        QString title;   // "3 copies · 5 MB each"
+        QString saving;  // "save 10 MB"
+        QString button;  // "Keep first, trash rest"
+        QStringList tags;   // "keep", "dup", ... in row order
+        QStringList paths;  // in row order
+    };
+    CardTexts cardTexts(int card) const;
+
+    // Where the card's button and a row's Show in Folder button lie, in
+    // viewport coordinates (empty when out of range).
+    QRect keepButtonRect(int card) const;
+    QRect revealButtonRect(int card, int row) const;
+
+signals:
+    // "Keep first, trash rest" on the card of the set with this hash.
+    void keepFirstRequested(const std::string& hash);
+    // Show in Folder on a copy.
+    void revealRequested(const std::string& path);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void styleScrollBar();
+
+    DuplicateGroupModel* m_model;
+};
+
+}  // namespace tolm::screens

@@ -1,0 +1,115 @@
+#include "screens/manage/DuplicateGroupList.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+namespace {
+
+model::DuplicateGroup group(const std::string& name, qint64 size, std::vector<std::string> paths) {
+    model::DuplicateGroup g;
+    g.hash = name + "-" + std::to_string(size);
+    g.size = size;
+    for (std::string& path : paths) g.copies.push_back({std::move(path), {}, {}});
+    return g;
+}
+
+std::vector<model::DuplicateGroup> sample() {
+    return {group("movies", 5'000'000, {"/home/u/Movies/a.mov", "/home/u/Downloads/a.mov", "/home/u/<b>a.mov"}),
+            group("photo", 2'500'000, {"/home/u/Pictures/p.jpg", "/home/u/Exports/p copy.jpg"})};
+}
+
+class DuplicateGroupListTest : public ::testing::Test {
+protected:
+    DuplicateGroupList& show(bool dark = true) {
+        m_list = std::make_unique<DuplicateGroupList>();
+        ui::applyTheme(m_list.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_list->resize(860, 520);
+        m_list->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_list.get()));
+        return *m_list;
+    }
+
+    std::unique_ptr<DuplicateGroupList> m_list;
+};
+
+TEST_F(DuplicateGroupListTest, CardsSayWhatEachSetHolds) {
+    DuplicateGroupList& list = show();
+    list.setGroups(sample());
+    ASSERT_EQ(list.cardCount(), 2);
+    const auto first = list.cardTexts(0);
+    EXPECT_EQ(first.title, QStringLiteral("3 copies \u00B7 5 MB each"));
+    EXPECT_EQ(first.saving, QStringLiteral("save 10 MB"));
+    EXPECT_EQ(first.button, QStringLiteral("Keep first, trash rest"));
+    EXPECT_EQ(first.tags, (QStringList{"keep", "dup", "dup"}));
+    // Paths as plain text, markup and all.
+    EXPECT_EQ(first.paths.last(), QStringLiteral("/home/u/<b>a.mov"));
+    const auto second = list.cardTexts(1);
+    EXPECT_EQ(second.title, QStringLiteral("2 copies \u00B7 2.5 MB each"));
+    EXPECT_EQ(second.saving, QStringLiteral("save 2.5 MB"));
+    EXPECT_EQ(second.tags, (QStringList{"keep", "dup"}));
+    EXPECT_TRUE(list.cardTexts(2).title.isEmpty());
+}
+
+TEST_F(DuplicateGroupListTest, ButtonsAskForTheirSetAndPath) {
+    DuplicateGroupList& list = show();
+    list.setGroups(sample());
+    QSignalSpy keep(&list, &DuplicateGroupList::keepFirstRequested);
+    QSignalSpy reveal(&list, &DuplicateGroupList::revealRequested);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.keepButtonRect(1).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.revealButtonRect(0, 2).center());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.revealButtonRect(1, 0).center());
+    // A click beside the buttons asks for nothing.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.keepButtonRect(0).center() - QPoint(300, 0));
+    ASSERT_EQ(keep.count(), 1);
+    EXPECT_EQ(keep.at(0).at(0).value<std::string>(), "photo-2500000");
+    ASSERT_EQ(reveal.count(), 2);
+    EXPECT_EQ(reveal.at(0).at(0).value<std::string>(), "/home/u/<b>a.mov");
+    EXPECT_EQ(reveal.at(1).at(0).value<std::string>(), "/home/u/Pictures/p.jpg");
+    EXPECT_TRUE(list.revealButtonRect(1, 2).isEmpty());
+}
+
+TEST_F(DuplicateGroupListTest, ThousandsOfSetsScroll) {
+    DuplicateGroupList& list = show();
+    std::vector<model::DuplicateGroup> groups;
+    for (int i = 0; i < 5000; ++i) {
+        std::vector<std::string> paths;
+        for (int c = 0; c < 2 + i % 3; ++c) paths.push_back("/x/" + std::to_string(i) + "/" + std::to_string(c));
+        groups.push_back(group(std::to_string(i), 3'000'000, std::move(paths)));
+    }
+    list.setGroups(std::move(groups));
+    EXPECT_EQ(list.cardCount(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.verticalScrollBar()->maximum() > 0; }, 5000));
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    const QModelIndex last = list.indexAt(QPoint(10, list.viewport()->height() - 20));
+    EXPECT_EQ(last.row(), 4999);
+}
+
+TEST_F(DuplicateGroupListTest, Screenshots) {
+    for (const bool dark : {true, false}) {
+        DuplicateGroupList& list = show(dark);
+        list.setGroups(sample());
+        QTest::qWait(50);
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString file =
+            folder + QStringLiteral("/duplicates-cards-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        ASSERT_TRUE(list.grab().save(file));
+        std::printf("screenshot: %s\n", qPrintable(file));
+    }
+}
+
+}  // namespace
+}  // namespace tolm::screens
