@@ -7,6 +7,9 @@
 #include <unordered_set>
 
 #include "engine/DirectoryReader.h"
+#include "engine/XdgBaseDirs.h"
+#include "services/DesktopEntry.h"
+#include "services/UnitFile.h"
 
 namespace tolm::model {
 namespace {
@@ -27,13 +30,21 @@ struct EntryFacts {
 };
 
 EntryFacts readDesktopFacts(const std::string& path) {
-    (void)path;
-    return {};
+    EntryFacts facts;
+    if (auto entry = services::readDesktopEntry(path)) {
+        if (!entry->name.empty()) facts.name = entry->name;
+        if (!entry->program.empty()) facts.command = entry->program;
+    }
+    return facts;
 }
 
+// A unit is known by its file name; its description is a sentence, not a name.
 EntryFacts readUnitFacts(const std::string& path) {
-    (void)path;
-    return {};
+    EntryFacts facts;
+    if (auto unit = services::readUnitFile(path)) {
+        if (!unit->program.empty()) facts.command = unit->program;
+    }
+    return facts;
 }
 
 bool isExecutableFile(const std::string& path) {
@@ -107,7 +118,13 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
 }
 
 std::vector<AgentFolder> systemAgentFolders() {
-    return {};
+    std::vector<AgentFolder> folders;
+    // Without a home folder there is no user folder to list.
+    const std::string config = engine::xdgBaseDirs().configHome;
+    if (!config.empty()) folders.push_back({config + "/autostart", AgentFolderKind::userAutostart});
+    folders.push_back({"/etc/xdg/autostart", AgentFolderKind::systemAutostart});
+    folders.push_back({"/etc/systemd/system", AgentFolderKind::systemServices});
+    return folders;
 }
 
 }  // namespace tolm::model

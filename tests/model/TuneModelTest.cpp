@@ -277,3 +277,48 @@ TEST(TuneModel, AdministratorActions) {
         EXPECT_EQ(model->memory().used, c.purge ? 100 : 700);
     }
 }
+
+TEST(TuneModel, LabelsAndProgramsFromTheEntries) {
+    Fixture f;
+    const std::string bin = f.tree.root() + "/bin";
+    for (const char* tool : {"tool", "other tool", "svc", "envtool"}) {
+        f.tree.write(std::string("/bin/") + tool, "#!/bin/sh\n");
+        ::chmod((bin + "/" + tool).c_str(), 0755);
+    }
+    f.tree.write("/home/.config/autostart/named.desktop", "[Desktop Entry]\nName=Sync Helper\nName[de]=Helfer\nExec=tool --start\n");
+    f.tree.write("/home/.config/autostart/unnamed.desktop", "[Desktop Entry]\nExec=" + bin + "/tool %U\n");
+    f.tree.write("/home/.config/autostart/quoted.desktop",
+                 "[Desktop Entry]\nName=Quoted\nExec=\"" + bin + "/other tool\" --flag %f\n");
+    f.tree.write("/home/.config/autostart/env.desktop", "[Desktop Entry]\nName=Env\nExec=env LANG=C VAR=1 envtool %u\n");
+    f.tree.write("/home/.config/autostart/relative.desktop", "[Desktop Entry]\nName=Relative\nExec=bin/tool\n");
+    f.tree.write("/home/.config/autostart/missing.desktop", "[Desktop Entry]\nName=Missing\nExec=no-such-tool\n");
+    f.tree.write("/home/.config/autostart/broken.desktop", std::string("\x00\xff garbage = = =\n[[[", 20));
+    f.tree.write("/etc/systemd/system/daemon.service", "[Unit]\nDescription=A daemon\n[Service]\nExecStart=-" + bin +
+                                                         "/svc --foreground\n");
+    f.tree.write("/etc/systemd/system/bare.service", "[Service]\nExecStart=@svc svc-name\n");
+    f.tree.write("/etc/systemd/system/masked.service", "");
+
+    auto model = f.model();
+    model->refresh();
+    struct Want {
+        QString label;
+        std::optional<std::string> program;
+    };
+    std::vector<Want> want = {
+        {"bare", bin + "/svc"},
+        {"broken", std::nullopt},
+        {"daemon", bin + "/svc"},
+        {"Env", bin + "/envtool"},
+        {"masked", std::nullopt},
+        {"Missing", std::nullopt},
+        {"Quoted", bin + "/other tool"},
+        {"Relative", std::nullopt},
+        {"Sync Helper", bin + "/tool"},
+        {"unnamed", bin + "/tool"},
+    };
+    ASSERT_EQ(model->agents().size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(model->agents()[i].label, want[i].label) << i;
+        EXPECT_EQ(model->agents()[i].program, want[i].program) << want[i].label.toStdString();
+    }
+}
