@@ -4,8 +4,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+#include <utility>
+
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
+#include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::ui {
@@ -23,6 +27,14 @@ CapsuleButton::CapsuleButton(const QString& text, const QFont& font, QSize paddi
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
+
+void CapsuleButton::setSymbol(std::string symbol) {
+    m_symbol = std::move(symbol);
+    updateGeometry();
+    update();
+}
+
+double CapsuleButton::symbolSize() const { return font().pixelSize() > 0 ? font().pixelSize() : 12.0; }
 
 void CapsuleButton::setLook(Look look) {
     m_look = look;
@@ -61,7 +73,9 @@ QColor CapsuleButton::textColor() const {
 
 QSize CapsuleButton::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(text()) + 2 * m_padding.width(), metrics.height() + 2 * m_padding.height()};
+    int width = metrics.horizontalAdvance(text()) + 2 * m_padding.width();
+    if (!m_symbol.empty()) width += static_cast<int>(std::ceil(symbolSize() * 1.15)) + kSymbolGap;
+    return {width, metrics.height() + 2 * m_padding.height()};
 }
 
 void CapsuleButton::paintEvent(QPaintEvent*) {
@@ -91,9 +105,19 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
         ring.setAlphaF(0.6f);
         strokeCapsuleInside(painter, box, ring, 1.5);
     }
+    QRectF label = box;
+    if (!m_symbol.empty()) {
+        // Symbol, gap and text centred as one group.
+        const double symbolBox = std::ceil(symbolSize() * 1.15);
+        const double group = symbolBox + kSymbolGap + QFontMetricsF(font()).horizontalAdvance(text());
+        const double left = box.left() + (box.width() - group) / 2;
+        Symbols::draw(painter, QRectF(left, box.top(), symbolBox, box.height()), m_symbol, ink, symbolSize());
+        label = QRectF(left + symbolBox + kSymbolGap, box.top(), group - symbolBox - kSymbolGap, box.height());
+    }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text());
+    painter.drawText(label, (m_symbol.empty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) |
+                                Qt::TextSingleLine, text());
 }
 
 void CapsuleButton::focusInEvent(QFocusEvent* event) {

@@ -12,6 +12,8 @@
 #include <QBrush>
 #include <QColor>
 
+#include <string>
+
 namespace tolm::ui {
 
 class CapsuleButton : public QAbstractButton {
@@ -23,6 +25,10 @@ public:
     // The text in `font`, `padding` pixels left/right and top/bottom around it.
     CapsuleButton(const QString& text, const QFont& font, QSize padding, QWidget* parent = nullptr);
 
+    // A symbol drawn before the text at the font's size, in the text colour;
+    // empty for none.
+    void setSymbol(std::string symbol);
+    const std::string& symbol() const { return m_symbol; }
     void setLook(Look look);
     Look look() const { return m_look; }
     void setPadding(QSize padding);
@@ -45,7 +51,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static constexpr int kSymbolGap = 6;
+    double symbolSize() const;
+
     Look m_look;
+    std::string m_symbol;
     QSize m_padding{12, 6};
     QBrush m_fill;
     QColor m_textColor = Qt::white;
