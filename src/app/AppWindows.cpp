@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/HelpTopic.h"
+#include "app/HelpView.h"
 #include "app/WindowContents.h"
 #include "ui/WindowTheme.h"
 
@@ -40,6 +42,16 @@ QWidget* AppWindows::open(Id id) {
     window->show();
     window->raise();
     window->activateWindow();
+    return window;
+}
+
+QWidget* AppWindows::openHelp(model::Screen screen) {
+    QWidget* window = open(Id::help);
+    if (auto* help = window->findChild<HelpView*>()) {
+        for (const HelpTopic& topic : HelpTopic::all()) {
+            if (topic.screen == screen) help->setSelection(topic.id);
+        }
+    }
     return window;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "model/Screen.h"
 #include "ui/TolmTheme.h"
 
 namespace tolm::model {
@@ -29,6 +30,8 @@ public:
     // Shows the window, building it first when it is not open; raises and
     // activates it either way. Returns the window.
     QWidget* open(Id id);
+    // Opens the Help window on the topic of `screen`.
+    QWidget* openHelp(model::Screen screen);
     // The open window, or null.
     QWidget* window(Id id) const;
 

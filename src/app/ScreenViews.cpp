@@ -3,12 +3,25 @@
 #include "app/ScreenText.h"
 #include "app/WindowContents.h"
 #include "screens/survey/ClutterView.h"
+#include "screens/system/HealthView.h"
+#include "screens/system/TuneView.h"
 #include "screens/survey/MapView.h"
 #include "screens/survey/SurveyView.h"
 #include "ui/TolmTheme.h"
 #include "ui/widgets/EmptyState.h"
 
 namespace tolm::app {
+
+namespace {
+
+std::function<void(model::Screen)>& helpOpener() {
+    static std::function<void(model::Screen)> opener;
+    return opener;
+}
+
+}  // namespace
+
+void setHelpOpener(std::function<void(model::Screen)> opener) { helpOpener() = std::move(opener); }
 
 QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
     using model::Screen;
@@ -18,6 +31,11 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
         case Screen::clutter: return new screens::ClutterView(app);
         case Screen::survey: return new screens::SurveyView(app);
         case Screen::lens: return new screens::MapView(app);
+        case Screen::health:
+            return new screens::HealthView(app, screens::HealthModel::Backend::system(), [](model::Screen topic) {
+                if (helpOpener()) helpOpener()(topic);
+            });
+        case Screen::tune: return new screens::TuneView(app);
         case Screen::settings:
             // The same form as the Settings window, filling the detail column.
             if (QWidget* form = makeSettingsContent(app)) return form;

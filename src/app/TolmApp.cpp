@@ -7,6 +7,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/ScreenViews.h"
 #include "ui/SystemColorScheme.h"
 #include "app/TrayItem.h"
 #include "ui/AppMark.h"
@@ -39,6 +40,7 @@ TolmApp::TolmApp(Options options)
     };
     commands.openHelp = [this] { m_windows->open(AppWindows::Id::help); };
     commands.openAbout = [this] { m_windows->open(AppWindows::Id::about); };
+    setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
     m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
 
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
@@ -55,6 +57,7 @@ TolmApp::TolmApp(Options options)
 }
 
 TolmApp::~TolmApp() {
+    setHelpOpener({});
     // Views hold references to the model: they go first.
     m_quitSignals.reset();
     m_tray.reset();

@@ -1,0 +1,86 @@
+#include "screens/system/TuneRows.h"
+
+#include <QCheckBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "screens/system/TuneFigures.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+TuneUsageBar::TuneUsageBar(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(10);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TuneUsageBar::setMemory(const services::MemoryStats& memory) {
+    m_memory = memory;
+    update();
+}
+
+double TuneUsageBar::fillWidth() const { return usageBarFill(m_memory, width()); }
+
+void TuneUsageBar::paintEvent(QPaintEvent*) {
+    const ui::TolmTheme theme = ui::themeOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(rect());
+    painter.fillPath(ui::capsule(track), theme.hairline);
+    const QRectF fill(0, 0, std::min(fillWidth(), track.width()), track.height());
+    painter.fillPath(ui::capsule(fill), ui::placedIn(theme.orbGradient(ui::tint(model::Screen::tune)), fill));
+}
+
+TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QWidget* parent)
+    : QWidget(parent), m_path(agent.path), m_opacity(agent.removable ? 1.0 : 0.6) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 4, 0, 4);
+    row->setSpacing(10);
+    m_check = new QCheckBox;
+    m_check->setChecked(ticked);
+    m_check->setEnabled(agent.removable);
+    m_check->setAccessibleName(agent.label);
+    connect(m_check, &QCheckBox::toggled, this, &TuneAgentRow::toggled);
+    row->addWidget(m_check);
+
+    auto* icon = new QLabel;
+    const std::string& iconPath = agent.program ? *agent.program : agent.path;
+    icon->setPixmap(QFileIconProvider().icon(QFileInfo(QString::fromStdString(iconPath))).pixmap(22, 22));
+    icon->setFixedSize(22, 22);
+    row->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    m_label = new ui::ThemedLabel(agent.label, ui::uiFont(12));
+    m_label->setElideMode(Qt::ElideRight);
+    texts->addWidget(m_label);
+    m_pathLine = new ui::ThemedLabel(agent.pathText(), ui::monoFont(10), ui::ThemeRole::inkSoft);
+    m_pathLine->setElideMode(Qt::ElideMiddle);
+    texts->addWidget(m_pathLine);
+    row->addLayout(texts, 1);
+
+    if (!agent.removable) {
+        m_tag = new ui::ThemedLabel(agent.overridesSystem ? QStringLiteral("turns off a system item")
+                                                          : QStringLiteral("system"),
+                                    ui::uiFont(10), ui::ThemeRole::inkSoft);
+        row->addWidget(m_tag);
+        auto* dim = new QGraphicsOpacityEffect(this);
+        dim->setOpacity(m_opacity);
+        setGraphicsEffect(dim);
+    }
+}
+
+QString TuneAgentRow::tag() const { return m_tag ? m_tag->text() : QString(); }
+
+double TuneAgentRow::opacity() const { return m_opacity; }
+
+}  // namespace tolm::screens

@@ -1,0 +1,322 @@
+#include "screens/system/TuneView.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "model/TuneModel.h"
+#include "screens/system/TuneFigures.h"
+#include "screens/system/TuneRows.h"
+#include "ui/Card.h"
+#include "ui/Eyebrow.h"
+#include "ui/Fonts.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/Shapes.h"
+#include "ui/StatBlock.h"
+#include "ui/Symbols.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
+
+namespace tolm::screens {
+namespace {
+
+constexpr int kMaxPageWidth = 760;
+
+QColor tuneTint() { return ui::tint(model::Screen::tune); }
+
+// The first three lines of a text.
+QString firstThreeLines(const QString& text) { return text.split(QLatin1Char('\n')).mid(0, 3).join(QLatin1Char('\n')); }
+
+// The search field: a magnifying glass and a borderless line edit on a
+// raised capsule.
+class SearchCapsule : public QWidget {
+public:
+    explicit SearchCapsule(QLineEdit* field, QWidget* parent = nullptr) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8 + 10 + 5, 4, 8, 4);
+        field->setFrame(false);
+        field->setFont(ui::uiFont(12));
+        field->setPlaceholderText(QStringLiteral("Search"));
+        field->setFixedWidth(130);
+        field->setAttribute(Qt::WA_MacShowFocusRect, false);
+        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+        row->addWidget(field);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const ui::TolmTheme theme = ui::themeOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(ui::capsule(QRectF(rect())), theme.surfaceHi);
+        ui::Symbols::draw(painter, QRectF(8, 0, 10, height()), "magnifyingglass", theme.inkSoft, 10);
+    }
+};
+
+QWidget* cardWith(QLayout* layout) {
+    auto* card = new ui::Card(18);
+    auto* content = new QWidget;
+    content->setLayout(layout);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    card->setContent(content);
+    return card;
+}
+
+QVBoxLayout* cardColumn() {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    return column;
+}
+
+}  // namespace
+
+TuneView::TuneView(model::AppModel& app, QWidget* parent)
+    : QWidget(parent), m_app(app), m_tune(*app.tune()), m_scaffold(new ui::ModuleScaffold(model::Screen::tune)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_scaffold);
+    m_scaffold->setTitle(QStringLiteral("Tune"));
+    m_scaffold->setSubtitle(QStringLiteral("Check memory pressure, free up RAM, flush caches, and trim startup items."));
+    m_scaffold->setScanLabel(QStringLiteral("Check this computer"));
+    m_scaffold->setScanningLabel(QStringLiteral("Scanning\u2026"));
+    m_scaffold->setScanDetail({});
+    m_scaffold->setContent(buildPage());
+    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, &m_tune, &model::TuneModel::refresh);
+
+    connect(&m_tune, &model::TuneModel::hasScannedChanged, this, &TuneView::showPhase);
+    connect(&m_tune, &model::TuneModel::memoryChanged, this, &TuneView::showMemory);
+    connect(&m_tune, &model::TuneModel::busyChanged, this, &TuneView::showBusy);
+    connect(&m_tune, &model::TuneModel::agentsChanged, this, &TuneView::showAgents);
+    connect(&m_tune, &model::TuneModel::searchChanged, this, &TuneView::showAgents);
+    connect(&m_tune, &model::TuneModel::selectedChanged, this, &TuneView::showTicks);
+    connect(&m_tune, &model::TuneModel::lastOutputChanged, this, &TuneView::showResult);
+
+    showPhase();
+    showMemory();
+    showBusy();
+    showAgents();
+    showResult();
+    applyTints();
+}
+
+QWidget* TuneView::buildPage() {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    auto* column = new QWidget;
+    column->setMaximumWidth(kMaxPageWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centring->addWidget(column, 1000);
+    centring->addStretch(1);
+    scroll->setWidget(page);
+
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(28, 28, 28, 28);
+    stack->setSpacing(20);
+    stack->addWidget(new ui::ModuleHeader(model::Screen::tune, QStringLiteral("Tune"), QStringLiteral("startup & memory")));
+    stack->addWidget(buildMemoryCard());
+    stack->addWidget(buildMaintenanceCard());
+    stack->addWidget(buildItemsCard());
+    m_result = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
+    m_result->setWordWrap(true);
+    stack->addWidget(m_result);
+    stack->addStretch(1);
+    return scroll;
+}
+
+QWidget* TuneView::buildMemoryCard() {
+    auto* column = cardColumn();
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(new ui::Eyebrow(QStringLiteral("Memory")));
+    heading->addStretch(1);
+    m_pressure = new ui::ThemedLabel({}, ui::uiFont(11));
+    m_pressure->setFixedColor(tuneTint());
+    heading->addWidget(m_pressure);
+    column->addLayout(heading);
+    m_bar = new TuneUsageBar;
+    column->addWidget(m_bar);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(26);
+    m_used = new ui::StatBlock(QStringLiteral("used"), {}, false);
+    m_free = new ui::StatBlock(QStringLiteral("free"), {}, false);
+    m_total = new ui::StatBlock(QStringLiteral("total"), {}, false);
+    for (ui::StatBlock* block : {m_used, m_free, m_total}) figures->addWidget(block, 0, Qt::AlignVCenter);
+    figures->addStretch(1);
+    m_freeRAM = new ui::CapsuleButton(QStringLiteral("Free up RAM"), ui::uiFont(12, QFont::Medium), QSize(14, 8));
+    connect(m_freeRAM, &QAbstractButton::clicked, &m_tune, &model::TuneModel::freeUpRAM);
+    figures->addWidget(m_freeRAM, 0, Qt::AlignVCenter);
+    column->addLayout(figures);
+    return cardWith(column);
+}
+
+QWidget* TuneView::buildMaintenanceCard() {
+    auto* column = cardColumn();
+    column->addWidget(new ui::Eyebrow(QStringLiteral("Maintenance")));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    m_flushDNS = new ui::CapsuleButton(QStringLiteral("Flush DNS cache"), ui::uiFont(12), QSize(12, 8));
+    m_flushDNS->setSymbol("network");
+    m_refreshMemory = new ui::CapsuleButton(QStringLiteral("Refresh memory"), ui::uiFont(12), QSize(12, 8));
+    m_refreshMemory->setSymbol("arrow.clockwise");
+    for (ui::CapsuleButton* button : {m_flushDNS, m_refreshMemory}) {
+        button->setLook(ui::CapsuleButton::Look::quiet);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    connect(m_flushDNS, &QAbstractButton::clicked, &m_tune, &model::TuneModel::flushDNS);
+    connect(m_refreshMemory, &QAbstractButton::clicked, &m_tune, &model::TuneModel::refreshMemory);
+    column->addLayout(row);
+    return cardWith(column);
+}
+
+QWidget* TuneView::buildItemsCard() {
+    auto* column = cardColumn();
+    auto* header = new QVBoxLayout;
+    header->setSpacing(2);
+    m_itemsHeading = new ui::Eyebrow({});
+    header->addWidget(m_itemsHeading);
+    auto* note = new ui::ThemedLabel(
+        QStringLiteral("Processes and apps that run in the background. You may not need all of them."), ui::uiFont(11),
+        ui::ThemeRole::inkSoft);
+    note->setWordWrap(true);
+    header->addWidget(note);
+    column->addLayout(header);
+
+    auto* tools = new QHBoxLayout;
+    tools->setSpacing(12);
+    m_all = new ui::PlainButton(QStringLiteral("All"), ui::uiFont(12), ui::ThemeRole::accent);
+    m_all->setFixedColor(tuneTint());
+    m_none = new ui::PlainButton(QStringLiteral("None"), ui::uiFont(12), ui::ThemeRole::inkSoft);
+    tools->addWidget(m_all);
+    tools->addWidget(m_none);
+    tools->addStretch(1);
+    m_search = new QLineEdit;
+    m_search->setText(m_tune.search());
+    tools->addWidget(new SearchCapsule(m_search));
+    column->addLayout(tools);
+    connect(m_all, &QAbstractButton::clicked, this, [this] {
+        // Every removable entry, also those the search hides.
+        QSet<QString> all;
+        for (const auto& agent : m_tune.agents()) {
+            if (agent.removable) all.insert(agent.pathText());
+        }
+        m_tune.setSelected(all);
+    });
+    connect(m_none, &QAbstractButton::clicked, this, [this] { m_tune.setSelected({}); });
+    connect(m_search, &QLineEdit::textChanged, &m_tune, &model::TuneModel::setSearch);
+
+    m_nothing = new ui::ThemedLabel(QStringLiteral("Nothing here."), ui::uiFont(12), ui::ThemeRole::inkSoft);
+    column->addWidget(m_nothing);
+    m_list = new QVBoxLayout;
+    m_list->setSpacing(0);
+    column->addLayout(m_list);
+
+    m_removeRow = new QWidget;
+    auto* remove = new QVBoxLayout(m_removeRow);
+    remove->setContentsMargins(0, 0, 0, 0);
+    remove->setSpacing(12);
+    remove->addWidget(new ui::Divider);
+    auto* removeLine = new QHBoxLayout;
+    removeLine->addStretch(1);
+    m_remove = new ui::CapsuleButton({}, ui::uiFont(12, QFont::Medium), QSize(14, 7));
+    m_remove->setLook(ui::CapsuleButton::Look::alert);
+    connect(m_remove, &QAbstractButton::clicked, &m_tune, &model::TuneModel::removeSelected);
+    removeLine->addWidget(m_remove);
+    remove->addLayout(removeLine);
+    column->addWidget(m_removeRow);
+    return cardWith(column);
+}
+
+void TuneView::showPhase() {
+    m_scaffold->setPhase(m_tune.hasScanned() ? ui::ModulePhase::results : ui::ModulePhase::idle);
+}
+
+void TuneView::showMemory() {
+    const services::MemoryStats& memory = m_tune.memory();
+    m_pressure->setText(QStringLiteral("pressure: ") + pressureWord(memory));
+    m_bar->setMemory(memory);
+    m_used->setValue(model::formatBytes(memory.used));
+    m_free->setValue(model::formatBytes(memory.free));
+    m_total->setValue(model::formatBytes(memory.total));
+}
+
+void TuneView::showBusy() {
+    const bool busy = m_tune.busy();
+    for (ui::CapsuleButton* button : {m_freeRAM, m_flushDNS, m_refreshMemory}) button->setEnabled(!busy);
+}
+
+void TuneView::showAgents() {
+    m_itemsHeading->setCaption(QStringLiteral("Background items (%1)").arg(m_tune.agents().size()));
+    for (TuneAgentRow* row : m_rows) delete row;
+    m_rows.clear();
+    const std::vector<model::TuneModel::Agent> shown = m_tune.filtered();
+    for (const auto& agent : shown) {
+        auto* row = new TuneAgentRow(agent, m_tune.selected().contains(agent.pathText()));
+        const QString path = agent.pathText();
+        connect(row, &TuneAgentRow::toggled, this, [this, path](bool ticked) {
+            QSet<QString> selected = m_tune.selected();
+            if (ticked) {
+                selected.insert(path);
+            } else {
+                selected.remove(path);
+            }
+            m_tune.setSelected(selected);
+        });
+        m_list->addWidget(row);
+        m_rows.push_back(row);
+    }
+    m_nothing->setVisible(shown.empty());
+    if (m_search->text() != m_tune.search()) m_search->setText(m_tune.search());
+    showTicks();
+}
+
+void TuneView::showTicks() {
+    for (TuneAgentRow* row : m_rows) {
+        const QSignalBlocker quiet(row->checkBox());
+        row->checkBox()->setChecked(m_tune.selected().contains(QString::fromStdString(row->path())));
+    }
+    const int count = m_tune.selectedRemovableCount();
+    m_removeRow->setVisible(count >= 1);
+    m_remove->setText(QStringLiteral("Remove %1 selected").arg(count));
+    m_remove->updateGeometry();
+}
+
+void TuneView::showResult() {
+    const auto& output = m_tune.lastOutput();
+    const bool shown = output && !output->isEmpty();
+    m_result->setText(shown ? firstThreeLines(*output) : QString());
+    m_result->setVisible(shown);
+}
+
+void TuneView::applyTints() {
+    const ui::TolmTheme theme = ui::themeOf(this);
+    m_freeRAM->setFill(theme.orbGradient(tuneTint()));
+    m_freeRAM->setTextColor(Qt::white);
+}
+
+void TuneView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) applyTints();
+}
+
+}  // namespace tolm::screens

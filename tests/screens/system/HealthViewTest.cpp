@@ -1,0 +1,316 @@
+#include "screens/system/HealthView.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "screens/system/HealthGradeScale.h"
+#include "support/FakeTree.h"
+#include "ui/ModuleProgressBar.h"
+#include "ui/RingGauge.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+
+namespace tolm::screens {
+namespace {
+
+using Phase = model::AppModel::ScanPhase;
+
+// A gate a fake background job waits at until the test opens it.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    void open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = false;
+};
+
+// A fixture machine below a fake tree, a fake administrator runner held at
+// a gate, and a count of CPU samples (one per refresh).
+struct Machine {
+    test::FakeTree tree;
+    Gate gate;
+    int samples = 0;
+    std::string answer = "done";
+
+    explicit Machine(bool battery) {
+        tree.write("/proc/stat", "cpu  100 0 0 900\n");
+        tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 6000000 kB\n");
+        if (battery) {
+            tree.write("/sys/class/power_supply/BAT0/type", "Battery\n");
+            tree.write("/sys/class/power_supply/BAT0/capacity", "40\n");
+            tree.write("/sys/class/power_supply/BAT0/status", "Discharging\n");
+            tree.write("/sys/class/power_supply/AC/type", "Mains\n");
+            tree.write("/sys/class/power_supply/AC/online", "0\n");
+        }
+    }
+    HealthModel::Backend backend(bool volume = true) {
+        HealthModel::Backend backend = HealthModel::Backend::system(tree.root());
+        auto sample = backend.sampleCPU;
+        backend.sampleCPU = [this, sample](const std::optional<services::CPUTicks>& previous) {
+            ++samples;
+            return sample(previous);
+        };
+        backend.readVolume = [volume](const std::string&) {
+            if (!volume) return std::optional<services::VolumeInfo>();
+            return std::optional<services::VolumeInfo>(
+                services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
+        };
+        backend.awakeSeconds = [] { return 274000.0; };
+        backend.runAdmin = [this](std::string_view) {
+            gate.wait();
+            return answer;
+        };
+        return backend;
+    }
+};
+
+class HealthViewTest : public model::test::FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_backend = model::test::inertBackend();
+        m_backend.readVolumeInfo = [](const std::string&) {
+            return std::optional<services::VolumeInfo>(services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
+        };
+        m_backend.cleanItems = [this](const std::vector<engine::Reclaimable>&) { m_cleanGate.wait(); };
+        m_app = std::make_unique<model::AppModel>(m_backend);
+    }
+    void TearDown() override {
+        m_cleanGate.open();
+        m_window.reset();
+        m_app.reset();
+        FreshDataHome::TearDown();
+    }
+
+    HealthView* show(Machine& machine, bool volume = true, bool dark = true) {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new HealthView(*m_app, machine.backend(volume), [this](model::Screen topic) { m_help.push_back(topic); });
+        layout->addWidget(view);
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_window->resize(900, 1100);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return view;
+    }
+
+    QString screenshot(const QString& name) {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        return m_window->grab().save(path) ? path : QString();
+    }
+
+    model::AppModel::Backend m_backend;
+    Gate m_cleanGate;
+    std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<QWidget> m_window;
+    std::vector<model::Screen> m_help;
+};
+
+TEST_F(HealthViewTest, GaugesShowOnlyWithTheirReadings) {
+    struct Case {
+        bool battery;
+        bool volume;
+        std::vector<QString> captions;
+    };
+    for (const Case& c : {Case{false, false, {"CPU", "Memory"}},
+                          Case{false, true, {"CPU", "Memory", "Disk"}},
+                          Case{true, false, {"CPU", "Memory", "Battery"}},
+                          Case{true, true, {"CPU", "Memory", "Disk", "Battery"}}}) {
+        Machine machine(c.battery);
+        HealthView* view = show(machine, c.volume);
+        std::vector<QString> shown;
+        for (ui::RingGauge* gauge : {view->cpuGauge(), view->memoryGauge(), view->diskGauge(), view->batteryGauge()}) {
+            if (gauge->isVisible()) shown.push_back(gauge == view->cpuGauge()        ? "CPU"
+                                                    : gauge == view->memoryGauge() ? "Memory"
+                                                    : gauge == view->diskGauge()   ? "Disk"
+                                                                                   : "Battery");
+        }
+        EXPECT_EQ(shown, c.captions);
+        EXPECT_EQ(view->shownGauges().size(), c.captions.size());
+    }
+}
+
+TEST_F(HealthViewTest, ShowsTheReadingsAndTheGrade) {
+    Machine machine(true);
+    HealthView* view = show(machine);
+    // Memory 62.5 % used, CPU 0 on the first refresh, battery 40 %, disk 64 %:
+    // (0.5 + 0.3 + 0.1 + 0.06) / 1.0 = 0.96.
+    EXPECT_EQ(view->gradeLine()->text(), "Excellent");
+    EXPECT_EQ(view->gradeLine()->textColor().name(), "#5bc8fa");
+    EXPECT_EQ(view->gradeScale()->current(), HealthGrade::excellent);
+    EXPECT_EQ(view->memoryGauge()->value(), 0.625);
+    EXPECT_EQ(view->batteryGauge()->value(), 0.4);
+    EXPECT_EQ(view->diskGauge()->value(), 0.64);
+    const QStringList specs = view->specValues();
+    ASSERT_EQ(specs.size(), 5);
+    EXPECT_EQ(specs[1], QString::number(m_app->device().cores));
+    EXPECT_EQ(specs[4], "3d 4h");
+
+    // Memory nearly full moves the grade at the next refresh.
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 100000 kB\n");
+    view->model().refreshVitals();
+    EXPECT_EQ(view->gradeLine()->text(), "Good");  // (0.5 + 0.09 + 0.1 + 0.06) / 1.0
+    EXPECT_EQ(view->gradeScale()->current(), HealthGrade::good);
+}
+
+TEST_F(HealthViewTest, RefreshesOnlyWhileVisible) {
+    Machine machine(false);
+    HealthView* view = show(machine);
+    EXPECT_TRUE(view->refreshTimer()->isActive());
+    EXPECT_EQ(view->refreshTimer()->interval(), 2000);
+    EXPECT_EQ(machine.samples, 1) << "one refresh at once when shown";
+    m_window->hide();
+    EXPECT_FALSE(view->refreshTimer()->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(machine.samples, 1);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    EXPECT_TRUE(view->refreshTimer()->isActive());
+    EXPECT_EQ(machine.samples, 2);
+    QMetaObject::invokeMethod(view->refreshTimer(), "timeout");
+    EXPECT_EQ(machine.samples, 3);
+}
+
+TEST_F(HealthViewTest, ButtonsWaitForTheAdministratorCommand) {
+    Machine machine(false);
+    machine.answer = "first line\nsecond line\nthird line";
+    HealthView* view = show(machine);
+    const auto& buttons = view->improveButtons();
+    ASSERT_EQ(buttons.size(), 5u);
+    EXPECT_EQ(buttons[1]->text(), "Free up RAM");
+    EXPECT_FALSE(view->progressBar()->isVisible());
+    EXPECT_FALSE(view->resultLine()->isVisible());
+
+    QTest::mouseClick(buttons[1], Qt::LeftButton);
+    EXPECT_TRUE(view->model().busy());
+    for (ui::CapsuleButton* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(view->progressBar()->isVisible());
+
+    const int samplesBefore = machine.samples;
+    machine.gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    for (ui::CapsuleButton* button : buttons) EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(view->progressBar()->isVisible());
+    EXPECT_TRUE(view->resultLine()->isVisible());
+    EXPECT_EQ(view->resultLine()->text(), "first line\nsecond line") << "cut after two lines";
+    EXPECT_EQ(machine.samples, samplesBefore + 1) << "the purge refreshes the readings";
+}
+
+TEST_F(HealthViewTest, DnsFlushWithoutACacheAsksNothing) {
+    Machine machine(false);  // no resolver socket; the gate stays shut
+    HealthView* view = show(machine);
+    QTest::mouseClick(view->improveButtons()[2], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+}
+
+TEST_F(HealthViewTest, NavigationButtons) {
+    Machine machine(false);
+    HealthView* view = show(machine);
+    const auto& buttons = view->improveButtons();
+    struct Case {
+        size_t button;
+        model::Screen screen;
+    };
+    for (const Case& c : {Case{0, model::Screen::reclaim}, Case{3, model::Screen::duplicates},
+                          Case{4, model::Screen::clutter}}) {
+        m_app->setSelection(model::Screen::health);
+        QTest::mouseClick(buttons[c.button], Qt::LeftButton);
+        EXPECT_EQ(m_app->selection(), c.screen);
+    }
+    EXPECT_EQ(buttons[0]->text(), "Find junk to clean");
+}
+
+TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
+    Machine machine(false);
+    m_app->setReclaimables({model::test::item(machine.tree.root() + "/cache", 2'500'000'000, "browserCaches",
+                                              engine::ReclaimSafety::safe)});
+    HealthView* view = show(machine);
+    ui::CapsuleButton* reclaim = view->improveButtons()[0];
+    EXPECT_EQ(reclaim->text(), "Find junk to clean") << "no finished survey yet";
+    m_app->setScanPhase(Phase::finished);
+    EXPECT_EQ(reclaim->text(), "Reclaim 2.5 GB");
+    EXPECT_TRUE(reclaim->isEnabled());
+
+    QTest::mouseClick(reclaim, Qt::LeftButton);
+    EXPECT_TRUE(m_app->quickCleaning());
+    EXPECT_FALSE(reclaim->isEnabled()) << "a second press would hand the same items over again";
+    EXPECT_EQ(m_app->selection(), model::Screen::survey);
+
+    m_cleanGate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleaning(); }, 5000));
+    EXPECT_TRUE(reclaim->isEnabled());
+    EXPECT_EQ(reclaim->text(), "Find junk to clean") << "the survey that follows runs";
+    m_app->cancelScan();
+}
+
+TEST_F(HealthViewTest, LearnMoreOpensHelpOnTheHealthTopic) {
+    Machine machine(false);
+    HealthView* view = show(machine);
+    EXPECT_FALSE(view->popover()->isVisible());
+    QTest::mouseClick(view->infoButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->popover()->isVisible());
+    EXPECT_EQ(view->gradeScale()->current(), healthGrade(healthScore({view->model().volume(), view->model().memory(),
+                                                                       view->model().cpuUsage(),
+                                                                       view->model().power()})));
+    QTest::mouseClick(view->learnMoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->popover()->isVisible());
+    EXPECT_EQ(m_help, std::vector<model::Screen>{model::Screen::health});
+
+    QTest::mouseClick(view->infoButton(), Qt::LeftButton);
+    EXPECT_TRUE(view->popover()->isVisible());
+    view->popover()->hide();
+    EXPECT_FALSE(view->popover()->isVisible());
+}
+
+TEST_F(HealthViewTest, Screenshots) {
+    for (const bool battery : {true, false}) {
+        for (const bool dark : {true, false}) {
+            Machine machine(battery);
+            HealthView* view = show(machine, true, dark);
+            machine.tree.write("/proc/stat", "cpu  300 0 0 1000\n");
+            view->model().refreshVitals();
+            QTest::qWait(700);  // the gauges' sweep settles
+            const QString name = QStringLiteral("health-%1-%2")
+                                     .arg(battery ? QStringLiteral("battery") : QStringLiteral("mains"),
+                                          dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            const QString path = screenshot(name);
+            ASSERT_FALSE(path.isEmpty());
+            std::printf("screenshot: %s\n", qPrintable(path));
+        }
+    }
+    Machine machine(false);
+    HealthView* view = show(machine);
+    QTest::mouseClick(view->infoButton(), Qt::LeftButton);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    ASSERT_TRUE(view->popover()->grab().save(folder + QStringLiteral("/health-popover-dark.png")));
+}
+
+}  // namespace
+}  // namespace tolm::screens

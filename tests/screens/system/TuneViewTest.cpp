@@ -1,0 +1,267 @@
+#include "screens/system/TuneView.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/XdgBaseDirs.h"
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "model/TuneModel.h"
+#include "screens/system/TuneRows.h"
+#include "support/FakeTree.h"
+#include "ui/ModuleHero.h"
+#include "ui/Eyebrow.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/StatBlock.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
+
+namespace tolm::screens {
+namespace {
+
+using model::AgentFolderKind;
+
+class TuneViewTest : public model::test::FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        // The real Trash of the temporary home: a removal must land there.
+        m_app = std::make_unique<model::AppModel>();
+        m_user = m_tree.root() + "/config/autostart";
+        m_xdg = m_tree.root() + "/etc/xdg/autostart";
+        m_systemd = m_tree.root() + "/etc/systemd/system";
+        for (const std::string& folder : {m_user, m_xdg, m_systemd}) std::filesystem::create_directories(folder);
+        model::TuneModel::Backend backend = m_app->tune()->backend();
+        backend.readMemory = [this] { return m_memory; };
+        backend.runAdmin = [this](std::string_view) {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_released; });
+            return std::string("done");
+        };
+        backend.root = m_tree.root();
+        backend.folders = {{m_user, AgentFolderKind::userAutostart},
+                           {m_xdg, AgentFolderKind::systemAutostart},
+                           {m_systemd, AgentFolderKind::systemServices}};
+        backend.searchPath = "/usr/bin:/bin";
+        m_app->tune()->setBackend(backend);
+        m_app->tune()->setMemory(m_memory);
+    }
+    void TearDown() override {
+        release();
+        m_window.reset();
+        m_app.reset();
+        FreshDataHome::TearDown();
+    }
+    void release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+    void entry(const std::string& folder, const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(folder);
+        FILE* file = std::fopen((folder + "/" + name).c_str(), "w");
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+    }
+    void standardEntries() {
+        entry(m_user, "notes-sync.desktop", "[Desktop Entry]\nName=Notes Sync\nExec=sh -c true\n");
+        entry(m_user, "chat.desktop", "[Desktop Entry]\nName=Chat\nExec=/usr/bin/env chat --tray\n");
+        entry(m_user, "tracker-miner.desktop", "[Desktop Entry]\nName=Tracker (off)\nHidden=true\n");
+        entry(m_xdg, "tracker-miner.desktop", "[Desktop Entry]\nName=Tracker Miner\nExec=tracker-miner-fs\n");
+        entry(m_xdg, "print-applet.desktop", "[Desktop Entry]\nName=Print Queue Applet\nExec=sh\n");
+        entry(m_systemd, "backup.service", "[Service]\nExecStart=/bin/sh -c true\n");
+    }
+
+    TuneView* show(bool dark = true) {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new TuneView(*m_app);
+        layout->addWidget(view);
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_window->resize(900, 1000);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return view;
+    }
+    TuneView* showChecked(bool dark = true) {
+        TuneView* view = show(dark);
+        QTest::mouseClick(view->scaffold()->hero()->scanButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();  // the page lays out its new rows
+        return view;
+    }
+
+    std::vector<QString> shownLabels(TuneView* view) {
+        std::vector<QString> labels;
+        for (TuneAgentRow* row : view->rows()) labels.push_back(row->labelLine()->text());
+        return labels;
+    }
+    TuneAgentRow* row(TuneView* view, const QString& label) {
+        for (TuneAgentRow* row : view->rows()) {
+            if (row->labelLine()->text() == label) return row;
+        }
+        return nullptr;
+    }
+
+    test::FakeTree m_tree;
+    std::string m_user, m_xdg, m_systemd;
+    services::MemoryStats m_memory{16'000'000'000, 6'000'000'000, 10'000'000'000, 0, 0};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_F(TuneViewTest, CheckThisComputerOpensThePage) {
+    standardEntries();
+    TuneView* view = show();
+    EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::idle);
+    EXPECT_EQ(view->scaffold()->hero()->scanButton()->text(), "Check this computer");
+    QTest::mouseClick(view->scaffold()->hero()->scanButton(), Qt::LeftButton);
+    EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::results);
+    EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (6)");
+    EXPECT_EQ(shownLabels(view), (std::vector<QString>{"backup", "Chat", "Notes Sync", "Print Queue Applet",
+                                                       "Tracker (off)", "Tracker Miner"}));
+    EXPECT_EQ(row(view, "backup")->tag(), "system");
+    EXPECT_EQ(row(view, "Tracker (off)")->tag(), "turns off a system item");
+    EXPECT_FALSE(row(view, "Tracker (off)")->checkBox()->isEnabled());
+    EXPECT_EQ(row(view, "Tracker (off)")->opacity(), 0.6);
+    EXPECT_TRUE(row(view, "Chat")->checkBox()->isEnabled());
+    EXPECT_EQ(row(view, "Chat")->tag(), "");
+    EXPECT_FALSE(view->removeRow()->isVisible());
+    EXPECT_FALSE(view->resultLine()->isVisible());
+}
+
+TEST_F(TuneViewTest, AllTicksRemovableEntriesEvenHiddenOnesAndRemovalTrashesThem) {
+    standardEntries();
+    TuneView* view = showChecked();
+    QTest::keyClicks(view->searchField(), "chat");
+    EXPECT_EQ(shownLabels(view), std::vector<QString>{"Chat"});
+    QTest::mouseClick(view->allButton(), Qt::LeftButton);
+    EXPECT_EQ(m_app->tune()->selected().size(), 2) << "Chat and Notes Sync; no system entry, no override";
+    ASSERT_TRUE(view->removeRow()->isVisible());
+    EXPECT_EQ(view->removeButton()->text(), "Remove 2 selected");
+
+    view->searchField()->clear();
+    EXPECT_EQ(view->rows().size(), 6u);
+    QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(shownLabels(view), (std::vector<QString>{"backup", "Print Queue Applet", "Tracker (off)",
+                                                       "Tracker Miner"}));
+    EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (4)");
+    EXPECT_FALSE(view->removeRow()->isVisible());
+    const std::string trash = engine::xdgBaseDirs().dataHome + "/Trash/files/";
+    EXPECT_TRUE(std::filesystem::exists(trash + "chat.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(trash + "notes-sync.desktop"));
+    EXPECT_FALSE(std::filesystem::exists(m_user + "/chat.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(m_user + "/tracker-miner.desktop"));
+}
+
+TEST_F(TuneViewTest, TicksNoneAndNothingHere) {
+    standardEntries();
+    TuneView* view = showChecked();
+    QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
+    EXPECT_TRUE(view->removeRow()->isVisible());
+    EXPECT_EQ(view->removeButton()->text(), "Remove 1 selected");
+    QTest::mouseClick(view->noneButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_app->tune()->selected().isEmpty());
+    EXPECT_FALSE(row(view, "Chat")->checkBox()->isChecked());
+    EXPECT_FALSE(view->removeRow()->isVisible());
+
+    QTest::keyClicks(view->searchField(), "zzz");
+    EXPECT_TRUE(view->rows().empty());
+    EXPECT_TRUE(view->nothingHere()->isVisible());
+    EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (6)");
+}
+
+TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
+    TuneView* view = showChecked();
+    for (ui::CapsuleButton* button : {view->freeUpRAMButton(), view->flushDNSButton(), view->refreshMemoryButton()}) {
+        EXPECT_TRUE(button->isEnabled());
+    }
+    QTest::mouseClick(view->freeUpRAMButton(), Qt::LeftButton);
+    for (ui::CapsuleButton* button : {view->freeUpRAMButton(), view->flushDNSButton(), view->refreshMemoryButton()}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(view->allButton()->isEnabled());
+    EXPECT_TRUE(view->searchField()->isEnabled());
+    release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+    EXPECT_TRUE(view->freeUpRAMButton()->isEnabled());
+    EXPECT_TRUE(view->resultLine()->isVisible());
+    EXPECT_EQ(view->resultLine()->text(), "done");
+
+    // Without a DNS cache: no prompt, a plain sentence.
+    QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+    EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+}
+
+TEST_F(TuneViewTest, PressureWordAndFigures) {
+    TuneView* view = showChecked();
+    struct Case {
+        int64_t used;
+        const char* word;
+    };
+    for (const Case& c : {Case{0, "normal"}, Case{6'999'999'999, "normal"}, Case{7'000'000'000, "elevated"},
+                          Case{8'999'999'999, "elevated"}, Case{9'000'000'000, "high"}}) {
+        m_memory = {10'000'000'000, c.used, 10'000'000'000 - c.used, 0, 0};
+        QTest::mouseClick(view->refreshMemoryButton(), Qt::LeftButton);
+        EXPECT_EQ(view->pressureLabel()->text(), QStringLiteral("pressure: ") + c.word) << c.used;
+    }
+    EXPECT_EQ(view->figures()[0]->value(), "9 GB");
+    EXPECT_EQ(view->figures()[1]->value(), "1 GB");
+    EXPECT_EQ(view->figures()[2]->value(), "10 GB");
+    m_memory = {};
+    QTest::mouseClick(view->refreshMemoryButton(), Qt::LeftButton);
+    EXPECT_EQ(view->pressureLabel()->text(), "pressure: normal");
+    EXPECT_EQ(view->usageBar()->fillWidth(), 4);
+}
+
+TEST_F(TuneViewTest, ScreenshotsWithADozenEntries) {
+    const char* names[] = {"Notes Sync", "Chat", "Cloud Drive", "Password Keeper", "Clipboard Manager"};
+    int i = 0;
+    for (const char* name : names) {
+        entry(m_user, "user-" + std::to_string(i++) + ".desktop",
+              std::string("[Desktop Entry]\nName=") + name + "\nExec=/bin/sh\n");
+    }
+    entry(m_user, "tracker-miner.desktop", "[Desktop Entry]\nName=Tracker (off)\nHidden=true\n");
+    entry(m_xdg, "tracker-miner.desktop", "[Desktop Entry]\nName=Tracker Miner\nExec=tracker-miner-fs\n");
+    entry(m_xdg, "print-applet.desktop", "[Desktop Entry]\nName=Print Queue Applet\nExec=sh\n");
+    entry(m_xdg, "geoclue-demo-agent.desktop", "[Desktop Entry]\nName=Location Agent\nExec=/usr/libexec/geoclue\n");
+    entry(m_systemd, "backup.service", "[Service]\nExecStart=/bin/sh -c true\n");
+    entry(m_systemd, "docker.service", "[Service]\nExecStart=/usr/bin/dockerd\n");
+    entry(m_systemd, "sshd.service", "[Service]\nExecStart=/usr/sbin/sshd -D\n");
+    m_memory = {16'000'000'000, 11'800'000'000, 4'200'000'000, 0, 0};
+    for (const bool dark : {true, false}) {
+        TuneView* view = showChecked(dark);
+        m_app->tune()->setSelected({QString::fromStdString(m_user + "/user-1.desktop")});
+        m_app->tune()->setLastOutput(QStringLiteral("done"));
+        QCoreApplication::processEvents();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/tune-%1.png").arg(dark ? "dark" : "light");
+        m_window->resize(900, 1500);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_window->grab().save(path));
+        std::printf("screenshot: %s\n", qPrintable(path));
+        EXPECT_EQ(view->rows().size(), 12u);
+    }
+}
+
+}  // namespace
+}  // namespace tolm::screens
