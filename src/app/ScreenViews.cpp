@@ -12,17 +12,6 @@
 
 namespace tolm::app {
 
-namespace {
-
-std::function<void(model::Screen)>& helpOpener() {
-    static std::function<void(model::Screen)> opener;
-    return opener;
-}
-
-}  // namespace
-
-void setHelpOpener(std::function<void(model::Screen)> opener) { helpOpener() = std::move(opener); }
-
 QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
     using model::Screen;
     switch (screen) {
@@ -31,10 +20,7 @@ QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
         case Screen::clutter: return new screens::ClutterView(app);
         case Screen::survey: return new screens::SurveyView(app);
         case Screen::lens: return new screens::MapView(app);
-        case Screen::health:
-            return new screens::HealthView(app, screens::HealthModel::Backend::system(), [](model::Screen topic) {
-                if (helpOpener()) helpOpener()(topic);
-            });
+        case Screen::health: return new screens::HealthView(app);
         case Screen::tune: return new screens::TuneView(app);
         case Screen::settings:
             // The same form as the Settings window, filling the detail column.

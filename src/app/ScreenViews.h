@@ -7,8 +7,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 #include "model/Screen.h"
 
 namespace tolm::model {
@@ -16,10 +14,6 @@ class AppModel;
 }
 
 namespace tolm::app {
-
-// How a screen opens the Help window on a topic; the application sets it
-// once (nothing happens until then).
-void setHelpOpener(std::function<void(model::Screen)> opener);
 
 // A new, parentless view for `screen`, reading and driving `app`; the caller
 // takes ownership. Never null.

@@ -7,10 +7,10 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
-#include "app/ScreenViews.h"
 #include "ui/SystemColorScheme.h"
 #include "app/TrayItem.h"
 #include "ui/AppMark.h"
+#include "ui/HelpLink.h"
 
 namespace tolm::app {
 
@@ -40,7 +40,7 @@ TolmApp::TolmApp(Options options)
     };
     commands.openHelp = [this] { m_windows->open(AppWindows::Id::help); };
     commands.openAbout = [this] { m_windows->open(AppWindows::Id::about); };
-    setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
+    ui::setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
     m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
 
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
@@ -57,7 +57,7 @@ TolmApp::TolmApp(Options options)
 }
 
 TolmApp::~TolmApp() {
-    setHelpOpener({});
+    ui::setHelpOpener({});
     // Views hold references to the model: they go first.
     m_quitSignals.reset();
     m_tray.reset();

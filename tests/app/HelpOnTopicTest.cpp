@@ -9,6 +9,7 @@
 #include "app/ScreenViews.h"
 #include "model/AppModel.h"
 #include "screens/system/HealthView.h"
+#include "ui/HelpLink.h"
 
 using tolm::app::AppWindows;
 
@@ -27,7 +28,7 @@ TEST(HelpOnTopic, OpensTheHelpWindowOnTheScreensTopic) {
 TEST(HelpOnTopic, LearnMoreOnTheHealthScreenOpensHelpOnHealth) {
     tolm::model::AppModel app;
     AppWindows windows(app);
-    tolm::app::setHelpOpener([&windows](tolm::model::Screen topic) { windows.openHelp(topic); });
+    tolm::ui::setHelpOpener([&windows](tolm::model::Screen topic) { windows.openHelp(topic); });
     std::unique_ptr<QWidget> view(tolm::app::makeScreenView(tolm::model::Screen::health, app));
     auto* health = dynamic_cast<tolm::screens::HealthView*>(view.get());
     ASSERT_NE(health, nullptr);
@@ -42,5 +43,5 @@ TEST(HelpOnTopic, LearnMoreOnTheHealthScreenOpensHelpOnHealth) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->findChild<tolm::app::HelpView*>()->currentTopic().screen, tolm::model::Screen::health);
-    tolm::app::setHelpOpener({});
+    tolm::ui::setHelpOpener({});
 }

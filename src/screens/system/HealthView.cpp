@@ -20,6 +20,7 @@
 #include "ui/Card.h"
 #include "ui/Eyebrow.h"
 #include "ui/FlowRow.h"
+#include "ui/HelpLink.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleHeader.h"
 #include "ui/ModuleProgressBar.h"
@@ -96,7 +97,7 @@ private:
 };
 
 HealthView::HealthView(model::AppModel& app, QWidget* parent)
-    : HealthView(app, HealthModel::Backend::system(), {}, parent) {}
+    : HealthView(app, HealthModel::Backend::system(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
 
 HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend,
                        std::function<void(model::Screen)> openHelp, QWidget* parent)
