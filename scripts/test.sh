@@ -28,7 +28,8 @@ cmake -S . -B build -G Ninja
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
-# Each sanitizer build makes only the test binaries it runs. The binaries
+# Each sanitizer build makes only the test binaries it runs, unoptimised
+# (half the compile time; the sanitizers see the same faults). The binaries
 # run whole, in one process each, as a user would run them.
 export QT_QPA_PLATFORM=offscreen TOLM_SOURCE_DIR="$PWD"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
@@ -39,12 +40,12 @@ run_whole() {
   "$binary" --gtest_brief=1 </dev/null
 }
 
-cmake -S . -B build-tsan -G Ninja -DTOLM_TSAN=ON -DTOLM_BUILD_BENCH=OFF
+cmake -S . -B build-tsan -G Ninja -DTOLM_TSAN=ON -DTOLM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-tsan --parallel "$jobs" --target tolm_engine_tests tolm_model_tests
 run_whole build-tsan/tests/tolm_engine_tests
 run_whole build-tsan/tests/tolm_model_tests
 
-cmake -S . -B build-asan -G Ninja -DTOLM_ASAN=ON -DTOLM_BUILD_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DTOLM_ASAN=ON -DTOLM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 cmake --build build-asan --parallel "$jobs" --target tolm_engine_tests tolm_services_tests
 run_whole build-asan/tests/tolm_engine_tests
 run_whole build-asan/tests/tolm_services_tests
