@@ -1,4 +1,5 @@
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "engine/ItemSize.h"
 #include "engine/Trash.h"
+#include "model/AppModel.h"
 #include "model/PrivacyModel.h"
 #include "ModelTestSupport.h"
 
@@ -336,4 +338,28 @@ TEST_F(PrivacyModelTest, ChangeNotices) {
     model.refreshRunning();
     model.refreshRunning();
     EXPECT_EQ(running.count(), 1);
+}
+
+// The application model's own instance: HOME (the test's temporary home) is
+// measured with the engine, and clearing goes through the model's removal
+// path into the Trash of XDG_DATA_HOME.
+TEST_F(PrivacyModelTest, TheApplicationModelsInstanceClearsIntoTheTrash) {
+    const std::string home = tolm::test::tempHome();
+    std::filesystem::create_directories(home + "/.cache/chromium/Default");
+    std::ofstream(home + "/.cache/chromium/Default/data_0") << std::string(20'000, 'c');
+    std::ofstream(home + "/.local/share/recently-used.xbel") << "<xbel/>";
+    AppModel app;
+    PrivacyModel& privacy = *app.privacy();
+    privacy.scanIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
+    ASSERT_EQ(ids(privacy), (std::vector<QString>{"ChromiumCaches", "SystemRecent items"}));
+    EXPECT_EQ(privacy.traces()[0].size, engine::sizeOfItem(home + "/.cache/chromium"));
+    privacy.setTicked("SystemRecent items", true);
+
+    const auto report = privacy.clearSelected();
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_TRUE(privacy.traces().empty());
+    EXPECT_FALSE(std::filesystem::exists(home + "/.cache/chromium"));
+    EXPECT_FALSE(std::filesystem::exists(home + "/.local/share/recently-used.xbel"));
+    EXPECT_EQ(trashedNames(), (std::vector<std::string>{"chromium", "recently-used.xbel"}));
 }
