@@ -1,0 +1,230 @@
+#include "screens/manage/AppsList.h"
+
+#include <QAbstractListModel>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <cmath>
+
+#include "screens/manage/AppsText.h"
+#include "ui/Fonts.h"
+#include "ui/Shapes.h"
+#include "ui/Symbols.h"
+#include "ui/WindowTheme.h"
+
+namespace tolm::screens {
+
+// --- model ---------------------------------------------------------------
+
+class AppsListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setApps(std::vector<model::AppsModel::AppEntry> apps) {
+        beginResetModel();
+        m_apps = std::move(apps);
+        endResetModel();
+    }
+    const std::vector<model::AppsModel::AppEntry>& apps() const { return m_apps; }
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_apps.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The delegate paints from the entry; the display role serves
+        // accessibility and keyboard search.
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return nameOf(m_apps[static_cast<size_t>(index.row())]);
+    }
+
+    static QString nameOf(const model::AppsModel::AppEntry& app) {
+        return QString::fromUtf8(app.name.data(), static_cast<qsizetype>(app.name.size()));
+    }
+
+    QIcon iconFor(const model::AppsModel::AppEntry& app) const {
+        const QString key = QString::fromStdString(app.path);
+        auto it = m_icons.find(key);
+        if (it == m_icons.end()) it = m_icons.insert(key, m_lookup ? m_lookup(app) : QIcon());
+        return *it;
+    }
+    void setLookup(AppsList::IconLookup lookup) {
+        m_lookup = std::move(lookup);
+        m_icons.clear();
+    }
+
+private:
+    std::vector<model::AppsModel::AppEntry> m_apps;
+    AppsList::IconLookup m_lookup;
+    mutable QHash<QString, QIcon> m_icons;
+};
+
+namespace {
+
+constexpr int kRowGap = 2;  // between rows
+constexpr double kPadX = 10;
+constexpr double kPadY = 7;
+constexpr double kSpacing = 12;
+constexpr double kIcon = 30;
+constexpr double kTotalFrame = 86;
+constexpr double kRadius = 8;
+constexpr double kButtonPadX = 10;
+constexpr double kButtonPadY = 5;
+
+QFont nameFont() { return ui::uiFont(13); }
+QFont detailFont() { return ui::monoFont(10); }
+QFont totalFont() { return ui::monoFont(13, QFont::Medium); }
+QFont buttonFont() { return ui::uiFont(12); }
+QString buttonText() { return QStringLiteral("Uninstall"); }
+
+int rowHeight() {
+    const double text = QFontMetricsF(nameFont()).height() + 1 + QFontMetricsF(detailFont()).height();
+    return static_cast<int>(std::ceil(2 * kPadY + std::max(text, kIcon)));
+}
+
+struct RowGeometry {
+    QRectF icon, text, total, button;
+};
+
+RowGeometry rowGeometry(const QRectF& row) {
+    RowGeometry g;
+    const QRectF inner = row.adjusted(kPadX, kPadY, -kPadX, -kPadY);
+    const QFontMetricsF buttonMetrics(buttonFont());
+    const QSizeF button(std::ceil(buttonMetrics.horizontalAdvance(buttonText()) + 2 * kButtonPadX),
+                        std::ceil(buttonMetrics.height() + 2 * kButtonPadY));
+    double right = inner.right();
+    g.button = QRectF(right - button.width(), inner.center().y() - button.height() / 2, button.width(),
+                      button.height());
+    right -= button.width() + kSpacing;
+    g.total = QRectF(right - kTotalFrame, inner.top(), kTotalFrame, inner.height());
+    right -= kTotalFrame + kSpacing;
+    g.icon = QRectF(inner.left(), inner.center().y() - kIcon / 2, kIcon, kIcon);
+    const double textLeft = g.icon.right() + kSpacing;
+    g.text = QRectF(textLeft, inner.top(), std::max(0.0, right - textLeft), inner.height());
+    return g;
+}
+
+void drawLine(QPainter& p, const QRectF& box, double baseline, const QString& text, const QFont& font,
+              const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
+    const QFontMetricsF m(font);
+    const QString shown = m.elidedText(text, elide, box.width());
+    const double width = m.horizontalAdvance(shown);
+    const double x = align & Qt::AlignRight ? box.right() - width : box.left();
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(QPointF(x, baseline), shown);
+}
+
+class AppsDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return QSize(0, rowHeight() + kRowGap);
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* model = static_cast<const AppsListModel*>(index.model());
+        const model::AppsModel::AppEntry& app = model->apps()[static_cast<size_t>(index.row())];
+        const ui::TolmTheme t = ui::themeOf(option.widget);
+        const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -kRowGap);
+        const RowGeometry g = rowGeometry(row);
+
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setRenderHint(QPainter::TextAntialiasing);
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+        p->fillPath(ui::continuousRect(row, kRadius), t.surface);
+        ui::strokeInside(*p, row, kRadius, t.hairline);
+
+        const QIcon icon = model->iconFor(app);
+        if (!icon.isNull()) {
+            icon.paint(p, g.icon.toAlignedRect());
+        } else {
+            ui::Symbols::draw(*p, g.icon, "app", t.inkSoft, 22);
+        }
+
+        const QFontMetricsF nameMetrics(nameFont());
+        const QFontMetricsF detailMetrics(detailFont());
+        const double block = nameMetrics.height() + 1 + detailMetrics.height();
+        const double top = g.text.center().y() - block / 2;
+        drawLine(*p, g.text, top + nameMetrics.ascent(), AppsListModel::nameOf(app), nameFont(), t.ink,
+                 Qt::AlignLeft, Qt::ElideRight);
+        drawLine(*p, g.text, top + nameMetrics.height() + 1 + detailMetrics.ascent(), appDetailLine(app),
+                 detailFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
+
+        const QFontMetricsF totalMetrics(totalFont());
+        drawLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
+                 appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
+
+        // The capsule: raised surface, hairline inside, text in ink.
+        const double radius = g.button.height() / 2;
+        p->fillPath(ui::continuousRect(g.button, radius), t.surfaceHi);
+        ui::strokeInside(*p, g.button, radius, t.hairline);
+        const QFontMetricsF buttonMetrics(buttonFont());
+        p->setFont(buttonFont());
+        p->setPen(t.ink);
+        p->drawText(QPointF(g.button.left() + kButtonPadX,
+                            g.button.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2),
+                    buttonText());
+        p->restore();
+    }
+};
+
+}  // namespace
+
+// --- view ----------------------------------------------------------------
+
+AppsList::AppsList(QWidget* parent) : QListView(parent), m_model(new AppsListModel(this)) {
+    setModel(m_model);
+    setItemDelegate(new AppsDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::NoFrame);
+    setResizeMode(QListView::Adjust);
+    verticalScrollBar()->setSingleStep(12);
+    // The module frame's tinted background shows between and around the rows.
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    setViewportMargins(16, 16, 16, 16 - kRowGap);
+}
+
+void AppsList::setApps(std::vector<model::AppsModel::AppEntry> apps) { m_model->setApps(std::move(apps)); }
+
+const std::vector<model::AppsModel::AppEntry>& AppsList::apps() const { return m_model->apps(); }
+
+int AppsList::rowCount() const { return m_model->rowCount(); }
+
+void AppsList::setIconLookup(IconLookup lookup) {
+    m_model->setLookup(std::move(lookup));
+    viewport()->update();
+}
+
+AppsList::RowTexts AppsList::rowTexts(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const auto& app = apps()[static_cast<size_t>(row)];
+    return {AppsListModel::nameOf(app), appDetailLine(app), appTotalText(app)};
+}
+
+QRect AppsList::uninstallButtonRect(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const QRect item = visualRect(m_model->index(row));
+    return rowGeometry(QRectF(item).adjusted(0, 0, 0, -kRowGap)).button.toAlignedRect();
+}
+
+void AppsList::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (index.isValid() && uninstallButtonRect(index.row()).contains(pos)) emit uninstallRequested(index.row());
+}
+
+}  // namespace tolm::screens
