@@ -6,7 +6,8 @@
 #include "app/FullDiskAccessProbe.h"
 #include "app/FullDiskAccessView.h"
 #include "app/OnboardingFlag.h"
-#include "app/Sheet.h"
+#include "ui/Sheet.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "app/WelcomeView.h"
 
 namespace tolm::app {
@@ -45,7 +46,9 @@ void LaunchFlow::setShowWelcome(bool show) {
     m_showWelcome = show;
     if (show && m_welcomeSheet == nullptr) {
         m_welcomeView = new WelcomeView([this] { finishWelcome(); });
-        m_welcomeSheet = openSheet(m_window, m_welcomeView, WelcomeView::kSheetSize);
+        ui::Sheet* sheet = ui::openSheet(m_window, m_welcomeView, WelcomeView::kSheetSize);
+        sheet->setDefaultButton(m_welcomeView->primaryButton());
+        m_welcomeSheet = sheet;
         // Closed by the platform (Escape, the close button): only the flag.
         connect(m_welcomeSheet, &QDialog::finished, this, [this] {
             m_showWelcome = false;
@@ -64,7 +67,9 @@ void LaunchFlow::setShowOnboarding(bool show) {
     if (show && m_accessSheet == nullptr) {
         m_accessView = new FullDiskAccessView([this] { finishAccessOnboarding(); },
                                               FullDiskAccessView::Hooks{m_hooks.hasAccess, m_hooks.openFolder});
-        m_accessSheet = openSheet(m_window, m_accessView, FullDiskAccessView::kSheetSize);
+        ui::Sheet* sheet = ui::openSheet(m_window, m_accessView, FullDiskAccessView::kSheetSize);
+        sheet->setDefaultButton(m_accessView->openButton());
+        m_accessSheet = sheet;
         connect(m_accessSheet, &QDialog::finished, this, [this] {
             m_showOnboarding = false;
             m_accessSheet = nullptr;

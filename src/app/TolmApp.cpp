@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "ui/SystemColorScheme.h"
+#include "ui/TolmStyle.h"
 #include "app/TrayItem.h"
 #include "ui/AppMark.h"
 #include "ui/HelpLink.h"
@@ -20,6 +21,8 @@ TolmApp::TolmApp(Options options)
     : m_model(std::make_unique<model::AppModel>()),
       m_systemScheme(std::make_unique<ui::SystemColorScheme>()),
       m_windows(std::make_unique<AppWindows>(*m_model)) {
+    // Slim scroll bars, and menus and tooltips in their window's palette.
+    ui::installStyle();
     // The desktop matches our windows to tolm.desktop by this name; every
     // window, the task switcher and the tray menu show the mark.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolm"));

@@ -1,12 +1,13 @@
 #include <QApplication>
 
 #include "app/TolmApp.h"
+#include "ui/TolmStyle.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tolm"));
     QApplication::setApplicationName(QStringLiteral("Tolm"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    tolm::ui::installStyle();
     tolm::app::TolmApp tolm;
     return tolm.run();
 }

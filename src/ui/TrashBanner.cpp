@@ -4,10 +4,7 @@
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -16,6 +13,7 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SmallSpinner.h"
@@ -87,7 +85,7 @@ TrashFigures TrashBanner::figures() const {
     return {m_app->trashBytes(), m_app->trashAccessible(), m_app->trashLoading(), m_app->emptyingTrash()};
 }
 
-QMessageBox* TrashBanner::confirmation() const {
+ConfirmationSheet* TrashBanner::confirmation() const {
     return m_confirmation;
 }
 
@@ -121,7 +119,7 @@ void TrashBanner::sync() {
         if (s.button != TrashButton::empty) {
             m_confirmation->reject();
         } else {
-            m_confirmation->setInformativeText(confirmationText());
+            m_confirmation->setMessage(confirmationText());
         }
     }
 
@@ -146,24 +144,14 @@ QString TrashBanner::confirmationText() const {
 
 void TrashBanner::askToEmpty() {
     if (m_confirmation) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Empty the Trash?"), tr("Empty the Trash?"),
-                                QMessageBox::NoButton, window());
-    box->setInformativeText(confirmationText());
-    box->setTextFormat(Qt::PlainText);
-    QPushButton* confirm = box->addButton(tr("Empty"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setPalette(qtPalette(themeOf(this)));
-    // QMessageBox sizes its text narrowly; give the sentence room to read.
-    if (auto* info = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) info->setMinimumWidth(320);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
-        if (clicked == confirm) m_app->emptyTrash();
+    Confirmation question;
+    question.title = tr("Empty the Trash?");
+    question.message = confirmationText();
+    question.action = tr("Empty");
+    const QPointer<TrashBanner> guard(this);
+    m_confirmation = confirmDestructive(this, question, [guard] {
+        if (guard) guard->m_app->emptyTrash();
     });
-    m_confirmation = box;
-    box->open();
 }
 
 }  // namespace tolm::ui

@@ -20,7 +20,6 @@
 
 #include "ui/TrashRowState.h"
 
-class QMessageBox;
 class QStackedLayout;
 
 namespace tolm::model {
@@ -28,6 +27,8 @@ class AppModel;
 }
 
 namespace tolm::ui {
+
+class ConfirmationSheet;
 
 class ThemedLabel;
 
@@ -54,7 +55,7 @@ public:
     QWidget* openFolderButton() const { return m_openButton; }
     QWidget* spinner() const { return m_spinner; }
     // The open confirmation, or null.
-    QMessageBox* confirmation() const;
+    ConfirmationSheet* confirmation() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,7 +74,7 @@ private:
     QWidget* m_spinner;
     QWidget* m_emptyButton;
     QWidget* m_openButton;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<ConfirmationSheet> m_confirmation;
 };
 
 }  // namespace tolm::ui

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QListView>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +23,7 @@
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
+#include "ui/ConfirmDestructive.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
@@ -260,17 +260,16 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     m_unmovable = tree.path("stuck");
 
     QTest::mouseClick(view.reviewButton(), Qt::LeftButton);
-    QMessageBox* box = view.reviewDialog();
+    tolm::ui::ConfirmationSheet* box = view.reviewDialog();
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(box->text().startsWith("Move 2 folders ("));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(tree.path("big/gone"))));
     EXPECT_TRUE(box->text().contains(QString::fromStdString(tree.path("stuck"))));
     EXPECT_TRUE(std::filesystem::exists(tree.path("big/gone")));  // nothing moved yet
-    QAbstractButton* move = nullptr;
-    for (QAbstractButton* button : box->buttons()) {
-        if (button->text() == "Move to Trash") move = button;
-    }
+    QAbstractButton* move = box->confirmButton();
     ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->text(), "Move to Trash");
     const int version = view.version();
     move->click();
 

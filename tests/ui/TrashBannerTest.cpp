@@ -1,6 +1,8 @@
+#include "ui/ConfirmDestructive.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "ui/TrashBanner.h"
 
-#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -122,12 +124,15 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
 
     // Declined: nothing is emptied.
     QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
-    QMessageBox* box = row->confirmation();
+    QPointer<ConfirmationSheet> box = row->confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
-    EXPECT_TRUE(box->informativeText().contains(QString::fromUtf8("2.5\u00A0GB"))) << box->informativeText().toStdString();
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("2.5\u00A0GB"))) << box->text().toStdString();
     EXPECT_FALSE(model->emptyingTrash());
-    box->button(QMessageBox::Cancel)->click();
+    // Escape cancels; so would Return, the default being Cancel.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
     settle(*model);
     EXPECT_EQ(trash.emptied, 0);
     EXPECT_EQ(model->trashBytes(), 2'500'000'000);
@@ -137,10 +142,7 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
     box = row->confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(trash.emptied, 0);
-    QAbstractButton* confirm = nullptr;
-    for (QAbstractButton* b : box->buttons()) {
-        if (box->buttonRole(b) == QMessageBox::DestructiveRole) confirm = b;
-    }
+    QAbstractButton* confirm = box->confirmButton();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->text(), QStringLiteral("Empty"));
     confirm->click();

@@ -17,6 +17,7 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "ui/ReduceMotion.h"
+#include "ui/TolmStyle.h"
 #include "ui/WindowTheme.h"
 
 using namespace tolm;
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
         if (std::string_view(argv[i]) == "--screenshot") setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    ui::installStyle();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tolm component gallery"));

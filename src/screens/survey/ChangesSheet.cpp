@@ -1,8 +1,6 @@
 #include "screens/survey/ChangesSheet.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,7 +15,7 @@
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
-#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/CapsuleButton.h"
 
 namespace tolm::screens {
 
@@ -38,9 +36,8 @@ void colour(ui::ThemedLabel* label, const QColor& color, bool followsPalette) {
 
 }  // namespace
 
-ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent) : QDialog(parent) {
+ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent) : ui::Sheet(parent) {
     setWindowTitle(QStringLiteral("What changed"));
-    setWindowModality(Qt::WindowModal);
     setFixedSize(kWidth, kHeight);
 
     auto* column = new QVBoxLayout(this);
@@ -56,10 +53,10 @@ ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent)
                                           ui::ThemeRole::inkSoft));
     header->addLayout(titles);
     header->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("Done"));
-    done->setDefault(true);
-    done->setAutoDefault(true);
-    connect(done, &QPushButton::clicked, this, &QDialog::accept);
+    auto* done = new ui::CapsuleButton(QStringLiteral("Done"));
+    done->setPadding(QSize(16, 7));
+    connect(done, &QAbstractButton::clicked, this, &QDialog::accept);
+    setDefaultButton(done);
     m_done = done;
     header->addWidget(done, 0, Qt::AlignVCenter);
     column->addLayout(header);
@@ -166,12 +163,6 @@ QStringList ChangesSheet::nameTexts(int section) const {
         texts << label->text();
     }
     return texts;
-}
-
-void ChangesSheet::paintEvent(QPaintEvent*) {
-    const ui::TolmTheme t = ui::themeOf(this);
-    QPainter p(this);
-    ui::paintGround(p, QRectF(rect()), t);
 }
 
 }  // namespace tolm::screens

@@ -3,16 +3,15 @@
 // folder sizes: folders that grew, appeared and vanished, each list capped at
 // kRowsPerSection rows under a heading that counts the whole list. It only
 // shows the lists it is given and closes on "Done" (the default button, so
-// Return closes it). Paths are shown as plain text. Window-modal; open it
-// with open(). Main thread only.
-
-#include <QDialog>
+// Return closes it). Paths are shown as plain text. A sheet over its
+// parent's window; open it with open(). Main thread only.
 
 #include "model/HistoryFigures.h"
+#include "ui/Sheet.h"
 
 namespace tolm::screens {
 
-class ChangesSheet : public QDialog {
+class ChangesSheet : public ui::Sheet {
     Q_OBJECT
 public:
     inline static constexpr int kRowsPerSection = 12;
@@ -33,9 +32,6 @@ public:
     // "+" and the growth, "+" and the new size, "−" (U+2212) and the old size.
     enum class Kind { grew, appeared, gone };
     static QString amountText(const model::FolderChange& change, Kind kind);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* buildSection(const QString& word, const std::vector<model::FolderChange>& list, const QColor& color,

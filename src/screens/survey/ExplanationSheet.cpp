@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QTextOption>
 #include <QVBoxLayout>
 
@@ -14,7 +13,8 @@
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/SafetyBadge.h"
-#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/SymbolIcon.h"
 
 namespace tolm::screens {
 namespace {
@@ -54,10 +54,7 @@ private:
 
 }  // namespace
 
-ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : QDialog(parent) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    if (parent) setPalette(ui::qtPalette(ui::themeOf(parent)));
+ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : ui::Sheet(parent) {
     setFixedWidth(kWidth);
     const engine::PathNote note = engine::explain(path);
 
@@ -67,9 +64,7 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : Q
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* symbol = new QLabel(this);
-    symbol->setPixmap(ui::Symbols::pixmap("questionmark.circle.fill", ui::themeOf(parent).accent, 22,
-                                          devicePixelRatioF()));
+    auto* symbol = new ui::SymbolIcon("questionmark.circle.fill", 22, ui::ThemeRole::accent, this);
     m_title = new ui::ThemedLabel(fromRaw(note.title), ui::uiFont(17, QFont::DemiBold), ui::ThemeRole::ink, this);
     m_title->setElideMode(Qt::ElideRight);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -96,10 +91,10 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : Q
 
     auto* doneRow = new QHBoxLayout;
     doneRow->addStretch(1);
-    m_done = new QPushButton(QStringLiteral("Done"), this);
-    m_done->setDefault(true);
-    m_done->setAutoDefault(true);
-    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+    m_done = new ui::CapsuleButton(QStringLiteral("Done"), ui::CapsuleButton::Look::brand, this);
+    m_done->setPadding(QSize(16, 7));
+    connect(m_done, &QAbstractButton::clicked, this, &QDialog::accept);
+    setDefaultButton(m_done);
     doneRow->addWidget(m_done);
     column->addLayout(doneRow);
     // Exactly the column's width; the height follows the wrapped text.
@@ -113,14 +108,8 @@ QString ExplanationSheet::capsuleText() const { return m_capsule->label(); }
 bool ExplanationSheet::showsBadge() const { return !m_badge->isHidden(); }
 QString ExplanationSheet::pathText() const { return static_cast<PathText*>(m_path)->path(); }
 
-void ExplanationSheet::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const ui::TolmTheme theme = ui::themeOf(this);
-    ui::paintGround(p, QRectF(rect()), theme);
-}
-
 ExplanationSheet* openExplanationSheet(const std::string& path, QWidget* parent) {
-    auto* sheet = new ExplanationSheet(path, parent ? parent->window() : nullptr);
+    auto* sheet = new ExplanationSheet(path, parent);
     sheet->open();
     return sheet;
 }

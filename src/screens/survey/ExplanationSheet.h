@@ -6,21 +6,21 @@
 // deletes itself once closed. The path and note are shown as plain text.
 // Main thread only.
 
-#include <QColor>
-#include <QDialog>
 #include <QString>
 
+#include "ui/Sheet.h"
 
-class QPushButton;
+
 
 namespace tolm::ui {
+class CapsuleButton;
 class SafetyBadge;
 class ThemedLabel;
 }
 
 namespace tolm::screens {
 
-class ExplanationSheet : public QDialog {
+class ExplanationSheet : public ui::Sheet {
 public:
     // `path` is raw bytes.
     ExplanationSheet(const std::string& path, QWidget* parent);
@@ -30,10 +30,7 @@ public:
     QString capsuleText() const;
     bool showsBadge() const;
     QString pathText() const;
-    QPushButton* doneButton() const { return m_done; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    ui::CapsuleButton* doneButton() const { return m_done; }
 
 private:
     ui::ThemedLabel* m_title;
@@ -41,7 +38,7 @@ private:
     ui::SafetyBadge* m_capsule;
     ui::ThemedLabel* m_badge;
     QWidget* m_path;
-    QPushButton* m_done;
+    ui::CapsuleButton* m_done;
 };
 
 // Opens the sheet for `path` over `parent`'s window and returns it.

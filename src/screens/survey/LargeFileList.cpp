@@ -174,34 +174,10 @@ LargeFileList::LargeFileList(QWidget* parent) : QListView(parent), m_model(new L
     setFrameShape(QFrame::NoFrame);
     setResizeMode(QListView::Adjust);
     verticalScrollBar()->setSingleStep(12);
-    styleScrollBar();
     // The module frame's tinted background shows between and around the rows.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setViewportMargins(16, 16, 16, 16 - kRowGap);
-}
-
-void LargeFileList::styleScrollBar() {
-    // A slim indicator in the palette's soft ink instead of the style's
-    // arrowed bar; restyled when the window's appearance changes.
-    QColor handle = ui::themeOf(this).inkSoft;
-    handle.setAlphaF(0.45f);
-    const QString rgba = QStringLiteral("rgba(%1, %2, %3, %4)")
-                             .arg(handle.red())
-                             .arg(handle.green())
-                             .arg(handle.blue())
-                             .arg(handle.alpha());
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 4px 2px 4px 0; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 28px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-            .arg(rgba));
-}
-
-void LargeFileList::changeEvent(QEvent* event) {
-    QListView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) styleScrollBar();
 }
 
 void LargeFileList::setFiles(std::vector<engine::LargeFile> files) { m_model->setFiles(std::move(files)); }

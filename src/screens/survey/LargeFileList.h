@@ -45,11 +45,8 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void styleScrollBar();
-
     LargeFileModel* m_model;
 };
 

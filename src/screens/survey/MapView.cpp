@@ -5,8 +5,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -19,6 +18,7 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "ui/BubbleChart.h"
+#include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleScaffold.h"
 #include "ui/Symbols.h"
@@ -38,7 +38,6 @@ namespace {
 
 constexpr int kMaxBubbles = 16;
 constexpr int kListWidth = 340;
-constexpr int kMaxListedPaths = 12;
 const QColor kBubbleColor(124, 92, 255);
 const QString kOtherId = QStringLiteral("__other__");
 
@@ -190,13 +189,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral(
-        "QListView { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 0.45); border-radius: 2px;"
-        " min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_delegate->onToggle = [this](const QModelIndex& index, bool ticked) {
         toggleSelection(m_model->node(index), ticked);
     };
@@ -353,50 +346,27 @@ void MapView::reviewAndRemove() {
             total += node->size;
         }
     }
-    const auto listed = [](const QStringList& paths) {
-        QString text;
-        for (int i = 0; i < paths.size() && i < kMaxListedPaths; ++i) text += QStringLiteral("\n") + paths[i];
-        if (paths.size() > kMaxListedPaths) {
-            text += QStringLiteral("\n… and %1 more").arg(paths.size() - kMaxListedPaths);
-        }
-        return text;
-    };
-    QString text;
+    ui::Confirmation question;
+    question.title = QStringLiteral("Review and Remove");
     if (!going.isEmpty()) {
-        text = (going.size() == 1 ? QStringLiteral("Move 1 folder (%2) to the Trash?")
-                                  : QStringLiteral("Move %1 folders (%2) to the Trash?"))
-                   .arg(going.size())
-                   .arg(model::formatBytes(total)) +
-               QStringLiteral("\n") + listed(going);
+        const QString size = model::formatBytes(total);
+        question.title = going.size() == 1 ? QStringLiteral("Move 1 folder (%1) to the Trash?").arg(size)
+                                           : QStringLiteral("Move %1 folders (%2) to the Trash?").arg(going.size()).arg(size);
+        question.paths = going;
+        question.bytes = total;
+        question.itemNoun = QStringLiteral("folder");
+        question.itemsNoun = QStringLiteral("folders");
+        question.action = QStringLiteral("Move to Trash");
     }
     if (!kept.isEmpty()) {
-        if (!text.isEmpty()) text += QStringLiteral("\n\n");
-        text += QStringLiteral("These stay where they are: the whole disk, the home folder and the survey's own "
-                               "folders are never moved.\n") +
-                listed(kept);
+        question.keptNote = QStringLiteral("These stay where they are: the whole disk, the home folder and the survey's "
+                                           "own folders are never moved.");
+        question.keptPaths = kept;
     }
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setPalette(ui::qtPalette(ui::themeOf(this)));
-    box->setIcon(going.isEmpty() ? QMessageBox::Information : QMessageBox::Warning);
-    box->setWindowTitle(QStringLiteral("Review and Remove"));
-    box->setTextFormat(Qt::PlainText);
-    box->setText(text);
-    QAbstractButton* move = nullptr;
-    if (!going.isEmpty()) {
-        move = box->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
-        box->addButton(QMessageBox::Cancel);
-        box->setDefaultButton(QMessageBox::Cancel);
-    } else {
-        box->addButton(QMessageBox::Ok);
-    }
-    connect(box, &QMessageBox::buttonClicked, this, [this, move](QAbstractButton* clicked) {
-        if (move && clicked == move) removeSelected();
+    const QPointer<MapView> guard(this);
+    m_reviewDialog = ui::confirmDestructive(this, question, [guard] {
+        if (guard) guard->removeSelected();
     });
-    connect(box, &QObject::destroyed, this, [this] { m_reviewDialog = nullptr; });
-    m_reviewDialog = box;
-    box->open();
 }
 
 LensState::RemovalResult MapView::removeSelected() {

@@ -7,17 +7,18 @@
 // is looked up again by path whenever the survey tree changes.
 // Main thread only; the moves run synchronously on it.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
 #include "screens/survey/LensState.h"
+#include "ui/ConfirmDestructive.h"
 
 class QAction;
 class QLabel;
 class QListView;
-class QMessageBox;
 
 namespace tolm::model {
 class AppModel;
@@ -61,7 +62,7 @@ public:
     const LensState& state() const { return m_state; }
     int version() const { return m_version; }
     // The open confirmation and explanation sheet, when one is open.
-    QMessageBox* reviewDialog() const { return m_reviewDialog; }
+    ui::ConfirmationSheet* reviewDialog() const { return m_reviewDialog; }
     ExplanationSheet* explanationSheet() const { return m_sheet; }
 
     // --- the view's operations ---
@@ -114,7 +115,7 @@ private:
     UsageBar* m_usageBar;
     ui::ThemedLabel* m_selectionText;
     ui::CapsuleButton* m_review;
-    QMessageBox* m_reviewDialog = nullptr;
+    QPointer<ui::ConfirmationSheet> m_reviewDialog;
     ExplanationSheet* m_sheet = nullptr;
 };
 
