@@ -6,6 +6,7 @@
 
 #include "ui/widgets/Divider.h"
 #include "app/LaunchCheck.h"
+#include "app/ScreenRegistry.h"
 #include "app/ScreenViews.h"
 #include "app/Sidebar.h"
 #include "ui/SystemColorScheme.h"
@@ -105,9 +106,9 @@ void RootView::selectionChanged() {
     if (screen == m_shown) return;
     m_shown = screen;
     m_sidebar->setSelection(screen);
-    // The two screens that need width get the narrow sidebar; a hand-widened
+    // Screens that need the width get the narrow sidebar; a hand-widened
     // sidebar narrows again on the next change.
-    setCollapsed(screen == Screen::lens || screen == Screen::reclaim);
+    setCollapsed(screenEntry(screen).narrowsSidebar);
     showScreen(screen);
 }
 

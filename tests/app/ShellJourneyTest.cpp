@@ -15,6 +15,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/ScreenRegistry.h"
 #include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarItem.h"
@@ -80,6 +81,15 @@ TEST_F(ShellJourney, ClickingAnEntryShowsItsScreenAndTheTitleFollows) {
         EXPECT_EQ(shownScreen(), s);
         EXPECT_EQ(root().topBar()->title(), QString::fromUtf8(tolm::model::title(s).data()));
         EXPECT_TRUE(sidebar().item(s)->isSelected());
+    }
+}
+
+TEST_F(ShellJourney, EveryRegisteredScreenShowsItsViewAndNarrowsAsItsRowSays) {
+    for (const tolm::app::ScreenEntry& entry : tolm::app::screenRegistry()) {
+        model().setSelection(entry.screen);
+        EXPECT_EQ(shownScreen(), entry.screen) << tolm::model::rawValue(entry.screen);
+        EXPECT_EQ(root().collapsed(), entry.narrowsSidebar) << tolm::model::rawValue(entry.screen);
+        EXPECT_EQ(root().topBar()->title(), QString::fromUtf8(tolm::model::title(entry.screen).data()));
     }
 }
 

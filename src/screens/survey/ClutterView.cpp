@@ -9,6 +9,7 @@
 #include "screens/survey/ClutterContent.h"
 #include "ui/FileReveal.h"
 #include "ui/ModuleScaffold.h"
+#include "ui/SurveyScaffold.h"
 
 namespace tolm::screens {
 
@@ -31,12 +32,6 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
     m_scaffold->setScanningLabel(QStringLiteral("Hunting for heavy files\u2026"));
     m_scaffold->setContent(m_content);
 
-    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_app.startScan(); });
-    connect(&m_app, &model::AppModel::scanPhaseChanged, this, &ClutterView::followPhase);
-    connect(&m_app, &model::AppModel::itemsScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
-    connect(&m_app, &model::AppModel::bytesScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
 
     connect(m_content, &ClutterContent::revealRequested, this,
             [this](const engine::LargeFile& file) { revealInFinder(file); });
@@ -44,20 +39,10 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
             [this](const engine::LargeFile& file) { trashFile(file); });
     connect(&m_app, &model::AppModel::insightsChanged, this, &ClutterView::showSurvey);
     showSurvey();
-    followPhase();
-}
-
-void ClutterView::followPhase() {
-    switch (m_app.scanPhase()) {
-        case model::AppModel::ScanPhase::idle: m_scaffold->setPhase(ui::ModulePhase::idle); break;
-        case model::AppModel::ScanPhase::scanning:
-            // A failure from the last list means nothing once a new survey runs.
-            m_content->setNotice({});
-            m_scaffold->setScanDetail(m_app.progressText());
-            m_scaffold->setPhase(ui::ModulePhase::scanning);
-            break;
-        case model::AppModel::ScanPhase::finished: m_scaffold->setPhase(ui::ModulePhase::results); break;
-    }
+    ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
+        // A failure from the last list means nothing once a new survey runs.
+        if (phase == model::ScanPhase::scanning) m_content->setNotice({});
+    });
 }
 
 void ClutterView::revealInFinder(const engine::LargeFile& file) { m_revealer.reveal(file.path); }

@@ -44,7 +44,6 @@ public:
 
 private:
     void showSurvey();
-    void followPhase();
 
     model::AppModel& m_app;
     ui::FileRevealer& m_revealer;

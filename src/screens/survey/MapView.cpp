@@ -21,6 +21,7 @@
 #include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleScaffold.h"
+#include "ui/SurveyScaffold.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
@@ -93,7 +94,6 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_scaffold->setScanLabel(QStringLiteral("Run survey"));
     m_scaffold->setScanningLabel(QStringLiteral("Surveying your drive…"));
     outer->addWidget(m_scaffold);
-    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_app.startScan(); });
 
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
@@ -235,33 +235,13 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_scaffold->setContent(content);
     replaceChart();
 
-    connect(&m_app, &AppModel::scanPhaseChanged, this, &MapView::followPhase);
-    connect(&m_app, &AppModel::itemsScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
-    connect(&m_app, &AppModel::bytesScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
     connect(&m_app, &AppModel::volumeChanged, this, [this] { refresh(false); });
-    followPhase();
+    ui::followSurvey(*m_scaffold, m_app);
     refresh(true);
 }
 
 MapView::~MapView() = default;
-
-void MapView::followPhase() {
-    switch (m_app.scanPhase()) {
-        case AppModel::ScanPhase::idle:
-            m_scaffold->setPhase(ui::ModulePhase::idle);
-            break;
-        case AppModel::ScanPhase::scanning:
-            m_scaffold->setPhase(ui::ModulePhase::scanning);
-            break;
-        case AppModel::ScanPhase::finished:
-            m_scaffold->setPhase(ui::ModulePhase::results);
-            break;
-    }
-    m_scaffold->setScanDetail(m_app.progressText());
-}
 
 void MapView::treeChanged() {
     // Held nodes may belong to a replaced tree or be cut out of this one.

@@ -80,7 +80,6 @@ public:
     LensState::RemovalResult removeSelected();
 
 private:
-    void followPhase();
     void treeChanged();
     // Rebuilds the list rows and the map; with rows false only ticks changed.
     void refresh(bool rows);

@@ -1,0 +1,7 @@
+#include "screens/manage/DuplicatesScreen.h"
+
+namespace tolm::screens {
+
+QWidget* makeDuplicatesScreen(model::AppModel&) { return nullptr; }
+
+}  // namespace tolm::screens

@@ -1,0 +1,15 @@
+#pragma once
+// The Privacy screen's view factory, read by the screen registry.
+
+class QWidget;
+
+namespace tolm::model {
+class AppModel;
+}
+
+namespace tolm::screens {
+
+// A new, parentless view of the Privacy screen; nullptr while it is not built.
+QWidget* makePrivacyScreen(model::AppModel& app);
+
+}  // namespace tolm::screens

@@ -1,0 +1,7 @@
+#include "screens/system/ToolsScreen.h"
+
+namespace tolm::screens {
+
+QWidget* makeToolsScreen(model::AppModel&) { return nullptr; }
+
+}  // namespace tolm::screens
