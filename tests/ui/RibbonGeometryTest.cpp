@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 namespace tolm::ui {
@@ -33,7 +34,19 @@ struct BarCase {
     double filler;
 };
 
+// Read by GoogleTest when a case fails (otherwise it prints the raw bytes).
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << c.name << ": segments {";
+    for (size_t i = 0; i < c.segments.size(); ++i) *out << (i ? ", " : "") << c.segments[i];
+    *out << "}, free " << c.freeBytes << ", width " << c.width;
+}
+
 class RibbonBarCases : public ::testing::TestWithParam<BarCase> {};
+
+TEST(RibbonBarCases, PrintReadably) {
+    const BarCase c{"proportional", {30, 10}, 60, 200, {60, 20}, 116};
+    EXPECT_EQ(::testing::PrintToString(c), "proportional: segments {30, 10}, free 60, width 200");
+}
 
 TEST_P(RibbonBarCases, WidthsAndFiller) {
     const BarCase& c = GetParam();
