@@ -1,7 +1,9 @@
 #include "screens/system/SystemScreen.h"
 
+#include "screens/system/SystemView.h"
+
 namespace tolm::screens {
 
-QWidget* makeSystemScreen(model::AppModel&) { return nullptr; }
+QWidget* makeSystemScreen(model::AppModel& app) { return new SystemView(app); }
 
 }  // namespace tolm::screens

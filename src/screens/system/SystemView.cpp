@@ -6,6 +6,7 @@
 #include "screens/system/SystemPage.h"
 #include "ui/FileReveal.h"
 #include "ui/ModuleScaffold.h"
+#include "ui/SurveyScaffold.h"
 
 namespace tolm::screens {
 
@@ -30,28 +31,10 @@ SystemView::SystemView(model::AppModel& app, SnapshotServices services, ui::File
     m_scaffold->setScanningLabel(QStringLiteral("Surveying your drive\u2026"));
     m_scaffold->setContent(m_page);
 
-    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_app.startScan(); });
-    connect(&m_app, &model::AppModel::scanPhaseChanged, this, &SystemView::followPhase);
-    connect(&m_app, &model::AppModel::itemsScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
-    connect(&m_app, &model::AppModel::bytesScannedChanged, this,
-            [this] { m_scaffold->setScanDetail(m_app.progressText()); });
-    followPhase();
-}
-
-void SystemView::followPhase() {
-    switch (m_app.scanPhase()) {
-        case model::AppModel::ScanPhase::idle: m_scaffold->setPhase(ui::ModulePhase::idle); break;
-        case model::AppModel::ScanPhase::scanning:
-            m_scaffold->setScanDetail(m_app.progressText());
-            m_scaffold->setPhase(ui::ModulePhase::scanning);
-            break;
-        case model::AppModel::ScanPhase::finished:
-            m_scaffold->setPhase(ui::ModulePhase::results);
-            // The page is shown: list the snapshots afresh.
-            m_panel->refreshSnapshots();
-            break;
-    }
+    // Each time the results page is shown, the snapshots are listed afresh.
+    ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
+        if (phase == model::ScanPhase::finished) m_panel->refreshSnapshots();
+    });
 }
 
 }  // namespace tolm::screens

@@ -32,8 +32,6 @@ public:
     SnapshotPanel& snapshots() { return *m_panel; }
 
 private:
-    void followPhase();
-
     model::AppModel& m_app;
     SnapshotPanel* m_panel;
     ui::ModuleScaffold* m_scaffold;

@@ -1,7 +1,9 @@
 #include "screens/system/ToolsScreen.h"
 
+#include "screens/system/ToolsView.h"
+
 namespace tolm::screens {
 
-QWidget* makeToolsScreen(model::AppModel&) { return nullptr; }
+QWidget* makeToolsScreen(model::AppModel&) { return new ToolsView; }
 
 }  // namespace tolm::screens
