@@ -1,8 +1,6 @@
 #include "screens/system/TuneRows.h"
 
 #include <QCheckBox>
-#include <QFileIconProvider>
-#include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "screens/system/TuneFigures.h"
+#include "ui/FileIcons.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
@@ -54,7 +53,7 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
 
     auto* icon = new QLabel;
     const std::string& iconPath = agent.program ? *agent.program : agent.path;
-    icon->setPixmap(QFileIconProvider().icon(QFileInfo(QString::fromStdString(iconPath))).pixmap(22, 22));
+    icon->setPixmap(ui::fileTypeIcon(QString::fromStdString(iconPath)).pixmap(22, 22));
     icon->setFixedSize(22, 22);
     row->addWidget(icon);
 
