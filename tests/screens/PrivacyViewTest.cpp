@@ -22,7 +22,9 @@
 #include "engine/Trash.h"
 #include "model/ModelTestSupport.h"
 #include "model/PrivacyModel.h"
+#include "model/AppModel.h"
 #include "screens/manage/PrivacyRow.h"
+#include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
 #include "support/TempHome.h"
 #include "ui/ModuleHero.h"
@@ -300,4 +302,15 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));
     }
+}
+
+TEST_F(PrivacyViewTest, TheScreenFactoryBuildsTheViewOnTheApplicationsModel) {
+    model::AppModel app;
+    std::unique_ptr<QWidget> built(makePrivacyScreen(app));
+    auto* view = dynamic_cast<PrivacyView*>(built.get());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::idle);
+    app.privacy()->setHasScanned(true);
+    EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::results);
+    EXPECT_TRUE(view->emptyState()->isVisibleTo(view));
 }
