@@ -14,6 +14,7 @@ const std::vector<GallerySection>& allSections() {
         {"module-card", addModuleCardSection},
         {"scan-button", addScanButtonSection},
         {"trash-row", addTrashRowSection},
+        {"reclaim", addReclaimSection},
         {"widgets", addWidgetsSection},
     };
     return sections;

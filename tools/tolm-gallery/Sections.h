@@ -27,6 +27,7 @@ void addRibbonSection(GalleryPage& page);
 void addModuleCardSection(GalleryPage& page);
 void addScanButtonSection(GalleryPage& page);
 void addTrashRowSection(GalleryPage& page);
+void addReclaimSection(GalleryPage& page);
 void addWidgetsSection(GalleryPage& page);
 
 }  // namespace tolm::gallery

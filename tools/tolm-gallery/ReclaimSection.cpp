@@ -1,0 +1,99 @@
+#include <QHBoxLayout>
+#include <QTimer>
+
+#include <chrono>
+
+#include "GalleryPage.h"
+#include "Sections.h"
+#include "engine/Cleaner.h"
+#include "model/DevCleanupModel.h"
+#include "screens/reclaim/DryRunSheet.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/SafetyBadge.h"
+
+namespace tolm::gallery {
+namespace {
+
+using engine::Reclaimable;
+using engine::ReclaimSafety;
+using Status = engine::Cleaner::Status;
+
+Reclaimable item(const std::string& path, std::int64_t size, const std::string& category, bool command = false) {
+    Reclaimable r;
+    r.id = path;
+    r.path = path;
+    r.size = size;
+    r.categoryID = category;
+    r.safety = ReclaimSafety::regenerates;
+    if (command) r.method = engine::ReclaimMethod::command("/usr/bin/env", {"cargo", "clean"});
+    return r;
+}
+
+std::vector<Reclaimable> sampleItems() {
+    return {item("/home/ada/code/site/node_modules", 812'000'000, "node_modules"),
+            item("/home/ada/code/api/node_modules", 431'000'000, "node_modules"),
+            item("/home/ada/.cache/yarn", 1'204'000'000, "yarn_cache"),
+            item("/home/ada/code/engine/target", 2'950'000'000, "rust_target", true),
+            item("/home/ada/code/tools/__pycache__", 2'400'000, "python_pycache")};
+}
+
+// A model whose clean-up answers at once with `status` for every item, and
+// whose Trash empties as `emptying` says; nothing on disk is touched.
+model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::TrashEmptying emptying = {7, 0, false}) {
+    model::DevCleanupModel::Backend backend;
+    backend.now = [] { return std::chrono::system_clock::now(); };
+    backend.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
+    backend.keptFolders = [] { return std::vector<std::string>{}; };
+    backend.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
+    backend.clean = [status](const model::ReclaimItems& items, bool) {
+        std::vector<engine::Cleaner::Result> results;
+        for (const auto& r : items) {
+            Status s = r.method.isCommand() && status.kind == Status::Kind::trashed ? Status::ranCommand("") : status;
+            results.push_back({r.id, r, s});
+        }
+        return results;
+    };
+    backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+    backend.emptyTrash = [emptying] { return emptying; };
+    return new model::DevCleanupModel(std::move(backend), owner);
+}
+
+screens::DryRunSheet* sheet(QObject* owner, Status status, std::vector<Reclaimable> items, bool hardDelete,
+                            const QString& note = {}, services::TrashEmptying emptying = {7, 0, false}) {
+    return new screens::DryRunSheet(*fakeModel(owner, status, emptying), std::move(items), note, hardDelete);
+}
+
+}  // namespace
+
+void addReclaimSection(GalleryPage& page) {
+    page.addHeading(QStringLiteral("Safety badge"));
+    page.addRow(QStringLiteral("The three grades, fixed colours in both palettes"),
+                {new ui::SafetyBadge(ReclaimSafety::safe, ui::SafetyBadge::Style::fixed),
+                 new ui::SafetyBadge(ReclaimSafety::regenerates, ui::SafetyBadge::Style::fixed),
+                 new ui::SafetyBadge(ReclaimSafety::review, ui::SafetyBadge::Style::fixed)});
+
+    page.addHeading(QStringLiteral("Review sheet"));
+    page.addRow(QStringLiteral("Review: trash and command items, one held back; then with permanent deletion"),
+                {sheet(&page, Status::trashed(), sampleItems(), false,
+                       QStringLiteral("1 items left out while their program runs. Quit Code to clear its caches.")),
+                 sheet(&page, Status::trashed(), {sampleItems()[0], sampleItems()[2]}, true)});
+
+    // Done faces: each confirmed at once; the result arrives with the first
+    // turns of the event loop.
+    auto* moved = sheet(&page, Status::trashed(), sampleItems(), false);
+    auto* deleted = sheet(&page, Status::trashed(), {sampleItems()[0], sampleItems()[2]}, true);
+    auto* failed = sheet(&page, Status::failed("Read-only file system"), {sampleItems()[0], sampleItems()[1]}, false);
+    auto* emptied = sheet(&page, Status::trashed(), {sampleItems()[2]}, false);
+    auto* stuck = sheet(&page, Status::trashed(), {sampleItems()[2]}, false, {}, {0, 0, true});
+    for (auto* s : {moved, deleted, failed, emptied, stuck}) s->confirmButton()->click();
+    for (auto* s : {emptied, stuck}) {
+        QObject::connect(s, &screens::DryRunSheet::phaseChanged, s, [s] {
+            if (s->phase() == screens::DryRunSheet::Phase::done) s->emptyButton()->click();
+        });
+    }
+    page.addRow(QStringLiteral("Done: moved to the Trash (a tool ran too); deleted permanently"), {moved, deleted});
+    page.addRow(QStringLiteral("Done: every removal failed; the Trash emptied"), {failed, emptied});
+    page.addRow(QStringLiteral("Done: the Trash could not be emptied"), {stuck});
+}
+
+}  // namespace tolm::gallery
