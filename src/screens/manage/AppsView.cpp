@@ -1,0 +1,79 @@
+#include "screens/manage/AppsView.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+#include "screens/manage/AppsContent.h"
+#include "screens/manage/AppsList.h"
+#include "screens/manage/AppsText.h"
+#include "screens/manage/UninstallSheet.h"
+#include "ui/ModuleScaffold.h"
+
+namespace tolm::screens {
+namespace {
+
+QString decoded(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
+
+// The icon its desktop entry names: an absolute file, a picture beside the
+// entry inside an app folder (NAME.png, NAME.svg or the folder's .DirIcon),
+// or a name of the icon theme. Null when none is found.
+QIcon applicationIcon(const model::AppsModel::AppEntry& app) {
+    const QString name = decoded(app.icon);
+    if (name.startsWith(QLatin1Char('/'))) return QFileInfo::exists(name) ? QIcon(name) : QIcon();
+    const QString folder = decoded(app.path);
+    if (QFileInfo(folder).isDir()) {
+        QStringList candidates;
+        if (!name.isEmpty()) candidates << name + QStringLiteral(".png") << name + QStringLiteral(".svg");
+        candidates << QStringLiteral(".DirIcon");
+        for (const QString& file : candidates) {
+            const QFileInfo picture(folder + QLatin1Char('/') + file);
+            if (picture.isFile()) return QIcon(picture.absoluteFilePath());
+        }
+    }
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+    return {};
+}
+
+}  // namespace
+
+AppsView::AppsView(model::AppsModel& apps, QWidget* parent)
+    : QWidget(parent),
+      m_apps(apps),
+      m_scaffold(new ui::ModuleScaffold(model::Screen::apps, this)),
+      m_content(new AppsContent(apps)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    m_scaffold->setTitle(QStringLiteral("Apps"));
+    m_scaffold->setSubtitle(QStringLiteral(
+        "List installed apps by size and uninstall them cleanly \u2014 the app plus its leftover caches, "
+        "preferences, and support files."));
+    m_scaffold->setScanLabel(QStringLiteral("Scan applications"));
+    m_scaffold->setScanDetail({});
+    m_scaffold->setContent(m_content);
+
+    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this, [this] { m_apps.scan(); });
+    connect(&m_apps, &model::AppsModel::hasScannedChanged, this, &AppsView::followModel);
+    connect(&m_apps, &model::AppsModel::loadingChanged, this, &AppsView::followModel);
+    m_content->list()->setIconLookup(applicationIcon);
+    connect(m_content, &AppsContent::uninstallRequested, this,
+            [this](const model::AppsModel::AppEntry& app) { confirmUninstall(app); });
+    followModel();
+}
+
+void AppsView::followModel() {
+    if (m_apps.loading()) {
+        const model::AppsPlaces places = m_apps.places();
+        m_scaffold->setScanningLabel(appsReadingLabel(places.applications, places.home));
+    }
+    m_scaffold->setPhase(appsPhase(m_apps.hasScanned(), m_apps.loading()));
+}
+
+UninstallSheet* AppsView::confirmUninstall(const model::AppsModel::AppEntry& app) {
+    if (m_sheet) m_sheet->reject();
+    m_sheet = new UninstallSheet(m_apps, app, this);
+    m_sheet->open();
+    return m_sheet;
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,324 @@
+#include "screens/manage/AppsView.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/Trash.h"
+#include "model/AppsModel.h"
+#include "screens/manage/AppsContent.h"
+#include "screens/manage/AppsList.h"
+#include "screens/manage/UninstallSheet.h"
+#include "support/AppsFixture.h"
+#include "ui/ModuleHero.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/ModuleScanningFace.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/SegmentedControl.h"
+
+namespace tolm::screens {
+namespace {
+
+constexpr int kWait = 20'000;
+using Entry = model::AppsModel::AppEntry;
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Opened by the test; background fakes wait at it.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool open = false;
+    void wait() {
+        std::unique_lock hold(lock);
+        changed.wait(hold, [this] { return open; });
+    }
+    void release() {
+        {
+            std::lock_guard hold(lock);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+Entry entry(std::string path, std::string name, qint64 size, std::optional<std::string> id = std::nullopt) {
+    Entry e;
+    e.path = std::move(path);
+    e.name = std::move(name);
+    e.size = size;
+    e.bundleID = std::move(id);
+    return e;
+}
+
+// Three applications; the scan and the leftover measuring wait at their
+// gates; moves are recorded.
+struct FakeCatalogue {
+    Gate scanGate;
+    Gate leftoverGate;
+    std::vector<Entry> listed = {
+        entry("/home/u/Applications/Editor", "Editor", 900'000, "org.example.Editor"),
+        entry("/home/u/Applications/Obsidian-1.5.3.AppImage", "Obsidian", 300'000, "md.obsidian.Obsidian"),
+        entry("/home/u/Applications/krita-5.2.2.appimage", "krita", 100'000),
+    };
+    std::vector<std::string> moved;
+    bool refuseMoves = false;
+
+    model::AppsModel::Backend backend() {
+        model::AppsModel::Backend b;
+        b.places = [] {
+            model::AppsPlaces p;
+            p.home = "/home/u";
+            p.applications = "/home/u/Applications";
+            return p;
+        };
+        b.scanApplications = [this](const model::AppsPlaces&, engine::CancelFlag&) {
+            scanGate.wait();
+            return listed;
+        };
+        b.dataFootprint = [](const Entry& app, const model::AppsPlaces&) {
+            return app.name == "krita" ? qint64(5'000'000) : qint64(1'000);
+        };
+        b.findLeftovers = [this](const Entry& app, const model::AppsPlaces&) {
+            leftoverGate.wait();
+            return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000}};
+        };
+        b.moveToTrash = [this](const std::string& path) {
+            if (refuseMoves) return model::AppsModel::MoveResult{false, QStringLiteral("Permission denied")};
+            moved.push_back(path);
+            return model::AppsModel::MoveResult{true, {}};
+        };
+        return b;
+    }
+};
+
+QStringList labelTexts(const QWidget* root) {
+    QStringList out;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(root->window())) out << label->text();
+    }
+    return out;
+}
+
+QStringList rowNames(const AppsList* list) {
+    QStringList out;
+    for (int row = 0; row < list->rowCount(); ++row) out << list->rowTexts(row).name;
+    return out;
+}
+
+void clickUninstall(AppsList* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->uninstallButtonRect(row).center());
+}
+
+class AppsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_model = std::make_unique<model::AppsModel>(m_fake.backend());
+        m_view = new AppsView(*m_model, m_window.get());
+        layout->addWidget(m_view);
+        m_window->resize(900, 640);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void TearDown() override {
+        // Jobs still waiting must finish before the model goes.
+        m_fake.scanGate.release();
+        m_fake.leftoverGate.release();
+        m_window.reset();
+        m_model.reset();
+    }
+
+    FakeCatalogue m_fake;
+    std::unique_ptr<model::AppsModel> m_model;
+    std::unique_ptr<QWidget> m_window;
+    AppsView* m_view = nullptr;
+};
+
+TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
+    // Idle: the hero offers the scan.
+    EXPECT_EQ(m_view->scaffold()->phase(), ui::ModulePhase::idle);
+    ui::HeroScanButton* scan = m_view->scaffold()->hero()->scanButton();
+    EXPECT_EQ(scan->text(), QStringLiteral("Scan applications"));
+
+    // Reading: the folder as the user knows it.
+    QTest::mouseClick(scan, Qt::LeftButton);
+    EXPECT_EQ(m_view->scaffold()->phase(), ui::ModulePhase::scanning);
+    EXPECT_TRUE(labelTexts(m_view->scaffold()->scanningFace()).contains(QString::fromUtf8("Reading ~/Applications…")));
+    EXPECT_EQ(m_view->scaffold()->scanningFace()->shownDetail(), QString::fromUtf8("working…"));
+
+    // Rows, largest first; identifiers (or paths) until the data is in.
+    m_fake.scanGate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    AppsContent* content = m_view->content();
+    AppsList* list = content->list();
+    EXPECT_EQ(rowNames(list), (QStringList{"Editor", "Obsidian", "krita"}));
+    EXPECT_EQ(content->headerSubtitle(),
+              QStringLiteral("3 apps · footprint includes caches, support & containers"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->apps()[0].dataTotal > 0; }, kWait));
+    // By total footprint krita (5.1 MB) leads; the detail line now shows both parts.
+    EXPECT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
+    EXPECT_EQ(list->rowTexts(0).detail, QString::fromUtf8("app 100 KB · data 5 MB"));
+    EXPECT_EQ(list->rowTexts(0).total, QStringLiteral("5.1 MB"));
+
+    // The sort picker: by app size, the total column unchanged.
+    ui::SegmentedControl* picker = content->sortPicker();
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(1).center());
+    EXPECT_EQ(m_model->sort(), model::AppsModel::Sort::bundle);
+    EXPECT_EQ(rowNames(list), (QStringList{"Editor", "Obsidian", "krita"}));
+    EXPECT_EQ(list->rowTexts(2).total, QStringLiteral("5.1 MB"));
+
+    // Uninstall opens the sheet, which measures off the main thread.
+    clickUninstall(list, 1);
+    UninstallSheet* sheet = m_view->sheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->title(), QStringLiteral("Uninstall Obsidian"));
+    EXPECT_EQ(sheet->summary(), QString::fromUtf8("measuring…"));
+    EXPECT_FALSE(sheet->moveButton()->isEnabled());
+    EXPECT_EQ(sheet->rows(), (QStringList{QString::fromUtf8("Obsidian-1.5.3.AppImage · 300 KB")}));
+
+    m_fake.leftoverGate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+    EXPECT_EQ(sheet->summary(), QString::fromUtf8("Moves the app and 1 leftover item(s) to Trash — 340 KB."));
+    EXPECT_EQ(sheet->rows(), (QStringList{QString::fromUtf8("Obsidian-1.5.3.AppImage · 300 KB"),
+                                          QString::fromUtf8("Obsidian · 40 KB")}));
+    EXPECT_TRUE(sheet->moveButton()->isEnabled());
+    EXPECT_EQ(sheet->moveButton()->text(), QStringLiteral("Move 340 KB to Trash"));
+
+    // Move: the application, then its leftover; the row goes, the sheet closes.
+    QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
+    EXPECT_EQ(m_fake.moved, (std::vector<std::string>{"/home/u/Applications/Obsidian-1.5.3.AppImage",
+                                                      "/home/u/.config/Obsidian"}));
+    EXPECT_EQ(rowNames(list), (QStringList{"Editor", "krita"}));
+    EXPECT_EQ(content->headerSubtitle(),
+              QStringLiteral("2 apps · footprint includes caches, support & containers"));
+    EXPECT_FALSE(content->messageVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
+}
+
+TEST_F(AppsViewTest, EscapeClosesTheSheetAndMovesNothing) {
+    m_fake.scanGate.release();
+    m_fake.leftoverGate.release();
+    m_model->scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    clickUninstall(m_view->content()->list(), 0);
+    UninstallSheet* sheet = m_view->sheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
+    EXPECT_TRUE(m_fake.moved.empty());
+    EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
+}
+
+TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
+    m_fake.scanGate.release();
+    m_fake.leftoverGate.release();
+    m_fake.refuseMoves = true;
+    m_model->scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    clickUninstall(m_view->content()->list(), 0);
+    UninstallSheet* sheet = m_view->sheet();
+    ASSERT_NE(sheet, nullptr);
+    const QString name = QString::fromStdString(sheet->app().name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+    QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
+    EXPECT_TRUE(m_fake.moved.empty());
+    EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
+    EXPECT_TRUE(m_view->content()->messageVisible());
+    EXPECT_EQ(m_view->content()->message(),
+              QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(name));
+}
+
+TEST_F(AppsViewTest, AnEmptyFolderShowsNoAppsFoundWithoutAScanButton) {
+    m_fake.listed.clear();
+    m_fake.scanGate.release();
+    QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    EXPECT_TRUE(m_view->content()->showsEmptyState());
+    EXPECT_EQ(m_view->content()->emptyState()->title(), QStringLiteral("No apps found"));
+    EXPECT_FALSE(m_view->scaffold()->hero()->isVisible());
+}
+
+// The list and the sheet on a fixture home with three applications, both
+// palettes, into <test binary's folder>/screenshots.
+TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
+    test::AppsFixture home;
+    home.fill();
+    // The app folder's own picture, named by its desktop entry's Icon=.
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x3E, 0x9B, 0xFF));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(4, 4, 56, 56), 14, 14);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(20, 18, 26, 6));
+        p.drawRect(QRectF(20, 30, 20, 6));
+        p.drawRect(QRectF(20, 42, 26, 6));
+    }
+    ASSERT_TRUE(picture.save(QString::fromStdString(home.home("Applications/Editor/editor.png"))));
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, [](const std::string&) {
+        return model::AppsModel::MoveResult{false, QStringLiteral("not in a screenshot")};
+    });
+    backend.places = [&] { return home.places(); };
+    model::AppsModel apps(backend);
+    apps.scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !apps.loading(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !apps.apps().empty() && apps.apps()[0].dataTotal > 0; }, kWait));
+    for (const bool dark : {true, false}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new AppsView(apps, &window);
+        layout->addWidget(view);
+        ui::applyTheme(&window, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        window.resize(900, 560);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(100);
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString list = folder + QStringLiteral("/apps-list-%1.png").arg(palette);
+        ASSERT_TRUE(window.grab().save(list));
+        std::printf("screenshot: %s\n", qPrintable(list));
+
+        UninstallSheet* sheet = view->confirmUninstall(apps.sortedApps()[0]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        QTest::qWait(100);
+        const QString sheetFile = folder + QStringLiteral("/apps-sheet-%1.png").arg(palette);
+        ASSERT_TRUE(sheet->grab().save(sheetFile));
+        std::printf("screenshot: %s\n", qPrintable(sheetFile));
+        sheet->reject();
+        QTest::qWait(50);
+    }
+}
+
+}  // namespace
+}  // namespace tolm::screens
