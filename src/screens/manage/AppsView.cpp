@@ -7,6 +7,7 @@
 #include "screens/manage/AppsList.h"
 #include "screens/manage/AppsText.h"
 #include "screens/manage/UninstallSheet.h"
+#include "ui/FileIcons.h"
 #include "ui/ModuleScaffold.h"
 
 namespace tolm::screens {
@@ -14,24 +15,22 @@ namespace {
 
 QString decoded(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
 
-// The icon its desktop entry names: an absolute file, a picture beside the
-// entry inside an app folder (NAME.png, NAME.svg or the folder's .DirIcon),
-// or a name of the icon theme. Null when none is found.
+// The picture its desktop entry names inside an app folder (NAME.png,
+// NAME.svg, or the folder's .DirIcon), else the shared lookup: the theme
+// icon or image Icon= names, else the icon of the file's type.
 QIcon applicationIcon(const model::AppsModel::AppEntry& app) {
     const QString name = decoded(app.icon);
-    if (name.startsWith(QLatin1Char('/'))) return QFileInfo::exists(name) ? QIcon(name) : QIcon();
-    const QString folder = decoded(app.path);
-    if (QFileInfo(folder).isDir()) {
+    const QString path = decoded(app.path);
+    if (!name.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir()) {
         QStringList candidates;
         if (!name.isEmpty()) candidates << name + QStringLiteral(".png") << name + QStringLiteral(".svg");
         candidates << QStringLiteral(".DirIcon");
         for (const QString& file : candidates) {
-            const QFileInfo picture(folder + QLatin1Char('/') + file);
+            const QFileInfo picture(path + QLatin1Char('/') + file);
             if (picture.isFile()) return QIcon(picture.absoluteFilePath());
         }
     }
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
-    return {};
+    return ui::fileIcon(name, path);
 }
 
 }  // namespace

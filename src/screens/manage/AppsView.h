@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "model/AppsModel.h"
+#include "screens/manage/UninstallSheet.h"
 
 namespace tolm::ui {
 class ModuleScaffold;
@@ -18,7 +19,6 @@ class ModuleScaffold;
 namespace tolm::screens {
 
 class AppsContent;
-class UninstallSheet;
 
 class AppsView : public QWidget {
     Q_OBJECT
