@@ -1,7 +1,9 @@
 #include "screens/manage/DuplicatesScreen.h"
 
+#include "screens/manage/DuplicatesView.h"
+
 namespace tolm::screens {
 
-QWidget* makeDuplicatesScreen(model::AppModel&) { return nullptr; }
+QWidget* makeDuplicatesScreen(model::AppModel& app) { return new DuplicatesView(app); }
 
 }  // namespace tolm::screens

@@ -1,0 +1,152 @@
+#include "screens/manage/DuplicatesView.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "model/AppModel.h"
+#include "model/DuplicatesModel.h"
+#include "model/FormatBytes.h"
+#include "screens/manage/DuplicateGroupList.h"
+#include "ui/ConfirmDestructive.h"
+#include "ui/FileReveal.h"
+#include "ui/Fonts.h"
+#include "ui/ModuleHeader.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/ThemedLabel.h"
+#include "ui/TolmTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/EmptyState.h"
+
+namespace tolm::screens {
+
+namespace {
+
+QString pathText(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+
+}  // namespace
+
+DuplicatesView::DuplicatesView(model::AppModel& app, QWidget* parent)
+    : DuplicatesView(app, ui::desktopFileRevealer(), parent) {}
+
+DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent)
+    : QWidget(parent),
+      m_app(app),
+      m_revealer(revealer),
+      m_scaffold(new ui::ModuleScaffold(model::Screen::duplicates, this)),
+      m_stack(nullptr),
+      m_empty(new ui::EmptyState(QStringLiteral("No duplicates"), "checkmark.seal",
+                                 QStringLiteral("No byte-identical files over 2 MB turned up."))),
+      m_header(new ui::ModuleHeader(model::Screen::duplicates, QStringLiteral("Duplicates"), QString())),
+      m_message(new ui::ThemedLabel(QString(), ui::uiFont(12), ui::ThemeRole::alert)),
+      m_list(new DuplicateGroupList) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    m_scaffold->setTitle(QStringLiteral("Duplicates"));
+    m_scaffold->setSubtitle(QStringLiteral(
+        "Find byte-identical files \u2014 duplicate downloads, copied media, repeated exports \u2014 and keep just "
+        "one."));
+    m_scaffold->setScanLabel(QStringLiteral("Find duplicates"));
+    m_scaffold->setScanningLabel(QStringLiteral("Hashing candidates\u2026 this can take a moment"));
+    m_scaffold->setScanDetail(QString());
+
+    // Results: the sets under their header, or the empty state.
+    auto* content = new QWidget;
+    m_stack = new QStackedLayout(content);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_empty);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* headerBox = new QWidget;
+    auto* headerLayout = new QVBoxLayout(headerBox);
+    headerLayout->setContentsMargins(20, 20, 20, 20);
+    headerLayout->addWidget(m_header);
+    column->addWidget(headerBox);
+    column->addWidget(new ui::Divider);
+    m_message->setWordWrap(true);
+    m_message->setContentsMargins(20, 10, 20, 0);
+    m_message->hide();
+    column->addWidget(m_message);
+    column->addWidget(m_list, 1);
+    m_stack->addWidget(page);
+    m_scaffold->setContent(content);
+
+    model::DuplicatesModel& duplicates = *m_app.duplicates();
+    connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this,
+            [this] { m_app.duplicates()->scan(m_app.scanRoots()); });
+    connect(&duplicates, &model::DuplicatesModel::hasScannedChanged, this, &DuplicatesView::followModel);
+    connect(&duplicates, &model::DuplicatesModel::loadingChanged, this, &DuplicatesView::followModel);
+    connect(&duplicates, &model::DuplicatesModel::groupsChanged, this, &DuplicatesView::showGroups);
+    connect(&duplicates, &model::DuplicatesModel::messageChanged, this, &DuplicatesView::showMessage);
+    connect(m_list, &DuplicateGroupList::keepFirstRequested, this,
+            [this](const std::string& hash) { keepFirstTrashRest(hash); });
+    connect(m_list, &DuplicateGroupList::revealRequested, this,
+            [this](const std::string& path) { revealInFinder(path); });
+    showGroups();
+    showMessage();
+    followModel();
+}
+
+void DuplicatesView::followModel() {
+    const model::DuplicatesModel& duplicates = *m_app.duplicates();
+    if (!duplicates.hasScanned()) {
+        m_scaffold->setPhase(ui::ModulePhase::idle);
+    } else if (duplicates.loading()) {
+        m_scaffold->setPhase(ui::ModulePhase::scanning);
+    } else {
+        m_scaffold->setPhase(ui::ModulePhase::results);
+    }
+}
+
+void DuplicatesView::showGroups() {
+    const model::DuplicatesModel& duplicates = *m_app.duplicates();
+    m_headerSubtitle = QStringLiteral("%1 sets \u00B7 %2 recoverable")
+                           .arg(duplicates.groups().size())
+                           .arg(model::formatBytes(duplicates.recoverable()));
+    m_header->setSubtitle(m_headerSubtitle);
+    m_list->setGroups(duplicates.groups());
+    m_stack->setCurrentIndex(duplicates.groups().empty() ? 0 : 1);
+}
+
+void DuplicatesView::showMessage() {
+    const QString& text = m_app.duplicates()->message();
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
+
+void DuplicatesView::revealInFinder(const std::string& path) { m_revealer.reveal(path); }
+
+void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
+    const auto& groups = m_app.duplicates()->groups();
+    const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
+    if (it == groups.end() || it->copies.size() < 2) return;
+    ui::Confirmation question;
+    question.title = QStringLiteral("Move %1 copies to the Trash?").arg(it->copies.size() - 1);
+    question.message = QStringLiteral("Each copy is checked again first: one that changed since the scan stays.");
+    for (std::size_t i = 1; i < it->copies.size(); ++i) question.paths << pathText(it->copies[i].path);
+    question.bytes = it->wastedBytes();
+    question.itemNoun = QStringLiteral("copy");
+    question.itemsNoun = QStringLiteral("copies");
+    question.action = QStringLiteral("Move to Trash");
+    question.keptNote = QStringLiteral("Kept in place:");
+    question.keptPaths << pathText(it->copies.front().path);
+    m_confirmation = ui::confirmDestructive(this, question, [this, hash] {
+        m_app.duplicates()->keepFirstTrashRest(hash);
+    });
+}
+
+ui::ConfirmationSheet* DuplicatesView::confirmation() const { return m_confirmation.data(); }
+
+bool DuplicatesView::showsEmptyState() const { return m_stack->currentIndex() == 0; }
+
+QString DuplicatesView::headerSubtitle() const { return m_headerSubtitle; }
+
+QString DuplicatesView::message() const { return m_message->text(); }
+
+bool DuplicatesView::messageVisible() const { return !m_message->isHidden(); }
+
+}  // namespace tolm::screens

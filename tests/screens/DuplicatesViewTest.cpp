@@ -1,0 +1,322 @@
+#include "screens/manage/DuplicatesView.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/DuplicatesModel.h"
+#include "model/ModelTestSupport.h"
+#include "screens/manage/DuplicateGroupList.h"
+#include "ui/ConfirmDestructive.h"
+#include "ui/FileReveal.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/ModuleHero.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/EmptyState.h"
+
+namespace tolm::screens {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordingRevealer : public ui::FileRevealer {
+public:
+    void reveal(const std::string& path) override { revealed.push_back(path); }
+    std::vector<std::string> revealed;
+};
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Above the screen's 2,000,000-byte floor.
+constexpr std::size_t kCopySize = 2'100'000;
+
+void writeFile(const std::string& path, std::size_t size, char fill) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, fill);
+}
+
+// Grabs the window into <test binary's folder>/screenshots/NAME.png.
+void saveShot(QWidget& window, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    ASSERT_TRUE(window.grab().save(file));
+    std::printf("screenshot: %s\n", qPrintable(file));
+}
+
+class DuplicatesViewTest : public model::test::FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        makeApp("files");
+    }
+
+    // Three copies and one other file of the same size in a new folder, and
+    // an application model surveying it (moves go into the test's Trash).
+    void makeApp(const std::string& folder) {
+        m_root = dataHome() + "/" + folder;
+        for (const char* name : {"a", "b", "c"}) writeFile(m_root + "/" + name, kCopySize, 'd');
+        writeFile(m_root + "/unique", kCopySize, 'u');
+        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+        m_app->setScanRoots({m_root});
+    }
+
+    // Makes a file immutable, so that moving it fails even for root; false
+    // where the file system has no such flag.
+    static bool setImmutable(const std::string& path, bool on) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    void TearDown() override {
+        m_window.reset();
+        m_app.reset();
+        FreshDataHome::TearDown();
+    }
+
+    DuplicatesView& show(bool dark = true) {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = new DuplicatesView(*m_app, m_revealer, m_window.get());
+        layout->addWidget(m_view);
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_window->resize(900, 640);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_view;
+    }
+
+    // Presses the hero's scan button and waits for the result.
+    void scanAndWait() {
+        QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
+        QTest::qWait(50);
+    }
+
+    std::string path(const char* name) const { return m_root + "/" + name; }
+
+    std::vector<std::string> trashed() const {
+        std::vector<std::string> names;
+        const fs::path files = dataHome() + "/Trash/files";
+        if (fs::exists(files)) {
+            for (const auto& entry : fs::directory_iterator(files)) names.push_back(entry.path().filename());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string m_root;
+    RecordingRevealer m_revealer;
+    std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<QWidget> m_window;
+    DuplicatesView* m_view = nullptr;
+};
+
+TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
+    DuplicatesView& view = show();
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::idle);
+    QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::scanning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.scaffold()->phase() == ui::ModulePhase::results; }, 20000));
+    ASSERT_EQ(view.list()->cardCount(), 1);
+    EXPECT_FALSE(view.showsEmptyState());
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 4.2 MB recoverable"));
+    const DuplicateGroupList::CardTexts card = view.list()->cardTexts(0);
+    EXPECT_EQ(card.title, QStringLiteral("3 copies \u00B7 2.1 MB each"));
+    EXPECT_EQ(card.saving, QStringLiteral("save 4.2 MB"));
+    EXPECT_EQ(card.button, QStringLiteral("Keep first, trash rest"));
+    EXPECT_EQ(card.tags, (QStringList{"keep", "dup", "dup"}));
+    EXPECT_EQ(card.paths, (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("b")),
+                                       QString::fromStdString(path("c"))}));
+    // The scan runs once per run of the application: no scan button any more.
+    EXPECT_FALSE(view.scaffold()->hero()->isVisible());
+}
+
+// Clicks the card's "Keep first, trash rest" and answers the question.
+void keepFirst(DuplicatesView& view, int card, bool confirm) {
+    DuplicateGroupList* list = view.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(card).center());
+    ASSERT_NE(view.confirmation(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
+    QWidget* button = confirm ? static_cast<QWidget*>(view.confirmation()->confirmButton())
+                              : static_cast<QWidget*>(view.confirmation()->cancelButton());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::qWait(50);
+}
+
+TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    ASSERT_EQ(view.list()->cardCount(), 1);
+    DuplicateGroupList* list = view.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(0).center());
+    ASSERT_NE(view.confirmation(), nullptr);
+    const QString question = view.confirmation()->text();
+    EXPECT_TRUE(question.contains(QStringLiteral("Move 2 copies to the Trash?"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString::fromStdString(path("b"))));
+    EXPECT_TRUE(question.contains(QString::fromStdString(path("c"))));
+    EXPECT_TRUE(question.contains(QString::fromStdString(path("a"))));  // as the copy kept
+    EXPECT_TRUE(exists(path("b")));  // nothing moves before the answer
+    view.confirmation()->close();
+    QTest::qWait(50);
+
+    keepFirst(view, 0, false);
+    EXPECT_TRUE(exists(path("b")));
+    EXPECT_TRUE(trashed().empty());
+    EXPECT_EQ(view.list()->cardCount(), 1);
+
+    keepFirst(view, 0, true);
+    EXPECT_TRUE(exists(path("a")));
+    EXPECT_FALSE(exists(path("b")));
+    EXPECT_FALSE(exists(path("c")));
+    EXPECT_EQ(trashed(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(view.showsEmptyState());
+    EXPECT_FALSE(view.messageVisible());
+}
+
+TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    fs::remove(path("a"));
+    writeFile(path("a"), kCopySize, 'd');  // same bytes, another file
+    keepFirst(view, 0, true);
+    EXPECT_TRUE(exists(path("b")));
+    EXPECT_TRUE(exists(path("c")));
+    EXPECT_TRUE(trashed().empty());
+    EXPECT_EQ(view.list()->cardCount(), 1);
+    EXPECT_TRUE(view.messageVisible());
+    EXPECT_EQ(view.message(), QStringLiteral("Nothing was moved: \u201Ca\u201D changed since the scan."));
+}
+
+TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    if (!setImmutable(path("c"), true)) GTEST_SKIP() << "no immutable flag on this file system";
+    keepFirst(view, 0, true);
+    setImmutable(path("c"), false);
+    EXPECT_FALSE(exists(path("b")));
+    EXPECT_TRUE(exists(path("c")));
+    ASSERT_EQ(view.list()->cardCount(), 1);
+    EXPECT_EQ(view.list()->cardTexts(0).paths,
+              (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("c"))}));
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 2.1 MB recoverable"));
+    EXPECT_TRUE(view.messageVisible());
+    EXPECT_TRUE(view.message().startsWith(QStringLiteral("Couldn't move \u201Cc\u201D to the Trash")))
+        << view.message().toStdString();
+}
+
+TEST_F(DuplicatesViewTest, ShowInFolderReachesTheRevealerWithThatPath) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    DuplicateGroupList* list = view.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 1).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 0).center());
+    EXPECT_EQ(m_revealer.revealed, (std::vector<std::string>{path("b"), path("a")}));
+    EXPECT_TRUE(exists(path("b")));
+}
+
+TEST_F(DuplicatesViewTest, Screenshots) {
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        m_window.reset();
+        makeApp("shots-" + palette.toStdString());
+        writeFile(path("Exports/render-final.mov"), 3'000'000, 'o');
+        writeFile(path("Downloads/render-final (1).mov"), 3'000'000, 'o');
+        DuplicatesView& view = show(dark);
+        saveShot(*m_window, QStringLiteral("duplicates-idle-") + palette);
+        // Scanning: the face shown while the result has not arrived.
+        m_app->duplicates()->setHasScanned(true);
+        m_app->duplicates()->setLoading(true);
+        QTest::qWait(100);
+        saveShot(*m_window, QStringLiteral("duplicates-scanning-") + palette);
+        m_app->duplicates()->setLoading(false);
+        m_app->duplicates()->scan(m_app->scanRoots());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
+        QTest::qWait(100);
+        ASSERT_EQ(view.list()->cardCount(), 2);
+        saveShot(*m_window, QStringLiteral("duplicates-groups-") + palette);
+        const bool locked = setImmutable(path("b"), true);
+        keepFirst(view, 0, true);
+        if (locked) setImmutable(path("b"), false);
+        saveShot(*m_window, QStringLiteral("duplicates-message-") + palette);
+        m_app->duplicates()->setGroups({});
+        QTest::qWait(50);
+        saveShot(*m_window, QStringLiteral("duplicates-empty-") + palette);
+    }
+}
+
+TEST_F(DuplicatesViewTest, NothingFoundShowsTheEmptyState) {
+    fs::remove(path("b"));
+    fs::remove(path("c"));
+    DuplicatesView& view = show();
+    scanAndWait();
+    EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::results);
+    EXPECT_TRUE(view.showsEmptyState());
+    EXPECT_EQ(view.emptyState()->title(), QStringLiteral("No duplicates"));
+    EXPECT_EQ(view.emptyState()->description(), QStringLiteral("No byte-identical files over 2 MB turned up."));
+}
+
+TEST_F(DuplicatesViewTest, HeaderCountsFollowTheSets) {
+    DuplicatesView& view = show();
+    auto group = [](const std::string& name, qint64 size, int copies) {
+        model::DuplicateGroup g;
+        g.hash = name;
+        g.size = size;
+        for (int i = 0; i < copies; ++i) g.copies.push_back({"/x/" + name + std::to_string(i), {}, {}});
+        return g;
+    };
+    m_app->duplicates()->setHasScanned(true);
+    m_app->duplicates()->setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("2 sets \u00B7 20 MB recoverable"));
+    m_app->duplicates()->setGroups({group("ten", 10'000'000, 2)});
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 10 MB recoverable"));
+}
+
+TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
+    DuplicatesView& view = show();
+    std::vector<model::DuplicateGroup> groups;
+    for (int i = 0; i < 5000; ++i) {
+        model::DuplicateGroup g;
+        g.hash = std::to_string(i);
+        g.size = 3'000'000;
+        for (int c = 0; c < 2 + i % 3; ++c) g.copies.push_back({"/x/" + std::to_string(i) + "/" + std::to_string(c), {}, {}});
+        groups.push_back(std::move(g));
+    }
+    m_app->duplicates()->setHasScanned(true);
+    m_app->duplicates()->setGroups(std::move(groups));
+    EXPECT_EQ(view.list()->cardCount(), 5000);
+    view.list()->verticalScrollBar()->setValue(view.list()->verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    EXPECT_TRUE(view.list()->indexAt(QPoint(10, 10)).isValid());
+}
+
+}  // namespace
+}  // namespace tolm::screens
