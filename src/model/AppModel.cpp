@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,31 @@
 
 namespace tolm::model {
 namespace {
+
+// The node of the subtree under scanRoot whose path is path; none when the
+// tree does not hold it. Follows path's components from the scan root.
+std::shared_ptr<engine::FSNode> findNode(const std::shared_ptr<engine::FSNode>& scanRoot, const std::string& path) {
+    const std::string rootPath = scanRoot->path();
+    if (!engine::isAtOrInside(path, rootPath)) return nullptr;
+    std::shared_ptr<engine::FSNode> node = scanRoot;
+    size_t pos = rootPath.size();
+    while (node && pos < path.size()) {
+        while (pos < path.size() && path[pos] == '/') ++pos;
+        if (pos == path.size()) break;
+        const size_t end = std::min(path.find('/', pos), path.size());
+        const std::string_view name(path.data() + pos, end - pos);
+        std::shared_ptr<engine::FSNode> next;
+        for (const auto& child : node->children) {
+            if (child->name == name) {
+                next = child;
+                break;
+            }
+        }
+        node = std::move(next);
+        pos = end;
+    }
+    return node;
+}
 
 }  // namespace
 
@@ -228,28 +254,7 @@ void AppModel::syncTrash(const NodePtr& tree) {
     NodePtr found;
     if (tree) {
         for (const NodePtr& scanRoot : tree->children) {
-            const std::string rootPath = scanRoot->path();
-            if (!engine::isAtOrInside(target, rootPath)) continue;
-            NodePtr node = scanRoot;
-            size_t pos = rootPath.size();
-            while (node && pos < target.size()) {
-                while (pos < target.size() && target[pos] == '/') ++pos;
-                const size_t end = std::min(target.find('/', pos), target.size());
-                const std::string_view name(target.data() + pos, end - pos);
-                NodePtr next;
-                for (const NodePtr& child : node->children) {
-                    if (child->name == name) {
-                        next = child;
-                        break;
-                    }
-                }
-                node = next;
-                pos = end;
-            }
-            if (node) {
-                found = node;
-                break;
-            }
+            if ((found = findNode(scanRoot, target))) break;
         }
     }
     // An unreadable Trash is a node of size 0 in the tree, indistinguishable
@@ -305,35 +310,86 @@ void AppModel::emptyTrash() {
         });
 }
 
-// ---- removing from the tree ----
+// ---- moving to the Trash ----
+
+RemovalRules AppModel::removalRules() const {
+    RemovalRules rules;
+    rules.home = m_home;
+    rules.scanRoots = m_scanRoots;
+    // The tree may come from other scan roots than the settings hold now.
+    if (m_root) {
+        for (const NodePtr& scanRoot : m_root->children) rules.scanRoots.push_back(scanRoot->path());
+    }
+    rules.trashFolders = {engine::homeTrashFolder()};
+    return rules;
+}
+
+std::optional<QString> AppModel::removalRefusal(const std::string& path) const {
+    return model::removalRefusal(path, removalRules());
+}
+
+std::vector<RemovalOutcome> AppModel::trash(const std::vector<std::string>& paths) {
+    std::vector<RemovalOutcome> outcomes = moveEachToTrash(paths, removalRules(), m_backend.moveToTrash);
+    pruneMoved(outcomes);
+    return outcomes;
+}
+
+void AppModel::trashInBackground(std::vector<std::string> paths, QObject* context,
+                                 std::function<void(std::vector<RemovalOutcome>)> done) {
+    QPointer<QObject> receiver(context);
+    m_jobs.run(
+        [paths = std::move(paths), rules = removalRules(), move = m_backend.moveToTrash]() {
+            return moveEachToTrash(paths, rules, move);
+        },
+        [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
+            pruneMoved(outcomes);
+            if (receiver && done) done(std::move(outcomes));
+        });
+}
+
+void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
+    bool anyMoved = false;
+    for (const RemovalOutcome& outcome : outcomes) {
+        if (!outcome.moved()) continue;
+        anyMoved = true;
+        // A folder surveyed under two overlapping scan roots is a node in
+        // each; files are never nodes.
+        if (m_root) {
+            for (const NodePtr& scanRoot : m_root->children) {
+                if (NodePtr node = findNode(scanRoot, outcome.path)) cutNode(node);
+            }
+        }
+        dropListedInside(outcome.path);
+    }
+    if (!anyMoved) return;
+    emit reclaimablesChanged();
+    emit insightsChanged();
+    refreshTrash();
+}
 
 void AppModel::removeNode(const NodePtr& node) {
-    if (!node) return;
+    if (!node || !node->parent.lock()) return;
+    cutNode(node);
+    dropListedInside(node->path());
+    emit reclaimablesChanged();
+    emit insightsChanged();
+}
+
+void AppModel::cutNode(const NodePtr& node) {
     const NodePtr parent = node->parent.lock();
     if (!parent) return;
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
     const qint64 size = node->size;
     for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
+}
 
-    const std::string path = node->path();
+void AppModel::dropListedInside(const std::string& path) {
     const auto inside = [&path](const std::string& p) { return engine::isAtOrInside(p, path); };
     std::erase_if(m_reclaimables, [&](const engine::Reclaimable& item) { return inside(item.path); });
-    emit reclaimablesChanged();
     std::erase_if(m_insights.topFiles, [&](const engine::LargeFile& file) { return inside(file.path); });
     // The disk-image list shows files too; a trashed one must not stay listed.
     std::erase_if(m_insights.diskImages, [&](const engine::LargeFile& file) { return inside(file.path); });
-    emit insightsChanged();
-}
-
-bool AppModel::moveToTrash(const NodePtr& node) {
-    if (!node) return false;
-    const NodePtr parent = node->parent.lock();
-    // A scan root itself is never a removal target.
-    if (!parent || !parent->parent.lock()) return false;
-    if (!m_backend.moveToTrash(node->path())) return false;
-    removeNode(node);
-    return true;
 }
 
 // ---- history ----

@@ -39,6 +39,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/HistoryFigures.h"
 #include "model/PrivacyModel.h"
+#include "model/Removal.h"
 #include "model/ScanPhase.h"
 #include "model/Screen.h"
 #include "model/SurveyRecord.h"
@@ -70,8 +71,10 @@ public:
         std::function<services::TrashMeasure()> measureTrash;
         // Removes every entry of the Trash for good.
         std::function<void()> emptyTrashFolder;
-        // Moves one item to the Trash (main thread); true on success.
-        std::function<bool(const std::string&)> moveToTrash;
+        // Moves one item to the Trash: a rename, never a copy. Called on the
+        // main thread by trash(), on a background thread by
+        // trashInBackground().
+        std::function<engine::TrashOutcome(const std::string&)> moveToTrash;
         // Removes the items (to the Trash, or by their tool); blocks until done.
         std::function<void(const std::vector<engine::Reclaimable>&)> cleanItems;
         // The running application that holds the item's folder, or "".
@@ -193,12 +196,29 @@ public:
     // volume; ignored while an emptying runs.
     void emptyTrash();
 
-    // --- removing from the tree ---
+    // --- moving to the Trash: the one removal path of every screen ---
+    // Why path may not be moved to the Trash (one line for the user), or none:
+    // "/", the home folder, a scan root (of the settings or of the tree) and
+    // anything in a Trash are refused. A screen asks before it offers a move.
+    std::optional<QString> removalRefusal(const std::string& path) const;
+    // Moves each path to the Trash through the backend unless refused, then
+    // prunes what moved from the tree, the reclaimable items, the largest
+    // files and the disk images (one reclaimablesChanged and one
+    // insightsChanged when anything moved) and re-measures the Trash. Paths
+    // may be folders or files, in the tree or not. One outcome per path, in
+    // the order given. Blocks: for a few paths on the main thread.
+    std::vector<RemovalOutcome> trash(const std::vector<std::string>& paths);
+    // As trash(), with the moves on a background thread: the rules are
+    // applied now, the pruning and done(outcomes) follow on the main thread.
+    // done is dropped when context is destroyed first (the model still
+    // prunes), and with the model.
+    void trashInBackground(std::vector<std::string> paths, QObject* context,
+                           std::function<void(std::vector<RemovalOutcome>)> done);
+
     // Cuts node out of the tree, shrinks its ancestors and drops the items and
-    // largest files inside it. Does nothing for a node without parent.
+    // largest files inside it. Does nothing for a node without parent. Moves
+    // nothing on disk: trash() calls it for what moved.
     void removeNode(const NodePtr& node);
-    // Moves the node's folder to the Trash and, when that worked, removeNode.
-    bool moveToTrash(const NodePtr& node);
 
     // Builds this survey's history record, appends it to the history file and
     // takes the file's list as history.
@@ -232,6 +252,13 @@ signals:
 private:
     friend class SurveyRun;
     std::string firstRootOrHome() const;
+    RemovalRules removalRules() const;
+    // Prunes every path that moved, then tells once.
+    void pruneMoved(const std::vector<RemovalOutcome>& outcomes);
+    // Cuts node out of the tree and drops what lies inside it, untold.
+    void cutNode(const NodePtr& node);
+    // Drops the items and files at or inside path, untold.
+    void dropListedInside(const std::string& path);
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;

@@ -10,7 +10,7 @@ AppModel::Backend AppModel::Backend::system() {
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
     backend.measureTrash = [] { return services::measureTrash(); };
     backend.emptyTrashFolder = [] { services::emptyTrashFolder(); };
-    backend.moveToTrash = [](const std::string& path) { return engine::moveToTrash(path).trashed; };
+    backend.moveToTrash = [](const std::string& path) { return engine::moveToTrash(path); };
     // The quick clean-up never deletes for good and ignores the results: what
     // failed is found again by the survey that follows.
     backend.cleanItems = [](const std::vector<engine::Reclaimable>& items) {

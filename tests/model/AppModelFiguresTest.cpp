@@ -208,13 +208,14 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     auto gone = addNode(scanRoot, "gone", 10);
     model.setRoot(root);
 
-    EXPECT_FALSE(model.moveToTrash(missing));
+    const auto moved = [&model](const AppModel::NodePtr& node) { return model.trash({node->path()}).front().moved(); };
+    EXPECT_FALSE(moved(missing));
     EXPECT_EQ(scanRoot->children.size(), 3u);
     EXPECT_EQ(scanRoot->size, 30);
-    EXPECT_FALSE(model.moveToTrash(scanRoot));  // a scan root is never a target
+    EXPECT_FALSE(moved(scanRoot));  // a scan root is never a target
     EXPECT_TRUE(fs::exists(base));
 
-    EXPECT_TRUE(model.moveToTrash(gone));
+    EXPECT_TRUE(moved(gone));
     EXPECT_FALSE(fs::exists(base / "gone"));
     EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files" / "gone"));
     EXPECT_EQ(scanRoot->children.size(), 2u);

@@ -58,7 +58,11 @@ inline AppModel::Backend inertBackend() {
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
     backend.measureTrash = [] { return services::TrashMeasure{}; };
     backend.emptyTrashFolder = [] {};
-    backend.moveToTrash = [](const std::string&) { return true; };
+    backend.moveToTrash = [](const std::string&) {
+        engine::TrashOutcome outcome;
+        outcome.trashed = true;
+        return outcome;
+    };
     backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
     backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
     return backend;

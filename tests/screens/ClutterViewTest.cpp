@@ -53,7 +53,13 @@ class ClutterViewTest : public model::test::FreshDataHome {
 protected:
     void SetUp() override {
         FreshDataHome::SetUp();
-        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+        auto backend = model::test::inertBackend();
+        // The real move, inside this test's data folder, seen on its way.
+        backend.moveToTrash = [this](const std::string& path) {
+            m_moved.push_back(path);
+            return engine::moveToTrash(path);
+        };
+        m_app = std::make_unique<model::AppModel>(std::move(backend));
     }
     void TearDown() override {
         m_view.reset();
@@ -128,6 +134,7 @@ protected:
         chosen->trigger();
     }
 
+    std::vector<std::string> m_moved;  // paths handed to the model's backend
     test::TempTree m_tree;
     std::chrono::system_clock::time_point m_now = std::chrono::system_clock::now() - std::chrono::minutes(1);
     RecordingRevealer m_revealer;
@@ -214,6 +221,31 @@ TEST_F(ClutterViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
     EXPECT_TRUE(notice.startsWith("Couldn't move ")) << notice.toStdString();
     EXPECT_TRUE(notice.contains("report.pdf")) << notice.toStdString();
     EXPECT_TRUE(view.content()->noticeVisible());
+}
+
+TEST_F(ClutterViewTest, TheMoveGoesThroughTheModelsBackend) {
+    standardSurvey();
+    show();
+    chooseFromRowMenu(0, "Move to Trash");
+    EXPECT_EQ(m_moved, std::vector<std::string>{m_tree.path("Movies/film.mkv")});
+}
+
+TEST_F(ClutterViewTest, AFileInTheTrashIsNotOfferedForTheTrash) {
+    const std::string trashed = engine::homeTrashFolder() + "/files/old.iso";
+    finishSurvey({{trashed, 9000, m_now, FileType::diskImage}, file("new.iso", 8000, 1, FileType::diskImage)},
+                 {{FileType::diskImage, {17000, 2}}});
+    ClutterView& view = show();
+    const auto entries = [&](int row) {
+        QStringList texts;
+        QMenu* menu = view.content()->openRowMenu(row, view.mapToGlobal(QPoint(10, 10)));
+        if (!menu) return texts;
+        for (QAction* action : menu->actions()) texts << action->text();
+        menu->close();
+        return texts;
+    };
+    EXPECT_EQ(entries(0), QStringList{"Show in Folder"});
+    EXPECT_EQ(entries(1), (QStringList{"Show in Folder", "Move to Trash"}));
+    EXPECT_TRUE(m_moved.empty());
 }
 
 TEST_F(ClutterViewTest, ShowInFolderAsksTheFileManagerForThatFile) {

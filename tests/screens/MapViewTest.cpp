@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "engine/PathNote.h"
@@ -72,8 +73,12 @@ protected:
             return std::optional<tolm::services::VolumeInfo>(tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
         };
         backend.moveToTrash = [this](const std::string& path) {
-            if (m_unmovable == path) return false;
-            return tolm::engine::moveToTrash(path).trashed;
+            ++m_moves;
+            if (m_unmovable != path) return tolm::engine::moveToTrash(path);
+            tolm::engine::TrashOutcome failed;
+            failed.error = EIO;
+            failed.description = "Couldn't move " + path + " to the Trash: Input/output error";
+            return failed;
         };
         m_app = std::make_unique<AppModel>(backend);
         m_window.resize(1100, 680);
@@ -102,6 +107,7 @@ protected:
     QWidget m_window;
     MapView* m_view = nullptr;
     std::string m_unmovable;
+    int m_moves = 0;
 };
 
 }  // namespace
@@ -296,6 +302,39 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     EXPECT_TRUE(view.folderLine().startsWith(tolm::model::formatBytes(bigBefore - goneSize)));
 }
 
+TEST_F(MapViewTest, AFailedMoveKeepsTheFolderListedAndTickedAndSaysWhy) {
+    tolm::test::TempTree tree;
+    tree.file("stuck/s.bin", 16 * 1024);
+    tree.file("fine/f.bin", 16 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    const NodePtr stuck = findNodeByPath(m_app->root(), tree.path("stuck"));
+    ASSERT_TRUE(stuck);
+    const qint64 rootBefore = lensMapRoot(m_app->root())->size;
+    view.toggleSelection(stuck, true);
+    m_unmovable = tree.path("stuck");
+    EXPECT_EQ(view.messageText(), "");
+
+    const auto result = view.removeSelected();
+    EXPECT_EQ(result.failed, (std::vector<std::string>{tree.path("stuck")}));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("stuck")));
+    EXPECT_TRUE(listedNames(view).contains("stuck"));
+    EXPECT_TRUE(view.state().isSelected(tree.path("stuck")));
+    EXPECT_EQ(lensMapRoot(m_app->root())->size, rootBefore);
+    EXPECT_EQ(view.messageText(),
+              QString::fromStdString("Couldn't move " + tree.path("stuck") + " to the Trash: Input/output error"));
+    EXPECT_FALSE(shot(&m_window, "lens-failed-move-dark").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(shot(&m_window, "lens-failed-move-light").isEmpty());
+
+    // The next removal that works clears the line.
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("fine")), true);
+    view.toggleSelection(stuck, false);
+    view.removeSelected();
+    EXPECT_FALSE(std::filesystem::exists(tree.path("fine")));
+    EXPECT_EQ(view.messageText(), "");
+}
+
 TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     auto root = std::make_shared<FSNode>();
     auto scanRoot = add(root, "/data", 10);
@@ -313,4 +352,5 @@ TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     EXPECT_EQ(result.refused.size(), 2u);
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(view.state().selected().size(), 2u);
+    EXPECT_EQ(m_moves, 0);  // refused before the backend is asked
 }

@@ -38,7 +38,7 @@ struct FakeTrash {
             ++emptied;
             bytes = 0;
         };
-        backend.moveToTrash = [](const std::string&) { return false; };
+        backend.moveToTrash = [](const std::string&) { return engine::TrashOutcome{}; };
         backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
         backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
         return std::make_unique<AppModel>(std::move(backend));

@@ -26,7 +26,7 @@ AppModel* modelWith(QObject* owner, std::int64_t bytes, bool failed, bool slow =
         return services::TrashMeasure{bytes, failed};
     };
     backend.emptyTrashFolder = [] {};
-    backend.moveToTrash = [](const std::string&) { return false; };
+    backend.moveToTrash = [](const std::string&) { return engine::TrashOutcome{}; };
     backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
     backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
     return new AppModel(std::move(backend), owner);

@@ -161,8 +161,10 @@ QMenu* ClutterContent::openRowMenu(int row, QPoint globalPos) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     connect(menu->addAction(QStringLiteral("Show in Folder")), &QAction::triggered, this,
             [this, file] { emit revealRequested(file); });
-    connect(menu->addAction(QStringLiteral("Move to Trash")), &QAction::triggered, this,
-            [this, file] { emit trashRequested(file); });
+    if (!m_trashable || m_trashable(file.path)) {
+        connect(menu->addAction(QStringLiteral("Move to Trash")), &QAction::triggered, this,
+                [this, file] { emit trashRequested(file); });
+    }
     menu->popup(globalPos);
     return menu;
 }

@@ -7,7 +7,9 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,9 @@ public:
     QString notice() const;
     bool noticeVisible() const;
 
+    // Whether a file's menu offers "Move to Trash"; every file when unset.
+    void setTrashable(std::function<bool(const std::string&)> trashable) { m_trashable = std::move(trashable); }
+
     // Opens the menu of the list's row `row` at `globalPos` and returns it
     // (it deletes itself once closed); null for a row out of range.
     QMenu* openRowMenu(int row, QPoint globalPos);
@@ -85,6 +90,7 @@ private:
     QWidget* m_chipHost;
     ui::FlowRow* m_chipRow;
     ui::ThemedLabel* m_notice;
+    std::function<bool(const std::string&)> m_trashable;
     LargeFileList* m_list;
     // The chips' types, in chip order, to tell whether a rebuild is needed.
     std::vector<std::pair<std::optional<engine::FileType>, qint64>> m_chipKeys;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "screens/survey/ClutterContent.h"
 #include "ui/FileReveal.h"
@@ -37,6 +36,8 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
             [this](const engine::LargeFile& file) { revealInFinder(file); });
     connect(m_content, &ClutterContent::trashRequested, this,
             [this](const engine::LargeFile& file) { trashFile(file); });
+    // A file the model would refuse (one in the Trash) is not offered.
+    m_content->setTrashable([this](const std::string& path) { return !m_app.removalRefusal(path); });
     connect(&m_app, &model::AppModel::insightsChanged, this, &ClutterView::showSurvey);
     showSurvey();
     ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
@@ -48,17 +49,11 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
 void ClutterView::revealInFinder(const engine::LargeFile& file) { m_revealer.reveal(file.path); }
 
 bool ClutterView::trashFile(const engine::LargeFile& file) {
-    const engine::TrashOutcome outcome = engine::moveToTrash(file.path);
-    if (!outcome.trashed) {
-        m_content->setNotice(QString::fromUtf8(outcome.description.data(),
-                                               static_cast<qsizetype>(outcome.description.size())));
-        return false;
-    }
-    m_content->setNotice({});
-    engine::ScanInsights insights = m_app.insights();
-    std::erase_if(insights.topFiles, [&](const engine::LargeFile& f) { return f.path == file.path; });
-    m_app.setInsights(std::move(insights));
-    return true;
+    // The model drops the file from the largest files when it moved, which
+    // redraws the list through insightsChanged.
+    const auto outcomes = m_app.trash({file.path});
+    m_content->setNotice(model::removalMessage(outcomes));
+    return !outcomes.empty() && outcomes.front().moved();
 }
 
 void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, m_app.typeBreakdown()); }

@@ -7,7 +7,9 @@
 // was moved to the Trash.
 //
 // Thread: main thread only; the move to the Trash runs there, one file at a
-// time. A move that fails leaves the row and says why under the chips.
+// time, through the application model's removal path. A move that fails
+// leaves the row and says why under the chips. A file the model would refuse
+// (one in the Trash) has no "Move to Trash" in its menu.
 
 #include <QWidget>
 
@@ -34,9 +36,9 @@ public:
 
     // Asks the file manager to show the file, selected.
     void revealInFinder(const engine::LargeFile& file);
-    // Moves the file to the Trash; on success drops every entry with its path
-    // from the survey's largest files (one change of AppModel::insights).
-    // Returns whether it moved.
+    // Moves the file to the Trash through AppModel::trash, which drops it from
+    // the survey's largest files when it moved; a failure shows in the notice
+    // line. Returns whether it moved.
     bool trashFile(const engine::LargeFile& file);
 
     ClutterContent* content() const { return m_content; }

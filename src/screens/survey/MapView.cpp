@@ -209,6 +209,13 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     column->addLayout(body, 1);
     column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
 
+    // Why the last removal left something behind (plain text, alert colour).
+    m_message = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::alert, m_main);
+    m_message->setElideMode(Qt::ElideMiddle);
+    m_message->setContentsMargins(16, 12, 16, 0);
+    m_message->hide();
+    column->addWidget(m_message);
+
     // Footer.
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
@@ -237,6 +244,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
 
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
     connect(&m_app, &AppModel::volumeChanged, this, [this] { refresh(false); });
+    // A failure from the last tree means nothing once a new survey runs.
+    connect(&m_app, &AppModel::scanPhaseChanged, this, [this] {
+        if (m_app.scanPhase() == AppModel::ScanPhase::scanning) showMessage({});
+    });
     ui::followSurvey(*m_scaffold, m_app);
     refresh(true);
 }
@@ -252,6 +263,12 @@ void MapView::treeChanged() {
 QString MapView::titleText() const { return m_title->text(); }
 QString MapView::folderLine() const { return m_folderLine->text(); }
 QString MapView::selectionText() const { return m_selectionText->text(); }
+QString MapView::messageText() const { return m_message->isHidden() ? QString() : m_message->text(); }
+
+void MapView::showMessage(const QString& text) {
+    m_message->setText(text);
+    m_message->setVisible(!text.isEmpty());
+}
 bool MapView::showsEmptyState() const { return !m_empty->isHidden(); }
 
 void MapView::drillInto(const NodePtr& node) {
@@ -303,15 +320,7 @@ void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
     }
 }
 
-bool MapView::isProtected(const std::string& path) const {
-    const auto trimmed = [](const std::string& p) { return engine::trimTrailingSlashes(p); };
-    const std::string p = trimmed(path);
-    if (p.empty() || p == "/" || p == trimmed(m_app.home())) return true;
-    for (const auto& root : m_app.scanRoots()) {
-        if (p == trimmed(root)) return true;
-    }
-    return false;
-}
+bool MapView::isProtected(const std::string& path) const { return m_app.removalRefusal(path).has_value(); }
 
 void MapView::reviewAndRemove() {
     if (m_state.selected().empty() || m_reviewDialog) return;
@@ -350,8 +359,16 @@ void MapView::reviewAndRemove() {
 }
 
 LensState::RemovalResult MapView::removeSelected() {
-    auto result = m_state.removeSelected([this](const NodePtr& node) { return m_app.moveToTrash(node); },
-                                         [this](const std::string& path) { return isProtected(path); });
+    std::vector<model::RemovalOutcome> outcomes;
+    auto result = m_state.removeSelected(
+        [this, &outcomes](const NodePtr& node) {
+            const auto moved = m_app.trash({node->path()});
+            outcomes.insert(outcomes.end(), moved.begin(), moved.end());
+            return !moved.empty() && moved.front().moved();
+        },
+        [this](const std::string& path) { return isProtected(path); });
+    // The review already named the folders that stay; only failures are news.
+    showMessage(model::removalMessage(outcomes));
     ++m_version;
     m_state.relink(m_app.root());
     replaceChart();

@@ -5,7 +5,8 @@
 // which shows what will go, asks, and moves the ticked folders to the Trash
 // through the application model. Keeps only view state; every node it holds
 // is looked up again by path whenever the survey tree changes.
-// Main thread only; the moves run synchronously on it.
+// Main thread only; the moves run synchronously on it. A folder that could not
+// be moved stays listed and ticked, and a line under the map says why.
 
 #include <QPointer>
 #include <QWidget>
@@ -58,6 +59,9 @@ public:
     QString titleText() const;
     QString folderLine() const;
     QString selectionText() const;
+    // The line saying why the last removal left folders behind; empty when
+    // hidden.
+    QString messageText() const;
     bool showsEmptyState() const;
     const LensState& state() const { return m_state; }
     int version() const { return m_version; }
@@ -85,6 +89,7 @@ private:
     void refresh(bool rows);
     void replaceChart();
     bool isProtected(const std::string& path) const;
+    void showMessage(const QString& text);
     QList<ui::BubbleSlice> bubbleSlices() const;
 
     model::AppModel& m_app;
@@ -113,6 +118,7 @@ private:
     ui::ThemedLabel* m_usageText;
     UsageBar* m_usageBar;
     ui::ThemedLabel* m_selectionText;
+    ui::ThemedLabel* m_message;
     ui::CapsuleButton* m_review;
     QPointer<ui::ConfirmationSheet> m_reviewDialog;
     ExplanationSheet* m_sheet = nullptr;

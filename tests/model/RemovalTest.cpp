@@ -1,0 +1,207 @@
+#include <QObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/Removal.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+using Result = RemovalOutcome::Result;
+
+// Records every path handed to it; the paths in `failing` fail with EIO.
+struct FakeMover {
+    std::mutex lock;
+    std::vector<std::string> asked;
+    std::vector<std::string> failing;
+
+    AppModel::Backend backend() {
+        AppModel::Backend backend = inertBackend();
+        backend.moveToTrash = [this](const std::string& path) {
+            std::lock_guard guard(lock);
+            asked.push_back(path);
+            engine::TrashOutcome outcome;
+            outcome.trashed = std::find(failing.begin(), failing.end(), path) == failing.end();
+            if (!outcome.trashed) {
+                outcome.error = EIO;
+                outcome.description = "Couldn't move " + path + " to the Trash: Input/output error";
+            }
+            return outcome;
+        };
+        return backend;
+    }
+};
+
+class Removal : public FreshDataHome {};
+
+TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
+    RemovalRules rules;
+    rules.home = "/home/ann";
+    rules.scanRoots = {"/data/", "/srv/media"};
+    rules.trashFolders = {"/home/ann/.local/share/Trash"};
+    const QString disk = "The whole disk is never moved to the Trash.";
+    const QString home = "The home folder is never moved to the Trash.";
+    const QString root = "A folder the survey starts from is never moved to the Trash.";
+    const QString trash = "This is in the Trash already.";
+    const QString relative = "Only a full path can be moved to the Trash.";
+    const struct {
+        const char* path;
+        std::optional<QString> refusal;
+    } cases[] = {
+        {"/", disk},
+        {"//", disk},
+        {"/..", disk},
+        {"/home/..", disk},
+        {"/home/ann", home},
+        {"/home/ann/", home},
+        {"/home//ann", home},
+        {"/home/./ann", home},
+        {"/home/x/../ann", home},
+        {"/data", root},
+        {"/data/", root},
+        {"/srv/media", root},
+        {"/home/ann/.local/share/Trash", trash},
+        {"/home/ann/.local/share/Trash/files/old", trash},
+        {"/home/ann/.local/share/Trash/info/old.trashinfo", trash},
+        {"/media/usb/.Trash-1000/files/x", trash},
+        {"/media/usb/.Trash/1000/files/x", trash},
+        {"", relative},
+        {"data/x", relative},
+        {"/home/ann/Documents", std::nullopt},
+        {"/home/annex", std::nullopt},
+        {"/data/old", std::nullopt},
+        {"/home/ann/.local/share/Trashy", std::nullopt},
+        {"/media/usb/.Trash-x/files", std::nullopt},
+        {"/media/usb/.Trash/notes", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(removalRefusal(c.path, rules), c.refusal) << c.path;
+}
+
+TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
+    FakeMover mover;
+    mover.failing = {"/data/stuck"};
+    AppModel model(mover.backend());
+    model.setScanRoots({"/data"});
+    const auto outcomes = model.trash({"/data/old", "/data", "/data/stuck", "/"});
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(outcomes[0].path, "/data/old");
+    EXPECT_EQ(outcomes[0].result, Result::moved);
+    EXPECT_TRUE(outcomes[0].message.isEmpty());
+    EXPECT_EQ(outcomes[1].result, Result::refused);
+    EXPECT_EQ(outcomes[2].result, Result::failed);
+    EXPECT_EQ(outcomes[2].message, "Couldn't move /data/stuck to the Trash: Input/output error");
+    EXPECT_EQ(outcomes[3].result, Result::refused);
+    EXPECT_EQ(mover.asked, (std::vector<std::string>{"/data/old", "/data/stuck"}));
+    EXPECT_EQ(removalMessage(outcomes), "A folder the survey starts from is never moved to the Trash. (and 2 more)");
+}
+
+TEST_F(Removal, AScanRootOfTheTreeIsRefusedEvenWhenTheSettingsChanged) {
+    FakeMover mover;
+    AppModel model(mover.backend());
+    auto root = makeRoot();
+    addNode(root, "/old-root", 10);
+    model.setRoot(root);
+    model.setScanRoots({"/new-root"});
+    EXPECT_TRUE(model.removalRefusal("/old-root"));
+    EXPECT_TRUE(model.removalRefusal("/new-root"));
+    EXPECT_FALSE(model.removalRefusal("/old-root/x"));
+}
+
+TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
+    FakeMover mover;
+    mover.failing = {"/data/stuck"};
+    AppModel model(mover.backend());
+    auto root = makeRoot();
+    root->size = 100;
+    auto data = addNode(root, "/data", 100);
+    auto gone = addNode(data, "gone", 40);
+    addNode(gone, "inner", 10);
+    auto stuck = addNode(data, "stuck", 30);
+    model.setRoot(root);
+    model.setScanRoots({"/data"});
+    model.setReclaimables({item("/data/gone/inner", 10, "node_modules", engine::ReclaimSafety::regenerates),
+                           item("/data/stuck", 30, "node_modules", engine::ReclaimSafety::regenerates)});
+    engine::ScanInsights insights;
+    insights.topFiles = {{"/data/gone/a.bin", 5, {}, engine::FileType::other},
+                         {"/data/stuck/b.bin", 5, {}, engine::FileType::other},
+                         {"/data/loose.iso", 20, {}, engine::FileType::diskImage}};
+    insights.diskImages = {{"/data/loose.iso", 20, {}, engine::FileType::diskImage}};
+    model.setInsights(insights);
+    QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
+    QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
+
+    // A folder of the tree, one that fails, and a file that is no node.
+    model.trash({"/data/gone", "/data/stuck", "/data/loose.iso"});
+
+    EXPECT_EQ(data->children, std::vector<AppModel::NodePtr>{stuck});
+    EXPECT_EQ(data->size, 60);
+    EXPECT_EQ(root->size, 60);  // the nameless root's own figure shrinks alike
+    ASSERT_EQ(model.reclaimables().size(), 1u);
+    EXPECT_EQ(model.reclaimables()[0].path, "/data/stuck");
+    ASSERT_EQ(model.insights().topFiles.size(), 1u);
+    EXPECT_EQ(model.insights().topFiles[0].path, "/data/stuck/b.bin");
+    EXPECT_TRUE(model.insights().diskImages.empty());
+    EXPECT_EQ(itemsSpy.count(), 1);
+    EXPECT_EQ(insightsSpy.count(), 1);
+
+    // Nothing moved: nothing is told.
+    mover.failing.push_back("/data/other");
+    model.trash({"/data/other", "/data"});
+    EXPECT_EQ(itemsSpy.count(), 1);
+    EXPECT_EQ(insightsSpy.count(), 1);
+}
+
+TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning) {
+    FakeMover mover;
+    mover.failing = {"/data/b"};
+    AppModel model(mover.backend());
+    auto root = makeRoot();
+    auto data = addNode(root, "/data", 20);
+    addNode(data, "a", 10);
+    addNode(data, "b", 10);
+    model.setRoot(root);
+    model.setScanRoots({"/data"});
+    QObject receiver;
+    std::optional<std::vector<RemovalOutcome>> delivered;
+    model.trashInBackground({"/data/a", "/data/b", "/data"}, &receiver, [&](std::vector<RemovalOutcome> outcomes) {
+        EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
+        delivered = std::move(outcomes);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.has_value(); }, 10000));
+    ASSERT_EQ(delivered->size(), 3u);
+    EXPECT_EQ((*delivered)[0].result, Result::moved);
+    EXPECT_EQ((*delivered)[1].result, Result::failed);
+    EXPECT_EQ((*delivered)[2].result, Result::refused);
+    EXPECT_EQ(data->size, 10);
+}
+
+TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
+    FakeMover mover;
+    AppModel model(mover.backend());
+    auto root = makeRoot();
+    auto data = addNode(root, "/data", 20);
+    addNode(data, "a", 10);
+    model.setRoot(root);
+    bool called = false;
+    auto receiver = std::make_unique<QObject>();
+    model.trashInBackground({"/data/a"}, receiver.get(), [&](std::vector<RemovalOutcome>) { called = true; });
+    receiver.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data->children.empty(); }, 10000));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
