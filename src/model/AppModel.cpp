@@ -56,9 +56,9 @@ AppModel::AppModel(Backend backend, QObject* parent)
         PrivacyModel::Backend::system(m_home,
                                       [this](const std::vector<std::string>& paths) {
                                           std::vector<PrivacyModel::Removal> removals;
-                                          for (const std::string& path : paths) {
-                                              const bool moved = m_backend.moveToTrash(path);
-                                              removals.push_back({path, moved, moved ? QString() : QStringLiteral("Couldn't move it to the Trash.")});
+                                          for (RemovalOutcome& outcome : trash(paths)) {
+                                              removals.push_back({std::move(outcome.path), outcome.moved(),
+                                                                  std::move(outcome.message)});
                                           }
                                           return removals;
                                       }),
