@@ -1,5 +1,7 @@
 #include "model/Removal.h"
 
+#include "engine/RemovalGuard.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -76,6 +78,13 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
                              return !folder.empty() && isAtOrInside(target, normalised(folder));
                          });
     if (inTrash) return QStringLiteral("This is in the Trash already.");
+    // The text can miss a spelling the kernel resolves (a home reached
+    // through a symbolic link, a folder that holds the home folder): compare
+    // identities too.
+    if (engine::removalRefusal(path, rules.scanRoots) != 0) {
+        return QStringLiteral("The whole disk, the home folder, the folders that hold it and the survey's own "
+                              "folders are never moved to the Trash.");
+    }
     return std::nullopt;
 }
 

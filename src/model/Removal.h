@@ -5,10 +5,13 @@
 // header holds the parts they share and that tests check on their own.
 //
 // The rules: a removal targets exactly the path given (the move is a rename,
-// a symbolic link goes as a link) and never "/", the home folder, a scan root
-// or anything at or inside a Trash folder.
+// a symbolic link goes as a link) and never "/", the home folder, a folder
+// that holds the home folder, a scan root or anything at or inside a Trash
+// folder. The text is checked first (for the reason to show), then the
+// identities (engine/RemovalGuard.h), so any spelling of a protected folder
+// is refused.
 //
-// Thread: any; no state.
+// Thread: any; no state; reads the file system for the identities.
 
 #include <QString>
 
@@ -35,7 +38,7 @@ struct RemovalOutcome {
 
 // The folders no removal may take, each compared after its text is
 // normalised (repeated slashes, "." and ".." folded, trailing slashes
-// dropped).
+// dropped), and scan roots also by identity.
 struct RemovalRules {
     std::string home;                     // the home folder itself
     std::vector<std::string> scanRoots;   // each scan root itself

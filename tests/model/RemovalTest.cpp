@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/Removal.h"
+#include "support/TempHome.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -89,6 +91,26 @@ TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
         {"/media/usb/.Trash/notes", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(removalRefusal(c.path, rules), c.refusal) << c.path;
+}
+
+TEST_F(Removal, SpellingsOnlyTheFileSystemKnowsAreRefusedByIdentity) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::path(tolm::test::tempHome());
+    const fs::path link = fs::path(dataHome()) / "via";
+    fs::create_directory_symlink(home.parent_path(), link);
+    RemovalRules rules;
+    rules.home = home.string();
+    const struct {
+        std::string path;
+        bool refused;
+    } cases[] = {
+        {(link / home.filename()).string(), true},  // the home folder through a link
+        {home.parent_path().string(), true},        // a folder that holds the home folder
+        {(home / "Documents").string(), false},
+        {link.string(), false},  // the link itself may go: it is moved as a link
+    };
+    for (const auto& c : cases) EXPECT_EQ(removalRefusal(c.path, rules).has_value(), c.refused) << c.path;
+    fs::remove(link);
 }
 
 TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
