@@ -23,9 +23,19 @@ double referenceSeconds(const QDateTime& date) {
            static_cast<double>(kReferenceEpoch);
 }
 
-QDateTime dateFromReferenceSeconds(double seconds) {
+// Milliseconds beyond 2^53 are no longer whole numbers in a double, and lie
+// some 285,000 years away: a date out there is not one we wrote.
+constexpr double kMaxMilliseconds = 9'007'199'254'740'992.0;
+
+// None for a date that is not finite or lies out of range (converting such a
+// double to an integer is undefined).
+std::optional<QDateTime> dateFromReferenceSeconds(double seconds) {
+    if (!std::isfinite(seconds)) return std::nullopt;
     const double ms = std::round((seconds + static_cast<double>(kReferenceEpoch)) * 1000.0);
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
+    if (!(std::fabs(ms) <= kMaxMilliseconds)) return std::nullopt;
+    QDateTime date = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), Qt::UTC);
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 // A whole number in the signed 64-bit range; 1.5, "1" or true do not count.
@@ -65,9 +75,10 @@ std::optional<SurveyRecord> decodeRecord(const QJsonValue& value) {
     const auto free = integer(object.value(QLatin1String("free")));
     const auto reclaimable = integer(object.value(QLatin1String("reclaimable")));
     const auto types = integerTable(object.value(QLatin1String("types")));
-    if (!totalScanned || !used || !free || !reclaimable || !types) return std::nullopt;
+    const auto when = dateFromReferenceSeconds(date.toDouble());
+    if (!when || !totalScanned || !used || !free || !reclaimable || !types) return std::nullopt;
     SurveyRecord record;
-    record.date = dateFromReferenceSeconds(date.toDouble());
+    record.date = *when;
     record.totalScanned = *totalScanned;
     record.used = *used;
     record.free = *free;
@@ -93,6 +104,19 @@ QString dataHome() {
 bool exists(const QString& path) {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Where an undecodable file is kept: history.json.bad, else the first free
+// one of history.json.bad.2, .3, ... so that an earlier one is never
+// replaced. None when all of them are taken.
+std::optional<QString> freeBadPath(const QString& path) {
+    const QString bad = path + QLatin1String(".bad");
+    if (!exists(bad)) return bad;
+    for (int n = 2; n <= 1000; ++n) {
+        const QString numbered = bad + QLatin1Char('.') + QString::number(n);
+        if (!exists(numbered)) return numbered;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -179,9 +203,9 @@ std::vector<SurveyRecord> appendHistory(const SurveyRecord& record) {
     // rather than replace it with one record.
     if (!path || read.status == HistoryReadStatus::unreadable) return records;
     if (read.status == HistoryReadStatus::undecodable) {
-        const QString bad = *path + QLatin1String(".bad");
-        QFile::remove(bad);
-        if (!QFile::rename(*path, bad)) return records;
+        const auto bad = freeBadPath(*path);
+        // rename never replaces an existing file here: the name was free.
+        if (!bad || !QFile::rename(*path, *bad)) return records;
     }
     QSaveFile file(*path);
     if (file.open(QIODevice::WriteOnly)) {

@@ -2,11 +2,15 @@
 // The survey history file: $XDG_DATA_HOME/Tolm/history.json (default
 // ~/.local/share/Tolm/history.json), a compact JSON array of records, oldest
 // first, at most kHistoryLimit of them, replaced atomically on every write.
-// Main thread (it is small and read once per finished survey). Nothing here
-// reports an error: a missing, unreadable or undecodable file reads as empty.
-// Two faults are kept from losing data silently: a file that exists but
-// cannot be read is never overwritten, and one that cannot be decoded is kept
-// beside as history.json.bad before the new file replaces it.
+// Any thread, one writer at a time: the application reads the file once on a
+// background thread at start and appends to it on the main thread when a
+// survey finishes. Nothing here reports an error: a missing, unreadable or
+// undecodable file reads as empty. Two faults are kept from losing data
+// silently: a file that exists but cannot be read is never overwritten, and
+// one that cannot be decoded is kept beside as history.json.bad (or, when
+// that is taken, history.json.bad.2, .3, ...) before the new file replaces
+// it. A date out of range (not finite, or beyond some 285,000 years) makes a
+// file undecodable.
 
 #include <QByteArray>
 #include <QString>

@@ -170,6 +170,45 @@ TEST_F(HistoryFileTest, UndecodableFileIsKeptBesideBeforeTheNewOneIsWritten) {
     EXPECT_EQ(stored[0].totalScanned, 7);
 }
 
+TEST_F(HistoryFileTest, ADateOutOfRangeMakesTheFileUndecodable) {
+    const auto withDate = [](const char* date) {
+        return QByteArray(R"([{"date":)") + date + R"(,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])";
+    };
+    const struct {
+        const char* date;
+        bool decodes;
+    } cases[] = {
+        {"1e300", false},
+        {"-1e300", false},
+        {"1e16", false},   // some 300 million years on
+        {"1e12", true},    // some 30,000 years on: far, yet a date
+        {"-1e12", true},
+        {"7.5e8", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeHistory(withDate(c.date)).has_value(), c.decodes) << c.date;
+
+    writeFile(withDate("1e300"));
+    EXPECT_EQ(readHistoryFile(path()).status, HistoryReadStatus::undecodable);
+    appendHistory(record(5));
+    EXPECT_EQ(fileBytes(path() + ".bad"), withDate("1e300"));
+    ASSERT_EQ(readHistory().size(), 1u);
+    EXPECT_EQ(readHistory()[0].totalScanned, 5);
+}
+
+TEST_F(HistoryFileTest, EveryUndecodableFileIsKeptUnderItsOwnName) {
+    const QByteArray first = "first garbage";
+    const QByteArray second = "second garbage";
+    const QByteArray third = "third garbage";
+    for (const QByteArray& garbage : {first, second, third}) {
+        writeFile(garbage);
+        appendHistory(record(1));
+    }
+    EXPECT_EQ(fileBytes(path() + ".bad"), first);
+    EXPECT_EQ(fileBytes(path() + ".bad.2"), second);
+    EXPECT_EQ(fileBytes(path() + ".bad.3"), third);
+    EXPECT_EQ(readHistory().size(), 1u);
+}
+
 TEST_F(HistoryFileTest, UnreadableFileIsNotOverwritten) {
     // Running as root, permissions cannot make a file unreadable; a link to
     // itself can be neither read nor followed.
