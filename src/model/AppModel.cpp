@@ -74,7 +74,13 @@ AppModel::AppModel(Backend backend, QObject* parent)
     m_tune = new TuneModel(std::move(tune), this);
     m_apps = new AppsModel(this);
     m_duplicates = new DuplicatesModel(this);
-    m_history = readHistory();
+    // A long history file takes seconds to decode: the window must not wait
+    // for it. A history set meanwhile (a survey that finished first) is newer
+    // than the file's and wins.
+    m_jobs.run([] { return readHistory(); },
+               [this, generation = m_historyGeneration](std::vector<SurveyRecord> records) {
+                   if (generation == m_historyGeneration) setHistory(std::move(records));
+               });
     m_scanRoots = {m_home};
     m_device = services::DeviceInfo::current();
     m_survey = std::make_unique<SurveyRun>(*this);
@@ -121,7 +127,10 @@ void AppModel::setRoot(NodePtr value) {
 
 void AppModel::setStats(std::optional<engine::ScanStats> value) { replace(this, m_stats, std::move(value), &AppModel::statsChanged); }
 void AppModel::setInsights(engine::ScanInsights value) { replace(this, m_insights, std::move(value), &AppModel::insightsChanged); }
-void AppModel::setHistory(std::vector<SurveyRecord> value) { replace(this, m_history, std::move(value), &AppModel::historyChanged); }
+void AppModel::setHistory(std::vector<SurveyRecord> value) {
+    ++m_historyGeneration;
+    replace(this, m_history, std::move(value), &AppModel::historyChanged);
+}
 
 void AppModel::releaseInBackground(NodePtr tree) {
     // Only the last owner frees; a view still holding the tree frees it later.

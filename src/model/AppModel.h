@@ -153,6 +153,9 @@ public:
     void setEmptyingTrash(bool value);
 
     // --- history, oldest first ---
+    // Empty until the history file was read on a background thread after
+    // construction; historyChanged() tells when it was, even when the file
+    // held nothing.
     const std::vector<SurveyRecord>& history() const { return m_history; }
     void setHistory(std::vector<SurveyRecord> value);
 
@@ -208,8 +211,9 @@ public:
     // may be folders or files, in the tree or not. One outcome per path, in
     // the order given. Blocks: for a few paths on the main thread.
     std::vector<RemovalOutcome> trash(const std::vector<std::string>& paths);
-    // As trash(), with the moves on a background thread: the rules are
-    // applied now, the pruning and done(outcomes) follow on the main thread.
+    // As trash(), with the rules' checks and the moves on a background thread
+    // (the rules as they stand now); the pruning and done(outcomes) follow on
+    // the main thread.
     // done is dropped when context is destroyed first (the model still
     // prunes), and with the model.
     void trashInBackground(std::vector<std::string> paths, QObject* context,
@@ -285,6 +289,7 @@ private:
     bool m_trashLoading = false;
     bool m_emptyingTrash = false;
     std::vector<SurveyRecord> m_history;
+    quint64 m_historyGeneration = 0;  // counts setHistory calls
     std::vector<std::string> m_scanRoots;
     qint64 m_ageFilterDays = 14;
     bool m_hardDeleteEnabled = false;

@@ -79,13 +79,24 @@ TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {
     record.date = QDateTime::currentDateTimeUtc();
     appendHistory(record);
     appendHistory(record);
-    EXPECT_EQ(AppModel(inertBackend()).history().size(), 2u);
+    // The file is read in the background; the model tells once it was.
+    const auto loaded = [](AppModel& model) {
+        QSignalSpy spy(&model, &AppModel::historyChanged);
+        EXPECT_TRUE(model.history().empty());
+        EXPECT_TRUE(spy.wait(10000));
+        return model.history();
+    };
+    {
+        AppModel model(inertBackend());
+        EXPECT_EQ(loaded(model).size(), 2u);
+    }
 
     QFile file(*historyFilePath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(R"({"not":"a list"})");
     file.close();
-    EXPECT_TRUE(AppModel(inertBackend()).history().empty());
+    AppModel model(inertBackend());
+    EXPECT_TRUE(loaded(model).empty());
 }
 
 TEST(AppModelRawValues, MatchExactly) {
