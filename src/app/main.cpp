@@ -1,9 +1,13 @@
 #include <QApplication>
 
+#include "app/QuitSignals.h"
 #include "app/TolmApp.h"
 #include "ui/TolmStyle.h"
 
 int main(int argc, char** argv) {
+    // Before anything else: a SIGTERM while Tolm starts must quit in order
+    // once the window is up, not kill it half-made.
+    tolm::app::QuitSignals::installEarly();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Tolm"));
     QApplication::setApplicationName(QStringLiteral("Tolm"));

@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include <unistd.h>
+
 #include "app/MainWindow.h"
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
@@ -134,6 +136,32 @@ TEST(Quit, TheRealBinaryEndsWithZeroOnSigterm) {
     ASSERT_TRUE(tolm.waitForStarted());
     for (int i = 0; i < 300 && !catchesTerm(tolm.processId()); ++i) QTest::qWait(50);
     ASSERT_TRUE(catchesTerm(tolm.processId()));
+    tolm.terminate();
+    ASSERT_TRUE(tolm.waitForFinished(30000));
+    EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tolm.exitCode(), 0);
+}
+
+TEST(Quit, TheRealBinaryEndsWithZeroOnASigtermWhileItStarts) {
+    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/tolm");
+    ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
+    tolm::test::TempTree home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString root = QString::fromStdString(home.path());
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess tolm;
+    tolm.setProcessEnvironment(env);
+    tolm.start(binary, {});
+    ASSERT_TRUE(tolm.waitForStarted());
+    // The handler is the first thing main installs: the signal goes at the
+    // first moment it is there, while the application is still being made.
+    bool caught = false;
+    for (int i = 0; i < 20'000 && !(caught = catchesTerm(tolm.processId())); ++i) ::usleep(200);
+    ASSERT_TRUE(caught);
     tolm.terminate();
     ASSERT_TRUE(tolm.waitForFinished(30000));
     EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit);
