@@ -66,9 +66,7 @@ AppModel::AppModel(Backend backend, QObject* parent)
     TuneModel::Backend tune = TuneModel::Backend::system();
     tune.moveToTrash = [this](const std::vector<std::string>& paths) {
         std::vector<QString> failures;
-        for (const std::string& path : paths) {
-            failures.push_back(m_backend.moveToTrash(path) ? QString() : QStringLiteral("Couldn't move it to the Trash."));
-        }
+        for (RemovalOutcome& outcome : trash(paths)) failures.push_back(std::move(outcome.message));
         return failures;
     };
     m_tune = new TuneModel(std::move(tune), this);

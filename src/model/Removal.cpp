@@ -1,5 +1,6 @@
 #include "model/Removal.h"
 
+#include "engine/PathText.h"
 #include "engine/RemovalGuard.h"
 
 #include <algorithm>
@@ -7,36 +8,6 @@
 
 namespace tolm::model {
 namespace {
-
-// The lexical normal form of an absolute path: repeated slashes merged, "."
-// dropped, ".." folded, no trailing slash ("/" stays "/").
-std::string normalised(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t pos = 0;
-    while (pos < path.size()) {
-        while (pos < path.size() && path[pos] == '/') ++pos;
-        const size_t end = std::min(path.find('/', pos), path.size());
-        const std::string_view part = path.substr(pos, end - pos);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        pos = end;
-    }
-    std::string result;
-    for (const std::string_view part : parts) {
-        result += '/';
-        result += part;
-    }
-    return result.empty() ? std::string("/") : result;
-}
-
-bool isAtOrInside(const std::string& path, const std::string& folder) {
-    if (folder == "/") return true;
-    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           (path.size() == folder.size() || path[folder.size()] == '/');
-}
 
 bool isDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -63,19 +34,19 @@ bool liesInVolumeTrash(const std::string& path) {
 
 std::optional<QString> removalRefusal(const std::string& path, const RemovalRules& rules) {
     if (path.empty() || path.front() != '/') return QStringLiteral("Only a full path can be moved to the Trash.");
-    const std::string target = normalised(path);
+    const std::string target = engine::normalisePath(path);
     if (target == "/") return QStringLiteral("The whole disk is never moved to the Trash.");
-    if (!rules.home.empty() && target == normalised(rules.home)) {
+    if (!rules.home.empty() && target == engine::normalisePath(rules.home)) {
         return QStringLiteral("The home folder is never moved to the Trash.");
     }
     for (const std::string& root : rules.scanRoots) {
-        if (!root.empty() && target == normalised(root)) {
+        if (!root.empty() && target == engine::normalisePath(root)) {
             return QStringLiteral("A folder the survey starts from is never moved to the Trash.");
         }
     }
     const bool inTrash = liesInVolumeTrash(target) ||
                          std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(), [&](const std::string& folder) {
-                             return !folder.empty() && isAtOrInside(target, normalised(folder));
+                             return !folder.empty() && engine::isAtOrInside(target, folder);
                          });
     if (inTrash) return QStringLiteral("This is in the Trash already.");
     // The text can miss a spelling the kernel resolves (a home reached
