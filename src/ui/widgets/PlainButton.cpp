@@ -1,5 +1,6 @@
 #include "ui/widgets/PlainButton.h"
 
+#include <QFocusEvent>
 #include <QMenu>
 #include <QPainter>
 
@@ -83,10 +84,21 @@ void PlainButton::paintEvent(QPaintEvent*) {
     }
     if (text().isEmpty()) return;
     QFont shown = font();
-    shown.setUnderline(hasFocus());
+    shown.setUnderline(hasFocus() && m_keyboardFocus);
     p.setFont(shown);
     p.setPen(ink);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+}
+
+void PlainButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void PlainButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui
