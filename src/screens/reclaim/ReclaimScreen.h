@@ -9,7 +9,7 @@ class AppModel;
 
 namespace tolm::screens {
 
-// A new, parentless view of the Reclaim screen; nullptr while it is not built.
+// A new, parentless view of the Reclaim screen.
 QWidget* makeReclaimScreen(model::AppModel& app);
 
 }  // namespace tolm::screens

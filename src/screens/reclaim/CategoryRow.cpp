@@ -1,0 +1,103 @@
+#include "screens/reclaim/CategoryRow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "model/FormatBytes.h"
+#include "screens/reclaim/DevCleanupView.h"
+#include "ui/Fonts.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/SafetyBadge.h"
+
+namespace tolm::screens {
+
+using ui::ThemedLabel;
+using ui::ThemeRole;
+
+namespace {
+
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+}  // namespace
+
+CategoryRow::CategoryRow(const CategorySummary& summary, DevCleanupView& view, QWidget* parent)
+    : QWidget(parent), m_view(view), m_id(text(summary.category->id)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 9, 12, 9);
+    row->setSpacing(10);
+    auto* boxColumn = new QVBoxLayout;
+    boxColumn->setContentsMargins(0, 1, 0, 0);
+    m_box = new QCheckBox;
+    m_box->setFocusPolicy(Qt::NoFocus);
+    connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
+        QSet<QString> ticks = m_view.selectedCategories();
+        if (on) {
+            ticks.insert(m_id);
+        } else {
+            ticks.remove(m_id);
+        }
+        m_view.setSelectedCategories(std::move(ticks));
+    });
+    boxColumn->addWidget(m_box);
+    boxColumn->addStretch(1);
+    row->addLayout(boxColumn);
+
+    auto* words = new QVBoxLayout;
+    words->setSpacing(3);
+    auto* title = new QHBoxLayout;
+    title->setSpacing(6);
+    m_name = new ThemedLabel(text(summary.category->displayName), ui::uiFont(13));
+    title->addWidget(m_name);
+    m_badge = new ui::SafetyBadge(summary.category->safety, ui::SafetyBadge::Style::fixed);
+    title->addWidget(m_badge);
+    title->addStretch(1);
+    words->addLayout(title);
+    auto* note = new ThemedLabel(text(summary.category->note), ui::uiFont(10), ThemeRole::inkSoft);
+    note->setWordWrap(true);
+    words->addWidget(note);
+    row->addLayout(words, 1);
+
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(1);
+    m_size = new ThemedLabel({}, ui::monoFont(12, QFont::Medium));
+    m_size->setAlignment(Qt::AlignRight);
+    figures->addWidget(m_size);
+    m_count = new ThemedLabel({}, ui::uiFont(9), ThemeRole::inkSoft);
+    m_count->setAlignment(Qt::AlignRight);
+    figures->addWidget(m_count);
+    figures->addStretch(1);
+    row->addLayout(figures);
+    refresh(summary, false);
+}
+
+QString CategoryRow::name() const { return m_name->text(); }
+QString CategoryRow::sizeText() const { return m_size->text(); }
+QString CategoryRow::countText() const { return m_count->text(); }
+
+void CategoryRow::refresh(const CategorySummary& summary, bool ticked) {
+    m_size->setText(model::formatBytes(summary.bytes));
+    m_count->setText(QStringLiteral("%1 items").arg(summary.count));
+    m_box->setChecked(ticked);
+    if (ticked != m_ticked) {
+        m_ticked = ticked;
+        update();
+    }
+}
+
+void CategoryRow::paintEvent(QPaintEvent*) {
+    if (!m_ticked) return;
+    QPainter p(this);
+    QColor wash = ui::themeOf(this).accent;
+    wash.setAlphaF(0.1);
+    p.fillRect(rect(), wash);
+}
+
+void CategoryRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_view.toggleCategory(m_id);
+}
+
+}  // namespace tolm::screens

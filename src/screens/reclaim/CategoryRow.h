@@ -1,0 +1,52 @@
+#pragma once
+// One category of the normal mode's checklist: tick box, name and grade,
+// note, total and item count, washed in the accent while ticked. A click
+// anywhere on it flips the category in the screen's ticks. Main thread only.
+
+#include <QString>
+#include <QWidget>
+
+#include "screens/reclaim/ReclaimTexts.h"
+
+class QCheckBox;
+
+namespace tolm::ui {
+class SafetyBadge;
+class ThemedLabel;
+}  // namespace tolm::ui
+
+namespace tolm::screens {
+
+class DevCleanupView;
+
+class CategoryRow : public QWidget {
+public:
+    CategoryRow(const CategorySummary& summary, DevCleanupView& view, QWidget* parent = nullptr);
+
+    const QString& id() const { return m_id; }
+    QCheckBox* box() const { return m_box; }
+    QString name() const;
+    QString sizeText() const;
+    QString countText() const;
+    ui::SafetyBadge* badge() const { return m_badge; }
+    bool ticked() const { return m_ticked; }
+
+    // New figures for the same category, and its tick.
+    void refresh(const CategorySummary& summary, bool ticked);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    DevCleanupView& m_view;
+    QString m_id;
+    bool m_ticked = false;
+    QCheckBox* m_box;
+    ui::ThemedLabel* m_name;
+    ui::SafetyBadge* m_badge;
+    ui::ThemedLabel* m_size;
+    ui::ThemedLabel* m_count;
+};
+
+}  // namespace tolm::screens

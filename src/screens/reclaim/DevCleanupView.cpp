@@ -1,0 +1,189 @@
+#include "screens/reclaim/DevCleanupView.h"
+
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include "model/AppModel.h"
+#include "screens/reclaim/DeveloperMode.h"
+#include "screens/reclaim/DryRunSheet.h"
+#include "screens/reclaim/NormalMode.h"
+#include "screens/reclaim/ReclaimTexts.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/Sheet.h"
+#include "ui/SurveyScaffold.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/EmptyState.h"
+
+namespace tolm::screens {
+namespace {
+
+// The review sheet's dialog: Escape (a reject) closes it only while the
+// review is still a preview; a clean-up cannot be walked away from.
+class DryRunDialog : public ui::Sheet {
+public:
+    DryRunDialog(QWidget* parent, DryRunSheet* sheet) : ui::Sheet(parent), m_sheet(sheet) {
+        setFixedSize(DryRunSheet::kWidth, DryRunSheet::kHeight);
+        setContent(sheet);
+        setDefaultButton(sheet->confirmButton());
+    }
+    void reject() override {
+        if (m_sheet->phase() == DryRunSheet::Phase::review) ui::Sheet::reject();
+    }
+
+private:
+    DryRunSheet* m_sheet;
+};
+
+}  // namespace
+
+DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
+    : DevCleanupView(app, model::DevCleanupModel::Backend::system([&app] { return app.scanRoots(); }), parent) {}
+
+DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
+    : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_scaffold = new ui::ModuleScaffold(model::Screen::reclaim);
+    m_scaffold->setTitle(QStringLiteral("Reclaim"));
+    m_scaffold->setSubtitle(QStringLiteral("Clear caches, logs, and developer junk — safely, to the Trash."));
+    m_scaffold->setScanLabel(QStringLiteral("Scan for junk"));
+    m_scaffold->setScanningLabel(QStringLiteral("Looking for reclaimable junk…"));
+    column->addWidget(m_scaffold);
+
+    auto* content = new QWidget;
+    m_content = new QStackedLayout(content);
+    m_empty = new ui::EmptyState(QStringLiteral("Clean drive"), "checkmark.seal",
+                                 QStringLiteral("Nothing to reclaim right now."));
+    m_content->addWidget(m_empty);
+    m_lastCount = static_cast<qsizetype>(items().size());
+    m_normal = new NormalMode(*this);
+    m_content->addWidget(m_normal);
+    m_developer = new DeveloperMode(*this);
+    m_content->addWidget(m_developer);
+    m_scaffold->setContent(content);
+
+    connect(&m_app, &model::AppModel::reclaimablesChanged, this, [this] {
+        followCount();
+        m_normal->refresh();
+        m_developer->refresh();
+        followContent();
+    });
+    connect(&m_app, &model::AppModel::audienceChanged, this, &DevCleanupView::followContent);
+    connect(m_model, &model::DevCleanupModel::showDryRunChanged, this, [this] {
+        if (m_model->showDryRun()) presentSheet();
+    });
+    // The results show the content switch's choice, made afresh each time
+    // a survey finishes.
+    ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
+        if (phase == model::ScanPhase::finished) followContent();
+    });
+}
+
+DevCleanupView::~DevCleanupView() {
+    if (m_sheet) {
+        if (QWidget* dialog = m_sheet->window(); dialog && dialog != window()) delete dialog;
+    }
+    // A clean-up or an emptying still running finishes into its own model,
+    // which then goes; nothing waits for it here.
+    if (m_model->isCleaning() || m_model->emptyingTrash()) {
+        m_model->setParent(&m_app);
+        auto release = [model = m_model] {
+            if (!model->isCleaning() && !model->emptyingTrash()) model->deleteLater();
+        };
+        connect(m_model, &model::DevCleanupModel::isCleaningChanged, m_model, release);
+        connect(m_model, &model::DevCleanupModel::emptyingTrashChanged, m_model, release);
+    }
+}
+
+DryRunSheet* DevCleanupView::sheet() const { return m_sheet.data(); }
+
+const model::ReclaimItems& DevCleanupView::items() const { return m_app.reclaimables(); }
+
+void DevCleanupView::setSelectedCategories(QSet<QString> value) {
+    if (value == m_selectedCategories) return;
+    m_selectedCategories = std::move(value);
+    emit selectedCategoriesChanged();
+}
+
+void DevCleanupView::toggleCategory(const QString& id) {
+    QSet<QString> ticks = m_selectedCategories;
+    if (!ticks.remove(id)) ticks.insert(id);
+    setSelectedCategories(std::move(ticks));
+}
+
+void DevCleanupView::seedCategories() {
+    if (m_seededCats) return;
+    QSet<QString> safe;
+    for (const auto& summary : categorySummaries(items())) {
+        if (summary.category->safety == engine::ReclaimSafety::safe)
+            safe.insert(QString::fromUtf8(summary.category->id.data(),
+                                          static_cast<qsizetype>(summary.category->id.size())));
+    }
+    setSelectedCategories(std::move(safe));
+    m_seededCats = true;
+}
+
+void DevCleanupView::reviewAndClean() {
+    const ReclaimItems chosen = itemsInCategories(items(), m_selectedCategories);
+    if (chosen.empty()) return;
+    m_model->setAgeDays(0);
+    std::unordered_set<std::string> ids;
+    for (const auto& item : chosen) ids.insert(item.id);
+    m_model->setSelected(std::move(ids));
+    m_model->setShowDryRun(true);
+}
+
+void DevCleanupView::followContent() {
+    if (items().empty()) {
+        m_content->setCurrentWidget(m_empty);
+        return;
+    }
+    // Either mode coming on screen seeds the model (which looks up the
+    // running programs once per new item count), so a review opened from
+    // either mode leaves out what a running program holds.
+    m_model->seed(items());
+    if (m_app.audience() == model::AppModel::Audience::developer) {
+        m_content->setCurrentWidget(m_developer);
+    } else {
+        seedCategories();
+        m_content->setCurrentWidget(m_normal);
+    }
+}
+
+void DevCleanupView::followCount() {
+    const auto count = static_cast<qsizetype>(items().size());
+    if (count == m_lastCount) return;
+    m_lastCount = count;
+    m_model->seed(items());
+}
+
+void DevCleanupView::presentSheet() {
+    if (m_sheet) return;
+    // A program started since the last look is seen now.
+    m_model->refreshConflicts(items());
+    const ReclaimItems chosen = m_model->selectedItems(items());
+    const QString note = heldBackText(m_model->heldBackItems(items()), m_model->runningConflicts());
+    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.hardDeleteEnabled());
+    sheet->onDismiss = [this] { dismissSheet(); };
+    sheet->onRescan = [this] { m_app.startScan(); };
+    auto* dialog = new DryRunDialog(this, sheet);
+    connect(dialog, &QDialog::rejected, this, [this] {
+        m_sheet = nullptr;
+        m_model->setShowDryRun(false);
+        emit sheetChanged();
+    });
+    m_sheet = sheet;
+    dialog->open();
+    emit sheetChanged();
+}
+
+void DevCleanupView::dismissSheet() {
+    if (m_sheet) {
+        if (auto* dialog = qobject_cast<QDialog*>(m_sheet->window())) dialog->accept();
+    }
+    m_sheet = nullptr;
+    m_model->setShowDryRun(false);
+    emit sheetChanged();
+}
+
+}  // namespace tolm::screens

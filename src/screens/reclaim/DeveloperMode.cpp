@@ -1,0 +1,173 @@
+#include "screens/reclaim/DeveloperMode.h"
+
+#include <QHBoxLayout>
+#include <QListView>
+#include <QPainter>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "model/FormatBytes.h"
+#include "screens/reclaim/DevCleanupView.h"
+#include "screens/reclaim/DevListModel.h"
+#include "screens/reclaim/DevRowDelegate.h"
+#include "screens/reclaim/ReclaimTexts.h"
+#include "ui/Fonts.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Divider.h"
+
+namespace tolm::screens {
+
+using ui::ThemedLabel;
+using ui::ThemeRole;
+
+namespace {
+
+// The group list, padded inside its scroll area.
+class PaddedList : public QListView {
+public:
+    PaddedList() { setViewportMargins(20, 20, 20, 20); }
+};
+
+// The selection bar's ground: a raised surface.
+class BarPane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::themeOf(this).surface);
+    }
+};
+
+}  // namespace
+
+DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(parent), m_view(view) {
+    model::DevCleanupModel& cleanup = m_view.model();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Age filter bar.
+    auto* ageBar = new QHBoxLayout;
+    ageBar->setContentsMargins(20, 14, 20, 14);
+    ageBar->setSpacing(16);
+    ageBar->addWidget(new ThemedLabel(QStringLiteral("only inactive >"), ui::monoFont(13)));
+    m_slider = new QSlider(Qt::Horizontal);
+    m_slider->setRange(0, 180);
+    m_slider->setSingleStep(1);
+    m_slider->setPageStep(7);
+    m_slider->setFixedWidth(240);
+    m_slider->setValue(cleanup.ageDays());
+    QPalette sliderPalette = m_slider->palette();
+    sliderPalette.setColor(QPalette::Highlight, ui::paletteAmber());
+    m_slider->setPalette(sliderPalette);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int days) { m_view.model().setAgeDays(days); });
+    ageBar->addWidget(m_slider);
+    m_ageValue = new ThemedLabel({}, ui::monoFont(13, QFont::Medium));
+    m_ageValue->setFixedColor(ui::paletteAmber());
+    m_ageValue->setFixedWidth(72);
+    ageBar->addWidget(m_ageValue);
+    ageBar->addStretch(1);
+    m_shown = new ThemedLabel({}, ui::monoFont(11), ThemeRole::inkSoft);
+    ageBar->addWidget(m_shown);
+    column->addLayout(ageBar);
+    column->addWidget(new ui::Divider);
+
+    // The groups.
+    m_rows = new DevListModel(cleanup, [this]() -> const model::ReclaimItems& { return m_view.items(); }, this);
+    m_rows->setExpanded(m_view.expanded());
+    m_list = new PaddedList;
+    m_list->setModel(m_rows);
+    m_delegate = new DevRowDelegate(m_list);
+    m_delegate->onTickGroup = [this](const QModelIndex& index, bool on) {
+        m_view.model().setGroup(m_rows->group(index), on);
+    };
+    m_delegate->onOpenGroup = [this](const QModelIndex& index) {
+        const auto id = m_rows->group(index).category->id;
+        const QString key = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+        m_rows->toggleExpanded(key);
+        m_view.expanded() = m_rows->expanded();
+    };
+    m_delegate->onTickItem = [this](const QModelIndex& index) {
+        if (const engine::Reclaimable* item = m_rows->item(index)) m_view.model().toggle(*item);
+    };
+    m_delegate->lockName = [this](const QModelIndex& index) {
+        const engine::Reclaimable* item = m_rows->item(index);
+        if (!item) return QString();
+        const auto& conflicts = m_view.model().runningConflicts();
+        const auto it = conflicts.find(item->id);
+        return it == conflicts.end() ? QString() : QString::fromStdString(it->second);
+    };
+    m_delegate->now = [this] { return m_view.model().now(); };
+    m_list->setItemDelegate(m_delegate);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setMouseTracking(true);
+    column->addWidget(m_list, 1);
+
+    // Selection bar.
+    auto* bar = new BarPane;
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(20, 20, 20, 20);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(2);
+    m_bytes = new ThemedLabel({}, ui::monoFont(22, QFont::Medium));
+    m_bytes->setFixedColor(ui::paletteAmber());
+    figures->addWidget(m_bytes);
+    m_count = new ThemedLabel({}, ui::monoFont(11), ThemeRole::inkSoft);
+    figures->addWidget(m_count);
+    barRow->addLayout(figures);
+    barRow->addStretch(1);
+    m_clean = new ui::CapsuleButton(QStringLiteral("Clean selected"), ui::monoFont(14, QFont::Medium), QSize(20, 11));
+    m_clean->setFill(ui::paletteAmber());
+    m_clean->setTextColor(ui::amberButtonInk());
+    connect(m_clean, &QAbstractButton::clicked, this, [this] { m_view.model().setShowDryRun(true); });
+    barRow->addWidget(m_clean);
+    column->addWidget(new ui::Divider);
+    column->addWidget(bar);
+
+    connect(&cleanup, &model::DevCleanupModel::ageDaysChanged, this, &DeveloperMode::followAge);
+    connect(&cleanup, &model::DevCleanupModel::selectedChanged, this, &DeveloperMode::followTicks);
+    connect(&cleanup, &model::DevCleanupModel::runningConflictsChanged, this, &DeveloperMode::followTicks);
+    connect(&cleanup, &model::DevCleanupModel::isCleaningChanged, this, &DeveloperMode::followTicks);
+    followAge();
+}
+
+void DeveloperMode::refresh() {
+    m_rows->setExpanded(m_view.expanded());
+    followAge();
+}
+
+void DeveloperMode::followAge() {
+    const model::DevCleanupModel& cleanup = m_view.model();
+    const int days = cleanup.ageDays();
+    if (m_slider->value() != days) {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(std::clamp(days, 0, 180));
+    }
+    m_ageValue->setText(ageValueText(days));
+    const model::ReclaimItems& items = m_view.items();
+    const auto shown = static_cast<qsizetype>(cleanup.ageFiltered(items).size());
+    m_shown->setText(shownText(shown, static_cast<qsizetype>(model::distinctByID(items).size())));
+    m_rows->rebuild();
+    followTicks();
+}
+
+void DeveloperMode::followTicks() {
+    const model::DevCleanupModel& cleanup = m_view.model();
+    m_rows->refreshTicks();
+    const model::ReclaimItems chosen = cleanup.selectedItems(m_view.items());
+    m_bytes->setText(model::formatBytes(totalSize(chosen)));
+    m_count->setText(selectedCountText(static_cast<qsizetype>(chosen.size())));
+    m_clean->setEnabled(!chosen.empty() && !cleanup.isCleaning());
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,292 @@
+#include "screens/reclaim/NormalMode.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "model/AppModel.h"
+#include "model/FormatBytes.h"
+#include "screens/reclaim/CategoryRow.h"
+#include "screens/reclaim/DevCleanupView.h"
+#include "screens/reclaim/ReclaimTexts.h"
+#include "ui/BubbleChart.h"
+#include "ui/Card.h"
+#include "ui/Fonts.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SafetyBadge.h"
+#include "ui/widgets/SymbolButton.h"
+
+namespace tolm::screens {
+
+using engine::ReclaimSafety;
+using ui::ThemedLabel;
+using ui::ThemeRole;
+
+namespace {
+
+QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+
+QString safetyName(ReclaimSafety safety) { return text(engine::rawValue(safety)); }
+
+// A filled dot in a grade's colour.
+class Dot : public QWidget {
+public:
+    Dot(const QColor& color, int diameter, QWidget* parent = nullptr) : QWidget(parent), m_color(color) {
+        setFixedSize(diameter, diameter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QColor m_color;
+};
+
+// The left column's ground: the palette's surface colour.
+class SurfacePane : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::themeOf(this).surface);
+    }
+};
+
+// The explanation of the grades, shown as a popup above the info button.
+class SafetyPopover : public QFrame {
+public:
+    explicit SafetyPopover(QWidget* parent) : QFrame(parent, Qt::Popup) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setFixedWidth(360);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(18, 18, 18, 18);
+        column->setSpacing(14);
+        column->addWidget(new ThemedLabel(QStringLiteral("What's safe to remove?"), ui::uiFont(15, QFont::DemiBold)));
+        for (ReclaimSafety safety : engine::kAllReclaimSafeties) {
+            auto* entry = new QHBoxLayout;
+            entry->setSpacing(10);
+            auto* dotColumn = new QVBoxLayout;
+            dotColumn->setContentsMargins(0, 3, 0, 0);
+            dotColumn->addWidget(new Dot(safetyColor(safety), 10));
+            dotColumn->addStretch(1);
+            entry->addLayout(dotColumn);
+            auto* words = new QVBoxLayout;
+            words->setSpacing(2);
+            auto* name = new ThemedLabel(safetyName(safety), ui::uiFont(13, QFont::Medium));
+            name->setFixedColor(safetyColor(safety));
+            words->addWidget(name);
+            auto* explanation = new ThemedLabel(safetyExplanation(safety), ui::uiFont(12), ThemeRole::inkSoft);
+            explanation->setWordWrap(true);
+            words->addWidget(explanation);
+            words->addStretch(1);
+            entry->addLayout(words, 1);
+            column->addLayout(entry);
+        }
+        auto* footnote = new ThemedLabel(safetyFootnote(), ui::uiFont(11), ThemeRole::inkSoft);
+        footnote->setWordWrap(true);
+        column->addWidget(footnote);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const ui::TolmTheme theme = ui::themeOf(this);
+        QLinearGradient ground(0, 0, 0, height());
+        ground.setColorAt(0, theme.groundHi);
+        ground.setColorAt(1, theme.ground);
+        p.fillRect(rect(), ground);
+        p.setPen(QPen(theme.hairline, 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+}  // namespace
+
+NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent), m_view(view) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* main = new QHBoxLayout;
+    main->setSpacing(0);
+
+    // Left column: select row, divider, the checklist.
+    auto* left = new SurfacePane;
+    left->setFixedWidth(340);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    auto* selectRow = new QHBoxLayout;
+    selectRow->setContentsMargins(14, 10, 14, 10);
+    selectRow->setSpacing(6);
+    selectRow->addWidget(new ThemedLabel(QStringLiteral("Select:"), ui::uiFont(11), ThemeRole::inkSoft));
+    m_select = new ui::PlainButton(QStringLiteral("None"), ui::uiFont(11, QFont::Medium), ThemeRole::ink);
+    m_menu = new QMenu(this);
+    m_menu->addAction(QStringLiteral("All"), this, [this] {
+        QSet<QString> all;
+        for (const auto& summary : categorySummaries(m_view.items())) all.insert(text(summary.category->id));
+        m_view.setSelectedCategories(std::move(all));
+    });
+    m_menu->addAction(QStringLiteral("Safe only"), this, [this] {
+        QSet<QString> safe;
+        for (const auto& summary : categorySummaries(m_view.items())) {
+            if (summary.category->safety == ReclaimSafety::safe) safe.insert(text(summary.category->id));
+        }
+        m_view.setSelectedCategories(std::move(safe));
+    });
+    m_menu->addAction(QStringLiteral("None"), this, [this] { m_view.setSelectedCategories({}); });
+    m_select->setMenu(m_menu);
+    selectRow->addWidget(m_select);
+    selectRow->addStretch(1);
+    leftColumn->addLayout(selectRow);
+    leftColumn->addWidget(new ui::Divider);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* rows = new QWidget;
+    rows->setAutoFillBackground(false);
+    m_rowsLayout = new QVBoxLayout(rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    m_rowsLayout->setSpacing(0);
+    m_rowsLayout->addStretch(1);
+    scroll->setWidget(rows);
+    leftColumn->addWidget(scroll, 1);
+    main->addWidget(left);
+    main->addWidget(new ui::Divider(Qt::Vertical));
+
+    // The bubble map.
+    auto* mapHolder = new QVBoxLayout;
+    mapHolder->setContentsMargins(12, 12, 12, 12);
+    auto* card = new ui::Card(8);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_chart = new ui::BubbleChart;
+    m_chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    card->setContent(m_chart);
+    connect(m_chart, &ui::BubbleChart::sliceTapped, this,
+            [this](const ui::BubbleSlice& slice) { m_view.toggleCategory(slice.id); });
+    mapHolder->addWidget(card);
+    main->addLayout(mapHolder, 1);
+    column->addLayout(main, 1);
+    column->addWidget(new ui::Divider);
+    column->addWidget(buildBottomBar());
+
+    connect(&m_view, &DevCleanupView::selectedCategoriesChanged, this, &NormalMode::followTicks);
+    refresh();
+}
+
+QWidget* NormalMode::buildBottomBar() {
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(14);
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(12);
+    for (ReclaimSafety safety : engine::kAllReclaimSafeties) {
+        auto* chip = new QHBoxLayout;
+        chip->setSpacing(5);
+        chip->addWidget(new Dot(safetyColor(safety), 8));
+        chip->addWidget(new ThemedLabel(safetyName(safety), ui::uiFont(11), ThemeRole::inkSoft));
+        legend->addLayout(chip);
+    }
+    m_info = new ui::SymbolButton("info.circle", 12);
+    m_info->setToolTip(QStringLiteral("What's safe to remove?"));
+    connect(m_info, &QAbstractButton::clicked, this, &NormalMode::toggleSafetyInfo);
+    legend->addWidget(m_info);
+    row->addLayout(legend);
+    row->addStretch(1);
+    m_summary = new ThemedLabel({}, ui::uiFont(12), ThemeRole::inkSoft);
+    row->addWidget(m_summary);
+    m_review = new ui::CapsuleButton(QStringLiteral("Review & Clean"), ui::uiFont(13, QFont::Medium), QSize(18, 10));
+    m_review->setFill(ui::themeOf(this).orbGradient(safetyColor(ReclaimSafety::safe)));
+    m_review->setTextColor(Qt::white);
+    connect(m_review, &QAbstractButton::clicked, this, [this] { m_view.reviewAndClean(); });
+    row->addWidget(m_review);
+    return bar;
+}
+
+QWidget* NormalMode::infoButton() const { return m_info; }
+
+void NormalMode::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_review)
+        m_review->setFill(ui::themeOf(this).orbGradient(safetyColor(ReclaimSafety::safe)));
+}
+
+void NormalMode::toggleSafetyInfo() {
+    if (m_popover) {
+        m_popover->close();
+        return;
+    }
+    auto* popover = new SafetyPopover(this);
+    m_popover = popover;
+    popover->setPalette(palette());
+    popover->adjustSize();
+    // Above the button, its arrow edge on the button's top.
+    const QPoint anchor = m_info->mapToGlobal(QPoint(m_info->width() / 2, 0));
+    popover->move(anchor.x() - 40, anchor.y() - popover->height() - 6);
+    popover->show();
+}
+
+void NormalMode::refresh() {
+    const auto summaries = categorySummaries(m_view.items());
+    QStringList ids;
+    for (const auto& summary : summaries) ids.append(text(summary.category->id));
+    if (ids != m_rowIDs) rebuildRows();
+    followTicks();
+}
+
+void NormalMode::rebuildRows() {
+    for (CategoryRow* row : m_rows) delete row;
+    m_rows.clear();
+    m_rowIDs.clear();
+    int at = 0;
+    for (const auto& summary : categorySummaries(m_view.items())) {
+        auto* row = new CategoryRow(summary, m_view);
+        m_rowsLayout->insertWidget(at++, row);
+        m_rows.push_back(row);
+        m_rowIDs.append(row->id());
+    }
+}
+
+void NormalMode::followTicks() {
+    const QSet<QString>& ticked = m_view.selectedCategories();
+    const auto summaries = categorySummaries(m_view.items());
+    QList<ui::BubbleSlice> slices;
+    for (size_t i = 0; i < summaries.size() && i < m_rows.size(); ++i) {
+        const QString id = text(summaries[i].category->id);
+        m_rows[i]->refresh(summaries[i], ticked.contains(id));
+        ui::BubbleSlice slice;
+        slice.id = id;
+        slice.label = text(summaries[i].category->displayName);
+        slice.bytes = summaries[i].bytes;
+        slice.color = safetyColor(summaries[i].category->safety);
+        slice.selected = ticked.contains(id);
+        slices.append(slice);
+    }
+    m_chart->setSlices(slices);
+    m_select->setText(selectMenuTitle(ticked));
+    const ReclaimItems chosen = itemsInCategories(m_view.items(), ticked);
+    m_summary->setText(categorySummaryText(ticked, chosen));
+    m_review->setEnabled(!chosen.empty());
+}
+
+}  // namespace tolm::screens

@@ -1,0 +1,583 @@
+#include "screens/reclaim/DevCleanupView.h"
+#include "screens/reclaim/CategoryRow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Cleaner.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/ModelTestSupport.h"
+#include "screens/reclaim/DevListModel.h"
+#include "screens/reclaim/DevRowDelegate.h"
+#include "screens/reclaim/DeveloperMode.h"
+#include "screens/reclaim/DryRunSheet.h"
+#include "screens/reclaim/NormalMode.h"
+#include "support/TempHome.h"
+#include "ui/BubbleChart.h"
+#include "ui/ModuleScaffold.h"
+#include "ui/ThemedLabel.h"
+#include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/PlainButton.h"
+
+namespace tolm::screens {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Reclaimable;
+using engine::ReclaimSafety;
+using Phase = model::AppModel::ScanPhase;
+using Status = engine::Cleaner::Status;
+
+std::string home() { return test::tempHome(); }
+
+void writeFile(const std::string& path, size_t bytes) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << std::string(bytes, 'x');
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+QString saveShot(QWidget& widget, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    widget.grab().save(file);
+    std::printf("screenshot: %s\n", qPrintable(file));
+    return file;
+}
+
+// The survey's home: one item of each kind the screen shows, and a category
+// whose only folder holds nothing.
+struct HomeTree {
+    std::string nodeModules = home() + "/proj/web/node_modules";
+    std::string pycache = home() + "/proj/py/__pycache__";
+    std::string target = home() + "/proj/rs/target";
+    std::string yarn = home() + "/.cache/yarn";
+    std::string codeCache = home() + "/.config/Code/Cache";
+    std::string gradle = home() + "/.gradle/caches";
+
+    HomeTree() {
+        writeFile(nodeModules + "/left-pad/index.js", 40'000);
+        writeFile(home() + "/proj/web/package.json", 10);
+        writeFile(pycache + "/mod.cpython-311.pyc", 20'000);
+        writeFile(home() + "/proj/rs/Cargo.toml", 10);
+        writeFile(target + "/debug/app", 60'000);
+        writeFile(yarn + "/v6/pkg.tgz", 30'000);
+        writeFile(codeCache + "/data_0", 50'000);
+        fs::create_directories(gradle);
+    }
+};
+
+class ReclaimViewTest : public model::test::FreshDataHome {
+protected:
+    void TearDown() override {
+        m_window.reset();
+        m_app.reset();
+        FreshDataHome::TearDown();
+    }
+
+    // A survey of the temporary home by the real engine.
+    void survey() {
+        m_app = std::make_unique<model::AppModel>();
+        m_app->startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+        ASSERT_FALSE(m_app->reclaimables().empty());
+    }
+
+    // A finished survey with these items, nothing on disk.
+    void fakeSurvey(std::vector<Reclaimable> items) {
+        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+        m_app->setReclaimables(std::move(items));
+        m_app->setScanPhase(Phase::finished);
+    }
+
+    // The real world, except the running programs (and whatever a test
+    // replaces afterwards).
+    model::DevCleanupModel::Backend backend() {
+        return model::DevCleanupModel::Backend::system([this] { return m_app->scanRoots(); },
+                                                        [this] { return engine::ProcessSnapshot(m_running); });
+    }
+
+    DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_view = new DevCleanupView(*m_app, std::move(b), m_window.get());
+        layout->addWidget(m_view);
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        m_window->resize(1000, 680);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return *m_view;
+    }
+    DevCleanupView& show() { return show(backend()); }
+
+    QSet<QString> ticked() const { return m_view->selectedCategories(); }
+
+    void choose(const QString& entry) {
+        QMenu* menu = m_view->normalMode()->selectMenu();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) action->trigger();
+        }
+    }
+
+    DryRunSheet* openReview() {
+        QTest::mouseClick(m_view->normalMode()->reviewButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+        return m_view->sheet();
+    }
+
+    std::vector<std::string> sheetPaths(DryRunSheet* sheet) const {
+        std::vector<std::string> paths;
+        for (const auto& item : sheet->items()) paths.push_back(item.path);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    bool waitForDone(DryRunSheet* sheet) {
+        return QTest::qWaitFor([&] { return sheet->phase() == DryRunSheet::Phase::done; }, 20000);
+    }
+
+    std::string trashFiles() const { return engine::homeTrashFolder() + "/files"; }
+    std::string trashInfo() const { return engine::homeTrashFolder() + "/info"; }
+
+    std::vector<engine::ProcessEntry> m_running;  // the fake process list
+    std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<QWidget> m_window;
+    DevCleanupView* m_view = nullptr;
+};
+
+Reclaimable generated(int i, std::string category, ReclaimSafety safety, int daysOld) {
+    Reclaimable r;
+    r.path = "/h/project-" + std::to_string(i) + "/" + category;
+    r.id = r.path;
+    r.size = 1'000 + i;
+    r.categoryID = std::move(category);
+    r.safety = safety;
+    r.lastModified = std::chrono::system_clock::now() - std::chrono::hours(24 * daysOld) - std::chrono::minutes(1);
+    return r;
+}
+
+// ---- normal mode ----
+
+TEST_F(ReclaimViewTest, NormalModeTicksSelectsSummarisesAndTapsBubbles) {
+    HomeTree tree;
+    survey();
+    DevCleanupView& view = show();
+    NormalMode* normal = view.normalMode();
+    ASSERT_TRUE(normal->isVisible());
+
+    // Default ticks: the safe categories with items.
+    EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache", "electron_cache"}));
+    QStringList rowIDs;
+    for (auto* row : normal->rows()) rowIDs.append(row->id());
+    EXPECT_TRUE(rowIDs.contains("gradle")) << "a category of 0 bytes keeps its row";
+    EXPECT_EQ(rowIDs.size(), 6);
+    QStringList bubbleIDs;
+    for (const auto& circle : normal->chart()->packed()) bubbleIDs.append(circle.id);
+    EXPECT_FALSE(bubbleIDs.contains("gradle")) << "but no bubble";
+    EXPECT_EQ(bubbleIDs.size(), 5);
+
+    choose("All");
+    EXPECT_EQ(ticked().size(), 6);
+    EXPECT_EQ(normal->selectButton()->text(), "6");
+    choose("Safe only");
+    EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache", "electron_cache"}));
+    EXPECT_TRUE(normal->summaryLabel()->text().startsWith("3 items · ")) << normal->summaryLabel()->text().toStdString();
+    choose("None");
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_EQ(normal->selectButton()->text(), "None");
+    EXPECT_EQ(normal->summaryLabel()->text(), "No categories selected");
+    EXPECT_FALSE(normal->reviewButton()->isEnabled());
+
+    // A tap on a bubble flips its category.
+    ui::BubbleChart* chart = normal->chart();
+    std::optional<ui::PackedCircle> nodeBubble;
+    for (const auto& circle : chart->packed()) {
+        if (circle.id == "node_modules") nodeBubble = circle;
+    }
+    ASSERT_TRUE(nodeBubble.has_value());
+    const QPoint centre = nodeBubble->center.toPoint();
+    QTest::mouseClick(chart, Qt::LeftButton, {}, centre);
+    EXPECT_EQ(ticked(), QSet<QString>{"node_modules"});
+    EXPECT_EQ(normal->summaryLabel()->text().left(10), "1 items · ");
+    QTest::mouseClick(chart, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(ticked().isEmpty());
+
+    // The safety explanation: three grades and the honest footnote.
+    normal->toggleSafetyInfo();
+    ASSERT_TRUE(normal->popover());
+    QStringList texts;
+    for (auto* label : normal->popover()->findChildren<ui::ThemedLabel*>()) texts.append(label->text());
+    EXPECT_TRUE(texts.contains("What's safe to remove?"));
+    EXPECT_TRUE(texts.contains("Items go to the Trash unless you choose permanent deletion; clean-ups that run a tool "
+                               "cannot be undone."));
+    EXPECT_FALSE(texts.join(' ').contains("any removal is reversible"));
+    normal->toggleSafetyInfo();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return normal->popover() == nullptr; }, 1000));
+
+    // A click on a row flips it too.
+    QTest::mouseClick(normal->rows().front(), Qt::LeftButton, {}, QPoint(200, 12));
+    EXPECT_EQ(ticked().size(), 1);
+}
+
+TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramHolds) {
+    HomeTree tree;
+    survey();
+    DevCleanupView& view = show();
+    ASSERT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache", "electron_cache"}));
+
+    // Code starts after the screen was seeded: the review still sees it.
+    m_running = {{4242, "code", "code"}};
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
+    EXPECT_EQ(sheet->heldBackText(), "1 items left out while their program runs. Quit Code to clear its caches.");
+    EXPECT_TRUE(sheet->countsText().startsWith("2 items · 2 to Trash · 0 via command · "));
+    EXPECT_TRUE(view.model().showDryRun());
+
+    // Escape in review closes it, removes nothing and starts no survey.
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 2000));
+    EXPECT_FALSE(view.model().showDryRun());
+    EXPECT_EQ(m_app->scanPhase(), Phase::finished);
+    EXPECT_TRUE(exists(tree.yarn));
+    EXPECT_TRUE(exists(tree.pycache));
+}
+
+TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThem) {
+    HomeTree tree;
+    survey();
+    show();
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->hardDeleteBox()->isChecked());
+    EXPECT_EQ(sheet->items().size(), 3u);
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_EQ(sheet->headline(), "Moved to the Trash");
+    EXPECT_TRUE(sheet->summary().endsWith("3 items"));
+    EXPECT_TRUE(sheet->keepButton()->isVisible());
+    EXPECT_TRUE(sheet->emptyButton()->isVisible());
+    EXPECT_FALSE(sheet->doneButton()->isVisible());
+    for (const std::string& name : {"__pycache__", "yarn", "Cache"}) {
+        EXPECT_TRUE(exists(trashFiles() + "/" + name)) << name;
+        EXPECT_TRUE(exists(trashInfo() + "/" + name + ".trashinfo")) << name;
+    }
+    EXPECT_FALSE(exists(tree.pycache));
+
+    QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+    for (const auto& item : m_app->reclaimables()) {
+        EXPECT_NE(item.path, tree.pycache);
+        EXPECT_NE(item.path, tree.yarn);
+        EXPECT_NE(item.path, tree.codeCache);
+    }
+    EXPECT_FALSE(m_app->reclaimables().empty());  // node_modules and the Rust target stay
+}
+
+TEST_F(ReclaimViewTest, PermanentDeletionSaysSoAndOffersOnlyDone) {
+    HomeTree tree;
+    survey();
+    m_app->setHardDeleteEnabled(true);
+    show();
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->hardDeleteBox()->isChecked());
+    EXPECT_TRUE(sheet->confirmButton()->text().startsWith("Delete "));
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_EQ(sheet->headline(), "Deleted permanently");
+    EXPECT_FALSE(sheet->explanation().contains("recoverable"));
+    EXPECT_FALSE(sheet->keepButton()->isVisible());
+    EXPECT_FALSE(sheet->emptyButton()->isVisible());
+    EXPECT_TRUE(sheet->doneButton()->isVisible());
+    EXPECT_FALSE(exists(tree.pycache));
+    EXPECT_FALSE(exists(trashFiles() + "/__pycache__"));
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+}
+
+TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
+    fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
+                generated(2, "python_pycache", ReclaimSafety::safe, 3)});
+    auto b = backend();
+    b.clean = [](const model::ReclaimItems& items, bool) {
+        std::vector<engine::Cleaner::Result> results;
+        for (const auto& item : items) results.push_back({item.id, item, Status::failed("Read-only file system")});
+        return results;
+    };
+    show(b);
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_EQ(sheet->headline(), "Nothing was removed");
+    EXPECT_EQ(sheet->summary(), "0 bytes · 0 items · 2 skipped");
+    EXPECT_TRUE(sheet->failureText().contains("python_pycache — Read-only file system"));
+    EXPECT_FALSE(sheet->emptyButton()->isVisible());
+    EXPECT_TRUE(sheet->doneButton()->isVisible());
+}
+
+TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
+    struct Case {
+        services::TrashEmptying outcome;
+        QString headline;
+        QString explanationHas;
+    };
+    const Case cases[] = {
+        {{5, 0, false}, "Space reclaimed", "The Trash was emptied. Your free space is now updated."},
+        {{0, 0, true}, "The Trash could not be emptied", "couldn't read the Trash folder"},
+        {{3, 2, false}, "Space reclaimed", "2 entries could not be removed and stayed in the Trash."},
+    };
+    for (const Case& c : cases) {
+        fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)});
+        auto b = backend();
+        b.clean = [](const model::ReclaimItems& items, bool) {
+            std::vector<engine::Cleaner::Result> results;
+            for (const auto& item : items) results.push_back({item.id, item, Status::trashed()});
+            return results;
+        };
+        b.emptyTrash = [outcome = c.outcome] { return outcome; };
+        show(b);
+        DryRunSheet* sheet = openReview();
+        ASSERT_NE(sheet, nullptr);
+        QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForDone(sheet));
+        QTest::mouseClick(sheet->emptyButton(), Qt::LeftButton);
+        EXPECT_FALSE(sheet->emptyButton()->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->trashEmptied(); }, 5000));
+        EXPECT_EQ(sheet->headline(), c.headline);
+        EXPECT_TRUE(sheet->explanation().contains(c.explanationHas)) << sheet->explanation().toStdString();
+        EXPECT_TRUE(sheet->doneButton()->isVisible());
+        EXPECT_FALSE(sheet->keepButton()->isVisible());
+        QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+        m_window.reset();
+    }
+}
+
+TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
+    fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto b = backend();
+    b.clean = [release](const model::ReclaimItems& items, bool) {
+        while (!*release) std::this_thread::yield();
+        std::vector<engine::Cleaner::Result> results;
+        for (const auto& item : items) results.push_back({item.id, item, Status::trashed()});
+        return results;
+    };
+    m_app->setAudience(model::AppModel::Audience::developer);
+    DevCleanupView& view = show(b);
+    DeveloperMode* dev = view.developerMode();
+    EXPECT_TRUE(dev->cleanButton()->isEnabled());
+    QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 2000));
+    DryRunSheet* sheet = view.sheet();
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->phase(), DryRunSheet::Phase::cleaning);
+    EXPECT_FALSE(sheet->confirmButton()->isEnabled());
+    EXPECT_FALSE(sheet->cancelButton()->isEnabled());
+    EXPECT_FALSE(sheet->hardDeleteBox()->isEnabled());
+    EXPECT_FALSE(dev->cleanButton()->isEnabled());
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);  // no walking away from a clean-up
+    EXPECT_NE(view.sheet(), nullptr);
+    *release = true;
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_EQ(sheet->headline(), "Moved to the Trash");
+}
+
+// ---- developer mode ----
+
+TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
+    fakeSurvey({generated(1, "node_modules", ReclaimSafety::regenerates, 3),
+                generated(2, "node_modules", ReclaimSafety::regenerates, 20),
+                generated(3, "python_pycache", ReclaimSafety::safe, 40)});
+    m_app->setAudience(model::AppModel::Audience::developer);
+    DevCleanupView& view = show();
+    DeveloperMode* dev = view.developerMode();
+    ASSERT_TRUE(dev->isVisible());
+    EXPECT_EQ(dev->slider()->value(), 14);
+    EXPECT_EQ(dev->ageLabel()->text(), "14 days");
+    EXPECT_EQ(dev->shownLabel()->text(), "2 of 3 shown");
+
+    dev->slider()->setValue(30);
+    EXPECT_EQ(view.model().ageDays(), 30);
+    EXPECT_EQ(dev->shownLabel()->text(), "1 of 3 shown");
+    EXPECT_EQ(dev->listModel()->rowCount(), 1);
+    QTest::keyClick(dev->slider(), Qt::Key_Home);
+    EXPECT_EQ(view.model().ageDays(), 0);
+    EXPECT_EQ(dev->ageLabel()->text(), "all");
+    EXPECT_EQ(dev->shownLabel()->text(), "3 of 3 shown");
+    QTest::keyClick(dev->slider(), Qt::Key_Right);
+    EXPECT_EQ(view.model().ageDays(), 1);
+    EXPECT_EQ(dev->ageLabel()->text(), "1 days");
+
+    // Seeded: the safe and regenerating items are ticked.
+    dev->slider()->setValue(0);
+    EXPECT_EQ(dev->countLabel()->text(), "3 items selected");
+}
+
+TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTicks) {
+    std::vector<Reclaimable> items{generated(1, "node_modules", ReclaimSafety::regenerates, 30),
+                                   generated(2, "node_modules", ReclaimSafety::regenerates, 30),
+                                   generated(3, "python_venv", ReclaimSafety::review, 30)};
+    fakeSurvey(items);
+    m_app->setAudience(model::AppModel::Audience::developer);
+    DevCleanupView& view = show();
+    DeveloperMode* dev = view.developerMode();
+    QListView* list = dev->list();
+    DevListModel* rows = dev->listModel();
+    ASSERT_EQ(rows->rowCount(), 2);
+    auto headerRect = [&](int group) { return list->visualRect(rows->headerIndex(group)); };
+    auto state = [&](int group) { return rows->headerIndex(group).data(Qt::CheckStateRole).value<Qt::CheckState>(); };
+
+    // Free area of the header: opens, again: closes.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, headerRect(0).center() + QPoint(60, 0));
+    EXPECT_EQ(rows->rowCount(), 4);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, headerRect(0).center() + QPoint(60, 0));
+    EXPECT_EQ(rows->rowCount(), 2);
+    // The chevron does the same.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::chevronRect(headerRect(0), true).center());
+    EXPECT_EQ(rows->rowCount(), 4);
+    EXPECT_TRUE(view.expanded().contains("node_modules"));
+
+    // The group's box only ticks: the review group (nothing seeded) goes on.
+    const int venvGroup = 1;
+    EXPECT_EQ(state(venvGroup), Qt::Unchecked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::checkRect(headerRect(venvGroup), true, false).center());
+    EXPECT_EQ(state(venvGroup), Qt::Checked);
+    EXPECT_EQ(rows->rowCount(), 4);
+    EXPECT_EQ(dev->countLabel()->text(), "3 items selected");
+
+    // Unticking one item turns its group's box off.
+    EXPECT_EQ(state(0), Qt::Checked);
+    const QRect firstItem = list->visualRect(rows->index(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, DevRowDelegate::checkRect(firstItem, false, false).center());
+    EXPECT_EQ(state(0), Qt::Unchecked);
+    EXPECT_EQ(dev->countLabel()->text(), "2 items selected");
+
+    // Nothing ticked: the clean button is off.
+    view.model().setSelected({});
+    EXPECT_FALSE(dev->cleanButton()->isEnabled());
+    EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
+}
+
+TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {
+    auto widgetsFor = [&](int count) {
+        std::vector<Reclaimable> items;
+        for (int i = 0; i < count; ++i) items.push_back(generated(i, "node_modules", ReclaimSafety::regenerates, i % 90));
+        fakeSurvey(std::move(items));
+        m_app->setAudience(model::AppModel::Audience::developer);
+        DevCleanupView& view = show();
+        DeveloperMode* dev = view.developerMode();
+        dev->listModel()->toggleExpanded("node_modules");
+        dev->slider()->setValue(0);
+        EXPECT_EQ(dev->listModel()->rowCount(), count + 1);
+        dev->list()->scrollToBottom();
+        QApplication::processEvents();
+        dev->slider()->setValue(60);
+        EXPECT_LT(dev->listModel()->rowCount(), count + 1);
+        const auto widgets = m_window->findChildren<QWidget*>().size();
+        m_window.reset();
+        return widgets;
+    };
+    const auto few = widgetsFor(10);
+    const auto many = widgetsFor(10'000);
+    EXPECT_EQ(few, many);
+}
+
+TEST_F(ReclaimViewTest, CleanDriveWhenNothingWasFound) {
+    for (const auto audience : {model::AppModel::Audience::normal, model::AppModel::Audience::developer}) {
+        fakeSurvey({});
+        m_app->setAudience(audience);
+        DevCleanupView& view = show();
+        EXPECT_TRUE(view.emptyState()->isVisible());
+        EXPECT_EQ(view.emptyState()->title(), "Clean drive");
+        EXPECT_EQ(view.emptyState()->description(), "Nothing to reclaim right now.");
+        m_window.reset();
+    }
+}
+
+// ---- screenshots ----
+
+TEST_F(ReclaimViewTest, Screenshots) {
+    HomeTree tree;
+    survey();
+    m_running = {{4242, "code", "code"}};
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        m_app->setAudience(model::AppModel::Audience::normal);
+        DevCleanupView& view = show(backend(), dark);
+        QTest::qWait(50);
+        saveShot(*m_window, QStringLiteral("reclaim-normal-") + palette);
+        view.normalMode()->toggleSafetyInfo();
+        QTest::qWait(50);
+        ASSERT_TRUE(view.normalMode()->popover());
+        QPixmap shot = m_window->grab();
+        QPainter painter(&shot);
+        QWidget* popover = view.normalMode()->popover();
+        painter.drawPixmap(m_window->mapFromGlobal(popover->mapToGlobal(QPoint(0, 0))), popover->grab());
+        painter.end();
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        shot.save(folder + QStringLiteral("/reclaim-popover-") + palette + QStringLiteral(".png"));
+        view.normalMode()->toggleSafetyInfo();
+
+        DryRunSheet* sheet = openReview();
+        ASSERT_NE(sheet, nullptr);
+        QTest::qWait(50);
+        QPixmap withSheet = m_window->grab();
+        QPainter over(&withSheet);
+        QWidget* dialog = sheet->window();
+        over.fillRect(withSheet.rect(), QColor(0, 0, 0, 90));
+        over.drawPixmap(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
+        over.end();
+        withSheet.save(folder + QStringLiteral("/reclaim-sheet-") + palette + QStringLiteral(".png"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTest::qWait(20);
+
+        m_app->setAudience(model::AppModel::Audience::developer);
+        view.model().setAgeDays(0);
+        view.developerMode()->listModel()->toggleExpanded("electron_cache");
+        view.developerMode()->listModel()->toggleExpanded("rust_target");
+        QTest::qWait(50);
+        saveShot(*m_window, QStringLiteral("reclaim-developer-") + palette);
+        m_window.reset();
+    }
+}
+
+}  // namespace
+}  // namespace tolm::screens
