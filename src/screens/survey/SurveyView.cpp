@@ -9,6 +9,7 @@
 #include "screens/survey/ChangesSheet.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "screens/survey/SurveyFigures.h"
 #include "services/VolumeInfo.h"
 #include "ui/DeviceHeader.h"
@@ -38,30 +39,10 @@ const std::vector<SurveyView::Feature>& SurveyView::features() {
 SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
     // The column is at most kMaxColumnWidth wide and centred in the width.
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    auto* column = new QWidget;
-    column->setMaximumWidth(kMaxColumnWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centring->addWidget(column, 1000);
-    centring->addStretch(1);
-    scroll->setWidget(page);
-
-    m_column = new QVBoxLayout(column);
-    m_column->setContentsMargins(28, 28, 28, 28);
-    m_column->setSpacing(26);
+    auto* scroll = new ui::ScrollColumn(kMaxColumnWidth, 28, 26);
+    outer->addWidget(scroll);
+    m_column = scroll->column();
 
     m_header = new ui::DeviceHeader(app.device(), app.volume());
     m_column->addWidget(m_header);

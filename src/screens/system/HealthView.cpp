@@ -23,6 +23,7 @@
 #include "ui/HelpLink.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleHeader.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/ModuleProgressBar.h"
 #include "ui/RingGauge.h"
 #include "ui/Symbols.h"
@@ -108,29 +109,9 @@ HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend,
       m_timer(new QTimer(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = new ui::ScrollColumn(kMaxPageWidth, 28, 22);
     outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    auto* column = new QWidget;
-    column->setMaximumWidth(kMaxPageWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centring->addWidget(column, 1000);
-    centring->addStretch(1);
-    scroll->setWidget(page);
-
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(28, 28, 28, 28);
-    stack->setSpacing(22);
+    QVBoxLayout* stack = scroll->column();
     stack->addWidget(new ui::ModuleHeader(model::Screen::health, QStringLiteral("Computer health"),
                                           QString::fromStdString(app.device().osVersion)));
     stack->addWidget(buildScoreCard());

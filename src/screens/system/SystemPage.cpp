@@ -24,6 +24,7 @@
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolIcon.h"
 
@@ -129,28 +130,10 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
     setAttribute(Qt::WA_StyledBackground, false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(scroll);
-
     // A column at most 760 wide, centred in the width.
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* columnWidget = new QWidget;
-    columnWidget->setMaximumWidth(760 + 2 * 28);
-    auto* column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(20);
-    centring->addStretch(1);
-    centring->addWidget(columnWidget, 100);
-    centring->addStretch(1);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget turns it on; the ground shows through
+    auto* scroll = new ui::ScrollColumn(760 + 2 * 28, 28, 20);
+    outer->addWidget(scroll);
+    QVBoxLayout* column = scroll->column();
 
     column->addWidget(new ui::ModuleHeader(model::Screen::system, QStringLiteral("System & snapshots"),
                                            QStringLiteral("what the survey can't show")));

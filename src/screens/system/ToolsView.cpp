@@ -13,6 +13,7 @@
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolTile.h"
 
@@ -56,27 +57,9 @@ protected:
 ToolsView::ToolsView(QWidget* parent) : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    auto* scroll = new ui::ScrollColumn(760 + 2 * 28, 28, 18);
     outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    auto* columnWidget = new QWidget;
-    columnWidget->setMaximumWidth(760 + 2 * 28);
-    auto* column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(28, 28, 28, 28);
-    column->setSpacing(18);
-    centring->addStretch(1);
-    centring->addWidget(columnWidget, 100);
-    centring->addStretch(1);
-    scroll->setWidget(page);
-    page->setAutoFillBackground(false);  // setWidget turns it on; the ground shows through
+    QVBoxLayout* column = scroll->column();
 
     column->addWidget(new ui::ModuleHeader(model::Screen::tools, QStringLiteral("Tools"),
                                            QStringLiteral("everything Tolm can do")));

@@ -17,6 +17,7 @@
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleHeader.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/ModuleScaffold.h"
 #include "ui/Shapes.h"
 #include "ui/StatBlock.h"
@@ -112,27 +113,8 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
 }
 
 QWidget* TuneView::buildPage() {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(0, 0, 0, 0);
-    centring->addStretch(1);
-    auto* column = new QWidget;
-    column->setMaximumWidth(kMaxPageWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centring->addWidget(column, 1000);
-    centring->addStretch(1);
-    scroll->setWidget(page);
-
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(28, 28, 28, 28);
-    stack->setSpacing(20);
+    auto* scroll = new ui::ScrollColumn(kMaxPageWidth, 28, 20);
+    QVBoxLayout* stack = scroll->column();
     stack->addWidget(new ui::ModuleHeader(model::Screen::tune, QStringLiteral("Tune"), QStringLiteral("startup & memory")));
     stack->addWidget(buildMemoryCard());
     stack->addWidget(buildMaintenanceCard());
