@@ -98,6 +98,9 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         EXPECT_EQ(app->run(), 0) << way.name;
         EXPECT_TRUE(scanningAtQuit) << way.name;
         app.reset();
+        // Every thread of ours is joined by now; a helper thread Qt itself
+        // ends on quit may still be on its way out on a loaded machine.
+        QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
         EXPECT_EQ(threadCount(), before) << way.name;
     }
 }
