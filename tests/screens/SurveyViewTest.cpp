@@ -14,6 +14,7 @@
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ChangesSheet.h"
+#include "ui/ThemedLabel.h"
 #include "ui/widgets/FeaturePill.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
@@ -280,3 +281,29 @@ TEST_F(SurveyViewTest, Screenshots) {
     EXPECT_FALSE(screenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
     m_view->changesSheet()->accept();
 }
+
+namespace tolm::screens {
+
+// A root that is a file, or is missing, is named on the finished face instead
+// of passing for an empty survey.
+TEST(SurveyViewRoots, ARootThatIsNotAFolderIsNamed) {
+    test::TempTree tree;
+    tree.file("notes.txt", 10);
+    tree.file("folder/a.txt", 10);
+    AppModel app;
+    app.setScanRoots({tree.path("notes.txt"), tree.path("gone"), tree.path("folder")});
+    SurveyView view(app);
+    view.resize(900, 1400);
+    view.show();
+    EXPECT_FALSE(view.rootProblems()->isVisible());
+    app.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.scanPhase() == Phase::finished; }, kWait));
+    QTest::qWait(20);
+    const QString text = view.rootProblems()->text();
+    EXPECT_TRUE(view.rootProblems()->isVisible());
+    EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("notes.txt")) + " is not a folder.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("gone")) + " is missing.")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromStdString(tree.path("folder")) + " is")) << text.toStdString();
+}
+
+}  // namespace tolm::screens

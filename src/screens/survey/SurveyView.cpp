@@ -98,6 +98,12 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
                                      ui::ThemeRole::inkSoft);
     m_hint = hint;
     hero->addWidget(m_hint, 0, Qt::AlignHCenter);
+    // A root that is missing or is not a folder gives nothing to count; say so
+    // rather than show an empty survey.
+    m_rootProblems = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::alert);
+    m_rootProblems->setWordWrap(true);
+    m_rootProblems->setAlignment(Qt::AlignHCenter);
+    hero->addWidget(m_rootProblems);
     m_column->addLayout(hero);
     m_column->addStretch(1);
 
@@ -108,6 +114,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     connect(&m_resultsTimer, &QTimer::timeout, this, &SurveyView::rebuildResults);
 
     connect(&app, &model::AppModel::scanPhaseChanged, this, &SurveyView::syncPhase);
+    connect(&app, &model::AppModel::statsChanged, this, &SurveyView::showRootProblems);
     connect(&app, &model::AppModel::volumeChanged, this, [this] {
         m_header->setVolume(m_app.volume());
         scheduleResults();
@@ -131,6 +138,18 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
 SurveyView::~SurveyView() = default;
 
 QString SurveyView::itemsText() const { return m_items->text(); }
+
+void SurveyView::showRootProblems() {
+    QStringList lines;
+    if (m_app.scanPhase() == Phase::finished && m_app.stats()) {
+        for (const engine::UnusableRoot& root : m_app.stats()->unusableRoots) {
+            const std::string text = engine::describe(root);
+            lines << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
+    }
+    m_rootProblems->setText(lines.join(QLatin1Char('\n')));
+    m_rootProblems->setVisible(!lines.isEmpty());
+}
 QString SurveyView::pathText() const { return m_path->text(); }
 
 void SurveyView::loadVolumeIfNeeded() {
@@ -157,6 +176,7 @@ void SurveyView::syncPhase() {
     m_idle->setVisible(phase == Phase::idle);
     m_progress->setVisible(phase == Phase::scanning);
     m_hint->setVisible(phase == Phase::finished);
+    showRootProblems();
     if (phase == Phase::scanning) {
         m_shownItems = -1;
         m_shownPath.clear();

@@ -68,6 +68,8 @@ public:
     QWidget* idleIntro() const { return m_idle; }
     QWidget* scanProgress() const { return m_progress; }
     QWidget* finishedHint() const { return m_hint; }
+    // The line naming scan roots that are missing or not folders.
+    ui::ThemedLabel* rootProblems() const { return m_rootProblems; }
     QString itemsText() const;
     QString pathText() const;
     QAbstractButton* cancelButton() const { return m_cancel; }
@@ -95,6 +97,7 @@ protected:
 private:
     void loadVolumeIfNeeded();
     void syncPhase();
+    void showRootProblems();
     void refreshProgress();
     void scheduleResults();
     void rebuildResults();
@@ -117,6 +120,7 @@ private:
     ui::ThemedLabel* m_path = nullptr;
     QAbstractButton* m_cancel = nullptr;
     QWidget* m_hint = nullptr;
+    ui::ThemedLabel* m_rootProblems = nullptr;
     QWidget* m_results = nullptr;
     QTimer m_ticker;
     QTimer m_resultsTimer;
