@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -62,12 +63,22 @@ private:
     void post(std::uint64_t id, Deliver deliver) {
         // Queued calls hold copies of their functor in some Qt versions.
         auto shared = std::make_shared<Deliver>(std::move(deliver));
+        // Qt's event queue hands the call to the main thread with locking that
+        // ThreadSanitizer cannot see (Qt is not built with it); taking this
+        // lock on both sides makes the hand-over of the call visible to it.
+        std::lock_guard handingOver(handOverMutex());
         QMetaObject::invokeMethod(
             m_context,
             [this, id, shared]() {
+                { std::lock_guard received(handOverMutex()); }
                 if (reap(id)) (*shared)();
             },
             Qt::QueuedConnection);
+    }
+
+    static std::mutex& handOverMutex() {
+        static std::mutex mutex;
+        return mutex;
     }
 
     // False for a job that joinAll() already waited for: its result is dropped.
