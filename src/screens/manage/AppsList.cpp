@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "screens/manage/AppsText.h"
+#include "ui/ElidedLine.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -107,17 +108,6 @@ RowGeometry rowGeometry(const QRectF& row) {
     return g;
 }
 
-void drawLine(QPainter& p, const QRectF& box, double baseline, const QString& text, const QFont& font,
-              const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
-    const QFontMetricsF m(font);
-    const QString shown = m.elidedText(text, elide, box.width());
-    const double width = m.horizontalAdvance(shown);
-    const double x = align & Qt::AlignRight ? box.right() - width : box.left();
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(QPointF(x, baseline), shown);
-}
-
 class AppsDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -151,13 +141,13 @@ public:
         const QFontMetricsF detailMetrics(detailFont());
         const double block = nameMetrics.height() + 1 + detailMetrics.height();
         const double top = g.text.center().y() - block / 2;
-        drawLine(*p, g.text, top + nameMetrics.ascent(), AppsListModel::nameOf(app), nameFont(), t.ink,
+        ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), AppsListModel::nameOf(app), nameFont(), t.ink,
                  Qt::AlignLeft, Qt::ElideRight);
-        drawLine(*p, g.text, top + nameMetrics.height() + 1 + detailMetrics.ascent(), appDetailLine(app),
+        ui::drawElidedLine(*p, g.text, top + nameMetrics.height() + 1 + detailMetrics.ascent(), appDetailLine(app),
                  detailFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
 
         const QFontMetricsF totalMetrics(totalFont());
-        drawLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
+        ui::drawElidedLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
                  appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
 
         // The capsule: raised surface, hairline inside, text in ink.

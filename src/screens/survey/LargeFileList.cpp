@@ -13,6 +13,7 @@
 #include "model/FormatBytes.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
+#include "ui/ElidedLine.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
@@ -102,17 +103,6 @@ RowGeometry rowGeometry(const QRectF& row) {
     return g;
 }
 
-void drawLine(QPainter& p, const QRectF& box, double baseline, const QString& text, const QFont& font,
-              const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
-    const QFontMetricsF m(font);
-    const QString shown = m.elidedText(text, elide, box.width());
-    const double width = m.horizontalAdvance(shown);
-    const double x = align & Qt::AlignRight ? box.right() - width : box.left();
-    p.setFont(font);
-    p.setPen(color);
-    p.drawText(QPointF(x, baseline), shown);
-}
-
 class LargeFileDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -140,18 +130,18 @@ public:
         const QFontMetricsF folderMetrics(folderFont());
         const double block = nameMetrics.height() + 1 + folderMetrics.height();
         const double top = g.text.center().y() - block / 2;
-        drawLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(), t.ink,
+        ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(), t.ink,
                  Qt::AlignLeft, Qt::ElideMiddle);
-        drawLine(*p, g.text, top + nameMetrics.height() + 1 + folderMetrics.ascent(),
+        ui::drawElidedLine(*p, g.text, top + nameMetrics.height() + 1 + folderMetrics.ascent(),
                  LargeFileModel::folderOf(file.path), folderFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
 
         auto centredBaseline = [&](const QFont& font) {
             const QFontMetricsF m(font);
             return row.center().y() + (m.ascent() - m.descent()) / 2;
         };
-        drawLine(*p, g.age, centredBaseline(ageFont()), ageLabel(file.modified), ageFont(), t.inkSoft,
+        ui::drawElidedLine(*p, g.age, centredBaseline(ageFont()), ageLabel(file.modified), ageFont(), t.inkSoft,
                  Qt::AlignRight, Qt::ElideRight);
-        drawLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
+        ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
                  Qt::AlignRight, Qt::ElideRight);
         ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
         p->restore();
