@@ -1,6 +1,8 @@
 #include "app/AppWindows.h"
 
+#include <QAction>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -79,8 +81,19 @@ QWidget* AppWindows::build(Id id) {
     }
     if (content != nullptr) layout->addWidget(content);
 
+    // Escape and Ctrl+W close the window, as they close a desktop's dialogs
+    // and secondary windows.
+    auto* close = new QAction(window);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
+
     switch (id) {
-        case Id::about: {
+        case Id::about:
+        case Id::settings: {
+            // Exactly as large as the content, growing with it (a Settings
+            // note or another folder never hides "Re-scan now").
             layout->setSizeConstraint(QLayout::SetFixedSize);
             window->adjustSize();
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -91,7 +104,6 @@ QWidget* AppWindows::build(Id id) {
             break;
         }
         case Id::help: window->resize(760, 520); break;
-        case Id::settings: window->setFixedSize(460, 360); break;
     }
     ui::applyTheme(window, m_theme);
     return window;

@@ -1,9 +1,10 @@
 #pragma once
 // The About, Help and Settings windows: at most one of each. Opening one that
 // is already open brings it forward; after the user closes one, the next
-// opening builds it anew (so About reads the device afresh). The windows
-// follow the desktop's colour scheme, not the main window's appearance
-// setting. Main thread only.
+// opening builds it anew (so About reads the device afresh). Each window
+// wears the palette it is given (the application gives the main window's) and
+// closes on Escape and Ctrl+W. About and Settings take the size of their
+// content; Help opens at 760 x 520. Main thread only.
 
 #include <QObject>
 #include <QPointer>

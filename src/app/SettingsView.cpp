@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,6 +113,7 @@ QString replacedNote(const std::vector<std::string>& replaced, const std::string
 SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget* parent)
     : QWidget(parent), m_app(app), m_chooser(std::move(chooser)) {
     auto* page = new QWidget;
+    m_page = page;
     page->setAutoFillBackground(false);
     auto* form = new QVBoxLayout(page);
     form->setContentsMargins(20, 16, 20, 20);
@@ -236,6 +238,15 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     m_theme->setCurrent(appearanceIndex(m_app.appearance()));
 }
 
+QSize SettingsView::sizeHint() const {
+    int height = m_page->heightForWidth(kPreferredWidth);
+    if (height < 0) height = m_page->sizeHint().height();
+    if (const QScreen* shownOn = screen()) {
+        height = std::min(height, shownOn->availableGeometry().height() * 9 / 10);
+    }
+    return {kPreferredWidth, height};
+}
+
 void SettingsView::addScanRoot() {
     if (!m_chooser) return;
     const std::optional<std::string> chosen = m_chooser(this);
@@ -302,6 +313,7 @@ void SettingsView::rebuildRoots() {
         if (i > 0) m_rootRows->addWidget(new ui::Divider(Qt::Horizontal));
         m_rootRows->addWidget(row);
     }
+    updateGeometry();
 }
 
 void SettingsView::showAge() {
@@ -314,6 +326,7 @@ void SettingsView::showAge() {
 void SettingsView::showNote(const QString& note) {
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
+    updateGeometry();
 }
 
 QStringList SettingsView::shownRoots() const {

@@ -49,9 +49,16 @@ QString overlapNote(const model::RootConflict& conflict, const std::string& cand
 class SettingsView : public QWidget {
 public:
     static constexpr int kMaxAgeDays = 365;
+    // The width of the Settings window.
+    static constexpr int kPreferredWidth = 460;
 
     explicit SettingsView(model::AppModel& app, FolderChooser chooser = chooseFolderWithDialog,
                           QWidget* parent = nullptr);
+
+    // kPreferredWidth wide and tall enough to show every row without
+    // scrolling (at most nine tenths of the screen's height); follows the
+    // rows and the note as they come and go.
+    QSize sizeHint() const override;
 
     // "Add folder…": asks for a folder; appends it and starts a survey unless
     // the user cancelled or it overlaps a folder in the list.
@@ -80,6 +87,7 @@ private:
 
     model::AppModel& m_app;
     FolderChooser m_chooser;
+    QWidget* m_page = nullptr;
     QVBoxLayout* m_rootRows = nullptr;
     ui::ThemedLabel* m_note = nullptr;
     ui::PlainButton* m_add = nullptr;

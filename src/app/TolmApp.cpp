@@ -7,6 +7,7 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
+#include "app/RootView.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/TolmStyle.h"
 #include "app/TrayItem.h"
@@ -27,12 +28,6 @@ TolmApp::TolmApp(Options options)
     // window, the task switcher and the tray menu show the mark.
     QGuiApplication::setDesktopFileName(QStringLiteral("tolm"));
     QApplication::setWindowIcon(ui::appIcon());
-    // The secondary windows set no appearance of their own: they follow the
-    // desktop.
-    m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme()));
-    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this,
-            [this] { m_windows->setTheme(ui::TolmTheme(m_systemScheme->scheme())); });
-
     model::AppModel* model = m_model.get();
     CommandHandlers commands;
     commands.runSurvey = [model] { model->startScan(); };
@@ -45,6 +40,12 @@ TolmApp::TolmApp(Options options)
     commands.openAbout = [this] { m_windows->open(AppWindows::Id::about); };
     ui::setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
     m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
+    // About, Help and Settings wear the main window's palette, and change with
+    // it: a light About beside a dark main window looks like another program.
+    const auto followMainWindow = [this] { m_windows->setTheme(m_mainWindow->rootView()->theme()); };
+    followMainWindow();
+    connect(m_model.get(), &model::AppModel::appearanceChanged, this, followMainWindow);
+    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, followMainWindow);
 
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
     if (tray) {

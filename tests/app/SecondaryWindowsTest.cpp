@@ -1,4 +1,8 @@
 #include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
@@ -7,8 +11,11 @@
 #include "app/HelpView.h"
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
+#include "support/TempTree.h"
+#include "ui/widgets/PlainButton.h"
 
 using tolm::app::AppWindows;
+using tolm::app::SettingsView;
 
 namespace {
 
@@ -24,6 +31,27 @@ int shownViews() {
         }
     }
     return count;
+}
+
+SettingsView* settingsViewIn(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (auto* view = dynamic_cast<SettingsView*>(child)) return view;
+    }
+    return nullptr;
+}
+
+// Whether the whole form shows: the scroll area has nothing left to scroll
+// and "Re-scan now" lies inside the window.
+void expectWholeFormShown(QWidget* window) {
+    QApplication::processEvents();
+    SettingsView* view = settingsViewIn(window);
+    ASSERT_NE(view, nullptr);
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << window->height();
+    QWidget* rescan = view->rescanButton();
+    const QRect shown(rescan->mapTo(window, QPoint(0, 0)), rescan->size());
+    EXPECT_TRUE(window->rect().contains(shown)) << shown.bottom() << " " << window->height();
 }
 
 }  // namespace
@@ -44,12 +72,57 @@ TEST(SecondaryWindows, AboutAndHelpOpenOnceEach) {
     EXPECT_EQ(shownViews<tolm::app::HelpView>(), 1);
     EXPECT_EQ(shownViews<tolm::app::SettingsView>(), 1);
 
-    // The About window fits its content at the fixed width; Settings keeps its frame.
+    // About and Settings fit their content at their fixed widths.
     EXPECT_EQ(about->width(), tolm::app::AboutView::kWidth);
-    EXPECT_EQ(settings->size(), QSize(460, 360));
+    EXPECT_EQ(settings->width(), SettingsView::kPreferredWidth);
     EXPECT_GE(help->width(), 720);
 
     EXPECT_FALSE(tolm::test::saveScreenshot(about, "window-about").isEmpty());
     EXPECT_FALSE(tolm::test::saveScreenshot(help, "window-help").isEmpty());
     EXPECT_FALSE(tolm::test::saveScreenshot(settings, "window-settings").isEmpty());
+}
+
+TEST(SecondaryWindows, SettingsShowsItsWholeFormWithoutScrollingAsItGrows) {
+    tolm::test::TempTree tree;
+    for (const char* name : {"one", "two", "three", "four"}) tree.dir(name);
+    tolm::model::AppModel app;
+    app.setScanRoots({tree.path("one")});
+    AppWindows windows(app);
+    QWidget* settings = windows.open(AppWindows::Id::settings);
+    expectWholeFormShown(settings);
+    const int oneRoot = settings->height();
+
+    // More folders, more rows: the window grows with them.
+    app.setScanRoots({tree.path("one"), tree.path("two"), tree.path("three"), tree.path("four")});
+    QApplication::processEvents();
+    EXPECT_GT(settings->height(), oneRoot);
+    expectWholeFormShown(settings);
+    EXPECT_EQ(settings->width(), SettingsView::kPreferredWidth);
+
+    // A window built afresh for many folders opens at its full height too.
+    settings->close();
+    QTRY_COMPARE(windows.window(AppWindows::Id::settings), nullptr);
+    expectWholeFormShown(windows.open(AppWindows::Id::settings));
+}
+
+TEST(SecondaryWindows, EscapeAndCtrlWCloseEachWindow) {
+    tolm::model::AppModel app;
+    AppWindows windows(app);
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const AppWindows::Id id : {AppWindows::Id::about, AppWindows::Id::help, AppWindows::Id::settings}) {
+        for (const Key key : {Key{Qt::Key_Escape, Qt::NoModifier}, Key{Qt::Key_W, Qt::ControlModifier}}) {
+            QPointer<QWidget> window = windows.open(id);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.data()));
+            // From wherever the keyboard focus is inside the window.
+            QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window.data();
+            QTest::keyClick(target, key.key, key.modifiers);
+            EXPECT_TRUE(window.isNull() || !window->isVisible())
+                << tolm::app::windowTitle(id).toStdString() << " " << key.key;
+            QTRY_VERIFY(window.isNull());
+            EXPECT_EQ(windows.window(id), nullptr);
+        }
+    }
 }

@@ -1,4 +1,8 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -6,6 +10,7 @@
 #include "Screenshot.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/SegmentedControl.h"
+#include "app/FolderChooser.h"
 #include "app/SettingsView.h"
 #include "ui/widgets/ToggleSwitch.h"
 #include "model/AppModel.h"
@@ -180,4 +185,22 @@ TEST_F(SettingsJourney, Screenshots) {
     EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-refused").isEmpty());
     tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::light());
     EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-refused-light").isEmpty());
+}
+
+TEST(FolderChooser, TheDialogOpensInTheHomeFolder) {
+    // The test runs in the build folder, not in the (temporary) home folder.
+    ASSERT_NE(QDir(QDir::homePath()).canonicalPath(), QDir::current().canonicalPath());
+    QString opened;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        opened = dialog->directory().canonicalPath();
+        poll.stop();
+        dialog->reject();
+    });
+    poll.start();
+    EXPECT_EQ(tolm::app::chooseFolderWithDialog(nullptr), std::nullopt);
+    EXPECT_EQ(opened, QDir(QDir::homePath()).canonicalPath());
 }

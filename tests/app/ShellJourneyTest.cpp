@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -69,6 +70,32 @@ protected:
 };
 
 QColor pixel(QWidget& widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
+
+// Grabs of the windows side by side on a neutral backdrop, saved like the
+// other screenshots.
+QString saveSideBySide(const QList<QWidget*>& windows, const QString& name) {
+    QApplication::processEvents();
+    QList<QPixmap> grabs;
+    QSize total(16, 0);
+    for (QWidget* window : windows) {
+        grabs << window->grab();
+        total.rwidth() += grabs.back().width() + 16;
+        total.setHeight(std::max(total.height(), grabs.back().height() + 32));
+    }
+    QImage sheet(total, QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 128));
+    QPainter painter(&sheet);
+    int x = 16;
+    for (const QPixmap& grab : grabs) {
+        painter.drawPixmap(x, 16, grab);
+        x += grab.width() + 16;
+    }
+    painter.end();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    return sheet.save(path) ? path : QString();
+}
 
 }  // namespace
 
@@ -213,7 +240,7 @@ TEST_F(ShellJourney, SecondaryWindowsOpenOnceEach) {
     press(Qt::Key_Comma);
     QWidget* settings = m_app->windows().window(AppWindows::Id::settings);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->size(), QSize(460, 360));
+    EXPECT_EQ(settings->width(), SettingsView::kPreferredWidth);
 
     QWidget* about = m_app->windows().open(AppWindows::Id::about);
     EXPECT_EQ(m_app->windows().open(AppWindows::Id::about), about);
@@ -223,6 +250,52 @@ TEST_F(ShellJourney, SecondaryWindowsOpenOnceEach) {
         if (w->windowTitle() == "About Tolm" && w->isVisible()) ++abouts;
     }
     EXPECT_EQ(abouts, 1);
+}
+
+TEST_F(ShellJourney, SecondaryWindowsWearTheMainWindowsPaletteAndFollowIt) {
+    using Scheme = tolm::ui::TolmTheme::Scheme;
+    // The desktop is light; the main window is dark by its own setting.
+    m_app->systemScheme().setOverride(Scheme::light);
+    model().setAppearance(AppModel::Appearance::dark);
+    window().resize(1180, 760);
+    press(Qt::Key_F1, Qt::NoModifier);
+    press(Qt::Key_Comma);
+    m_app->windows().open(AppWindows::Id::about);
+    const QList<QWidget*> windows{m_app->windows().window(AppWindows::Id::about),
+                                  m_app->windows().window(AppWindows::Id::help),
+                                  m_app->windows().window(AppWindows::Id::settings)};
+    for (QWidget* w : windows) ASSERT_NE(w, nullptr);
+
+    // What the user sees at a window's bottom-left corner: page ground, or
+    // Help's topic list.
+    auto expectPalette = [&](bool dark, const char* step) {
+        for (QWidget* w : windows) {
+            const std::string what = w->windowTitle().toStdString() + " " + step;
+            EXPECT_EQ(tolm::ui::themeOf(w).isDark, dark) << what;
+            EXPECT_EQ(w->palette().color(QPalette::Window),
+                      dark ? tolm::ui::TolmTheme::dark().ground : tolm::ui::TolmTheme::light().ground)
+                << what;
+            const int lightness = pixel(*w, QPoint(3, w->height() - 3)).lightness();
+            if (dark) {
+                EXPECT_LT(lightness, 80) << what;
+            } else {
+                EXPECT_GT(lightness, 180) << what;
+            }
+        }
+    };
+    expectPalette(true, "dark main window");
+    EXPECT_FALSE(saveSideBySide({&window(), windows[0], windows[1], windows[2]}, "windows-beside-dark").isEmpty());
+
+    model().setAppearance(AppModel::Appearance::light);
+    expectPalette(false, "light main window");
+    EXPECT_FALSE(saveSideBySide({&window(), windows[0], windows[1], windows[2]}, "windows-beside-light").isEmpty());
+
+    // Following the desktop, they follow it with the main window.
+    model().setAppearance(AppModel::Appearance::system);
+    expectPalette(false, "system, light desktop");
+    m_app->systemScheme().setOverride(Scheme::dark);
+    expectPalette(true, "system, dark desktop");
+    m_app->systemScheme().setOverride(std::nullopt);
 }
 
 TEST_F(ShellJourney, MainWindowKeepsItsMinimumSize) {
