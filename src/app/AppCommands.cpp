@@ -25,6 +25,8 @@ QAction* addCommand(QMenu* menu, const QString& text, const QKeySequence& shortc
 
 }  // namespace
 
+QKeySequence quitShortcut() { return QKeySequence(Qt::CTRL | Qt::Key_Q); }
+
 std::vector<model::Screen> goScreens() {
     std::vector<model::Screen> screens;
     for (model::Screen screen : model::kAllScreens) {
@@ -41,8 +43,7 @@ void installCommands(QMenuBar& bar, const CommandHandlers& handlers) {
     addCommand(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
                handlers.openSettings);
     file->addSeparator();
-    QAction* quit = addCommand(file, QStringLiteral("Quit Tolm"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                               handlers.quit);
+    QAction* quit = addCommand(file, QStringLiteral("Quit Tolm"), quitShortcut(), handlers.quit);
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* go = bar.addMenu(QStringLiteral("&Go"));

@@ -5,6 +5,7 @@
 // shortcuts work from every window of the application, as a global menu bar's
 // would. Main thread only.
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,9 @@ struct CommandHandlers {
     std::function<void()> openHelp;
     std::function<void()> openAbout;
 };
+
+// "Quit Tolm": Ctrl+Q.
+QKeySequence quitShortcut();
 
 // Every screen but settings, in declaration order.
 std::vector<model::Screen> goScreens();

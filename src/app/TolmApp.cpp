@@ -1,6 +1,7 @@
 #include "app/TolmApp.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "app/AppCommands.h"
@@ -58,9 +59,11 @@ TolmApp::TolmApp(Options options)
     connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(),
             [model] { model->cancelScan(); });
     m_quitSignals = std::make_unique<QuitSignals>([this] { quit(); });
+    qApp->installEventFilter(this);
 }
 
 TolmApp::~TolmApp() {
+    qApp->removeEventFilter(this);
     ui::setHelpOpener({});
     // Views hold references to the model: they go first.
     m_quitSignals.reset();
@@ -86,6 +89,18 @@ void TolmApp::bringToFront() {
     m_mainWindow->showNormal();
     m_mainWindow->raise();
     m_mainWindow->activateWindow();
+}
+
+bool TolmApp::eventFilter(QObject* watched, QEvent* event) {
+    // A window-modal sheet blocks its window, and the menus' shortcuts live on
+    // that window, so a Ctrl+Q typed into a sheet arrives here as a plain key
+    // press (when a shortcut takes the key, no key press is sent at all).
+    if (event->type() == QEvent::KeyPress &&
+        QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()) == quitShortcut()) {
+        quit();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TolmApp::quit() {

@@ -47,8 +47,12 @@ public:
     // activates every open window, the main window last.
     void bringToFront();
     // "Quit Tolm" (and SIGTERM, SIGINT, SIGHUP while this object exists):
-    // cancels a running survey and leaves the event loop.
+    // cancels a running survey and leaves the event loop. Ctrl+Q reaches it
+    // from every window, also while a sheet blocks the main window.
     void quit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<model::AppModel> m_model;

@@ -1,5 +1,6 @@
 // Quitting while a survey runs leaves the event loop with 0 and, once the
-// application object is gone, no thread it started is left running.
+// application object is gone, no thread it started is left running; Ctrl+Q
+// quits from every window.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -18,9 +20,12 @@
 
 #include <unistd.h>
 
+#include "app/AppWindows.h"
 #include "app/MainWindow.h"
+#include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
+#include "app/WelcomeView.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -102,6 +107,42 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         // ends on quit may still be on its way out on a loaded machine.
         QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
         EXPECT_EQ(threadCount(), before) << way.name;
+    }
+}
+
+// Ctrl+Q quits from the welcome sheet (which blocks the main window and its
+// menus) and from a secondary window, as typed by the user.
+TEST(Quit, CtrlQQuitsFromTheWelcomeSheetAndFromASecondaryWindow) {
+    QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).remove(QStringLiteral("tolm.didOnboard"));
+    for (const char* where : {"welcome sheet", "Help window"}) {
+        TolmApp app(TolmApp::Options{false});
+        const bool sheet = std::string_view(where) == "welcome sheet";
+        if (!sheet) app.mainWindow().rootView()->setLaunchCheck({});
+        bool typed = false;
+        QTimer keyboard;
+        keyboard.setInterval(20);
+        QObject::connect(&keyboard, &QTimer::timeout, [&] {
+            if (sheet) {
+                // The launch check opens the welcome pages once the window shows.
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal == nullptr || modal->findChild<tolm::app::WelcomeView*>() == nullptr) return;
+            } else {
+                app.windows().open(AppWindows::Id::help);
+                if (QApplication::activeWindow() != app.windows().window(AppWindows::Id::help)) return;
+            }
+            keyboard.stop();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus != nullptr ? focus : QApplication::activeWindow(), Qt::Key_Q, Qt::ControlModifier);
+            typed = true;
+        });
+        keyboard.start();
+        // Ends a run the key did not end.
+        QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(2); });
+        EXPECT_EQ(app.run(), 0) << where;
+        EXPECT_TRUE(typed) << where;
+        if (!sheet) continue;
+        // Quitting is not finishing the welcome pages.
+        EXPECT_FALSE(QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).value("tolm.didOnboard").toBool());
     }
 }
 
