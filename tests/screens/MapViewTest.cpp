@@ -335,6 +335,77 @@ TEST_F(MapViewTest, AFailedMoveKeepsTheFolderListedAndTickedAndSaysWhy) {
     EXPECT_EQ(view.messageText(), "");
 }
 
+namespace {
+
+// Every warning Qt prints while alive (a QString::arg with a missing argument
+// says so only on stderr).
+class QtWarnings {
+public:
+    QtWarnings() { s_previous = qInstallMessageHandler(&QtWarnings::record); }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList& seen() {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg) seen() << text;
+        if (s_previous) s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MapViewTest, TheQuestionNamesHowManyFoldersGoAndTheirSize) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 7000);
+    add(data, "a", 4000);
+    add(data, "b", 2000);
+    add(data, "c", 1000);
+    finish(root);
+    MapView& view = show();
+    struct Case {
+        QStringList ticked;
+        QString title;
+        QString summary;
+    };
+    const Case cases[] = {
+        {{"a"}, "Move 1 folder (4 KB) to the Trash?", "1 folder \u00B7 4 KB"},
+        {{"b", "c"}, "Move 2 folders (3 KB) to the Trash?", "2 folders \u00B7 3 KB"},
+        {{"a", "b", "c"}, "Move 3 folders (7 KB) to the Trash?", "3 folders \u00B7 7 KB"},
+    };
+    QtWarnings warnings;
+    QtWarnings::seen().clear();
+    for (const Case& c : cases) {
+        view.selectNone();
+        for (const QString& name : c.ticked) view.toggleSelection(findNodeByPath(root, "/data/" + name.toStdString()), true);
+        view.reviewAndRemove();
+        tolm::ui::ConfirmationSheet* sheet = view.reviewDialog();
+        ASSERT_NE(sheet, nullptr);
+        const QStringList lines = sheet->text().split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines[0].toStdString(), c.title.toStdString());
+        EXPECT_EQ(lines[1].toStdString(), c.summary.toStdString());
+        EXPECT_EQ(sheet->windowTitle().toStdString(), c.title.toStdString());
+        if (c.ticked.size() == 1) {
+            EXPECT_FALSE(shot(sheet, "lens-confirm-one-folder-dark").isEmpty());
+            sheet->reject();
+            QTRY_COMPARE(view.reviewDialog(), nullptr);
+            tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+            view.reviewAndRemove();
+            ASSERT_NE(view.reviewDialog(), nullptr);
+            EXPECT_FALSE(shot(view.reviewDialog(), "lens-confirm-one-folder-light").isEmpty());
+            sheet = view.reviewDialog();
+        }
+        sheet->reject();
+        QTRY_COMPARE(view.reviewDialog(), nullptr);
+    }
+    EXPECT_TRUE(QtWarnings::seen().isEmpty()) << QtWarnings::seen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m_moves, 0);
+}
+
 TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     auto root = std::make_shared<FSNode>();
     auto scanRoot = add(root, "/data", 10);
