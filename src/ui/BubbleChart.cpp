@@ -131,11 +131,17 @@ void BubbleChart::paintEvent(QPaintEvent*) {
     }
 }
 
+QColor BubbleChart::baseColor(const BubbleSlice& slice) const {
+    const TolmTheme t = themeOf(this);
+    if (slice.reclaimable) return t.accent;
+    return slice.colorRole ? roleColor(t, *slice.colorRole) : slice.color;
+}
+
 void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const BubbleSlice& slice) const {
     const TolmTheme t = themeOf(this);
     const double r = circle.radius;
     const QPointF c = circle.center;
-    const QColor base = slice.reclaimable ? t.accent : slice.color;
+    const QColor base = baseColor(slice);
 
     // Shadow: the disc itself, blurred and dropped below the body.
     fillBlurredDisc(p, c + QPointF(0, std::max(0.08 * r, 1.0)), r, std::max(0.16 * r, 3.0),

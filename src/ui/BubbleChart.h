@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/CirclePacking.h"
+#include "ui/ThemedLabel.h"
 
 namespace tolm::ui {
 
@@ -23,11 +24,14 @@ struct BubbleSlice {
     QString id;               // unique within one chart (a path, a category id)
     QString label;            // drawn on the bubble, first line of the tooltip
     std::int64_t bytes = 0;   // 0 or fewer: no bubble
-    QColor color;             // fill, unless reclaimable
+    QColor color;             // fill, unless reclaimable or colorRole is set
     bool reclaimable = false; // filled with the palette's accent; the tooltip says so
     bool drillable = false;   // carried for the owner; not drawn
     QIcon icon;               // drawn on bubbles of radius 24 or more; null: none
     bool selected = false;    // white ring
+    // A fill from the palette, read at paint time (so it follows the window
+    // the chart is shown in); overrides `color`.
+    std::optional<ThemeRole> colorRole;
 };
 
 class BubbleChart : public QWidget {
@@ -39,6 +43,9 @@ public:
     // changes redraw the old circles with the new values.
     void setSlices(QList<BubbleSlice> slices);
     const QList<BubbleSlice>& slices() const { return m_slices; }
+
+    // The colour a slice's bubble is filled around, in the palette shown now.
+    QColor baseColor(const BubbleSlice& slice) const;
 
     const std::vector<PackedCircle>& packed() const { return m_packed; }
     const std::optional<QString>& hoveredId() const { return m_hoveredId; }

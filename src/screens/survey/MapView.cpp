@@ -407,7 +407,7 @@ QList<ui::BubbleSlice> MapView::bubbleSlices() const {
         other.id = kOtherId;
         other.label = QStringLiteral("Other (%1)").arg(items.size() - kMaxBubbles);
         for (size_t i = kMaxBubbles; i < items.size(); ++i) other.bytes += items[i]->size;
-        other.color = ui::themeOf(this).inkSoft;
+        other.colorRole = ui::ThemeRole::inkSoft;
         slices.append(other);
     }
     return slices;
