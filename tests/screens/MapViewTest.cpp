@@ -136,6 +136,61 @@ TEST_F(MapViewTest, NoTreeShowsNothingToMap) {
     EXPECT_TRUE(show().showsEmptyState());
 }
 
+TEST_F(MapViewTest, AFolderWithNoSubfolderToMapSaysSo) {
+    // Only files in the scan root: nothing to list or map, but the folder and
+    // the way back stay.
+    tolm::test::TempTree files;
+    files.file("a.bin", 64 * 1024);
+    files.file("b.bin", 8 * 1024);
+    survey(files.path());
+    MapView& view = show();
+    EXPECT_FALSE(view.showsEmptyState());
+    EXPECT_TRUE(view.showsEmptyMap());
+    EXPECT_TRUE(view.chart()->isHidden());
+    EXPECT_TRUE(listedNames(view).isEmpty());
+    EXPECT_EQ(view.folderLine(), tolm::model::formatBytes(lensMapRoot(m_app->root())->size) + " · 0 folders");
+
+    // Subfolders that all hold nothing: nothing to map either.
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 10);
+    auto hollow = add(data, "hollow", 10);
+    add(hollow, "empty1", 0);
+    add(hollow, "empty2", 0);
+    finish(root);
+    EXPECT_FALSE(view.showsEmptyMap());
+    view.drillInto(hollow);
+    EXPECT_TRUE(view.showsEmptyMap());
+    EXPECT_TRUE(view.backButton()->isEnabled());
+    view.goBack();
+    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_FALSE(view.chart()->isHidden());
+}
+
+TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
+    tolm::test::TempTree tree;
+    tree.file("big/file.bin", 512 * 1024);
+    tree.file("big/small/s.bin", 8 * 1024);
+    tree.file("other/o.bin", 16 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    view.drillInto(findNodeByPath(m_app->root(), tree.path("big")));
+    ASSERT_EQ(view.chart()->slices().size(), 1);  // the one small subfolder
+    EXPECT_FALSE(view.showsEmptyMap());
+
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("big/small")), true);
+    EXPECT_EQ(view.removeSelected().moved.size(), 1u);
+    EXPECT_TRUE(view.showsEmptyMap());
+    EXPECT_TRUE(view.chart()->isHidden());  // the fresh chart too
+    EXPECT_EQ(view.titleText(), "big");
+    EXPECT_FALSE(shot(&m_window, "lens-nothing-to-map-dark").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(shot(&m_window, "lens-nothing-to-map-light").isEmpty());
+
+    QTest::mouseClick(view.backButton(), Qt::LeftButton);
+    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_EQ(listedNames(view), (QStringList{"big", "other"}));
+}
+
 TEST_F(MapViewTest, SeventeenChildrenGiveSixteenBubblesAndOther) {
     auto root = std::make_shared<FSNode>();
     auto data = add(root, "/data", 0);

@@ -205,6 +205,11 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_chartFrame = new QWidget(m_main);
     auto* chartLayout = new QVBoxLayout(m_chartFrame);
     chartLayout->setContentsMargins(8, 8, 8, 8);
+    // A folder with no subfolder left to map (only files, or all moved away)
+    // says so rather than leaving an empty map.
+    m_emptyMap = new ui::EmptyState(QStringLiteral("Nothing to map"), "circle.hexagongrid", {}, m_chartFrame);
+    m_emptyMap->hide();
+    chartLayout->addWidget(m_emptyMap);
     body->addWidget(m_chartFrame, 1);
     column->addLayout(body, 1);
     column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
@@ -270,6 +275,7 @@ void MapView::showMessage(const QString& text) {
     m_message->setVisible(!text.isEmpty());
 }
 bool MapView::showsEmptyState() const { return !m_empty->isHidden(); }
+bool MapView::showsEmptyMap() const { return !m_emptyMap->isHidden(); }
 
 void MapView::drillInto(const NodePtr& node) {
     m_state.drillInto(node);
@@ -424,6 +430,9 @@ void MapView::refresh(bool rows) {
         m_model->ticksChanged();
     }
     if (m_chart) m_chart->setSlices(bubbleSlices());
+    const bool anyFolder = !m_model->items().empty();
+    m_emptyMap->setVisible(!anyFolder);
+    if (m_chart) m_chart->setVisible(anyFolder);
 
     const bool top = m_state.stack().empty();
     m_startOver->setEnabled(!top);

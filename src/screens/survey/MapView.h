@@ -62,7 +62,11 @@ public:
     // The line saying why the last removal left folders behind; empty when
     // hidden.
     QString messageText() const;
+    // Whether the whole content is the empty state (no survey tree).
     bool showsEmptyState() const;
+    // Whether the map shows "Nothing to map" in place of bubbles: the shown
+    // folder has no subfolder of at least one byte.
+    bool showsEmptyMap() const;
     const LensState& state() const { return m_state; }
     int version() const { return m_version; }
     // The open confirmation and explanation sheet, when one is open.
@@ -113,6 +117,7 @@ private:
     LensListModel* m_model;
     LensRowDelegate* m_delegate;
     QWidget* m_chartFrame;
+    QWidget* m_emptyMap;
     ui::BubbleChart* m_chart = nullptr;
     QWidget* m_usage;
     ui::ThemedLabel* m_usageText;
