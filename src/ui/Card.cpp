@@ -1,8 +1,10 @@
 #include "ui/Card.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Shapes.h"
@@ -29,6 +31,22 @@ void Card::setContent(QWidget* content) {
     // preferred width at the leading edge.
     const bool grows = content->sizePolicy().expandingDirections() & Qt::Horizontal;
     m_layout->addWidget(content, 0, grows ? Qt::Alignment() : Qt::AlignLeft);
+}
+
+QSize Card::sizeHint() const {
+    // The card is never taller than this hint (its vertical policy), and a
+    // layout's own hint for content that wraps (a flowing legend, wrapped
+    // text) is its one-line height: take the height the content needs at the
+    // card's width, so a second line is never cut.
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && hasHeightForWidth()) hint.setHeight(std::max(hint.height(), heightForWidth(width())));
+    return hint;
+}
+
+void Card::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The hint above follows the width.
+    if (event->size().width() != event->oldSize().width() && hasHeightForWidth()) updateGeometry();
 }
 
 void Card::paintEvent(QPaintEvent*) {

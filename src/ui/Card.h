@@ -1,10 +1,10 @@
 #pragma once
 // The rounded, filled and outlined container the screens group content in.
 // It pads its content on all four sides, takes the full width it is offered
-// and is as tall as the padded content. Content whose horizontal size policy
-// expands fills the width; other content keeps its preferred width at the
-// leading edge. Colours follow the
-// window's palette at paint time. Main thread only.
+// and is as tall as the padded content needs at that width (content that
+// wraps makes it taller). Content whose horizontal size policy expands fills
+// the width; other content keeps its preferred width at the leading edge.
+// Colours follow the window's palette at paint time. Main thread only.
 
 #include <QWidget>
 
@@ -24,8 +24,11 @@ public:
     QWidget* content() const { return m_content; }
     double padding() const { return m_padding; }
 
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     double m_padding;

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "model/FormatBytes.h"
@@ -44,6 +46,34 @@ TEST(Card, GrowingContentFillsTheWidth) {
     window.show();
     EXPECT_EQ(content->geometry().left(), 0);
     EXPECT_EQ(content->width(), 500);
+}
+
+// Content that wraps at the card's width makes the card taller, in a column
+// and in a row alike: its second line is never cut.
+TEST(Card, ContentThatWrapsMakesTheCardTaller) {
+    for (const bool inColumn : {true, false}) {
+        SCOPED_TRACE(inColumn ? "column" : "row");
+        QWidget window;
+        QBoxLayout* layout = inColumn ? static_cast<QBoxLayout*>(new QVBoxLayout(&window))
+                                      : static_cast<QBoxLayout*>(new QHBoxLayout(&window));
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* card = new Card(18);
+        auto* content = new ThemedLabel(QString(QStringLiteral("words that wrap ")).repeated(30));
+        content->setWordWrap(true);
+        QSizePolicy grows(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        grows.setHeightForWidth(true);
+        content->setSizePolicy(grows);
+        card->setContent(content);
+        layout->addWidget(card, 0, inColumn ? Qt::Alignment() : Qt::AlignTop);
+        if (inColumn) layout->addStretch(1);
+        window.resize(300, 900);
+        window.show();
+        QCoreApplication::processEvents();
+        const int needed = content->heightForWidth(300 - 2 * 18);
+        EXPECT_GT(needed, content->sizeHint().height());
+        EXPECT_EQ(content->height(), needed);
+        EXPECT_EQ(card->height(), needed + 2 * 18);
+    }
 }
 
 TEST(Eyebrow, ShowsItsCaptionInCapitals) {

@@ -1,0 +1,132 @@
+// The Overview in the main window as a user sees it: what fits the default
+// window, where the cards' edges fall and what the storage legend keeps, at
+// the window sizes people use.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <algorithm>
+
+#include "Screenshot.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/TolmApp.h"
+#include "engine/ScanInsights.h"
+#include "screens/survey/SurveyView.h"
+#include "support/TempTree.h"
+#include "ui/Card.h"
+#include "ui/ModuleCard.h"
+#include "ui/ScanButton.h"
+#include "ui/StorageRibbon.h"
+#include "ui/widgets/FeaturePill.h"
+
+using namespace tolm;
+using app::TolmApp;
+using model::AppModel;
+using Phase = AppModel::ScanPhase;
+
+namespace {
+
+class OverviewLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_tree.file("a/one.bin", 4096);
+        m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
+        window().rootView()->setLaunchCheck({});
+        model().setScanRoots({m_tree.path()});
+        model().setAppearance(AppModel::Appearance::dark);
+        window().resize(1180, 760);
+        window().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    }
+    void TearDown() override { m_app.reset(); }
+
+    AppModel& model() { return m_app->model(); }
+    app::MainWindow& window() { return m_app->mainWindow(); }
+    screens::SurveyView* overview() {
+        return qobject_cast<screens::SurveyView*>(window().rootView()->detailContent());
+    }
+    QScrollArea* scroller() { return overview()->findChild<QScrollArea*>(); }
+
+    // A finished survey with bytes in every one of the seven file types.
+    void finishWithSevenTypes() {
+        engine::ScanInsights insights;
+        std::int64_t bytes = 9'000'000'000;
+        for (engine::FileType type : engine::kAllFileTypes) {
+            insights.typeTotals[type].bytes = bytes;
+            bytes = bytes * 2 / 3;
+        }
+        model().setInsights(insights);
+        model().setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+        model().setScanPhase(Phase::finished);
+        settle();
+    }
+    static void settle() {
+        QApplication::processEvents();
+        QTest::qWait(20);
+        QApplication::processEvents();
+    }
+    // A widget's rectangle in the scrolled page's coordinates.
+    QRect onPage(const QWidget* widget) {
+        return QRect(widget->mapTo(scroller()->widget(), QPoint(0, 0)), widget->size());
+    }
+
+    test::TempTree m_tree;
+    std::unique_ptr<TolmApp> m_app;
+};
+
+}  // namespace
+
+// Every segment of the storage bar keeps its legend entry, whole and inside
+// the card, at every window width.
+TEST_F(OverviewLayout, TheStorageLegendKeepsEveryEntryAtEveryWidth) {
+    finishWithSevenTypes();
+    for (const int width : {960, 1024, 1180, 1366, 1600, 1920}) {
+        SCOPED_TRACE(width);
+        window().resize(width, 760);
+        settle();
+        auto* ribbon = qobject_cast<ui::StorageRibbon*>(overview()->resultsPart(QStringLiteral("storageRibbon")));
+        ASSERT_NE(ribbon, nullptr);
+        ASSERT_EQ(ribbon->segments().size(), 7);
+        const QList<QWidget*> entries = ribbon->legend()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(entries.size(), 7);
+        auto* card = qobject_cast<ui::Card*>(overview()->resultsPart(QStringLiteral("storageCard")));
+        const QRect inside = onPage(card).adjusted(18, 18, -18, -18);
+        const QRect legend = onPage(ribbon->legend());
+        for (int i = 0; i < entries.size(); ++i) {
+            QWidget* entry = entries[i];
+            SCOPED_TRACE(ribbon->segments()[i].label.toStdString());
+            EXPECT_TRUE(entry->isVisible());
+            EXPECT_TRUE(legend.contains(onPage(entry))) << "cut by the legend's own box";
+            EXPECT_TRUE(inside.contains(onPage(entry))) << "outside the card";
+            EXPECT_GE(entry->width(), entry->sizeHint().width());
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(onPage(entries[j]).intersects(onPage(entry)));
+        }
+    }
+}
+
+// The idle and finished faces at the default window size, both palettes.
+TEST_F(OverviewLayout, Screenshots) {
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        model().setScanPhase(Phase::idle);
+        settle();
+        EXPECT_FALSE(test::saveScreenshot(&window(), "overview-idle-" + palette).isEmpty());
+    }
+    finishWithSevenTypes();
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        settle();
+        EXPECT_FALSE(test::saveScreenshot(&window(), "overview-finished-" + palette).isEmpty());
+        scroller()->verticalScrollBar()->setValue(scroller()->verticalScrollBar()->maximum());
+        settle();
+        EXPECT_FALSE(test::saveScreenshot(&window(), "overview-finished-end-" + palette).isEmpty());
+        scroller()->verticalScrollBar()->setValue(0);
+    }
+}
