@@ -184,6 +184,8 @@ void SurveyView::syncPhase() {
         m_ticker.start();
     } else {
         m_ticker.stop();
+        // A survey that ends between two ticks still shows its final count.
+        if (phase == Phase::finished) refreshProgress();
     }
     rebuildResults();
 }
