@@ -135,6 +135,10 @@ void* ParallelWalker::threadMain(void* arg) {
     auto* worker = static_cast<Worker*>(arg);
     const std::string kernelName = "tolm.scan.w" + std::to_string(worker->index);
     pthread_setname_np(pthread_self(), kernelName.c_str());
+    // The walk keeps every core busy; yielding to the window's thread keeps
+    // the window responsive while it runs. Linux applies this to the calling
+    // thread alone. A failure only leaves the default priority.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
     worker->walker->workerLoop(*worker);
     return nullptr;
 }

@@ -35,6 +35,8 @@ public:
     // Smallest allocated size of a file listed as a disk image.
     static constexpr std::int64_t kDiskImageMinSize = 50'000'000;
     static constexpr std::size_t kWorkerStackSize = 8 * 1024 * 1024;
+    // Workers run this much nicer than the thread that started the survey.
+    static constexpr int kWorkerNice = 5;
 
     // A folder kept open so its subfolders can be opened relative to it
     // (no path walk per folder, no following of a swapped-in link); closed

@@ -402,6 +402,12 @@ void AppModel::dropListedInside(const std::string& path) {
 // ---- history ----
 
 void AppModel::recordSurvey(qint64 totalScanned, const NodePtr& tree) {
+    const QMap<QString, qint64> folders =
+        tree ? folderSizes(*tree, kHistoryFolderMinSize, kHistoryFolderCount) : QMap<QString, qint64>{};
+    setHistory(appendHistory(surveyRecord(totalScanned, folders)));
+}
+
+SurveyRecord AppModel::surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders) const {
     SurveyRecord record;
     for (const auto& [type, tally] : m_insights.typeTotals) {
         record.types.insert(QString::fromLatin1(engine::rawValue(type).data(),
@@ -414,9 +420,9 @@ void AppModel::recordSurvey(qint64 totalScanned, const NodePtr& tree) {
         record.free = m_volume->available;
     }
     record.reclaimable = reclaimableTotal();
-    record.folders = tree ? folderSizes(*tree, 20'000'000, 400) : QMap<QString, qint64>{};
+    record.folders = std::move(folders);
     record.totalScanned = totalScanned;
-    setHistory(appendHistory(record));
+    return record;
 }
 
 QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, int maxCount) {

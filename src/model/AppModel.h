@@ -225,8 +225,13 @@ public:
     void removeNode(const NodePtr& node);
 
     // Builds this survey's history record, appends it to the history file and
-    // takes the file's list as history.
+    // takes the file's list as history. Blocks on the file: a survey's end
+    // writes it through surveyRecord() and a background job instead.
     void recordSurvey(qint64 totalScanned, const NodePtr& tree);
+    // This survey's history record: the type totals, the volume figures, the
+    // reclaimable total and the folder table (folderSizes of the tree, which
+    // the caller may have taken off the main thread).
+    SurveyRecord surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders) const;
 
 signals:
     void appearanceChanged();
@@ -317,5 +322,8 @@ std::optional<AppModel::Appearance> appearanceFromRawValue(const QString& text);
 // The folders of tree (its root excluded) of at least minSize bytes, largest
 // first (equal sizes in walk order), at most maxCount, keyed by full path.
 QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, int maxCount);
+// What a history record keeps of the folders: those of 20 MB or more, at most 400.
+inline constexpr qint64 kHistoryFolderMinSize = 20'000'000;
+inline constexpr int kHistoryFolderCount = 400;
 
 }  // namespace tolm::model

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 namespace tolm::model {
 namespace {
@@ -190,6 +191,10 @@ std::vector<SurveyRecord> readHistory() {
 }
 
 std::vector<SurveyRecord> appendHistory(const SurveyRecord& record) {
+    // Read, append and replace as one step: two writers at once would each
+    // drop the other's record.
+    static std::mutex oneWriter;
+    std::lock_guard lock(oneWriter);
     const auto path = historyFilePath();
     HistoryRead read;
     if (path) read = readHistoryFile(*path);

@@ -2,9 +2,9 @@
 // The survey history file: $XDG_DATA_HOME/Tolm/history.json (default
 // ~/.local/share/Tolm/history.json), a compact JSON array of records, oldest
 // first, at most kHistoryLimit of them, replaced atomically on every write.
-// Any thread, one writer at a time: the application reads the file once on a
-// background thread at start and appends to it on the main thread when a
-// survey finishes. Nothing here reports an error: a missing, unreadable or
+// Any thread; appends are serialised. The application reads the file once on
+// a background thread at start and appends to it on another when a survey
+// finishes. Nothing here reports an error: a missing, unreadable or
 // undecodable file reads as empty. Two faults are kept from losing data
 // silently: a file that exists but cannot be read is never overwritten, and
 // one that cannot be decoded is kept beside as history.json.bad (or, when

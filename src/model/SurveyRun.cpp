@@ -4,6 +4,7 @@
 
 #include "engine/ReclaimClassifier.h"
 #include "model/AppModel.h"
+#include "model/HistoryFile.h"
 
 namespace tolm::model {
 
@@ -83,12 +84,14 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
     struct Classified {
         std::shared_ptr<engine::FSNode> root;
         std::vector<engine::Reclaimable> items;
+        QMap<QString, qint64> folders;
     };
     // The tree is reachable from no other thread until the result comes back.
     model.m_jobs.run(
         [root = std::move(root), home = model.home()]() mutable {
-            Classified result{std::move(root), {}};
+            Classified result{std::move(root), {}, {}};
             engine::ReclaimClassifier::collectReclaimables(*result.root, home, result.items);
+            result.folders = folderSizes(*result.root, kHistoryFolderMinSize, kHistoryFolderCount);
             return result;
         },
         [this, generation](Classified result) {
@@ -99,10 +102,23 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
             AppModel& m = m_model;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));
-            m.recordSurvey(result.root->size, result.root);
-            m.syncTrash(result.root);
-            m.setScanPhase(AppModel::ScanPhase::finished);
+            recordInBackground(generation, m.surveyRecord(result.root->size, std::move(result.folders)));
         });
+}
+
+void SurveyRun::recordInBackground(quint64 generation, SurveyRecord record) {
+    // Reading, encoding and replacing the history file (with its flush to
+    // disk) would hold the window still; the survey counts as finished once
+    // the new history is in.
+    m_model.m_jobs.run([record = std::move(record)] { return appendHistory(record); },
+                       [this, generation](std::vector<SurveyRecord> history) {
+                           AppModel& m = m_model;
+                           m.setHistory(std::move(history));
+                           // A survey started meanwhile owns the phase now.
+                           if (generation != m_generation) return;
+                           m.syncTrash(m.root());
+                           m.setScanPhase(AppModel::ScanPhase::finished);
+                       });
 }
 
 }  // namespace tolm::model

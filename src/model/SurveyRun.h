@@ -7,7 +7,8 @@
 // the update to the main thread, tagged with the run's generation. Everything
 // else runs on the main thread. Each startScan opens a new generation; an
 // update, classification result or finish step of an older generation is
-// dropped, so a cancelled survey never feeds the model beside a newer one.
+// dropped, so a cancelled survey never feeds the model beside a newer one;
+// only its history record, once written to the file, is still taken.
 // Engines that are done or cancelled are dropped (joined) on a background
 // job, so the main thread never waits for a draining walk; shutdown() ends
 // the stream and joins the current engine.
@@ -21,6 +22,7 @@
 #include "engine/ScanEngine.h"
 #include "engine/ScanUpdate.h"
 #include "engine/UpdateStream.h"
+#include "model/SurveyRecord.h"
 
 namespace tolm::model {
 
@@ -48,6 +50,9 @@ private:
     void apply(quint64 generation, engine::ScanUpdate&& update);
     void finish(quint64 generation, engine::ScanUpdate::Finished&& finished);
     void retireEngine();
+    // Appends record to the history file on a background job, then takes the
+    // new history and, unless a newer survey started, finishes the phase.
+    void recordInBackground(quint64 generation, SurveyRecord record);
 
     AppModel& m_model;
     quint64 m_generation = 0;

@@ -2,6 +2,8 @@
 
 #include <QEnterEvent>
 #include <QFontMetricsF>
+#include <QImage>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,7 +46,9 @@ ScanButton::ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable
             m_amountRolling = false;
             m_clock->setWanted(m_phase == Phase::scanning);
         }
-        update();
+        // The glow around the ring stays still: repainting it every frame
+        // would cost the main thread several milliseconds a frame.
+        update(ringRect());
     });
     m_clock->setWanted(phase == Phase::scanning);
     m_amount.setText(shownAmount(), false);
@@ -112,8 +116,14 @@ bool ScanButton::isOnDisc(const QPointF& pos) const {
 }
 
 double ScanButton::glowOpacity() const {
-    if (m_phase == Phase::scanning) return 0.55;
-    return m_hover ? 0.42 : 0.3;
+    if (m_phase == Phase::scanning) return kScanningGlow;
+    return m_hover ? kHoverGlow : kIdleGlow;
+}
+
+void ScanButton::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // After the window's first paint, so showing it is not held up.
+    QTimer::singleShot(kWarmUpDelayMs, this, &ScanButton::warmUp);
 }
 
 double ScanButton::arcAngle(double seconds, bool reduce) {
@@ -190,22 +200,91 @@ void ScanButton::trigger() {
     emit clicked();
 }
 
-void ScanButton::paintEvent(QPaintEvent*) {
-    const TolmTheme t = themeOf(this);
-    QPainter p(this);
+QRect ScanButton::ringRect() const {
+    const double reach = kRingDiameter / 2 + kRingWidth / 2 + 2;
+    const QPointF c = controlCenter();
+    return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+const QPixmap& ScanButton::backdrop(const TolmTheme& t, double glowOpacity) {
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(width())
+                            .arg(dpr)
+                            .arg(glowOpacity)
+                            .arg(t.accent.rgba())
+                            .arg(t.hairline.rgba())
+                            .arg(t.surface.rgba());
+    auto found = m_backdrops.constFind(key);
+    if (found != m_backdrops.constEnd()) return *found;
+    // Three glows (idle, hovered, scanning) per palette.
+    if (m_backdrops.size() >= 6) m_backdrops.clear();
+    QPixmap& backdrop = m_backdrops[key];
+    backdrop = QPixmap((QSizeF(size()) * dpr).toSize());
+    backdrop.setDevicePixelRatio(dpr);
+    backdrop.fill(Qt::transparent);
+
+    QPainter p(&backdrop);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = controlCenter();
-
-    QColor glow = t.accent;
-    glow.setAlphaF(static_cast<float>(glowOpacity()));
-    fillBlurredDisc(p, c, kControlSize / 2, kGlowBlur, glow);
+    {
+        // The glow holds no detail finer than its blur: drawn at a quarter of
+        // the size and scaled up, it looks the same at a sixteenth of the cost.
+        constexpr qreal kGlowScale = 0.25;
+        QImage glowImage((QSizeF(size()) * dpr * kGlowScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        glowImage.fill(Qt::transparent);
+        QPainter g(&glowImage);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.scale(dpr * kGlowScale, dpr * kGlowScale);
+        QColor glow = t.accent;
+        glow.setAlphaF(static_cast<float>(glowOpacity));
+        fillBlurredDisc(g, c, kControlSize / 2, kGlowBlur, glow);
+        g.end();
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), glowImage);
+    }
 
     const double r = kRingDiameter / 2;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(t.hairline, kRingWidth));
     p.drawEllipse(c, r, r);
 
+    // The arc or the full ring lies between the track's inner edge and the
+    // disc, so the disc can be drawn before it.
+    const double d = kDiscDiameter / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.surface);
+    p.drawEllipse(c, d, d);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(t.hairline, 1));
+    p.drawEllipse(c, d - 0.5, d - 0.5);
+    return backdrop;
+}
+
+void ScanButton::warmUp() {
+    // The first frames of a survey must not wait for the scanning glow or for
+    // the face's digits to be laid out for the first time.
+    if (!isVisible()) return;
+    const TolmTheme t = themeOf(this);
+    for (double opacity : {kIdleGlow, kHoverGlow, kScanningGlow}) backdrop(t, opacity);
+    QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setFont(monoFont(26, QFont::Medium));
+    p.drawText(QPointF(0, 40), QStringLiteral("0123456789.,kMGTB "));
+    p.setFont(monoFont(28, QFont::Medium));
+    p.drawText(QPointF(0, 80), QStringLiteral("0123456789.,kMGTB "));
+}
+
+void ScanButton::paintEvent(QPaintEvent*) {
+    const TolmTheme t = themeOf(this);
+    QPainter p(this);
+    p.drawPixmap(0, 0, backdrop(t, glowOpacity()));
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c = controlCenter();
+
     // The gradient runs corner to corner of the ring's square and turns with it.
+    const double r = kRingDiameter / 2;
     QLinearGradient brand(QPointF(-r, -r), QPointF(r, r));
     brand.setStops(brandGradient().stops());
     p.save();
@@ -221,14 +300,6 @@ void ScanButton::paintEvent(QPaintEvent*) {
         p.drawEllipse(QPointF(0, 0), r, r);
     }
     p.restore();
-
-    const double d = kDiscDiameter / 2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.surface);
-    p.drawEllipse(c, d, d);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(t.hairline, 1));
-    p.drawEllipse(c, d - 0.5, d - 0.5);
 
     paintFace(p, t);
 }

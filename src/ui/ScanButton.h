@@ -8,6 +8,8 @@
 // The widget reserves room around the 250 px control for the glow's blur.
 // Main thread only.
 
+#include <QHash>
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,6 +35,10 @@ public:
     inline static constexpr double kGlowBlur = 70;
     // One full turn of the arc, in seconds.
     inline static constexpr double kTurnSeconds = 1.4;
+    inline static constexpr double kIdleGlow = 0.3;
+    inline static constexpr double kHoverGlow = 0.42;
+    inline static constexpr double kScanningGlow = 0.55;
+    inline static constexpr int kWarmUpDelayMs = 150;
 
     ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable, std::function<void()> action = {},
                QWidget* parent = nullptr);
@@ -71,11 +77,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void setHover(bool hover);
     void trigger();
     void paintFace(QPainter& p, const TolmTheme& t) const;
+    // The glow, the track and the disc: they change only with the phase, the
+    // hover and the palette, so a turning frame draws them from one image.
+    const QPixmap& backdrop(const TolmTheme& t, double glowOpacity);
+    // Prepares, after the button is shown, what the first survey frames need.
+    void warmUp();
+    // What moves while a survey runs: the arc and the face inside it.
+    QRect ringRect() const;
     QString shownAmount() const;
     void showAmount(bool animated);
 
@@ -87,6 +101,7 @@ private:
     FrameClock* m_clock;
     RollingText m_amount;
     bool m_amountRolling = false;
+    QHash<QString, QPixmap> m_backdrops;
 };
 
 }  // namespace tolm::ui

@@ -164,6 +164,27 @@ TEST(ParallelWalkerTest, WorkersCarryTheirNames) {
     }
 }
 
+TEST(ParallelWalkerTest, WorkersRunNicerThanTheThreadThatStartedThem) {
+    // The window's thread must win the processor from a walk that keeps
+    // every core busy.
+    TempTree tree;
+    for (int i = 0; i < 20; ++i) tree.dir("d" + std::to_string(i));
+    WalkFixture f;
+    std::mutex lock;
+    std::set<int> niceness;
+    ParallelWalker walker(3, f.sinks());
+    walker.setFolderObserver([&](const std::string&, bool) {
+        const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        std::lock_guard guard(lock);
+        niceness.insert(nice);
+    });
+    const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    auto node = std::make_shared<FSNode>();
+    walker.run({f.rootWork(tree.path(), node)});
+    EXPECT_EQ(niceness, std::set<int>{std::min(own + ParallelWalker::kWorkerNice, 19)});
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), own);
+}
+
 // 30,000 files in 300 folders of 100, below one root.
 class ProgressTree : public ::testing::Test {
 protected:

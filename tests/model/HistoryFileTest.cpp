@@ -11,6 +11,9 @@
 
 #include <unistd.h>
 
+#include <set>
+#include <thread>
+
 #include "support/TempHome.h"
 
 using namespace tolm::model;
@@ -228,4 +231,23 @@ TEST_F(HistoryFileTest, MissingFileReadsEmptyAndFirstAppendCreatesIt) {
     EXPECT_TRUE(readHistory().empty());
     appendHistory(record(1));
     EXPECT_EQ(readHistory().size(), 1u);
+}
+
+TEST_F(HistoryFileTest, AppendsFromSeveralThreadsKeepEveryRecord) {
+    // Surveys finish on background jobs; two appends at once must not each
+    // replace the file with a list that lacks the other's record.
+    constexpr int kThreads = 4;
+    constexpr int kEach = 10;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i) appendHistory(record(t * 100 + i));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    const auto stored = readHistory();
+    ASSERT_EQ(stored.size(), static_cast<size_t>(kThreads * kEach));
+    std::set<qint64> seen;
+    for (const SurveyRecord& r : stored) seen.insert(r.totalScanned);
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kEach));
 }

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 
@@ -119,6 +121,40 @@ TEST(ScanButton, OnlyAnAnimatedChangeOfTheShownAmountRolls) {
     EXPECT_EQ(f.button->faceLines().front(), QStringLiteral("3 MB"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.button->isRolling(); }, 5000));
     setReduceMotionOverride(std::nullopt);
+}
+
+TEST(ScanButton, TheDrawnGlowAndDiscFollowThePhaseAndThePalette) {
+    // The still parts are drawn once and kept; a new palette or phase must
+    // never show the kept drawing of the old one.
+    Fixture f(Phase::idle);
+    const QPoint disc = (f.centre() + QPointF(0, -ScanButton::kDiscDiameter / 2 + 8)).toPoint();
+    const QPoint glow = f.inGlow().toPoint();
+    auto pixel = [&](QPoint at) { return f.button->grab().toImage().pixelColor(at); };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    };
+    struct Case {
+        TolmTheme theme;
+        Phase phase;
+    } cases[] = {{TolmTheme::dark(), Phase::idle},
+                 {TolmTheme::light(), Phase::idle},
+                 {TolmTheme::light(), Phase::scanning},
+                 {TolmTheme::dark(), Phase::scanning}};
+    // How far the glow's pixel lies from the accent: a stronger glow is nearer.
+    const auto fromAccent = [](QColor c, QColor accent) {
+        return std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+               std::abs(c.blue() - accent.blue());
+    };
+    std::map<QRgb, int> idleDistance;  // by palette
+    for (const Case& c : cases) {
+        applyTheme(&f.window, c.theme);
+        f.button->setPhase(c.phase);
+        EXPECT_TRUE(near(pixel(disc), c.theme.surface)) << pixel(disc).name().toStdString();
+        const int distance = fromAccent(pixel(glow), c.theme.accent);
+        if (c.phase == Phase::idle) idleDistance[c.theme.surface.rgb()] = distance;
+        if (c.phase == Phase::scanning) EXPECT_LT(distance, idleDistance.at(c.theme.surface.rgb()));
+    }
 }
 
 }  // namespace
