@@ -3,20 +3,20 @@
 #include <QTimer>
 
 #include "model/AppModel.h"
-#include "ui/Symbols.h"
+#include "ui/AppMark.h"
 
 namespace tolm::app {
 
 TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     : QObject(parent), m_app(app), m_handlers(std::move(handlers)) {
-    QIcon icon;
-    for (const int side : {16, 22, 32, 48}) {
-        icon.addPixmap(ui::Symbols::pixmap("internaldrive", QColor(0xF6, 0xF4, 0xEE), side));
-    }
-    m_icon.setIcon(icon);
+    // The application's mark, a coloured disc holding the drive symbol: it
+    // stands out on a light panel and on a dark one alike, where a one-colour
+    // glyph vanishes on one of them.
+    m_icon.setIcon(ui::appIcon());
     m_icon.setToolTip(QStringLiteral("Tolm"));
     m_icon.setContextMenu(&m_menu);
     fillTrayMenu(m_menu, m_app, m_handlers);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
 
     using model::AppModel;
     for (auto signal : {&AppModel::scanPhaseChanged, &AppModel::bytesScannedChanged,
@@ -26,6 +26,11 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     // Free space is read afresh on every opening while no volume is known.
     connect(&m_menu, &QMenu::aboutToShow, this, [this] { fillTrayMenu(m_menu, m_app, m_handlers); });
     m_icon.show();
+}
+
+void TrayItem::activate(QSystemTrayIcon::ActivationReason reason) {
+    // A click on the icon itself (the menu has its own button and key).
+    if (reason == QSystemTrayIcon::Trigger && m_handlers.bringToFront) m_handlers.bringToFront();
 }
 
 void TrayItem::scheduleRebuild() {

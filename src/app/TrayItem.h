@@ -1,6 +1,9 @@
 #pragma once
-// The tray icon ("internaldrive") with its menu, which follows the model
-// live. Exists only where the desktop has a tray. Main thread only.
+// The tray icon (the application's mark, which holds the "internaldrive"
+// symbol) with its menu, which follows the model live. A click on the icon
+// shows the main window and brings it forward, as "Open Tolm" does; the menu
+// opens on the context click. Exists only where the desktop has a tray.
+// Main thread only.
 
 #include <QMenu>
 #include <QObject>
@@ -16,6 +19,10 @@ public:
 
     QMenu& menu() { return m_menu; }
     QSystemTrayIcon& icon() { return m_icon; }
+
+    // The icon was activated for `reason`: a click (Trigger) brings Tolm to
+    // the front; other activations do nothing here.
+    void activate(QSystemTrayIcon::ActivationReason reason);
 
 private:
     void scheduleRebuild();
