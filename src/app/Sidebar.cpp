@@ -120,6 +120,8 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
+    // Tab goes from entry to entry, not to the scroll area around them.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto* listHost = new QWidget(scroll);
     m_list = new QVBoxLayout(listHost);

@@ -1,6 +1,8 @@
 #include "app/SidebarItem.h"
 
 #include <QEnterEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -33,7 +35,7 @@ SidebarItem::SidebarItem(model::Screen screen, Sidebar* sidebar)
     setToolTip(screenTitle(screen));
     setAccessibleName(screenTitle(screen));
     setText(screenTitle(screen));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -77,6 +79,15 @@ void SidebarItem::paintEvent(QPaintEvent*) {
 
     const ui::TolmTheme theme = ui::themeOf(this);
     const bool selected = isSelected();
+    if (showsFocusRing()) {
+        // On the tinted fill of the selected entry the ring takes the title's
+        // colour, which reads there, a little inside the fill's edge so the
+        // fill frames it on any ground; elsewhere the accent at the edge.
+        const double inset = selected ? 2.5 : 1.0;
+        painter.setPen(QPen(selected ? titleColor() : theme.accent, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ui::continuousRect(box.adjusted(inset, inset, -inset, -inset), kRadius - inset));
+    }
     const QColor iconColor = selected ? QColor(Qt::white) : ui::tint(m_screen);
     const double top = (box.height() - kIconBox) / 2.0;
 
@@ -122,6 +133,28 @@ void SidebarItem::enterEvent(QEnterEvent* event) {
 void SidebarItem::leaveEvent(QEvent* event) {
     m_sidebar->leaveItem(m_screen);
     QAbstractButton::leaveEvent(event);
+}
+
+void SidebarItem::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own key; Return and Enter choose the entry too,
+    // as they open an entry in a desktop's side panels.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SidebarItem::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SidebarItem::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::app

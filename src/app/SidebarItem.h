@@ -2,7 +2,8 @@
 // One entry of the sidebar: the screen's symbol and, while the sidebar is
 // expanded, its title and subtitle, on a rounded fill that shows whether the
 // entry is selected or under the pointer. The whole rectangle takes clicks.
-// Main thread only.
+// Tab reaches it (a ring shows keyboard focus); Space, Return and Enter
+// choose it. Main thread only.
 
 #include <QAbstractButton>
 
@@ -24,6 +25,8 @@ public:
     QColor fillColor() const;
     // The colour of the icon and the title right now.
     QColor titleColor() const;
+    // Whether the focus ring shows: focus that came from the keyboard.
+    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -32,10 +35,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     model::Screen m_screen;
     Sidebar* m_sidebar;
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace tolm::app

@@ -298,6 +298,97 @@ TEST_F(ShellJourney, SecondaryWindowsWearTheMainWindowsPaletteAndFollowIt) {
     m_app->systemScheme().setOverride(std::nullopt);
 }
 
+namespace {
+
+QString describe(const QWidget* w) {
+    if (w == nullptr) return QStringLiteral("(none)");
+    QString text = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty()) text += QLatin1Char('#') + w->objectName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text += QLatin1Char(' ') + button->text();
+    return text;
+}
+
+}  // namespace
+
+// Tab walks the sidebar's header and entries top to bottom, then the top bar,
+// then the screen, and round again; Shift+Tab walks back.
+TEST_F(ShellJourney, TabWalksTheSidebarThenTheTopBarThenTheScreen) {
+    for (const Screen screen : {Screen::survey, Screen::settings, Screen::tools}) {
+        model().setSelection(screen);
+        QApplication::processEvents();
+        sidebar().collapseButton()->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> cycle{QApplication::focusWidget()};
+        QStringList seen{describe(cycle.back())};
+        for (int step = 0; step < 200; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == cycle.front()) break;
+            cycle.push_back(QApplication::focusWidget());
+            seen << describe(cycle.back());
+        }
+        const std::string where = std::string(tolm::model::rawValue(screen)) + ": " +
+                                  seen.join(QStringLiteral(" → ")).toStdString();
+        ASSERT_EQ(QApplication::focusWidget(), cycle.front()) << where;
+
+        std::vector<QWidget*> expected{sidebar().collapseButton()};
+        for (QWidget* row : sidebar().rows()) {
+            if (dynamic_cast<SidebarItem*>(row) != nullptr) expected.push_back(row);
+        }
+        ASSERT_EQ(expected.size(), 1 + tolm::model::kAllScreens.size());
+        expected.push_back(root().topBar()->developerSwitch());
+        ASSERT_GT(cycle.size(), expected.size()) << where;  // and something of the screen
+        EXPECT_EQ(std::vector<QWidget*>(cycle.begin(), cycle.begin() + qsizetype(expected.size())), expected)
+            << where;
+        for (size_t i = expected.size(); i < cycle.size(); ++i) {
+            EXPECT_TRUE(root().detailContent()->isAncestorOf(cycle[i])) << describe(cycle[i]).toStdString();
+        }
+
+        // Back from the first stop to the screen's last one, and on backwards.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), cycle.back()) << where;
+    }
+}
+
+TEST_F(ShellJourney, TheKeyboardChoosesASidebarEntry) {
+    SidebarItem* clutter = sidebar().item(Screen::clutter);
+    SidebarItem* apps = sidebar().item(Screen::apps);
+    sidebar().item(Screen::survey)->setFocus(Qt::TabFocusReason);
+    while (QApplication::focusWidget() != clutter) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), before);
+    }
+    EXPECT_TRUE(clutter->showsFocusRing());
+    QTest::keyClick(clutter, Qt::Key_Return);
+    EXPECT_EQ(model().selection(), Screen::clutter);
+    EXPECT_EQ(shownScreen(), Screen::clutter);
+    EXPECT_EQ(QApplication::focusWidget(), clutter);  // the keyboard stays where it was
+
+    QTest::keyClick(clutter, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), apps);
+    QTest::keyClick(apps, Qt::Key_Space);
+    EXPECT_EQ(model().selection(), Screen::apps);
+
+    // A click focuses nothing that shows a ring.
+    QTest::mouseClick(sidebar().item(Screen::lens), Qt::LeftButton);
+    EXPECT_FALSE(sidebar().item(Screen::lens)->showsFocusRing());
+
+    // For people to look at: the ring on an entry and on the selected one.
+    window().resize(1180, 760);
+    model().setSelection(Screen::survey);
+    for (const auto appearance : {AppModel::Appearance::dark, AppModel::Appearance::light}) {
+        model().setAppearance(appearance);
+        sidebar().item(Screen::privacy)->setFocus(Qt::TabFocusReason);
+        const QString name = appearance == AppModel::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-") + name).isEmpty());
+        sidebar().item(Screen::survey)->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-selected-") + name).isEmpty());
+        sidebar().collapseButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-collapse-") + name).isEmpty());
+        root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(tolm::test::saveScreenshot(root().topBar(), QStringLiteral("topbar-focus-") + name).isEmpty());
+    }
+}
+
 TEST_F(ShellJourney, MainWindowKeepsItsMinimumSize) {
     EXPECT_EQ(window().windowTitle(), "Tolm");
     window().resize(400, 300);

@@ -1,5 +1,6 @@
 #include "ui/widgets/SymbolButton.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -27,6 +28,22 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     QColor color = themeOf(this).inkSoft;
     if (isDown()) color = themeOf(this).ink;
     Symbols::draw(painter, rect(), m_symbol, color, m_pixelSize);
+    if (hasFocus() && m_keyboardFocus) {
+        painter.setPen(QPen(themeOf(this).accent, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    }
+}
+
+void SymbolButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void SymbolButton::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

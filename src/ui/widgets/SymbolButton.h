@@ -1,6 +1,7 @@
 #pragma once
 // A button without a bezel whose label is one symbol, in the palette's soft
-// ink. Main thread only.
+// ink; an accent ring shows focus that came from the keyboard. Main thread
+// only.
 
 #include <QAbstractButton>
 
@@ -16,10 +17,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::string m_symbol;
     double m_pixelSize;
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace tolm::ui

@@ -1,5 +1,6 @@
 #include "ui/widgets/ToggleSwitch.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "ui/Fonts.h"
@@ -43,11 +44,27 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(knobX, track.top() + 1.5, knob, knob));
+    if (hasFocus() && m_keyboardFocus) {
+        painter.setPen(QPen(theme.accent, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(capsule(track.adjusted(-0.25, -0.25, 0.25, 0.25)));
+    }
 
     painter.setFont(font());
     painter.setPen(theme.ink);
     painter.drawText(QRectF(track.right() + kGap, 0, width() - track.right() - kGap, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void ToggleSwitch::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void ToggleSwitch::focusOutEvent(QFocusEvent* event) {
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

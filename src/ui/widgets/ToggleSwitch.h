@@ -1,6 +1,7 @@
 #pragma once
 // A small switch-style toggle with its label to the right. Checkable; a click
-// flips it and emits toggled(). Main thread only.
+// (or Space) flips it and emits toggled(); an accent ring round the track
+// shows focus that came from the keyboard. Main thread only.
 
 #include <QAbstractButton>
 
@@ -14,6 +15,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool m_keyboardFocus = false;
 };
 
 }  // namespace tolm::ui
