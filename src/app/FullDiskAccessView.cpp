@@ -38,7 +38,7 @@ void openBlockedFolder() {
     if (check.blockedFolder.empty()) return;
     // The refusing folder cannot be listed itself; the file manager shows it
     // selected in the folder that holds it, where its permissions can change.
-    ui::desktopFileRevealer().reveal(check.blockedFolder);
+    ui::desktopFileRevealer().reveal(check.blockedFolder, {});
 }
 
 FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, QWidget* parent)

@@ -5,6 +5,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QFile>
+#include <QPointer>
 #include <QUrl>
 
 #include "engine/PathText.h"
@@ -12,8 +14,31 @@
 namespace tolm::ui {
 namespace {
 
-void openFolder(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromEncoded(fileUri(parentFolder(path)).toLatin1()));
+// Opens `folder` with the desktop's opener; tells `failed` when none starts.
+void openWithDesktop(const std::string& folder, const FileRevealer::Failed& failed) {
+    const bool started = QDesktopServices::openUrl(QUrl::fromEncoded(fileUri(folder).toLatin1()));
+    if (!started && failed) failed();
+}
+
+// Asks the file manager on the session bus (`method` with the item's URI);
+// when it does not answer, opens `fallbackFolder` instead.
+void askFileManager(const QString& method, const std::string& path, const std::string& fallbackFolder,
+                    FileRevealer::Failed failed) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openWithDesktop(fallbackFolder, failed);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), method);
+    call << QStringList{fileUri(path)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [fallbackFolder, failed = std::move(failed)](QDBusPendingCallWatcher* self) {
+                         if (self->isError()) openWithDesktop(fallbackFolder, failed);
+                         self->deleteLater();
+                     });
 }
 
 }  // namespace
@@ -31,27 +56,29 @@ std::string parentFolder(const std::string& path) {
     return trimmed.substr(0, slash);
 }
 
-void DesktopFileRevealer::reveal(const std::string& path) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        openFolder(path);
-        return;
-    }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{fileUri(path)} << QString();
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [path](QDBusPendingCallWatcher* self) {
-                         if (self->isError()) openFolder(path);
-                         self->deleteLater();
-                     });
+void DesktopFileRevealer::reveal(const std::string& path, Failed failed) {
+    askFileManager(QStringLiteral("ShowItems"), path, parentFolder(path), std::move(failed));
+}
+
+void DesktopFileRevealer::openFolder(const std::string& path, Failed failed) {
+    askFileManager(QStringLiteral("ShowFolders"), path, path, std::move(failed));
 }
 
 FileRevealer& desktopFileRevealer() {
     static DesktopFileRevealer revealer;
     return revealer;
+}
+
+QString revealFailureMessage(const std::string& path) {
+    return QStringLiteral("Couldn't show %1 in its folder: no file manager answered.")
+        .arg(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void showInFolder(FileRevealer& revealer, const std::string& path, QObject* screen,
+                  std::function<void(const QString&)> say) {
+    revealer.reveal(path, [path, guard = QPointer<QObject>(screen), say = std::move(say)] {
+        if (guard && say) say(revealFailureMessage(path));
+    });
 }
 
 }  // namespace tolm::ui

@@ -24,6 +24,7 @@
 #include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
 #include "ui/widgets/SegmentedControl.h"
+#include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/ModuleHero.h"
@@ -38,11 +39,7 @@ using engine::FileType;
 using engine::LargeFile;
 using Phase = model::AppModel::ScanPhase;
 
-class RecordingRevealer : public ui::FileRevealer {
-public:
-    void reveal(const std::string& path) override { revealed.push_back(path); }
-    std::vector<std::string> revealed;
-};
+using test::RecordingRevealer;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -254,6 +251,26 @@ TEST_F(ClutterViewTest, ShowInFolderAsksTheFileManagerForThatFile) {
     chooseFromRowMenu(2, "Show in Folder");
     EXPECT_EQ(m_revealer.revealed, std::vector<std::string>{m_tree.path("Movies/clip.mp4")});
     EXPECT_EQ(listedNames().size(), 5u);
+}
+
+TEST_F(ClutterViewTest, ShowInFolderWithNoFileManagerSaysSoInTheNoticeLine) {
+    standardSurvey();
+    ClutterView& view = show();
+    m_revealer.noFileManager = true;
+    chooseFromRowMenu(2, "Show in Folder");
+    const std::string clip = m_tree.path("Movies/clip.mp4");
+    EXPECT_EQ(m_revealer.revealed, std::vector<std::string>{clip});
+    QTRY_VERIFY(view.content()->noticeVisible());
+    EXPECT_EQ(view.content()->notice().toStdString(),
+              "Couldn't show " + clip + " in its folder: no file manager answered.");
+    EXPECT_EQ(listedNames().size(), 5u);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_TRUE(view.grab().save(folder + (dark ? "/clutter-show-in-folder-failed-dark.png"
+                                                    : "/clutter-show-in-folder-failed-light.png")));
+    }
 }
 
 TEST_F(ClutterViewTest, ASurveyWithNoLargeFilesShowsNothingHeavy) {

@@ -26,6 +26,7 @@
 #include "model/ModelTestSupport.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "ui/ConfirmDestructive.h"
+#include "support/RecordingRevealer.h"
 #include "ui/FileReveal.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/ModuleHero.h"
@@ -38,11 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecordingRevealer : public ui::FileRevealer {
-public:
-    void reveal(const std::string& path) override { revealed.push_back(path); }
-    std::vector<std::string> revealed;
-};
+using test::RecordingRevealer;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -240,6 +237,19 @@ TEST_F(DuplicatesViewTest, ShowInFolderReachesTheRevealerWithThatPath) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 1).center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 0).center());
     EXPECT_EQ(m_revealer.revealed, (std::vector<std::string>{path("b"), path("a")}));
+    EXPECT_TRUE(exists(path("b")));
+}
+
+TEST_F(DuplicatesViewTest, ShowInFolderWithNoFileManagerSaysSoInTheMessageLine) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    EXPECT_FALSE(view.messageVisible());
+    m_revealer.noFileManager = true;
+    DuplicateGroupList* list = view.list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 1).center());
+    QTRY_VERIFY(view.messageVisible());
+    EXPECT_EQ(view.message().toStdString(),
+              "Couldn't show " + path("b") + " in its folder: no file manager answered.");
     EXPECT_TRUE(exists(path("b")));
 }
 

@@ -14,6 +14,7 @@
 
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
+#include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/StatBlock.h"
@@ -26,10 +27,7 @@ using model::AppModel;
 using services::LocalSnapshot;
 using services::SnapshotList;
 
-struct RecordingRevealer final : ui::FileRevealer {
-    std::vector<std::string> paths;
-    void reveal(const std::string& path) override { paths.push_back(path); }
-};
+using test::RecordingRevealer;
 
 // Answers every listing with a fixed list and composes lines that name what
 // they act on.
@@ -291,8 +289,16 @@ TEST_F(SystemViewTest, DiskImagesFromARealSurveyWithShowInFolder) {
         if (b->accessibleName() == QStringLiteral("Show in Folder") && !reveal) reveal = b;
     ASSERT_NE(reveal, nullptr);
     QTest::mouseClick(reveal, Qt::LeftButton);
-    ASSERT_EQ(m_revealer.paths.size(), 1u);
-    EXPECT_EQ(m_revealer.paths[0], tree.path("VMs/disk.qcow2"));  // the larger one comes first
+    ASSERT_EQ(m_revealer.revealed.size(), 1u);
+    EXPECT_EQ(m_revealer.revealed[0], tree.path("VMs/disk.qcow2"));  // the larger one comes first
+    EXPECT_FALSE(hasText(*m_view, QStringLiteral("no file manager answered")));
+
+    // No file manager answers: the message line under the header says so.
+    m_revealer.noFileManager = true;
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    const QString said = ui::revealFailureMessage(tree.path("VMs/disk.qcow2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hasText(*m_view, said); }));
+    screenshot(QStringLiteral("system-show-in-folder-failed"));
 }
 
 }  // namespace

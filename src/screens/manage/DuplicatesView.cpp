@@ -118,7 +118,13 @@ void DuplicatesView::showMessage() {
     m_message->setVisible(!text.isEmpty());
 }
 
-void DuplicatesView::revealInFinder(const std::string& path) { m_revealer.reveal(path); }
+void DuplicatesView::revealInFinder(const std::string& path) {
+    // Said in the message line until the model has news of its own.
+    ui::showInFolder(m_revealer, path, this, [this](const QString& text) {
+        m_message->setText(text);
+        m_message->show();
+    });
+}
 
 void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     const auto& groups = m_app.duplicates()->groups();

@@ -4,7 +4,8 @@
 // the sets found (header "N sets · X recoverable", one card per set) or "No
 // duplicates". "Keep first, trash rest" asks first, then moves every copy
 // but the first to the Trash through the model, which checks each copy
-// again; what could not move is said in the message line under the header.
+// again; what could not move is said in the message line under the header,
+// as is a Show in Folder that no file manager answered.
 //
 // Thread: main thread only. The screen keeps no data of its own: everything
 // it shows is AppModel::duplicates().
@@ -39,7 +40,8 @@ public:
     explicit DuplicatesView(model::AppModel& app, QWidget* parent = nullptr);
     DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent = nullptr);
 
-    // Asks the file manager to show the file, selected.
+    // Asks the file manager to show the file, selected; when none answers,
+    // the message line says so.
     void revealInFinder(const std::string& path);
     // Asks to confirm, then keeps the first copy of the set and moves the rest.
     void keepFirstTrashRest(const std::string& hash);

@@ -46,7 +46,9 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
     });
 }
 
-void ClutterView::revealInFinder(const engine::LargeFile& file) { m_revealer.reveal(file.path); }
+void ClutterView::revealInFinder(const engine::LargeFile& file) {
+    ui::showInFolder(m_revealer, file.path, this, [this](const QString& text) { m_content->setNotice(text); });
+}
 
 bool ClutterView::trashFile(const engine::LargeFile& file) {
     // The model drops the file from the largest files when it moved, which

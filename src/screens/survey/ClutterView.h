@@ -8,7 +8,8 @@
 //
 // Thread: main thread only; the move to the Trash runs there, one file at a
 // time, through the application model's removal path. A move that fails
-// leaves the row and says why under the chips. A file the model would refuse
+// leaves the row and says why under the chips, as does a Show in Folder that
+// no file manager answered. A file the model would refuse
 // (one in the Trash) has no "Move to Trash" in its menu.
 
 #include <QWidget>
@@ -34,7 +35,8 @@ public:
     explicit ClutterView(model::AppModel& app, QWidget* parent = nullptr);
     ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent = nullptr);
 
-    // Asks the file manager to show the file, selected.
+    // Asks the file manager to show the file, selected; when none answers,
+    // the notice line says so.
     void revealInFinder(const engine::LargeFile& file);
     // Moves the file to the Trash through AppModel::trash, which drops it from
     // the survey's largest files when it moved; a failure shows in the notice

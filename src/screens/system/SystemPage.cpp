@@ -137,6 +137,11 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
 
     column->addWidget(new ui::ModuleHeader(model::Screen::system, QStringLiteral("System & snapshots"),
                                            QStringLiteral("what the survey can't show")));
+    // The message line: what a Show in Folder could not do.
+    m_message = note({}, 12, ThemeRole::alert);
+    m_message->setObjectName(QStringLiteral("systemMessage"));
+    m_message->hide();
+    column->addWidget(m_message);
 
     // Capacity.
     m_capacity = addCard(column, 12);
@@ -208,6 +213,8 @@ void SystemPage::showCapacity() {
 
 void SystemPage::showDiskImages() {
     clearFrom(m_diskRows, 2);
+    // A failure about the rows that were shown means nothing for new ones.
+    m_message->hide();
     const auto& images = m_app.insights().diskImages;
     m_diskCard->setVisible(!images.empty());
     const size_t shown = std::min<size_t>(images.size(), kMaxDiskImageRows);
@@ -235,7 +242,12 @@ void SystemPage::showDiskImages() {
         auto* reveal = new ui::SymbolButton("magnifyingglass", 11);
         reveal->setToolTip(QStringLiteral("Show in Folder"));
         reveal->setAccessibleName(QStringLiteral("Show in Folder"));
-        connect(reveal, &QAbstractButton::clicked, this, [this, path] { m_revealer.reveal(path); });
+        connect(reveal, &QAbstractButton::clicked, this, [this, path] {
+            ui::showInFolder(m_revealer, path, this, [this](const QString& text) {
+                m_message->setText(text);
+                m_message->show();
+            });
+        });
 
         auto* entry = new QWidget;
         auto* entryStack = new QVBoxLayout(entry);

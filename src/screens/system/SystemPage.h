@@ -2,7 +2,9 @@
 // The System screen's results page: the capacity, disk-image, snapshot and
 // protected-area cards and the last command's output, in one scrolling
 // column. Reads the application model and the visit's snapshot panel and
-// rebuilds only the card whose inputs changed. Main thread only.
+// rebuilds only the card whose inputs changed. A Show in Folder that no file
+// manager answered is said in the message line under the header. Main
+// thread only.
 
 #include <QWidget>
 
@@ -40,6 +42,7 @@ private:
     QVBoxLayout* m_diskRows;
     QVBoxLayout* m_snapshotRows;
     QWidget* m_refresh;
+    ui::ThemedLabel* m_message;  // under the header; hidden while empty
     ui::ThemedLabel* m_blocked;
     ui::ThemedLabel* m_output;
 };
