@@ -1,11 +1,12 @@
 #include "app/FullDiskAccessView.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "engine/PathText.h"
 #include "ui/widgets/CapsuleButton.h"
-#include "app/FullDiskAccessProbe.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
@@ -33,21 +34,23 @@ protected:
 
 }  // namespace
 
-void openBlockedFolder() {
-    const AccessCheck check = checkFullDiskAccess();
-    if (check.blockedFolder.empty()) return;
-    // The refusing folder cannot be listed itself; the file manager shows it
-    // selected in the folder that holds it, where its permissions can change.
-    ui::desktopFileRevealer().reveal(check.blockedFolder, {});
+QString FullDiskAccessView::instructionsFor(const std::string& folder, const std::string& home) {
+    const QString general = QStringLiteral("Open the folder \u2192 allow reading \u2192 come back.");
+    if (folder.empty()) return QStringLiteral("to survey your whole drive.\n") + general;
+    QString shown = QFile::decodeName(QByteArray::fromStdString(folder));
+    const std::string base = engine::trimTrailingSlashes(home);
+    if (base.size() > 1 && engine::isStrictlyInside(folder, base)) {
+        shown = QStringLiteral("~") + QFile::decodeName(QByteArray::fromStdString(folder.substr(base.size())));
+    }
+    return QStringLiteral("It can't read the folder %1,\nwhich a survey of your whole drive needs.\n").arg(shown) +
+           general;
 }
 
-FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, QWidget* parent)
-    : FullDiskAccessView(std::move(onGranted), Hooks{}, parent) {}
-
-FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks hooks, QWidget* parent)
+FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCheck check, Hooks hooks,
+                                       QWidget* parent)
     : QWidget(parent), m_onGranted(std::move(onGranted)), m_hooks(std::move(hooks)) {
-    if (!m_hooks.hasAccess) m_hooks.hasAccess = [] { return hasFullDiskAccess(); };
-    if (!m_hooks.openFolder) m_hooks.openFolder = openBlockedFolder;
+    if (!m_hooks.checkAccess) m_hooks.checkAccess = [] { return checkFullDiskAccess(); };
+    if (m_hooks.desktop == nullptr) m_hooks.desktop = &ui::desktopFileRevealer();
     setMinimumSize(kSheetSize);
 
     m_poll.setInterval(kPollIntervalMs);
@@ -57,17 +60,17 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks ho
                                       ui::monoFont(20, QFont::Medium), ui::ThemeRole::ink, this);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
-    auto* instructions = new ui::ThemedLabel(
-        QStringLiteral("to survey your whole drive.\nOpen the folder → allow reading → come back."),
-        ui::monoFont(13), ui::ThemeRole::inkSoft, this);
-    instructions->setAlignment(Qt::AlignCenter);
-    instructions->setWordWrap(true);
+    // The folder's name is outside text: a plain-text label.
+    m_instructions = new ui::ThemedLabel({}, ui::monoFont(13), ui::ThemeRole::inkSoft, this);
+    m_instructions->setAlignment(Qt::AlignCenter);
+    m_instructions->setWordWrap(true);
+    setBlockedFolder(std::move(check.blockedFolder));
 
     m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium),
                                QSize(18, 10), this);
     m_open->setFill(ui::paletteAmber());
     m_open->setTextColor(ui::amberButtonInk());
-    connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openFullDiskAccessSettings);
+    connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openBlockedFolder);
 
     auto* spinner = new ui::SmallSpinner(this);
     auto* waiting = new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11),
@@ -91,14 +94,24 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, Hooks ho
     column->addStretch(1);
     column->addWidget(new LockSymbol(this), 0, Qt::AlignHCenter);
     column->addWidget(title);
-    column->addWidget(instructions);
+    column->addWidget(m_instructions);
     column->addWidget(m_open, 0, Qt::AlignHCenter);
     column->addLayout(waitingRow);
     column->addWidget(m_continue, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
-void FullDiskAccessView::openFullDiskAccessSettings() { m_hooks.openFolder(); }
+void FullDiskAccessView::setBlockedFolder(std::string folder) {
+    m_blocked = std::move(folder);
+    m_instructions->setText(instructionsFor(m_blocked, probeHomeFolder()));
+}
+
+QString FullDiskAccessView::instructions() const { return m_instructions->text(); }
+
+void FullDiskAccessView::openBlockedFolder() {
+    // The folder itself, where its permissions can be changed.
+    if (!m_blocked.empty()) m_hooks.desktop->openFolder(m_blocked, {});
+}
 
 void FullDiskAccessView::continueWithoutAccess() {
     m_poll.stop();
@@ -106,7 +119,11 @@ void FullDiskAccessView::continueWithoutAccess() {
 }
 
 void FullDiskAccessView::accessPollTick() {
-    if (!m_hooks.hasAccess()) return;
+    AccessCheck check = m_hooks.checkAccess();
+    if (!check.hasAccess) {
+        if (check.blockedFolder != m_blocked) setBlockedFolder(std::move(check.blockedFolder));
+        return;
+    }
     m_poll.stop();
     if (m_onGranted) m_onGranted();
 }

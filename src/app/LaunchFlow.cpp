@@ -14,8 +14,7 @@ namespace tolm::app {
 
 LaunchFlow::LaunchFlow(QWidget* window, Hooks hooks, QObject* owner)
     : QObject(owner != nullptr ? owner : window), m_window(window), m_hooks(std::move(hooks)) {
-    if (!m_hooks.hasAccess) m_hooks.hasAccess = [] { return hasFullDiskAccess(); };
-    if (!m_hooks.openFolder) m_hooks.openFolder = openBlockedFolder;
+    if (!m_hooks.checkAccess) m_hooks.checkAccess = [] { return checkFullDiskAccess(); };
 }
 
 QDialog* LaunchFlow::welcomeSheet() const { return m_welcomeSheet; }
@@ -25,7 +24,8 @@ FullDiskAccessView* LaunchFlow::accessView() const { return m_accessView; }
 
 void LaunchFlow::launchCheck() {
     if (didOnboard()) {
-        setShowOnboarding(!m_hooks.hasAccess());
+        const AccessCheck check = m_hooks.checkAccess();
+        setShowOnboarding(!check.hasAccess, check);
     } else {
         setShowWelcome(true);
     }
@@ -34,7 +34,8 @@ void LaunchFlow::launchCheck() {
 void LaunchFlow::finishWelcome() {
     storeDidOnboard();
     setShowWelcome(false);
-    setShowOnboarding(!m_hooks.hasAccess());
+    const AccessCheck check = m_hooks.checkAccess();
+    setShowOnboarding(!check.hasAccess, check);
 }
 
 void LaunchFlow::finishAccessOnboarding() {
@@ -62,11 +63,11 @@ void LaunchFlow::setShowWelcome(bool show) {
     }
 }
 
-void LaunchFlow::setShowOnboarding(bool show) {
+void LaunchFlow::setShowOnboarding(bool show, const AccessCheck& check) {
     m_showOnboarding = show;
     if (show && m_accessSheet == nullptr) {
-        m_accessView = new FullDiskAccessView([this] { finishAccessOnboarding(); },
-                                              FullDiskAccessView::Hooks{m_hooks.hasAccess, m_hooks.openFolder});
+        m_accessView = new FullDiskAccessView([this] { finishAccessOnboarding(); }, check,
+                                              FullDiskAccessView::Hooks{m_hooks.checkAccess, m_hooks.desktop});
         ui::Sheet* sheet = ui::openSheet(m_window, m_accessView, FullDiskAccessView::kSheetSize);
         sheet->setDefaultButton(m_accessView->openButton());
         m_accessSheet = sheet;

@@ -15,8 +15,14 @@
 
 #include <functional>
 
+#include "app/FullDiskAccessProbe.h"
+
 class QDialog;
 class QWidget;
+
+namespace tolm::ui {
+class FileRevealer;
+}
 
 namespace tolm::app {
 
@@ -27,12 +33,13 @@ class LaunchFlow : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        // hasFullDiskAccess by default; also the access sheet's poll.
-        std::function<bool()> hasAccess;
+        // checkFullDiskAccess by default; also the access sheet's poll.
+        std::function<AccessCheck()> checkAccess;
         // AppModel::startScan in the application.
         std::function<void()> startScan;
-        // The access sheet's "Open Folder"; openBlockedFolder by default.
-        std::function<void()> openFolder;
+        // Where the access sheet opens the refusing folder; the desktop's
+        // file manager when null. Must outlive the flow.
+        ui::FileRevealer* desktop = nullptr;
     };
 
     // `window` presents the sheets; `owner` (the window when null) owns this
@@ -58,7 +65,8 @@ public:
 
 private:
     void setShowWelcome(bool show);
-    void setShowOnboarding(bool show);
+    // `check` is the probe's answer the sheet names its folder from.
+    void setShowOnboarding(bool show, const AccessCheck& check = {});
 
     QWidget* m_window;
     Hooks m_hooks;

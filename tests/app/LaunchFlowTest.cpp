@@ -5,6 +5,7 @@
 
 #include "Screenshot.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "app/FullDiskAccessProbe.h"
 #include "app/FullDiskAccessView.h"
 #include "app/LaunchFlow.h"
 #include "app/MainWindow.h"
@@ -13,13 +14,20 @@
 #include "app/TolmApp.h"
 #include "app/WelcomeView.h"
 #include "model/AppModel.h"
+#include "support/RecordingRevealer.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 
+using tolm::app::AccessCheck;
 using tolm::app::FullDiskAccessView;
 using tolm::app::LaunchFlow;
 
 namespace {
+
+// The probe's answer when `folder` refuses us (access when empty).
+AccessCheck refusedBy(const std::string& folder) { return AccessCheck{folder.empty(), folder}; }
+
+std::string homeConfig() { return tolm::app::probeHomeFolder() + "/.config"; }
 
 // A main window with the launch flow over an injected probe and survey.
 class LaunchFlowJourney : public ::testing::Test {
@@ -30,9 +38,11 @@ protected:
         window.resize(960, 620);
         tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
         window.show();
-        flow = new LaunchFlow(&window, LaunchFlow::Hooks{[this] { ++probes; return access; },
-                                                         [this] { ++surveys; },
-                                                         [this] { ++folderOpens; }});
+        flow = new LaunchFlow(&window, LaunchFlow::Hooks{[this] {
+                                                             ++probes;
+                                                             return refusedBy(access ? std::string() : blocked);
+                                                         },
+                                                         [this] { ++surveys; }, &desktop});
     }
     void TearDown() override { tolm::ui::setReduceMotionOverride(std::nullopt); }
 
@@ -44,9 +54,10 @@ protected:
     }
 
     bool access = false;
+    std::string blocked = homeConfig();
     int probes = 0;
     int surveys = 0;
-    int folderOpens = 0;
+    tolm::test::RecordingRevealer desktop;
     QWidget window;
     LaunchFlow* flow = nullptr;
 };
@@ -167,22 +178,60 @@ TEST_F(LaunchFlowJourney, ShowingTheWindowAgainKeepsOneSheet) {
     EXPECT_EQ(window.findChildren<QDialog*>().size(), 1);
 }
 
-TEST_F(LaunchFlowJourney, OpenFolderLeavesTheSheetWaiting) {
+TEST_F(LaunchFlowJourney, TheSheetNamesTheRefusingFolderAndOpensIt) {
     tolm::app::storeDidOnboard();
     flow->launchCheck();
     FullDiskAccessView* view = flow->accessView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->blockedFolder(), homeConfig());
+    EXPECT_TRUE(view->instructions().startsWith("It can't read the folder ~/.config,\n"))
+        << view->instructions().toStdString();
     QTest::mouseClick(view->openButton(), Qt::LeftButton);
     QTest::mouseClick(view->openButton(), Qt::LeftButton);
-    EXPECT_EQ(folderOpens, 2);
+    // The folder itself, never its parent and never a reveal in it.
+    EXPECT_EQ(desktop.opened, (std::vector<std::string>{homeConfig(), homeConfig()}));
+    EXPECT_TRUE(desktop.revealed.empty());
     EXPECT_TRUE(view->polling());
     EXPECT_TRUE(flow->showOnboarding());
+
+    // Once that folder reads, the next one that refuses is named and opened.
+    blocked = tolm::app::probeHomeFolder() + "/.local/share";
+    view->accessPollTick();
+    EXPECT_EQ(view->blockedFolder(), blocked);
+    EXPECT_TRUE(view->instructions().contains("~/.local/share,"));
+    QTest::mouseClick(view->openButton(), Qt::LeftButton);
+    EXPECT_EQ(desktop.opened.back(), blocked);
+    EXPECT_TRUE(flow->showOnboarding());
+}
+
+TEST(FullDiskAccessViewTest, InstructionsNameTheFolderAsTheUserKnowsIt) {
+    struct Case {
+        std::string folder;
+        std::string home;
+        const char* firstLine;
+    };
+    const Case cases[] = {
+        {"/home/u/.config", "/home/u", "It can't read the folder ~/.config,"},
+        {"/home/u/.local/share", "/home/u/", "It can't read the folder ~/.local/share,"},
+        {"/home/u", "/home/u", "It can't read the folder /home/u,"},
+        {"/srv/<b>x", "/home/u", "It can't read the folder /srv/<b>x,"},
+        {"/home/user2/.config", "/home/u", "It can't read the folder /home/user2/.config,"},
+        {"/.config", "/", "It can't read the folder /.config,"},
+        {"", "/home/u", "to survey your whole drive."},
+    };
+    for (const Case& c : cases) {
+        const QStringList lines = FullDiskAccessView::instructionsFor(c.folder, c.home).split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first().toStdString(), c.firstLine) << c.folder;
+        EXPECT_EQ(lines.last(), QStringLiteral("Open the folder \u2192 allow reading \u2192 come back."));
+    }
 }
 
 TEST(FullDiskAccessViewTest, ContinuePressedTwiceReportsTwiceWithoutProbing) {
     int granted = 0;
     int probes = 0;
-    FullDiskAccessView view([&] { ++granted; },
-                            FullDiskAccessView::Hooks{[&] { ++probes; return false; }, [] {}});
+    tolm::test::RecordingRevealer desktop;
+    FullDiskAccessView view([&] { ++granted; }, refusedBy(homeConfig()),
+                            FullDiskAccessView::Hooks{[&] { ++probes; return refusedBy(homeConfig()); }, &desktop});
     view.show();
     view.continueWithoutAccess();
     view.continueWithoutAccess();
@@ -194,7 +243,9 @@ TEST(FullDiskAccessViewTest, ContinuePressedTwiceReportsTwiceWithoutProbing) {
 TEST(FullDiskAccessViewTest, TickReportsOnlyOnceAccessIsThere) {
     int granted = 0;
     bool access = false;
-    FullDiskAccessView view([&] { ++granted; }, FullDiskAccessView::Hooks{[&] { return access; }, [] {}});
+    tolm::test::RecordingRevealer desktop;
+    FullDiskAccessView view([&] { ++granted; }, refusedBy(homeConfig()),
+                            FullDiskAccessView::Hooks{[&] { return refusedBy(access ? "" : homeConfig()); }, &desktop});
     view.show();
     view.accessPollTick();
     EXPECT_EQ(granted, 0);
@@ -206,7 +257,9 @@ TEST(FullDiskAccessViewTest, TickReportsOnlyOnceAccessIsThere) {
 }
 
 TEST(FullDiskAccessViewTest, HidingStopsThePoll) {
-    FullDiskAccessView view([] {}, FullDiskAccessView::Hooks{[] { return false; }, [] {}});
+    tolm::test::RecordingRevealer desktop;
+    FullDiskAccessView view([] {}, refusedBy(homeConfig()),
+                            FullDiskAccessView::Hooks{[] { return refusedBy(homeConfig()); }, &desktop});
     view.show();
     EXPECT_TRUE(view.polling());
     view.hide();
@@ -221,7 +274,8 @@ TEST(FullDiskAccessViewTest, Screenshot) {
         tolm::ui::applyTheme(&window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
         window.resize(960, 620);
         window.show();
-        LaunchFlow flow(&window, LaunchFlow::Hooks{[] { return false; }, [] {}, [] {}});
+        tolm::test::RecordingRevealer desktop;
+        LaunchFlow flow(&window, LaunchFlow::Hooks{[] { return refusedBy(homeConfig()); }, [] {}, &desktop});
         tolm::app::storeDidOnboard();
         flow.launchCheck();
         ASSERT_NE(flow.accessSheet(), nullptr);
