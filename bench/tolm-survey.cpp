@@ -5,6 +5,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,5 +73,9 @@ int main(int argc, char** argv) {
                     it->second.bytes, it->second.count);
     }
     std::printf("\ndisk images %zu\n", insights->diskImages.size());
-    return 0;
+    // The application frees a finished tree on a background thread, off the
+    // survey's path; the driver leaves it to the process's end, so its time
+    // is what a window waits for. Every thread has been joined.
+    std::fflush(stdout);
+    std::_Exit(0);
 }

@@ -250,6 +250,11 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
 
     // Child nodes are made before any of them is read: the reader's entries
     // are only valid until its next folder.
+    std::size_t subfolders = 0;
+    for (const DirEntryView& entry : worker.reader.entries()) {
+        subfolders += entry.isDirectory() && entry.deviceID == rootDev;
+    }
+    node->children.reserve(subfolders);
     for (const DirEntryView& entry : worker.reader.entries()) {
         if (!entry.isDirectory() || entry.deviceID != rootDev) continue;  // mount points get no node
         FSNode::addChild(node, std::string(entry.name), entry.modTime);
