@@ -70,8 +70,18 @@ AppModel::AppModel(Backend backend, QObject* parent)
         return failures;
     };
     m_tune = new TuneModel(std::move(tune), this);
-    m_apps = new AppsModel(this);
-    m_duplicates = new DuplicatesModel(this);
+    // Uninstalling and removing copies go through the one removal path, so
+    // the scan roots, the home folder and the Trash are guarded there too.
+    m_apps = new AppsModel(AppsModel::Backend::system([this] { return m_scanRoots; },
+                                                      [this](const std::string& path) {
+                                                          RemovalOutcome outcome = std::move(trash({path}).front());
+                                                          return AppsModel::MoveResult{outcome.moved(),
+                                                                                       std::move(outcome.message)};
+                                                      }),
+                           this);
+    m_duplicates = new DuplicatesModel(
+        DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) { return trash(paths); }),
+        this);
     // A long history file takes seconds to decode: the window must not wait
     // for it. A history set meanwhile (a survey that finished first) is newer
     // than the file's and wins.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/Trash.h"
 #include "model/Assign.h"
 
 namespace tolm::model {
@@ -36,13 +35,6 @@ AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::str
     backend.moveToTrash = std::move(moveToTrash);
     return backend;
 }
-
-AppsModel::AppsModel(QObject* parent)
-    : AppsModel(Backend::system({}, [](const std::string& path) {
-          const engine::TrashOutcome outcome = engine::moveToTrash(path);
-          return MoveResult{outcome.trashed, QString::fromStdString(outcome.description)};
-      }),
-                parent) {}
 
 AppsModel::AppsModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
 
@@ -126,13 +118,16 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
     // The application goes first: while it stays installed, its data is still its own.
     const MoveResult app = m_backend.moveToTrash(appPath);
     if (!app.moved) {
-        setMessage(tr("Couldn't move %1 to the Trash: %2").arg(name, app.error));
+        setMessage(app.error.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(name) : app.error);
         return false;
     }
     QStringList failures;
     for (const Leftover& leftover : leftovers) {
         const MoveResult moved = m_backend.moveToTrash(leftover.path);
-        if (!moved.moved) failures << QStringLiteral("%1 (%2)").arg(displayName(leftover.path), moved.error);
+        if (!moved.moved) {
+            failures << (moved.error.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(displayName(leftover.path))
+                                               : moved.error);
+        }
     }
     std::vector<AppEntry> apps = m_apps;
     std::erase_if(apps, [&](const AppEntry& a) { return a.path == appPath; });
@@ -140,10 +135,13 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
     if (failures.isEmpty()) {
         setMessage({});
     } else {
-        setMessage(tr("Moved %1 to the Trash, but %2 leftover items couldn't be moved: %3")
-                       .arg(name)
-                       .arg(failures.size())
-                       .arg(failures.join(QStringLiteral(", "))));
+        // The first failure's own line says what and why; a count covers the rest.
+        QString text = tr("Moved %1 to the Trash, but %2 of its leftovers stayed. %3")
+                           .arg(name)
+                           .arg(failures.size())
+                           .arg(failures.front());
+        if (failures.size() > 1) text += tr(" (and %1 more)").arg(failures.size() - 1);
+        setMessage(text);
     }
     return true;
 }

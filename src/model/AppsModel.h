@@ -40,7 +40,7 @@ public:
     // The result of moving one item to the Trash.
     struct MoveResult {
         bool moved = false;
-        QString error;  // one line for the user when not moved
+        QString error;  // one line for the user when not moved (names the item and the reason)
     };
 
     // The outside world the model works through; tests replace parts of it.
@@ -63,7 +63,6 @@ public:
                               std::function<MoveResult(const std::string&)> moveToTrash);
     };
 
-    explicit AppsModel(QObject* parent = nullptr);
     explicit AppsModel(Backend backend, QObject* parent = nullptr);
     ~AppsModel() override;
 

@@ -31,20 +31,21 @@ QString skippedText(const std::vector<std::pair<std::string, engine::CopyState>>
     return QStringLiteral("Skipped %1 copies that changed or went away since the scan.").arg(skipped.size());
 }
 
-QString failedText(const std::vector<std::pair<std::string, std::string>>& failed) {
+// The removal path's own line (which names the path and the reason) for one
+// failure; a count for several.
+QString failedText(const std::vector<std::pair<std::string, QString>>& failed) {
     if (failed.empty()) return {};
     if (failed.size() == 1) {
-        const auto& [path, reason] = failed.front();
-        QString text = QStringLiteral("Couldn't move %1 to the Trash").arg(quoted(path));
-        if (!reason.empty()) text += QStringLiteral(": ") + QString::fromStdString(reason);
-        return text + QLatin1Char('.');
+        const auto& [path, message] = failed.front();
+        return message.isEmpty() ? QStringLiteral("Couldn't move %1 to the Trash.").arg(quoted(path)) : message;
     }
     return QStringLiteral("Couldn't move %1 copies to the Trash.").arg(failed.size());
 }
 
 }  // namespace
 
-DuplicatesModel::Backend DuplicatesModel::Backend::system() {
+DuplicatesModel::Backend DuplicatesModel::Backend::system(
+    std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash) {
     Backend backend;
     backend.find = [](const std::vector<std::string>& roots, const engine::CancelFlag& cancel) {
         engine::DuplicateSearch search;
@@ -54,16 +55,9 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system() {
         return engine::findDuplicates(search);
     };
     backend.check = engine::checkCopy;
-    backend.trash = [](const std::vector<std::string>& paths) {
-        std::vector<engine::TrashOutcome> outcomes;
-        outcomes.reserve(paths.size());
-        for (const std::string& path : paths) outcomes.push_back(engine::moveToTrash(path));
-        return outcomes;
-    };
+    backend.trash = std::move(trash);
     return backend;
 }
-
-DuplicatesModel::DuplicatesModel(QObject* parent) : DuplicatesModel(Backend::system(), parent) {}
 
 DuplicatesModel::DuplicatesModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
 
@@ -139,16 +133,16 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
             skipped.emplace_back(copy.path, state);
         }
     }
-    const std::vector<engine::TrashOutcome> outcomes =
-        toMove.empty() ? std::vector<engine::TrashOutcome>{} : m_backend.trash(toMove);
+    const std::vector<RemovalOutcome> outcomes =
+        toMove.empty() ? std::vector<RemovalOutcome>{} : m_backend.trash(toMove);
 
     std::vector<std::string> moved;
-    std::vector<std::pair<std::string, std::string>> failed;
+    std::vector<std::pair<std::string, QString>> failed;
     for (std::size_t i = 0; i < toMove.size(); ++i) {
-        if (i < outcomes.size() && outcomes[i].trashed) {
+        if (i < outcomes.size() && outcomes[i].moved()) {
             moved.push_back(toMove[i]);
         } else {
-            failed.emplace_back(toMove[i], i < outcomes.size() ? outcomes[i].description : std::string());
+            failed.emplace_back(toMove[i], i < outcomes.size() ? outcomes[i].message : QString());
         }
     }
 

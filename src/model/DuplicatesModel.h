@@ -20,8 +20,8 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/DuplicateFinder.h"
-#include "engine/Trash.h"
 #include "model/BackgroundJobs.h"
+#include "model/Removal.h"
 
 namespace tolm::model {
 
@@ -44,15 +44,15 @@ public:
             find;
         // Where a copy stands now compared with when it was hashed.
         std::function<engine::CopyState(const engine::DuplicateCopy& copy, std::int64_t size)> check;
-        // Moves the paths to the Trash, one outcome per path in order (main thread).
-        std::function<std::vector<engine::TrashOutcome>(const std::vector<std::string>& paths)> trash;
+        // Moves the paths to the Trash under the application's removal rules,
+        // one outcome per path in order (main thread).
+        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>& paths)> trash;
 
-        // The finder with kMinSize, the file system's own check, and the
-        // engine's move to the Trash.
-        static Backend system();
+        // The finder with kMinSize and the file system's own check; moves
+        // through trash.
+        static Backend system(std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash);
     };
 
-    explicit DuplicatesModel(QObject* parent = nullptr);
     explicit DuplicatesModel(Backend backend, QObject* parent = nullptr);
     ~DuplicatesModel() override;
 

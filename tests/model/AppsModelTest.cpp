@@ -83,7 +83,10 @@ struct Fake {
             return std::vector<AppLeftover>{{app.path + ".data", 10}};
         };
         b.moveToTrash = [this](const std::string& path) {
-            if (refuse.count(path)) return AppsModel::MoveResult{false, "Permission denied"};
+            if (refuse.count(path)) {
+                return AppsModel::MoveResult{false,
+                                             QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+            }
             moved.push_back(path);
             return AppsModel::MoveResult{true, {}};
         };
@@ -203,7 +206,7 @@ TEST(AppsModel, AnApplicationThatCannotMoveKeepsEverythingAndSaysSo) {
     EXPECT_TRUE(fake.moved.empty());
     EXPECT_EQ(paths(model.apps()), (std::vector<std::string>{"/a/Editor"}));
     EXPECT_EQ(changes.count(), 0);
-    EXPECT_EQ(model.message(), "Couldn't move Editor to the Trash: Permission denied");
+    EXPECT_EQ(model.message(), "Couldn't move /a/Editor to the Trash: Permission denied");
 }
 
 TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
@@ -215,8 +218,8 @@ TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
     EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1}, {"/d/org.x.Editor", 2}}));
     EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/d/org.x.Editor"}));
     EXPECT_TRUE(model.apps().empty());
-    EXPECT_EQ(model.message(),
-              "Moved Editor to the Trash, but 1 leftover items couldn't be moved: /c/editor (Permission denied)");
+    EXPECT_EQ(model.message(), "Moved Editor to the Trash, but 1 of its leftovers stayed. "
+                               "Couldn't move /c/editor to the Trash: Permission denied");
 }
 
 TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "ModelTestSupport.h"
+#include "engine/PathText.h"
 #include "engine/Trash.h"
+#include "model/Removal.h"
 
 using namespace tolm::model;
 using namespace tolm::model::test;
@@ -63,23 +65,21 @@ DuplicateGroup group(const std::string& name, qint64 size, int copies) {
 // A backend with the real finder (every size counts) and the real checks,
 // moving to the test's own Trash; `failing` paths fail to move.
 DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr) {
-    DuplicatesModel::Backend backend = DuplicatesModel::Backend::system();
+    // The application's removal rules, as AppModel applies them.
+    DuplicatesModel::Backend backend = DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
+        const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
+        return tolm::model::moveEachToTrash(paths, rules, [failing](const std::string& path) {
+            if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
+                return TrashOutcome{false, EACCES, "Couldn't move " + path + " to the Trash: Permission denied", {}, {}};
+            }
+            return tolm::engine::moveToTrash(path);
+        });
+    });
     backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
         tolm::engine::DuplicateSearch search;
         search.roots = roots;
         search.cancel = &cancel;
         return tolm::engine::findDuplicates(search);
-    };
-    backend.trash = [failing](const std::vector<std::string>& paths) {
-        std::vector<TrashOutcome> outcomes;
-        for (const std::string& path : paths) {
-            if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
-                outcomes.push_back(TrashOutcome{false, EACCES, "Permission denied", {}, {}});
-            } else {
-                outcomes.push_back(tolm::engine::moveToTrash(path));
-            }
-        }
-        return outcomes;
     };
     return backend;
 }
@@ -171,7 +171,11 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     DuplicatesModel::Backend backend = realBackend();
     backend.check = [](const DuplicateCopy&, std::int64_t) { return CopyState::same; };
     backend.trash = [](const std::vector<std::string>& paths) {
-        return std::vector<TrashOutcome>(paths.size(), TrashOutcome{true, 0, {}, {}, {}});
+        std::vector<tolm::model::RemovalOutcome> outcomes;
+        for (const std::string& path : paths) {
+            outcomes.push_back({path, tolm::model::RemovalOutcome::Result::moved, {}});
+        }
+        return outcomes;
     };
     DuplicatesModel model(backend);
     model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
@@ -237,7 +241,9 @@ TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("c")));
     EXPECT_EQ(model.recoverable(), 14);
     EXPECT_THAT(trashed(), ElementsAre("b"));
-    EXPECT_EQ(model.message(), QString::fromUtf8("Couldn't move \u201Cc\u201D to the Trash: Permission denied."));
+    // The removal path's own line: the copy's whole path (copies share their
+    // names) and the reason, said once.
+    EXPECT_EQ(model.message(), QString::fromStdString("Couldn't move " + path("c") + " to the Trash: Permission denied"));
 }
 
 TEST_F(DuplicatesModelTest, AChangedCopyIsSkipped) {

@@ -227,3 +227,26 @@ TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
 }
 
 }  // namespace
+
+TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
+    // The Apps screen moves through the application's removal path: a scan
+    // root is refused there as everywhere, and only allowed paths reach the
+    // backend.
+    FakeMover mover;
+    AppModel app(mover.backend());
+    const std::string root = dataHome() + "/Editor.AppImage";
+    const std::string other = dataHome() + "/Viewer.AppImage";
+    app.setScanRoots({dataHome() + "/elsewhere", root});
+    ASSERT_NE(app.apps(), nullptr);
+
+    EXPECT_FALSE(app.apps()->uninstall(root, {}));
+    EXPECT_TRUE(mover.asked.empty());
+    EXPECT_EQ(app.apps()->message(), "A folder the survey starts from is never moved to the Trash.");
+
+    mover.failing = {dataHome() + "/viewer-data"};
+    EXPECT_TRUE(app.apps()->uninstall(other, {{dataHome() + "/viewer-data", 1}, {root, 1}}));
+    EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
+    EXPECT_EQ(app.apps()->message(),
+              QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
+                                     dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
+}

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -76,7 +78,9 @@ protected:
         m_root = dataHome() + "/" + folder;
         for (const char* name : {"a", "b", "c"}) writeFile(m_root + "/" + name, kCopySize, 'd');
         writeFile(m_root + "/unique", kCopySize, 'u');
-        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+        model::AppModel::Backend backend = model::test::inertBackend();
+        backend.moveToTrash = [](const std::string& path) { return engine::moveToTrash(path); };
+        m_app = std::make_unique<model::AppModel>(backend);
         m_app->setScanRoots({m_root});
     }
 
@@ -226,7 +230,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
               (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("c"))}));
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 2.1 MB recoverable"));
     EXPECT_TRUE(view.messageVisible());
-    EXPECT_TRUE(view.message().startsWith(QStringLiteral("Couldn't move \u201Cc\u201D to the Trash")))
+    EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))
         << view.message().toStdString();
 }
 
@@ -273,6 +277,22 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         QTest::qWait(100);
         ASSERT_EQ(view.list()->cardCount(), 2);
         saveShot(*m_window, QStringLiteral("duplicates-groups-") + palette);
+        // The question over the screen: the window with the sheet drawn where it stands.
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());
+        ASSERT_NE(view.confirmation(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
+        QTest::qWait(50);
+        {
+            QPixmap shot = m_window->grab();
+            QPainter painter(&shot);
+            QWidget* sheet = view.confirmation();
+            painter.drawPixmap(m_window->mapFromGlobal(sheet->mapToGlobal(QPoint(0, 0))), sheet->grab());
+            painter.end();
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            ASSERT_TRUE(shot.save(folder + QStringLiteral("/duplicates-confirm-") + palette + QStringLiteral(".png")));
+        }
+        view.confirmation()->close();
+        QTest::qWait(50);
         const bool locked = setImmutable(path("b"), true);
         keepFirst(view, 0, true);
         if (locked) setImmutable(path("b"), false);

@@ -33,8 +33,9 @@ model::AppsModel::Backend refusingBackend() {
     b.scanApplications = [](const model::AppsPlaces&, engine::CancelFlag&) { return std::vector<Entry>{}; };
     b.dataFootprint = [](const Entry&, const model::AppsPlaces&) { return qint64(0); };
     b.findLeftovers = [](const Entry&, const model::AppsPlaces&) { return std::vector<model::AppLeftover>{}; };
-    b.moveToTrash = [](const std::string&) {
-        return model::AppsModel::MoveResult{false, QStringLiteral("Permission denied")};
+    b.moveToTrash = [](const std::string& path) {
+        return model::AppsModel::MoveResult{
+            false, QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
     };
     return b;
 }
@@ -80,7 +81,7 @@ TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     apps.uninstall("/h/A/Obsidian.AppImage", {});
     EXPECT_EQ(list->rowCount(), 3);
     EXPECT_TRUE(content.messageVisible());
-    EXPECT_EQ(content.message(), QStringLiteral("Couldn't move Obsidian to the Trash: Permission denied"));
+    EXPECT_EQ(content.message(), QStringLiteral("Couldn't move /h/A/Obsidian.AppImage to the Trash: Permission denied"));
 }
 
 TEST(AppsContent, AnEmptyListShowsNoAppsFound) {

@@ -103,7 +103,10 @@ struct FakeCatalogue {
             return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000}};
         };
         b.moveToTrash = [this](const std::string& path) {
-            if (refuseMoves) return model::AppsModel::MoveResult{false, QStringLiteral("Permission denied")};
+            if (refuseMoves) {
+                return model::AppsModel::MoveResult{
+                    false, QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+            }
             moved.push_back(path);
             return model::AppsModel::MoveResult{true, {}};
         };
@@ -242,14 +245,14 @@ TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
     clickUninstall(m_view->content()->list(), 0);
     UninstallSheet* sheet = m_view->sheet();
     ASSERT_NE(sheet, nullptr);
-    const QString name = QString::fromStdString(sheet->app().name);
+    const QString path = QString::fromStdString(sheet->app().path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
     QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
     EXPECT_TRUE(m_fake.moved.empty());
     EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
     EXPECT_TRUE(m_view->content()->messageVisible());
     EXPECT_EQ(m_view->content()->message(),
-              QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(name));
+              QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(path));
 }
 
 TEST_F(AppsViewTest, AnEmptyFolderShowsNoAppsFoundWithoutAScanButton) {
