@@ -19,6 +19,7 @@
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
+#include "ui/Underlay.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::ui {
@@ -37,8 +38,14 @@ struct FaceLine {
 ScanButton::ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable, std::function<void()> action,
                        QWidget* parent)
     : QWidget(parent), m_phase(phase), m_bytes(bytes), m_recoverable(recoverable), m_clock(new FrameClock(this)) {
-    const int side = static_cast<int>(kControlSize) + 2 * glowMargin();
+    const int side = static_cast<int>(kControlSize);
     setFixedSize(side, side);
+    // The glow spreads past the control, under whatever lies around it.
+    const int reach = glowMargin();
+    m_glow = new Underlay(this, QMargins(reach, reach, reach, reach), [this](QPainter& p, const QRectF& body) {
+        const double half = kControlSize / 2 + glowMargin();
+        p.drawPixmap(body.center() - QPointF(half, half), glow(themeOf(this), glowOpacity()));
+    });
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
     m_clock->setOnFrame([this] {
@@ -63,6 +70,7 @@ void ScanButton::setPhase(Phase phase) {
     m_amount.setText(shownAmount(), false);
     m_clock->setWanted(phase == Phase::scanning);
     update();
+    m_glow->update();
 }
 
 void ScanButton::setBytes(std::int64_t bytes, bool animated) {
@@ -143,7 +151,7 @@ QStringList ScanButton::faceLines() const {
 }
 
 QSize ScanButton::sizeHint() const {
-    const int side = static_cast<int>(kControlSize) + 2 * glowMargin();
+    const int side = static_cast<int>(kControlSize);
     return {side, side};
 }
 
@@ -151,6 +159,7 @@ void ScanButton::setHover(bool hover) {
     if (hover == m_hover) return;
     m_hover = hover;
     update();
+    m_glow->update();
 }
 
 void ScanButton::enterEvent(QEnterEvent* event) {
@@ -174,7 +183,7 @@ void ScanButton::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    // The glow is decoration: a press there belongs to whatever lies behind.
+    // The ring is decoration: a press there belongs to whatever lies behind.
     event->ignore();
 }
 
@@ -206,19 +215,17 @@ QRect ScanButton::ringRect() const {
     return QRectF(c.x() - reach, c.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
 }
 
-const QPixmap& ScanButton::backdrop(const TolmTheme& t, double glowOpacity) {
+const QPixmap& ScanButton::backdrop(const TolmTheme& t) {
     const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+    const QString key = QStringLiteral("%1|%2|%3|%4")
                             .arg(width())
                             .arg(dpr)
-                            .arg(glowOpacity)
-                            .arg(t.accent.rgba())
                             .arg(t.hairline.rgba())
                             .arg(t.surface.rgba());
     auto found = m_backdrops.constFind(key);
     if (found != m_backdrops.constEnd()) return *found;
-    // Three glows (idle, hovered, scanning) per palette.
-    if (m_backdrops.size() >= 6) m_backdrops.clear();
+    // One per palette.
+    if (m_backdrops.size() >= 2) m_backdrops.clear();
     QPixmap& backdrop = m_backdrops[key];
     backdrop = QPixmap((QSizeF(size()) * dpr).toSize());
     backdrop.setDevicePixelRatio(dpr);
@@ -227,23 +234,6 @@ const QPixmap& ScanButton::backdrop(const TolmTheme& t, double glowOpacity) {
     QPainter p(&backdrop);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = controlCenter();
-    {
-        // The glow holds no detail finer than its blur: drawn at a quarter of
-        // the size and scaled up, it looks the same at a sixteenth of the cost.
-        constexpr qreal kGlowScale = 0.25;
-        QImage glowImage((QSizeF(size()) * dpr * kGlowScale).toSize(), QImage::Format_ARGB32_Premultiplied);
-        glowImage.fill(Qt::transparent);
-        QPainter g(&glowImage);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.scale(dpr * kGlowScale, dpr * kGlowScale);
-        QColor glow = t.accent;
-        glow.setAlphaF(static_cast<float>(glowOpacity));
-        fillBlurredDisc(g, c, kControlSize / 2, kGlowBlur, glow);
-        g.end();
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(QPointF(0, 0), QSizeF(size())), glowImage);
-    }
-
     const double r = kRingDiameter / 2;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(t.hairline, kRingWidth));
@@ -261,12 +251,43 @@ const QPixmap& ScanButton::backdrop(const TolmTheme& t, double glowOpacity) {
     return backdrop;
 }
 
+const QPixmap& ScanButton::glow(const TolmTheme& t, double opacity) {
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("%1|%2|%3").arg(dpr).arg(opacity).arg(t.accent.rgba());
+    auto found = m_glows.constFind(key);
+    if (found != m_glows.constEnd()) return *found;
+    // Three glows (idle, hovered, scanning) per palette.
+    if (m_glows.size() >= 6) m_glows.clear();
+    const double side = kControlSize + 2 * glowMargin();
+    QPixmap& glow = m_glows[key];
+    glow = QPixmap((QSizeF(side, side) * dpr).toSize());
+    glow.setDevicePixelRatio(dpr);
+    glow.fill(Qt::transparent);
+    // The glow holds no detail finer than its blur: drawn at a quarter of
+    // the size and scaled up, it looks the same at a sixteenth of the cost.
+    constexpr qreal kGlowScale = 0.25;
+    QImage small((QSizeF(side, side) * dpr * kGlowScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::transparent);
+    QPainter g(&small);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.scale(dpr * kGlowScale, dpr * kGlowScale);
+    QColor color = t.accent;
+    color.setAlphaF(static_cast<float>(opacity));
+    fillBlurredDisc(g, QPointF(side / 2, side / 2), kControlSize / 2, kGlowBlur, color);
+    g.end();
+    QPainter p(&glow);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(0, 0, side, side), small);
+    return glow;
+}
+
 void ScanButton::warmUp() {
     // The first frames of a survey must not wait for the scanning glow or for
     // the face's digits to be laid out for the first time.
     if (!isVisible()) return;
     const TolmTheme t = themeOf(this);
-    for (double opacity : {kIdleGlow, kHoverGlow, kScanningGlow}) backdrop(t, opacity);
+    backdrop(t);
+    for (double opacity : {kIdleGlow, kHoverGlow, kScanningGlow}) glow(t, opacity);
     QImage scratch(size(), QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     QPainter p(&scratch);
@@ -279,7 +300,7 @@ void ScanButton::warmUp() {
 void ScanButton::paintEvent(QPaintEvent*) {
     const TolmTheme t = themeOf(this);
     QPainter p(this);
-    p.drawPixmap(0, 0, backdrop(t, glowOpacity()));
+    p.drawPixmap(0, 0, backdrop(t));
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = controlCenter();
 

@@ -5,7 +5,8 @@
 // recoverable amount after. Only the 196 px disc is live: hovering it raises
 // the glow and pressing it calls the action; the glow and the rings around it
 // are not part of the control, and while a survey runs it ignores presses.
-// The widget reserves room around the 250 px control for the glow's blur.
+// The widget is the 250 px control; the glow's blur spreads past it, drawn
+// under its neighbours on the page that holds it (see Underlay).
 // Main thread only.
 
 #include <QHash>
@@ -21,6 +22,7 @@
 namespace tolm::ui {
 
 class FrameClock;
+class Underlay;
 struct TolmTheme;
 
 class ScanButton : public QWidget {
@@ -50,7 +52,7 @@ public:
     bool isRolling() const;
     Phase phase() const { return m_phase; }
 
-    // Room on every side of the control for the glow.
+    // How far the glow spreads past the control on every side.
     static int glowMargin();
     QPointF controlCenter() const;
     // Whether a point (widget coordinates) lies on the disc, the live area.
@@ -83,9 +85,12 @@ private:
     void setHover(bool hover);
     void trigger();
     void paintFace(QPainter& p, const TolmTheme& t) const;
-    // The glow, the track and the disc: they change only with the phase, the
-    // hover and the palette, so a turning frame draws them from one image.
-    const QPixmap& backdrop(const TolmTheme& t, double glowOpacity);
+    // The track and the disc: they change only with the palette, so a
+    // turning frame draws them from one image.
+    const QPixmap& backdrop(const TolmTheme& t);
+    // The glow, centred in an image that reaches glowMargin() past the
+    // control; it changes only with the phase, the hover and the palette.
+    const QPixmap& glow(const TolmTheme& t, double opacity);
     // Prepares, after the button is shown, what the first survey frames need.
     void warmUp();
     // What moves while a survey runs: the arc and the face inside it.
@@ -99,9 +104,11 @@ private:
     bool m_hover = false;
     bool m_pressed = false;
     FrameClock* m_clock;
+    Underlay* m_glow = nullptr;
     RollingText m_amount;
     bool m_amountRolling = false;
     QHash<QString, QPixmap> m_backdrops;
+    QHash<QString, QPixmap> m_glows;
 };
 
 }  // namespace tolm::ui

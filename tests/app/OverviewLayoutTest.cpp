@@ -81,6 +81,21 @@ protected:
 
 }  // namespace
 
+// At the default window size the idle face is whole: the scan button, the
+// introduction and the four pills, without scrolling.
+TEST_F(OverviewLayout, TheIdleFaceFitsTheDefaultWindow) {
+    ASSERT_NE(overview(), nullptr);
+    settle();
+    ui::ScanButton* button = overview()->scanButton();
+    // The layout gives the button the control's own size; its glow lies behind its neighbours.
+    EXPECT_EQ(button->height(), static_cast<int>(ui::ScanButton::kControlSize));
+    const int visibleHeight = scroller()->viewport()->height();
+    for (ui::FeaturePill* pill : overview()->featurePills()) {
+        EXPECT_LE(onPage(pill).bottom(), visibleHeight) << pill->text().toStdString();
+    }
+    EXPECT_EQ(scroller()->verticalScrollBar()->maximum(), 0);
+}
+
 // Every segment of the storage bar keeps its legend entry, whole and inside
 // the card, at every window width.
 TEST_F(OverviewLayout, TheStorageLegendKeepsEveryEntryAtEveryWidth) {

@@ -1,6 +1,7 @@
 #include "ui/ScanButton.h"
 
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ struct Fixture {
 
     explicit Fixture(Phase phase, std::int64_t bytes = 0, std::int64_t recoverable = 0) {
         button = new ScanButton(phase, bytes, recoverable, [this] { ++presses; }, &window);
+        // Room around the control for its glow, which is drawn on the window.
+        window.resize(560, 560);
+        button->move(155, 155);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
@@ -102,11 +106,28 @@ TEST(ScanButton, ArcTurnsOncePerTurnTimeAndStandsStillUnderReduceMotion) {
     EXPECT_EQ(ScanButton::arcAngle(123.456, true), 0.0);
 }
 
-TEST(ScanButton, ReservesRoomForTheGlowAroundTheControl) {
+// A layout gives the button the control's own 250 px; the glow spreads past
+// it on the page beneath, and brightens when the pointer is on the disc.
+TEST(ScanButton, TakesTheControlsSizeAndItsGlowSpreadsAroundIt) {
     QWidget host;
-    ScanButton button(Phase::idle, 0, 0, {}, &host);
-    EXPECT_GT(ScanButton::glowMargin(), 0);
-    EXPECT_EQ(button.width(), 250 + 2 * ScanButton::glowMargin());
+    applyTheme(&host, TolmTheme::dark());
+    host.setAutoFillBackground(true);
+    host.resize(600, 600);
+    auto* button = new ScanButton(Phase::idle, 0, 0, {}, &host);
+    EXPECT_EQ(button->size(), QSize(250, 250));
+    EXPECT_EQ(button->sizeHint(), QSize(250, 250));
+    button->move(175, 175);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QColor ground = TolmTheme::dark().ground;
+    auto redAt = [&](QPoint p) { return host.grab().toImage().pixelColor(p).red(); };
+    // 12 px left of the control, on its middle line; and a corner far from it.
+    const QPoint beside(175 - 12, 300);
+    const int restGlow = redAt(beside);
+    EXPECT_GT(restGlow, ground.red() + 20);
+    EXPECT_LE(std::abs(redAt(QPoint(5, 5)) - ground.red()), 2);
+    moveTo(button, button->controlCenter());
+    EXPECT_GT(redAt(beside), restGlow);
 }
 
 TEST(ScanButton, OnlyAnAnimatedChangeOfTheShownAmountRolls) {
@@ -129,7 +150,8 @@ TEST(ScanButton, TheDrawnGlowAndDiscFollowThePhaseAndThePalette) {
     Fixture f(Phase::idle);
     const QPoint disc = (f.centre() + QPointF(0, -ScanButton::kDiscDiameter / 2 + 8)).toPoint();
     const QPoint glow = f.inGlow().toPoint();
-    auto pixel = [&](QPoint at) { return f.button->grab().toImage().pixelColor(at); };
+    // The glow lies outside the button, on the window beneath it.
+    auto pixel = [&](QPoint at) { return f.window.grab().toImage().pixelColor(f.button->mapTo(&f.window, at)); };
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
                std::abs(a.blue() - b.blue()) <= 2;
