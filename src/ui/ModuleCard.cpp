@@ -14,6 +14,7 @@
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
+#include "ui/Underlay.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::ui {
@@ -75,9 +76,12 @@ ModuleCard::ModuleCard(std::string symbol, const QString& title, const QString& 
     easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     m_hoverAnimation.setEasingCurve(easeOut);
     m_hoverAnimation.setDuration(kHoverMs);
+    // The shadow lies under the card and its neighbours, past the card's own rectangle.
+    m_shadow = new Underlay(this, shadowReach(), [this](QPainter& p, const QRectF& frame) { paintShadow(p, frame); });
     connect(&m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_progress = v.toDouble();
         update();
+        m_shadow->update();
     });
     if (action) connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
 }
@@ -106,14 +110,31 @@ void ModuleCard::setDetail(const QString& detail) {
     update();
 }
 
-QMargins ModuleCard::shadowMargins() {
+QMargins ModuleCard::shadowReach() {
     const int spread = static_cast<int>(std::ceil(blurReach(kHoverBlur)));
     const int drop = static_cast<int>(kShadowDrop);
     return QMargins(spread, spread - drop, spread, spread + drop);
 }
 
 QRectF ModuleCard::frameRect() const {
-    return QRectF(rect().marginsRemoved(shadowMargins()));
+    return QRectF(rect());
+}
+
+void ModuleCard::paintShadow(QPainter& p, const QRectF& frame) const {
+    if (frame.isEmpty()) return;
+    // The two cached blurs cross-faded, so hovering never blurs per frame.
+    const QColor shadowColor(0, 0, 0, themeOf(this).isDark ? 64 : 15);  // black at 0.25 / 0.06
+    const QPainterPath shape = continuousRect(frame, kCornerRadius);
+    const struct {
+        double blur;
+        double weight;
+    } shadows[] = {{kRestBlur, 1 - m_progress}, {kHoverBlur, m_progress}};
+    for (const auto& s : shadows) {
+        if (s.weight <= 0) continue;
+        p.setOpacity(s.weight);
+        drawShadow(p, shape, s.blur, shadowColor, QPointF(0, kShadowDrop));
+    }
+    p.setOpacity(1);
 }
 
 QColor ModuleCard::currentFill() const {
@@ -142,21 +163,15 @@ bool ModuleCard::hasHeightForWidth() const {
 }
 
 int ModuleCard::heightForWidth(int width) const {
-    const QMargins m = shadowMargins();
-    const double frameWidth = width - m.left() - m.right();
-    return static_cast<int>(std::ceil(frameHeightFor(frameWidth))) + m.top() + m.bottom();
+    return static_cast<int>(std::ceil(frameHeightFor(width)));
 }
 
 QSize ModuleCard::sizeHint() const {
-    const QMargins m = shadowMargins();
-    const int width = 240 + m.left() + m.right();
-    return {width, heightForWidth(width)};
+    return {240, heightForWidth(240)};
 }
 
 QSize ModuleCard::minimumSizeHint() const {
-    const QMargins m = shadowMargins();
-    const int width = 160 + m.left() + m.right();
-    return {width, static_cast<int>(kMinimumHeight) + m.top() + m.bottom()};
+    return {160, static_cast<int>(kMinimumHeight)};
 }
 
 bool ModuleCard::hitButton(const QPoint& pos) const {
@@ -196,20 +211,6 @@ void ModuleCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-
-    // Shadow: the two cached blurs cross-faded, so hovering never blurs per frame.
-    const QColor shadowColor(0, 0, 0, t.isDark ? 64 : 15);  // black at 0.25 / 0.06
-    const QPainterPath shape = continuousRect(frame, kCornerRadius);
-    const struct {
-        double blur;
-        double weight;
-    } shadows[] = {{kRestBlur, 1 - m_progress}, {kHoverBlur, m_progress}};
-    for (const auto& s : shadows) {
-        if (s.weight <= 0) continue;
-        p.setOpacity(s.weight);
-        drawShadow(p, shape, s.blur, shadowColor, QPointF(0, kShadowDrop));
-    }
-    p.setOpacity(1);
 
     p.fillPath(continuousRect(frame, kCornerRadius), currentFill());
     strokeInside(p, frame, kCornerRadius, currentOutline());

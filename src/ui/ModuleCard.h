@@ -2,8 +2,9 @@
 // A clickable finding card: a tinted tile with the symbol and a chevron, the
 // headline figure, a title that may wrap and a one-line detail. Hovering the
 // card's frame lifts it (raised fill, tinted outline, wider shadow) over
-// 0.15 s; a click anywhere on the frame calls the action once. The widget
-// keeps a margin around the frame for the shadow; only the frame is live.
+// 0.15 s; a click anywhere on the frame calls the action once. The widget is
+// the frame; the shadow spreads past it, drawn under its neighbours on the
+// page that holds it (see Underlay).
 // Texts are shown as given; a value changed as part of an animated update
 // rolls its digits. Main thread only.
 
@@ -12,6 +13,8 @@
 #include <QVariantAnimation>
 
 #include <functional>
+
+class QPainter;
 #include <string>
 
 #include "ui/RollingText.h"
@@ -19,6 +22,7 @@
 namespace tolm::ui {
 
 class FrameClock;
+class Underlay;
 
 class ModuleCard : public QAbstractButton {
     Q_OBJECT
@@ -36,8 +40,8 @@ public:
     QString value() const { return m_value.text(); }
     bool isRolling() const;
 
-    // Room around the frame for the shadow: the frame is rect() minus this.
-    static QMargins shadowMargins();
+    // How far the shadow spreads past the frame, which is the whole widget.
+    static QMargins shadowReach();
     QRectF frameRect() const;
 
     bool isHovered() const { return m_hover; }
@@ -63,6 +67,7 @@ protected:
 private:
     void setHover(bool hover);
     double frameHeightFor(double frameWidth) const;
+    void paintShadow(QPainter& p, const QRectF& frame) const;
 
     std::string m_symbol;
     QString m_title;
@@ -73,6 +78,7 @@ private:
     double m_progress = 0;
     QVariantAnimation m_hoverAnimation;
     FrameClock* m_clock;
+    Underlay* m_shadow = nullptr;
 };
 
 }  // namespace tolm::ui

@@ -96,6 +96,32 @@ TEST_F(OverviewLayout, TheIdleFaceFitsTheDefaultWindow) {
     EXPECT_EQ(scroller()->verticalScrollBar()->maximum(), 0);
 }
 
+// The finding cards share the left and right edges of the cards above them
+// and stand 14 apart, across and down.
+TEST_F(OverviewLayout, FindingCardsLineUpWithTheCardsAbove) {
+    finishWithSevenTypes();
+    for (const int width : {960, 1180, 1600}) {
+        SCOPED_TRACE(width);
+        window().resize(width, 760);
+        settle();
+        const QRect storage = onPage(overview()->resultsPart(QStringLiteral("storageCard")));
+        const QList<ui::ModuleCard*> cards = overview()->findingCards();
+        ASSERT_EQ(cards.size(), 4);
+        QList<QRect> frames;
+        for (ui::ModuleCard* card : cards) {
+            frames << onPage(card);
+            EXPECT_EQ(card->frameRect(), QRectF(card->rect()));
+        }
+        EXPECT_EQ(frames[0].left(), storage.left());
+        EXPECT_EQ(frames[2].left(), storage.left());
+        EXPECT_EQ(frames[1].right(), storage.right());
+        EXPECT_EQ(frames[3].right(), storage.right());
+        EXPECT_EQ(frames[1].left() - frames[0].right() - 1, 14);
+        EXPECT_EQ(frames[2].top() - frames[0].bottom() - 1, 14);
+        EXPECT_LE(std::abs(frames[0].width() - frames[1].width()), 1);
+    }
+}
+
 // Every segment of the storage bar keeps its legend entry, whole and inside
 // the card, at every window width.
 TEST_F(OverviewLayout, TheStorageLegendKeepsEveryEntryAtEveryWidth) {

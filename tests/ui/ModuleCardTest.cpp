@@ -81,10 +81,9 @@ TEST(ModuleCard, AClickCallsTheActionOnce) {
 }
 
 TEST(ModuleCard, IsAtLeast140TallAndALongTitleMakesItTaller) {
-    const QMargins m = ModuleCard::shadowMargins();
     ModuleCard shortCard("sparkles", QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("d"), kTint);
-    EXPECT_GE(shortCard.heightForWidth(300) - m.top() - m.bottom(), 140);
-    EXPECT_GE(shortCard.minimumSizeHint().height() - m.top() - m.bottom(), 140);
+    EXPECT_GE(shortCard.heightForWidth(300), 140);
+    EXPECT_GE(shortCard.minimumSizeHint().height(), 140);
 
     ModuleCard longTitle("sparkles", QString(QStringLiteral("a long title word ")).repeated(12),
                          QStringLiteral("1"), QStringLiteral("d"), kTint);

@@ -166,11 +166,10 @@ QWidget* SurveyView::buildFindings() {
     grid->setObjectName(QStringLiteral("findingsGrid"));
     auto* cells = new QGridLayout(grid);
     cells->setContentsMargins(0, 0, 0, 0);
-    // The cards keep room around their frames for the shadow; the gaps
-    // between frames are what should read as 14.
-    const QMargins shadow = ui::ModuleCard::shadowMargins();
-    cells->setHorizontalSpacing(std::max(0, 14 - shadow.left() - shadow.right()));
-    cells->setVerticalSpacing(std::max(0, 14 - shadow.top() - shadow.bottom()));
+    // The cards' edges line up with the cards above; their shadows spread
+    // into the gaps without taking room.
+    cells->setHorizontalSpacing(14);
+    cells->setVerticalSpacing(14);
     cells->setColumnStretch(0, 1);
     cells->setColumnStretch(1, 1);
 
