@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <string>
 #include <utility>
@@ -137,8 +138,12 @@ void* ParallelWalker::threadMain(void* arg) {
     pthread_setname_np(pthread_self(), kernelName.c_str());
     // The walk keeps every core busy; yielding to the window's thread keeps
     // the window responsive while it runs. Linux applies this to the calling
-    // thread alone. A failure only leaves the default priority.
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+    // thread alone, and niceness is absolute, so it is added to what the
+    // thread inherited. A failure only leaves the inherited priority.
+    const auto self = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int inherited = ::getpriority(PRIO_PROCESS, self);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, self, std::min(inherited + kWorkerNice, 19));
     worker->walker->workerLoop(*worker);
     return nullptr;
 }
