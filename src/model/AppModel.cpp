@@ -15,43 +15,25 @@
 #include "model/FormatBytes.h"
 #include "model/HistoryFile.h"
 #include "model/SurveyRun.h"
+#include "model/SurveyTree.h"
 #include "services/MemoryStats.h"
 
 namespace tolm::model {
-namespace {
-
-// The node of the subtree under scanRoot whose path is path; none when the
-// tree does not hold it. Follows path's components from the scan root.
-std::shared_ptr<engine::FSNode> findNode(const std::shared_ptr<engine::FSNode>& scanRoot, const std::string& path) {
-    const std::string rootPath = scanRoot->path();
-    if (!engine::isAtOrInside(path, rootPath)) return nullptr;
-    std::shared_ptr<engine::FSNode> node = scanRoot;
-    size_t pos = rootPath.size();
-    while (node && pos < path.size()) {
-        while (pos < path.size() && path[pos] == '/') ++pos;
-        if (pos == path.size()) break;
-        const size_t end = std::min(path.find('/', pos), path.size());
-        const std::string_view name(path.data() + pos, end - pos);
-        std::shared_ptr<engine::FSNode> next;
-        for (const auto& child : node->children) {
-            if (child->name == name) {
-                next = child;
-                break;
-            }
-        }
-        node = std::move(next);
-        pos = end;
-    }
-    return node;
-}
-
-}  // namespace
 
 AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 
 AppModel::AppModel(Backend backend, QObject* parent)
     : QObject(parent), m_backend(std::move(backend)) {
     m_home = engine::homeFolder();
+    m_trashFigures = new TrashFigures({m_backend.measureTrash, m_backend.emptyTrashFolder}, this);
+    connect(m_trashFigures, &TrashFigures::bytesChanged, this, &AppModel::trashBytesChanged);
+    connect(m_trashFigures, &TrashFigures::accessibleChanged, this, &AppModel::trashAccessibleChanged);
+    connect(m_trashFigures, &TrashFigures::loadingChanged, this, &AppModel::trashLoadingChanged);
+    connect(m_trashFigures, &TrashFigures::emptyingChanged, this, &AppModel::emptyingTrashChanged);
+    // Emptying freed space on the volume.
+    connect(m_trashFigures, &TrashFigures::emptied, this, [this] {
+        if (auto volume = m_backend.readVolumeInfo(firstRootOrHome())) setVolume(volume);
+    });
     m_privacy = new PrivacyModel(
         PrivacyModel::Backend::system(m_home,
                                       [this](const std::vector<std::string>& paths) {
@@ -116,10 +98,6 @@ void AppModel::setCurrentPath(QString value) { assign(this, m_currentPath, std::
 void AppModel::setBlockedPaths(qint64 value) { assign(this, m_blockedPaths, std::move(value), &AppModel::blockedPathsChanged); }
 void AppModel::setScanTask(std::optional<quint64> value) { assign(this, m_scanTask, std::move(value), &AppModel::scanTaskChanged); }
 void AppModel::setVolume(std::optional<services::VolumeInfo> value) { assign(this, m_volume, std::move(value), &AppModel::volumeChanged); }
-void AppModel::setTrashBytes(qint64 value) { assign(this, m_trashBytes, std::move(value), &AppModel::trashBytesChanged); }
-void AppModel::setTrashAccessible(bool value) { assign(this, m_trashAccessible, std::move(value), &AppModel::trashAccessibleChanged); }
-void AppModel::setTrashLoading(bool value) { assign(this, m_trashLoading, std::move(value), &AppModel::trashLoadingChanged); }
-void AppModel::setEmptyingTrash(bool value) { assign(this, m_emptyingTrash, std::move(value), &AppModel::emptyingTrashChanged); }
 
 void AppModel::setReclaimables(std::vector<engine::Reclaimable> value) {
     // Items are equal by id alone, so this compares the ids position by
@@ -263,69 +241,11 @@ void AppModel::quickClean() {
 
 // ---- Trash ----
 
-void AppModel::syncTrash(const NodePtr& tree) {
-    // The home trash lies deep below a home survey (.local/share/Trash/files),
-    // so the tree is followed along the Trash path from the scan root that
-    // holds it, rather than searched.
-    const std::string target = engine::homeTrashFolder() + "/files";
-    NodePtr found;
-    if (tree) {
-        for (const NodePtr& scanRoot : tree->children) {
-            if ((found = findNode(scanRoot, target))) break;
-        }
-    }
-    // An unreadable Trash is a node of size 0 in the tree, indistinguishable
-    // from an empty one: measure it so that it is reported as unreadable.
-    if (!found || found->size == 0) {
-        refreshTrash();
-        return;
-    }
-    m_trashApplied = ++m_trashTicket;
-    setTrashBytes(found->size);
-    setTrashAccessible(true);
-    setTrashLoading(false);
-}
+void AppModel::syncTrash(const NodePtr& tree) { m_trashFigures->takeFromTree(tree); }
 
-void AppModel::refreshTrash() {
-    if (m_trashBytes == 0) setTrashLoading(true);
-    const quint64 ticket = ++m_trashTicket;
-    m_jobs.run([measure = m_backend.measureTrash]() { return measure(); },
-               [this, ticket](services::TrashMeasure result) {
-                   if (ticket < m_trashApplied) return;
-                   m_trashApplied = ticket;
-                   if (result.failed) {
-                       setTrashAccessible(false);
-                   } else {
-                       setTrashBytes(result.bytes);
-                       setTrashAccessible(true);
-                   }
-                   setTrashLoading(false);
-               });
-}
+void AppModel::refreshTrash() { m_trashFigures->refresh(); }
 
-void AppModel::emptyTrash() {
-    if (m_emptyingTrash) return;
-    setEmptyingTrash(true);
-    m_jobs.run(
-        [empty = m_backend.emptyTrashFolder, measure = m_backend.measureTrash]() {
-            empty();
-            return measure();
-        },
-        [this](services::TrashMeasure result) {
-            // The measurement was taken after the emptying, later than any
-            // measurement started before it was accepted.
-            const quint64 ticket = ++m_trashTicket;
-            m_trashApplied = ticket;
-            if (result.failed) {
-                setTrashAccessible(false);
-            } else {
-                setTrashBytes(result.bytes);
-                setTrashAccessible(true);
-            }
-            setEmptyingTrash(false);
-            if (auto volume = m_backend.readVolumeInfo(firstRootOrHome())) setVolume(volume);
-        });
-}
+void AppModel::emptyTrash() { m_trashFigures->empty(); }
 
 // ---- moving to the Trash ----
 
@@ -371,11 +291,7 @@ void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
         anyMoved = true;
         // A folder surveyed under two overlapping scan roots is a node in
         // each; files are never nodes.
-        if (m_root) {
-            for (const NodePtr& scanRoot : m_root->children) {
-                if (NodePtr node = findNode(scanRoot, outcome.path)) cutNode(node);
-            }
-        }
+        for (const NodePtr& node : findNodesByPath(m_root, outcome.path)) cutNode(node);
         dropListedInside(outcome.path);
     }
     if (!anyMoved) return;

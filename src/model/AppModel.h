@@ -43,6 +43,7 @@
 #include "model/ScanPhase.h"
 #include "model/Screen.h"
 #include "model/SurveyRecord.h"
+#include "model/TrashFigures.h"
 #include "model/TuneModel.h"
 #include "services/DeviceInfo.h"
 #include "services/TrashService.h"
@@ -142,15 +143,16 @@ public:
     const std::optional<services::VolumeInfo>& volume() const { return m_volume; }
     void setVolume(std::optional<services::VolumeInfo> value);
 
-    // --- Trash figures ---
-    qint64 trashBytes() const { return m_trashBytes; }
-    void setTrashBytes(qint64 value);
-    bool trashAccessible() const { return m_trashAccessible; }
-    void setTrashAccessible(bool value);
-    bool trashLoading() const { return m_trashLoading; }
-    void setTrashLoading(bool value);
-    bool emptyingTrash() const { return m_emptyingTrash; }
-    void setEmptyingTrash(bool value);
+    // --- Trash figures (held by trashFigures(), told here as well) ---
+    TrashFigures* trashFigures() const { return m_trashFigures; }
+    qint64 trashBytes() const { return m_trashFigures->bytes(); }
+    void setTrashBytes(qint64 value) { m_trashFigures->setBytes(value); }
+    bool trashAccessible() const { return m_trashFigures->accessible(); }
+    void setTrashAccessible(bool value) { m_trashFigures->setAccessible(value); }
+    bool trashLoading() const { return m_trashFigures->loading(); }
+    void setTrashLoading(bool value) { m_trashFigures->setLoading(value); }
+    bool emptyingTrash() const { return m_trashFigures->emptying(); }
+    void setEmptyingTrash(bool value) { m_trashFigures->setEmptying(value); }
 
     // --- history, oldest first ---
     // Empty until the history file was read on a background thread after
@@ -289,10 +291,7 @@ private:
     std::vector<engine::Reclaimable> m_reclaimables;
     engine::ScanInsights m_insights;
     std::optional<services::VolumeInfo> m_volume;
-    qint64 m_trashBytes = 0;
-    bool m_trashAccessible = true;
-    bool m_trashLoading = false;
-    bool m_emptyingTrash = false;
+    TrashFigures* m_trashFigures = nullptr;
     std::vector<SurveyRecord> m_history;
     quint64 m_historyGeneration = 0;  // counts setHistory calls
     std::vector<std::string> m_scanRoots;
@@ -303,10 +302,6 @@ private:
     std::optional<quint64> m_scanTask;
 
     bool m_quickCleaning = false;
-    // Trash figures carry the ticket of the measurement (or tree) they came
-    // from; a result older than the last one applied is dropped.
-    quint64 m_trashTicket = 0;
-    quint64 m_trashApplied = 0;
 
     std::unique_ptr<SurveyRun> m_survey;
     BackgroundJobs m_jobs{this};

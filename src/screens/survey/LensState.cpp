@@ -21,34 +21,6 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     return items;
 }
 
-NodePtr findNodeByPath(const NodePtr& root, const std::string& path) {
-    if (!root) return nullptr;
-    if (path.empty()) return root;
-    for (const auto& scanRoot : root->children) {
-        const std::string& base = scanRoot->name;  // the scan root's full path
-        if (!isAtOrInside(path, base)) continue;
-        NodePtr node = scanRoot;
-        std::string_view rest = std::string_view(path).substr(base.size());
-        while (node && !rest.empty()) {
-            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
-            if (rest.empty()) break;
-            const auto slash = rest.find('/');
-            const std::string_view component = rest.substr(0, slash);
-            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
-            NodePtr next;
-            for (const auto& child : node->children) {
-                if (child->name == component) {
-                    next = child;
-                    break;
-                }
-            }
-            node = next;
-        }
-        if (node) return node;
-    }
-    return nullptr;
-}
-
 std::string nodeTitle(const std::string& path) {
     if (path == "/") return path;
     std::string_view view(path);

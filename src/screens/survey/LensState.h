@@ -14,6 +14,7 @@
 
 #include "engine/FSNode.h"
 #include "engine/PathText.h"
+#include "model/SurveyTree.h"
 
 namespace tolm::screens {
 
@@ -28,8 +29,8 @@ NodePtr lensMapRoot(const NodePtr& root);
 std::vector<NodePtr> lensListItems(const NodePtr& node);
 
 // The node of `root`'s tree whose path is `path`, or none when the tree no
-// longer holds it. Walks the path's components, not the whole tree.
-NodePtr findNodeByPath(const NodePtr& root, const std::string& path);
+// longer holds it.
+using model::findNodeByPath;
 
 // Whether `path` is `folder` or lies inside it.
 using engine::isAtOrInside;

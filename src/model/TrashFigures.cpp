@@ -1,0 +1,71 @@
+#include "model/TrashFigures.h"
+
+#include "engine/Trash.h"
+#include "model/Assign.h"
+#include "model/SurveyTree.h"
+
+namespace tolm::model {
+
+TrashFigures::TrashFigures(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+
+TrashFigures::~TrashFigures() { m_jobs.joinAll(); }
+
+void TrashFigures::setBytes(qint64 value) { assign(this, m_bytes, value, &TrashFigures::bytesChanged); }
+void TrashFigures::setAccessible(bool value) { assign(this, m_accessible, value, &TrashFigures::accessibleChanged); }
+void TrashFigures::setLoading(bool value) { assign(this, m_loading, value, &TrashFigures::loadingChanged); }
+void TrashFigures::setEmptying(bool value) { assign(this, m_emptying, value, &TrashFigures::emptyingChanged); }
+
+void TrashFigures::takeFromTree(const std::shared_ptr<engine::FSNode>& tree) {
+    // The home trash lies deep below a home survey (.local/share/Trash/files),
+    // so the tree is followed along the Trash path rather than searched.
+    const auto found = findNodeByPath(tree, engine::homeTrashFolder() + "/files");
+    if (!found || found->size == 0) {
+        refresh();
+        return;
+    }
+    m_applied = ++m_ticket;
+    setBytes(found->size);
+    setAccessible(true);
+    setLoading(false);
+}
+
+void TrashFigures::refresh() {
+    if (m_bytes == 0) setLoading(true);
+    const quint64 ticket = ++m_ticket;
+    m_jobs.run([measure = m_backend.measure]() { return measure(); },
+               [this, ticket](services::TrashMeasure result) {
+                   if (ticket < m_applied) return;
+                   m_applied = ticket;
+                   apply(result);
+                   setLoading(false);
+               });
+}
+
+void TrashFigures::empty() {
+    if (m_emptying) return;
+    setEmptying(true);
+    m_jobs.run(
+        [empty = m_backend.empty, measure = m_backend.measure]() {
+            empty();
+            return measure();
+        },
+        [this](services::TrashMeasure result) {
+            // The measurement was taken after the emptying, later than any
+            // measurement started before it was accepted.
+            m_applied = ++m_ticket;
+            apply(result);
+            setEmptying(false);
+            emit emptied();
+        });
+}
+
+void TrashFigures::apply(const services::TrashMeasure& measure) {
+    if (measure.failed) {
+        setAccessible(false);
+    } else {
+        setBytes(measure.bytes);
+        setAccessible(true);
+    }
+}
+
+}  // namespace tolm::model

@@ -1,0 +1,79 @@
+#pragma once
+// The Trash row's figures: the allocated bytes in the home Trash, whether it
+// could be read, whether a measurement or an emptying runs, and the actions
+// that change them. The application model owns the one instance and passes
+// its figures on as its own trash* properties.
+//
+// Thread: the main thread only. Measuring and emptying run on background
+// threads and hand their result back in one queued call; a figure older than
+// the last one applied is dropped (each carries the ticket of the
+// measurement, or tree, it came from). Destroying it joins those threads.
+//
+// Change notices: each setter emits only when the value differs.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+#include "engine/FSNode.h"
+#include "model/BackgroundJobs.h"
+#include "services/TrashService.h"
+
+namespace tolm::model {
+
+class TrashFigures final : public QObject {
+    Q_OBJECT
+public:
+    struct Backend {
+        // Allocated bytes in the Trash; failed when it cannot be listed. Any
+        // thread.
+        std::function<services::TrashMeasure()> measure;
+        // Removes every entry of the Trash for good. Any thread.
+        std::function<void()> empty;
+    };
+
+    explicit TrashFigures(Backend backend, QObject* parent = nullptr);
+    ~TrashFigures() override;
+
+    qint64 bytes() const { return m_bytes; }
+    void setBytes(qint64 value);
+    bool accessible() const { return m_accessible; }
+    void setAccessible(bool value);
+    bool loading() const { return m_loading; }
+    void setLoading(bool value);
+    bool emptying() const { return m_emptying; }
+    void setEmptying(bool value);
+
+    // Takes the figure from a finished survey tree that holds the Trash's
+    // files folder; measures instead when it holds none, or an empty one (an
+    // unreadable folder is a node of size 0 too).
+    void takeFromTree(const std::shared_ptr<engine::FSNode>& tree);
+    // Measures the Trash in the background; returns at once. Shows loading
+    // while no figure is known.
+    void refresh();
+    // Empties the Trash in the background, then measures it and emits
+    // emptied(); ignored while an emptying runs.
+    void empty();
+
+signals:
+    void bytesChanged();
+    void accessibleChanged();
+    void loadingChanged();
+    void emptyingChanged();
+    void emptied();
+
+private:
+    void apply(const services::TrashMeasure& measure);
+
+    Backend m_backend;
+    qint64 m_bytes = 0;
+    bool m_accessible = true;
+    bool m_loading = false;
+    bool m_emptying = false;
+    quint64 m_ticket = 0;
+    quint64 m_applied = 0;
+    BackgroundJobs m_jobs{this};
+};
+
+}  // namespace tolm::model

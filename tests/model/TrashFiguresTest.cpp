@@ -1,0 +1,66 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "ModelTestSupport.h"
+#include "engine/Trash.h"
+#include "model/TrashFigures.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+class TrashFiguresTest : public FreshDataHome {};
+
+TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
+    std::atomic<qint64> bytes{700};
+    std::atomic<int> emptied{0};
+    TrashFigures figures({[&] { return services::TrashMeasure{bytes.load(), false}; },
+                          [&] {
+                              ++emptied;
+                              bytes = 0;
+                          }});
+    figures.refresh();
+    EXPECT_TRUE(figures.loading());  // nothing known yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figures.bytes() == 700; }, 10'000));
+    EXPECT_FALSE(figures.loading());
+
+    QSignalSpy done(&figures, &TrashFigures::emptied);
+    figures.empty();
+    figures.empty();  // ignored: one runs
+    EXPECT_TRUE(figures.emptying());
+    ASSERT_TRUE(done.wait(10'000));
+    EXPECT_EQ(emptied.load(), 1);
+    EXPECT_EQ(figures.bytes(), 0);
+    EXPECT_FALSE(figures.emptying());
+    EXPECT_TRUE(figures.accessible());
+}
+
+TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
+    std::atomic<int> measured{0};
+    TrashFigures figures({[&] {
+                              ++measured;
+                              return services::TrashMeasure{0, true};
+                          },
+                          [] {}});
+    const std::string trash = engine::homeTrashFolder();
+    auto root = makeRoot();
+    auto scanRoot = addNode(root, trash, 500);
+    addNode(scanRoot, "files", 400);
+    figures.takeFromTree(root);
+    EXPECT_EQ(figures.bytes(), 400);
+    EXPECT_TRUE(figures.accessible());
+    EXPECT_EQ(measured.load(), 0);
+
+    // A tree without the Trash: measured, and this one cannot be read.
+    figures.takeFromTree(makeRoot());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !figures.accessible(); }, 10'000));
+    EXPECT_EQ(measured.load(), 1);
+    EXPECT_EQ(figures.bytes(), 400);  // the last figure stays
+}
+
+}  // namespace
