@@ -142,6 +142,14 @@ void ClutterContent::rebuildChips() {
             connect(button, &ui::FilterChip::clicked, this, [this, type] { setTypeFilter(type); });
             m_chipRow->addWidget(button);
         }
+        // New chips join the end of the window's Tab order; Tab runs top to
+        // bottom: the order picker, the chips, the rows.
+        QWidget* previous = m_order;
+        for (ui::FilterChip* chip : chips()) {
+            QWidget::setTabOrder(previous, chip);
+            previous = chip;
+        }
+        QWidget::setTabOrder(previous, m_list);
     }
     const QList<ui::FilterChip*> buttons = chips();
     for (size_t i = 0; i < wanted.size() && i < static_cast<size_t>(buttons.size()); ++i) {

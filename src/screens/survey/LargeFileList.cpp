@@ -16,6 +16,7 @@
 #include "ui/ElidedLine.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
+#include "ui/RowMenu.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -144,6 +145,11 @@ public:
         ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
                  Qt::AlignRight, Qt::ElideRight);
         ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
+        if (ui::showsRowFocusRing(option)) {
+            p->setPen(QPen(t.accent, 1.5));
+            p->setBrush(Qt::NoBrush);
+            p->drawPath(ui::continuousRect(row.adjusted(0.75, 0.75, -0.75, -0.75), kRadius - 0.75));
+        }
         p->restore();
     }
 };
@@ -168,6 +174,12 @@ LargeFileList::LargeFileList(QWidget* parent) : QListView(parent), m_model(new L
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setViewportMargins(16, 16, 16, 16 - kRowGap);
+    // A right-click on a row and the Menu key open the row's menu, as its
+    // menu button does.
+    ui::RowMenuHooks menu;
+    menu.open = [this](const QModelIndex& row, QPoint globalPos) { emit menuRequested(row.row(), globalPos); };
+    menu.keyAnchor = [this](const QModelIndex& row) { return menuButtonRect(row.row()).bottomLeft(); };
+    ui::installRowMenu(this, std::move(menu));
 }
 
 void LargeFileList::setFiles(std::vector<engine::LargeFile> files) { m_model->setFiles(std::move(files)); }
@@ -200,8 +212,10 @@ void LargeFileList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {
+    // Space presses the current row's menu button (the Menu key is handled
+    // with the right-click, by installRowMenu).
     const QModelIndex index = currentIndex();
-    if (index.isValid() && (event->key() == Qt::Key_Menu || event->key() == Qt::Key_Space)) {
+    if (index.isValid() && event->key() == Qt::Key_Space) {
         emit menuRequested(index.row(), viewport()->mapToGlobal(menuButtonRect(index.row()).bottomLeft()));
         return;
     }

@@ -2,7 +2,9 @@
 // The rows of the Clutter screen: one painted row per file (type symbol, name
 // over folder, age, size and a menu button), in a model/view list so a few
 // hundred rows cost nothing until they scroll into view. Names are drawn as
-// plain text. Main thread only.
+// plain text. A row's menu opens from its menu button, a right-click on the
+// row, and the Menu key or Space on the current row (which shows a focus ring
+// while the keyboard is in the list). Main thread only.
 
 #include <QListView>
 
@@ -38,8 +40,8 @@ public:
     QRect menuButtonRect(int row) const;
 
 signals:
-    // The menu button of `row` was clicked (or the menu key pressed on it);
-    // `globalPos` is where its menu should open.
+    // The menu of `row` was asked for (menu button, right-click, Menu key or
+    // Space); `globalPos` is where it should open.
     void menuRequested(int row, QPoint globalPos);
 
 protected:

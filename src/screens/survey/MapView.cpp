@@ -21,6 +21,7 @@
 #include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleScaffold.h"
+#include "ui/RowMenu.h"
 #include "ui/SurveyScaffold.h"
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
@@ -199,6 +200,11 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
         // A row tap never ticks; it only opens a folder that has subfolders.
         if (node && !node->children.empty()) drillInto(node);
     };
+    // A right-click on a row and the Menu key offer the row's acts in a menu,
+    // so the keyboard reaches them too.
+    ui::RowMenuHooks rowMenu;
+    rowMenu.open = [this](const QModelIndex& row, QPoint globalPos) { openRowMenu(row.row(), globalPos); };
+    ui::installRowMenu(m_list, std::move(rowMenu));
     listLayout->addWidget(m_list, 1);
     body->addWidget(listColumn);
     body->addWidget(new ui::Divider(Qt::Vertical, 0, m_main));
@@ -311,6 +317,30 @@ void MapView::showExplanation(const NodePtr& node) {
     if (!node) return;
     m_sheet = openExplanationSheet(node->path(), this);
     connect(m_sheet, &QObject::destroyed, this, [this] { m_sheet = nullptr; });
+}
+
+QMenu* MapView::openRowMenu(int row, QPoint globalPos) {
+    const NodePtr node = m_model->node(m_model->index(row));
+    if (!node) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The rows may change while the menu is up: each act finds its folder
+    // among the rows shown when it is chosen.
+    const std::string path = node->path();
+    const auto act = [this, menu, path](const QString& text, std::function<void(const NodePtr&)> what) {
+        connect(menu->addAction(text), &QAction::triggered, this, [this, path, what = std::move(what)] {
+            for (const NodePtr& shown : m_model->items()) {
+                if (shown->path() == path) return what(shown);
+            }
+        });
+    };
+    if (!node->children.empty()) act(QStringLiteral("Open"), [this](const NodePtr& n) { drillInto(n); });
+    const bool ticked = m_state.isSelected(path);
+    act(ticked ? QStringLiteral("Deselect") : QStringLiteral("Select"),
+        [this, ticked](const NodePtr& n) { toggleSelection(n, !ticked); });
+    act(QStringLiteral("What Is This?"), [this](const NodePtr& n) { showExplanation(n); });
+    menu->popup(globalPos);
+    return menu;
 }
 
 void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {

@@ -20,6 +20,7 @@
 class QAction;
 class QLabel;
 class QListView;
+class QMenu;
 
 namespace tolm::model {
 class AppModel;
@@ -82,6 +83,11 @@ public:
     void selectNone();
     void showExplanation(const NodePtr& node);
     void handleBubbleTap(const ui::BubbleSlice& slice);
+    // The menu of list row `row` at `globalPos` (a right-click, the Menu key):
+    // "Open" when the folder has subfolders, "Select" or "Deselect", and
+    // "What Is This?". It deletes itself once closed; null for a row out of
+    // range.
+    QMenu* openRowMenu(int row, QPoint globalPos);
     // Shows the folders that would go, their count and total, and asks.
     void reviewAndRemove();
     // Moves the ticked folders (after the question was answered yes).
