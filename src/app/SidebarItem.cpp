@@ -8,6 +8,7 @@
 
 #include "app/ScreenText.h"
 #include "app/Sidebar.h"
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -57,8 +58,18 @@ QColor SidebarItem::fillColor() const {
     return Qt::transparent;
 }
 
+QColor SidebarItem::shownFill() const {
+    return ui::composited(fillColor(), sidebarBackground(ui::themeOf(this).isDark));
+}
+
 QColor SidebarItem::titleColor() const {
-    return isSelected() ? QColor(Qt::white) : ui::themeOf(this).ink;
+    return isSelected() ? ui::inkOn(shownFill()) : ui::themeOf(this).ink;
+}
+
+QColor SidebarItem::subtitleColor() const {
+    if (!isSelected()) return ui::themeOf(this).inkSoft;
+    // The title's ink, softened as far as it still reads.
+    return ui::softInkOn(shownFill(), 0.8);
 }
 
 QSize SidebarItem::sizeHint() const {
@@ -88,7 +99,7 @@ void SidebarItem::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(ui::continuousRect(box.adjusted(inset, inset, -inset, -inset), kRadius - inset));
     }
-    const QColor iconColor = selected ? QColor(Qt::white) : ui::tint(m_screen);
+    const QColor iconColor = selected ? titleColor() : ui::tint(m_screen);
     const double top = (box.height() - kIconBox) / 2.0;
 
     if (m_sidebar->collapsed()) {
@@ -116,9 +127,8 @@ void SidebarItem::paintEvent(QPaintEvent*) {
                      titleMetrics.elidedText(text(), Qt::ElideRight, int(textWidth)));
     if (!sub.isEmpty()) {
         y += titleMetrics.height() + 1;
-        QColor subColor = selected ? QColor(255, 255, 255, qRound(0.8 * 255)) : theme.inkSoft;
         painter.setFont(subtitleFont());
-        painter.setPen(subColor);
+        painter.setPen(subtitleColor());
         painter.drawText(QRectF(textLeft, y, textWidth, subtitleMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          subtitleMetrics.elidedText(sub, Qt::ElideRight, int(textWidth)));

@@ -23,8 +23,10 @@ public:
 
     // The fill behind the entry right now (transparent when none).
     QColor fillColor() const;
-    // The colour of the icon and the title right now.
+    // The colour of the icon and the title right now: on the selected
+    // entry's tinted fill, the ink that reads on that fill.
     QColor titleColor() const;
+    QColor subtitleColor() const;
     // Whether the focus ring shows: focus that came from the keyboard.
     bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
 
@@ -40,6 +42,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The fill as it shows over the sidebar's column.
+    QColor shownFill() const;
+
     model::Screen m_screen;
     Sidebar* m_sidebar;
     bool m_keyboardFocus = false;

@@ -10,12 +10,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 
 #include "Screenshot.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "engine/ScanInsights.h"
+#include "screens/survey/ClutterContent.h"
+#include "screens/survey/ClutterView.h"
 #include "screens/survey/SurveyView.h"
 #include "support/TempTree.h"
 #include "ui/Card.h"
@@ -23,6 +26,7 @@
 #include "ui/ScanButton.h"
 #include "ui/StorageRibbon.h"
 #include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/FilterChip.h"
 
 using namespace tolm;
 using app::TolmApp;
@@ -59,6 +63,11 @@ protected:
         for (engine::FileType type : engine::kAllFileTypes) {
             insights.typeTotals[type].bytes = bytes;
             bytes = bytes * 2 / 3;
+        }
+        const char* names[] = {"trip.mp4", "set.flac", "beach.jpg", "old.tar.gz", "vm.qcow2", "notes.pdf", "blob"};
+        for (std::size_t i = 0; i < engine::kAllFileTypes.size(); ++i) {
+            insights.topFiles.push_back({m_tree.path() + "/" + names[i], 900'000'000 - 100'000'000 * std::int64_t(i),
+                                         std::chrono::system_clock::now(), engine::kAllFileTypes[i]});
         }
         model().setInsights(insights);
         model().setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
@@ -169,5 +178,33 @@ TEST_F(OverviewLayout, Screenshots) {
         settle();
         EXPECT_FALSE(test::saveScreenshot(&window(), "overview-finished-end-" + palette).isEmpty());
         scroller()->verticalScrollBar()->setValue(0);
+    }
+}
+
+// Text on tinted fills, in both palettes: the selected sidebar entry on the
+// screen tints that are lightest (Health's mint, Settings' grey, Overview's
+// amber) and a selected chip of the Clutter screen.
+TEST_F(OverviewLayout, ScreenshotsOfTextOnTintedFills) {
+    finishWithSevenTypes();
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        for (const model::Screen screen : {model::Screen::health, model::Screen::settings}) {
+            model().setSelection(screen);
+            settle();
+            const std::string_view raw = model::rawValue(screen);
+            const QString name = QString::fromLatin1(raw.data(), static_cast<qsizetype>(raw.size()));
+            EXPECT_FALSE(test::saveScreenshot(&window(), "sidebar-" + name + "-" + palette).isEmpty());
+        }
+        model().setSelection(model::Screen::clutter);
+        settle();
+        auto* clutter = qobject_cast<screens::ClutterView*>(window().rootView()->detailContent());
+        ASSERT_NE(clutter, nullptr);
+        const QList<ui::FilterChip*> chips = clutter->content()->chips();
+        ASSERT_GE(chips.size(), 3);
+        QTest::mouseClick(chips[2], Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(chips[2]->isSelected());
+        EXPECT_FALSE(test::saveScreenshot(&window(), "clutter-chip-selected-" + palette).isEmpty());
     }
 }

@@ -11,6 +11,7 @@
 #include "app/SidebarItem.h"
 #include "app/TopBar.h"
 #include "ui/widgets/ToggleSwitch.h"
+#include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
 
 using namespace tolm::app;
@@ -127,8 +128,27 @@ TEST(Sidebar, EntryFillFollowsSelectionHoverAndPalette) {
         const SidebarItem* item = sidebar.item(Screen::apps);
         EXPECT_EQ(item->fillColor().rgba(), c.fill.rgba())
             << c.dark << c.selected << c.hovered;
-        EXPECT_EQ(item->titleColor(), c.selected ? QColor(Qt::white)
-                                                 : tolm::ui::themeOf(&sidebar).ink);
+        if (!c.selected) EXPECT_EQ(item->titleColor(), tolm::ui::themeOf(&sidebar).ink);
+    }
+}
+
+// The selected entry's icon, title and subtitle read on its tinted fill, for
+// every screen in both palettes: the fill as it shows over the column, and
+// the text as it shows over that.
+TEST(Sidebar, TextOnTheSelectedEntryReadsOnItsFill) {
+    for (const bool dark : {true, false}) {
+        Sidebar sidebar;
+        tolm::ui::applyTheme(&sidebar, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        for (const Screen screen : tolm::model::kAllScreens) {
+            sidebar.setSelection(screen);
+            const SidebarItem* item = sidebar.item(screen);
+            const QColor fill = tolm::ui::composited(item->fillColor(), sidebarBackground(dark));
+            const QColor title = tolm::ui::composited(item->titleColor(), fill);
+            const QColor subtitle = tolm::ui::composited(item->subtitleColor(), fill);
+            SCOPED_TRACE(item->text().toStdString() + (dark ? " dark" : " light"));
+            EXPECT_GE(tolm::ui::contrastRatio(title, fill), tolm::ui::kTextContrast);
+            EXPECT_GE(tolm::ui::contrastRatio(subtitle, fill), tolm::ui::kTextContrast);
+        }
     }
 }
 

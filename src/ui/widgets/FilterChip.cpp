@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/FormatBytes.h"
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -50,20 +51,38 @@ QSize FilterChip::sizeHint() const {
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }
 
+QColor FilterChip::fillColor() const {
+    const TolmTheme t = themeOf(this);
+    if (!m_selected) return t.surface;
+    QColor fill = t.accent;
+    fill.setAlphaF(0.9f);
+    return fill;
+}
+
+QColor FilterChip::shownFill() const {
+    return composited(fillColor(), themeOf(this).ground);
+}
+
+QColor FilterChip::labelColor() const {
+    // On the selected chip's amber, the ink that reads on it as it shows over the page.
+    return m_selected ? inkOn(shownFill()) : themeOf(this).ink;
+}
+
+QColor FilterChip::amountColor() const {
+    return m_selected ? softInkOn(shownFill(), 0.7) : themeOf(this).inkSoft;
+}
+
 void FilterChip::paintEvent(QPaintEvent*) {
     const TolmTheme t = themeOf(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF box = QRectF(rect());
-    QColor fill = m_selected ? t.accent : t.surface;
-    if (m_selected) fill.setAlphaF(0.9f);
-    p.fillPath(capsule(box), fill);
+    p.fillPath(capsule(box), fillColor());
     if (!m_selected) strokeCapsuleInside(p, box, t.hairline, 1.0);
 
-    const QColor foreground = m_selected ? amberButtonInk() : t.ink;
-    QColor amountColor = m_selected ? amberButtonInk() : t.inkSoft;
-    if (m_selected) amountColor.setAlphaF(0.7f);
+    const QColor foreground = labelColor();
+    const QColor amountColor = this->amountColor();
 
     double x = kPadX;
     const double midY = box.center().y();

@@ -20,6 +20,11 @@ public:
     bool isSelected() const { return m_selected; }
     qint64 amount() const { return m_amount; }
     QString amountText() const;
+    // The capsule's fill and the colours of the label (and symbol) and the
+    // amount right now; on the selected chip's amber fill, the ink that reads there.
+    QColor fillColor() const;
+    QColor labelColor() const;
+    QColor amountColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -30,6 +35,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The fill as it shows over the page.
+    QColor shownFill() const;
+
     std::string m_symbol;
     qint64 m_amount;
     bool m_selected = false;

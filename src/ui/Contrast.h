@@ -1,0 +1,34 @@
+#pragma once
+// How well text reads on what lies under it: the contrast ratio of two
+// colours as the web's accessibility guidelines measure it (relative
+// luminance, 1 to 21), and the two ways the interface keeps text readable:
+// text on a tinted fill takes the ink that reads on that fill, and a coloured
+// text is deepened until it reads on its background. Plain values, any thread.
+
+#include <QColor>
+
+namespace tolm::ui {
+
+// The least contrast for body text (small sizes).
+inline constexpr double kTextContrast = 4.5;
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white); opacity ignored.
+double relativeLuminance(const QColor& color);
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+double contrastRatio(const QColor& a, const QColor& b);
+// `top` painted with its own opacity over the opaque `under`: the colour seen.
+QColor composited(const QColor& top, const QColor& under);
+
+// The ink for text and symbols on `fill` (opaque, as seen): white or the dark
+// ink of amber surfaces, whichever contrasts more.
+QColor inkOn(const QColor& fill);
+// A secondary ink on `fill`: inkOn(fill) at `opacity` as it shows over the
+// fill, deepened where needed so it still reads (see readableOn).
+QColor softInkOn(const QColor& fill, double opacity);
+
+// `color` made opaque and, when it does not reach `ratio` against
+// `background`, moved away from it by the least step that does: toward black
+// when it is the darker of the two, toward white when the lighter. The hue stays.
+QColor readableOn(const QColor& color, const QColor& background, double ratio = kTextContrast);
+
+}  // namespace tolm::ui
