@@ -1,5 +1,6 @@
 #include "screens/survey/ChangesSheet.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "ui/widgets/Divider.h"
 #include "screens/survey/SurveyFigures.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/Contrast.h"
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
@@ -23,16 +25,6 @@ namespace {
 
 constexpr char kAmountName[] = "changeAmount";
 constexpr char kNameName[] = "changeName";
-
-// A row's amount and icon follow the palette's accent (which differs between
-// palettes) or keep a fixed colour.
-void colour(ui::ThemedLabel* label, const QColor& color, bool followsPalette) {
-    if (followsPalette) {
-        label->setRole(ui::ThemeRole::accent);
-    } else {
-        label->setFixedColor(color);
-    }
-}
 
 }  // namespace
 
@@ -74,17 +66,15 @@ ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent)
     sections->setContentsMargins(16, 16, 16, 16);
     sections->setSpacing(18);
 
-    const ui::TolmTheme theme = ui::themeOf(this);
     if (!changes.grew.empty()) {
-        sections->addWidget(buildSection(QStringLiteral("Grew"), changes.grew, theme.accent, Kind::grew, true));
+        sections->addWidget(buildSection(QStringLiteral("Grew"), changes.grew, std::nullopt, Kind::grew));
     }
     if (!changes.appeared.empty()) {
         sections->addWidget(
-            buildSection(QStringLiteral("Appeared"), changes.appeared, QColor(62, 155, 255), Kind::appeared, false));
+            buildSection(QStringLiteral("Appeared"), changes.appeared, QColor(62, 155, 255), Kind::appeared));
     }
     if (!changes.gone.empty()) {
-        sections->addWidget(
-            buildSection(QStringLiteral("Vanished"), changes.gone, QColor(50, 199, 123), Kind::gone, false));
+        sections->addWidget(buildSection(QStringLiteral("Vanished"), changes.gone, QColor(50, 199, 123), Kind::gone));
     }
     if (changes.grew.empty() && changes.appeared.empty() && changes.gone.empty()) {
         auto* none = new ui::ThemedLabel(QStringLiteral("No notable folder changes since the last survey."),
@@ -95,6 +85,27 @@ ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent)
     sections->addStretch(1);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
+    recolour();
+}
+
+QColor ChangesSheet::sectionInk(const QColor& color, const ui::TolmTheme& theme) {
+    // The sheet's ground runs from groundHi to ground: readable on both ends.
+    return ui::readableOn(ui::readableOn(color, theme.ground), theme.groundHi);
+}
+
+void ChangesSheet::recolour() {
+    const ui::TolmTheme theme = ui::themeOf(this);
+    for (const Tinted& row : m_tinted) {
+        const QColor ink = sectionInk(row.color.value_or(theme.accent), theme);
+        row.icon->setFixedColor(ink);
+        row.amount->setFixedColor(ink);
+    }
+}
+
+void ChangesSheet::changeEvent(QEvent* event) {
+    ui::Sheet::changeEvent(event);
+    // The sheet takes its window's palette as it opens.
+    if (event->type() == QEvent::PaletteChange) recolour();
 }
 
 QString ChangesSheet::amountText(const model::FolderChange& change, Kind kind) {
@@ -107,7 +118,7 @@ QString ChangesSheet::amountText(const model::FolderChange& change, Kind kind) {
 }
 
 QWidget* ChangesSheet::buildSection(const QString& word, const std::vector<model::FolderChange>& list,
-                                    const QColor& color, Kind kind, bool followsPalette) {
+                                    std::optional<QColor> color, Kind kind) {
     auto* section = new QWidget;
     auto* rows = new QVBoxLayout(section);
     rows->setContentsMargins(0, 0, 0, 0);
@@ -122,7 +133,6 @@ QWidget* ChangesSheet::buildSection(const QString& word, const std::vector<model
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         auto* icon = new ui::SymbolIcon("folder.fill", 12, ui::ThemeRole::accent, nullptr, 16);
-        if (!followsPalette) icon->setFixedColor(color);
         row->addWidget(icon, 0, Qt::AlignVCenter);
 
         auto* labels = new QVBoxLayout;
@@ -139,7 +149,7 @@ QWidget* ChangesSheet::buildSection(const QString& word, const std::vector<model
 
         auto* amount = new ui::ThemedLabel(amountText(change, kind), ui::monoFont(12, QFont::Medium));
         amount->setObjectName(QString::fromLatin1(kAmountName));
-        colour(amount, color, followsPalette);
+        m_tinted.push_back({color, icon, amount});
         row->addWidget(amount, 0, Qt::AlignVCenter);
         rows->addLayout(row);
     }

@@ -4,10 +4,23 @@
 // kRowsPerSection rows under a heading that counts the whole list. It only
 // shows the lists it is given and closes on "Done" (the default button, so
 // Return closes it). Paths are shown as plain text. A sheet over its
-// parent's window; open it with open(). Main thread only.
+// parent's window, in that window's palette; each section's colour is
+// deepened where the palette's ground needs it for the amounts to read.
+// Open it with open(). Main thread only.
+
+#include <QColor>
+
+#include <optional>
+#include <vector>
 
 #include "model/HistoryFigures.h"
 #include "ui/Sheet.h"
+
+namespace tolm::ui {
+class SymbolIcon;
+class ThemedLabel;
+struct TolmTheme;
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 
@@ -33,10 +46,26 @@ public:
     enum class Kind { grew, appeared, gone };
     static QString amountText(const model::FolderChange& change, Kind kind);
 
-private:
-    QWidget* buildSection(const QString& word, const std::vector<model::FolderChange>& list, const QColor& color,
-                          Kind kind, bool followsPalette);
+    // A section's colour (icon and amount) as shown on the sheet's ground:
+    // deepened where needed so the amounts read there.
+    static QColor sectionInk(const QColor& color, const ui::TolmTheme& theme);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    // `color` none: the palette's accent.
+    QWidget* buildSection(const QString& word, const std::vector<model::FolderChange>& list,
+                          std::optional<QColor> color, Kind kind);
+    void recolour();
+
+    // The rows drawn in their section's colour.
+    struct Tinted {
+        std::optional<QColor> color;
+        ui::SymbolIcon* icon;
+        ui::ThemedLabel* amount;
+    };
+    std::vector<Tinted> m_tinted;
     QStringList m_headings;
     QList<QWidget*> m_sections;
     QWidget* m_done = nullptr;
