@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "engine/PathText.h"
@@ -71,6 +72,12 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     m_open->setFill(ui::paletteAmber());
     m_open->setTextColor(ui::amberButtonInk());
     connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openBlockedFolder);
+    // Said under the button when no file manager could open the folder.
+    m_openFailure = new ui::ThemedLabel({}, ui::monoFont(11), ui::ThemeRole::alert, this);
+    m_openFailure->setTextFormat(Qt::PlainText);
+    m_openFailure->setAlignment(Qt::AlignCenter);
+    m_openFailure->setWordWrap(true);
+    m_openFailure->hide();
 
     auto* spinner = new ui::SmallSpinner(this);
     auto* waiting = new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11),
@@ -96,6 +103,7 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     column->addWidget(title);
     column->addWidget(m_instructions);
     column->addWidget(m_open, 0, Qt::AlignHCenter);
+    column->addWidget(m_openFailure);
     column->addLayout(waitingRow);
     column->addWidget(m_continue, 0, Qt::AlignHCenter);
     column->addStretch(1);
@@ -109,8 +117,16 @@ void FullDiskAccessView::setBlockedFolder(std::string folder) {
 QString FullDiskAccessView::instructions() const { return m_instructions->text(); }
 
 void FullDiskAccessView::openBlockedFolder() {
+    if (m_blocked.empty()) return;
+    m_openFailure->hide();
     // The folder itself, where its permissions can be changed.
-    if (!m_blocked.empty()) m_hooks.desktop->openFolder(m_blocked, {});
+    m_hooks.desktop->openFolder(m_blocked, [view = QPointer<FullDiskAccessView>(this), folder = m_blocked] {
+        if (!view) return;
+        view->m_openFailure->setText(
+            QStringLiteral("Couldn't open %1: no file manager answered.")
+                .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
+        view->m_openFailure->show();
+    });
 }
 
 void FullDiskAccessView::continueWithoutAccess() {

@@ -54,6 +54,8 @@ public:
     bool polling() const { return m_poll.isActive(); }
     const QTimer& pollTimer() const { return m_poll; }
     ui::CapsuleButton* openButton() const { return m_open; }
+    // The line saying "Open Folder" found no file manager; hidden until then.
+    ui::ThemedLabel* openFailure() const { return m_openFailure; }
     ui::PlainButton* continueButton() const { return m_continue; }
 
     // "It can't read the folder ~/.config, …" for a folder at or below
@@ -74,6 +76,7 @@ private:
     QTimer m_poll;
     ui::ThemedLabel* m_instructions = nullptr;
     ui::CapsuleButton* m_open = nullptr;
+    ui::ThemedLabel* m_openFailure = nullptr;
     ui::PlainButton* m_continue = nullptr;
 };
 

@@ -202,6 +202,14 @@ TEST_F(LaunchFlowJourney, TheSheetNamesTheRefusingFolderAndOpensIt) {
     QTest::mouseClick(view->openButton(), Qt::LeftButton);
     EXPECT_EQ(desktop.opened.back(), blocked);
     EXPECT_TRUE(flow->showOnboarding());
+    EXPECT_TRUE(view->openFailure()->isHidden());
+
+    // With no file manager to open it, the sheet says so under the button.
+    desktop.noFileManager = true;
+    QTest::mouseClick(view->openButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->openFailure()->isHidden(); }, 5000));
+    EXPECT_EQ(view->openFailure()->text(),
+              QString::fromStdString("Couldn't open " + blocked + ": no file manager answered."));
 }
 
 TEST(FullDiskAccessViewTest, InstructionsNameTheFolderAsTheUserKnowsIt) {
