@@ -106,9 +106,12 @@ bool Underlay::eventFilter(QObject* watched, QEvent* event) {
 void Underlay::attach() {
     m_page = pageOf(m_owner);
     m_chain.clear();
-    for (QWidget* w = m_owner; w != nullptr && w != m_page; w = w->parentWidget()) {
+    // The page too: a widget not yet placed anywhere is a window of its own,
+    // and the page until it is placed.
+    for (QWidget* w = m_owner; w != nullptr; w = w->parentWidget()) {
         w->installEventFilter(this);
         m_chain.append(w);
+        if (w == m_page) break;
     }
     if (m_page) {
         UnderlayPainter* painter = UnderlayPainter::of(m_page);

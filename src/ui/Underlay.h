@@ -56,7 +56,8 @@ private:
     Paint m_paint;
     QPointer<QWidget> m_page;
     QPointer<QObject> m_painter;  // the page's UnderlayPainter
-    // The widget and its ancestors below the page: a move of any of them moves the drawing.
+    // The widget and its ancestors up to the page: a move of any of them
+    // moves the drawing, a new parent for any of them may change the page.
     QVector<QPointer<QWidget>> m_chain;
     QRect m_lastArea;
 };

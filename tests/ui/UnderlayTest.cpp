@@ -70,5 +70,33 @@ TEST(Underlay, DrawsOnThePageUnderTheNeighboursAndFollowsMovesAndVisibility) {
     EXPECT_EQ(f.at(QPoint(2, 320)), QColor(Qt::red));
 }
 
+// Built the usual way, inside out: the square's box is placed on the page
+// only after the square went into it, and the drawing still goes on the page.
+TEST(Underlay, FindsThePageWhenItsContainerIsPlacedLater) {
+    QScrollArea scroll;
+    auto* page = new QWidget;
+    page->resize(400, 400);
+    scroll.setWidget(page);
+    scroll.resize(420, 420);
+    auto* box = new QWidget;
+    box->resize(60, 60);
+    auto* square = new QWidget(box);
+    square->setGeometry(10, 10, 40, 40);
+    auto* underlay = new Underlay(square, QMargins(10, 10, 10, 10), [](QPainter& p, const QRectF& body) {
+        p.fillRect(body.adjusted(-10, -10, 10, 10), Qt::red);
+    });
+    EXPECT_EQ(underlay->page(), box);
+    box->setParent(page);
+    box->move(100, 100);
+    box->show();
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    EXPECT_EQ(underlay->page(), page);
+    EXPECT_EQ(underlay->area(), QRect(100, 100, 60, 60));
+    // Outside the box, on the page.
+    EXPECT_EQ(page->grab().toImage().pixelColor(QPoint(101, 130)), QColor(Qt::red));
+    EXPECT_EQ(page->grab().toImage().pixelColor(QPoint(158, 130)), QColor(Qt::red));
+}
+
 }  // namespace
 }  // namespace tolm::ui
