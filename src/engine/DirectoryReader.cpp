@@ -1,5 +1,6 @@
 #include "engine/DirectoryReader.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -66,9 +67,12 @@ int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool 
 }
 
 DirectoryReader::DirectoryReader() : m_buffer(new char[kBufferSize]) {
-    m_names.reserve(64 * 1024);
-    m_nameAt.reserve(1024);
-    m_entries.reserve(1024);
+    // Room for a wide folder from the start: reserving only takes address
+    // space, pages are touched as entries arrive, while growing by doubling
+    // would touch and copy every smaller block first, once per reader.
+    m_names.reserve(kReservedEntries * 32);
+    m_nameAt.reserve(kReservedEntries);
+    m_entries.reserve(kReservedEntries);
 }
 
 int openFolder(const char* path) {
@@ -108,9 +112,11 @@ bool DirectoryReader::readOpen(int dirfd) {
             const char* name = record->d_name;
             if (isDotOrDotDot(name)) continue;
             DirEntryView entry;
-            const int error = readEntryAttributes(dirfd, name, entry);
-            if (error == ENOENT) continue;  // removed since it was listed
-            if (error != 0) {
+            if (m_foldersFromListing && record->d_type == DT_DIR) {
+                entry.objType = kObjTypeDirectory;
+                entry.fileID = record->d_ino;
+            } else if (const int error = readEntryAttributes(dirfd, name, entry); error != 0) {
+                if (error == ENOENT) continue;  // removed since it was listed
                 m_entries.clear();
                 errno = error;
                 return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The one way the engine reads folders: getdents64 into a 256 KiB buffer,
 // then one statx per entry relative to the folder's descriptor
-// (AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC). The survey,
+// (AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC); a reader may
+// leave the entries the listing marks as folders to be examined by whoever
+// opens them. The survey,
 // item sizes, the Trash, the remover and the duplicate walk all list folders
 // through it, so "read dir -> stat -> classify" exists once.
 //
@@ -28,6 +30,8 @@ namespace tolm::engine {
 class DirectoryReader {
 public:
     static constexpr std::size_t kBufferSize = 256 * 1024;
+    // Entries a reader holds without growing.
+    static constexpr std::size_t kReservedEntries = 16 * 1024;
 
     DirectoryReader();
     DirectoryReader(const DirectoryReader&) = delete;
@@ -45,6 +49,12 @@ public:
     // with O_NOFOLLOW, relative to a parent, and so on).
     bool readOpen(int dirfd);
 
+    // When set, an entry the listing itself marks as a folder is not
+    // examined: it carries its type and inode only (device, times and sizes
+    // left zero), for a caller that opens every folder anyway and reads
+    // those there. Entries of unknown type are still examined. Off by default.
+    void setFoldersFromListing(bool fromListing) { m_foldersFromListing = fromListing; }
+
     // The entries of the last successful read, in the order the kernel listed
     // them. Views stay valid until the next read.
     std::span<const DirEntryView> entries() const { return m_entries; }
@@ -54,6 +64,7 @@ private:
     std::vector<char> m_names;          // names of the whole folder, NUL-separated
     std::vector<std::pair<std::size_t, std::size_t>> m_nameAt;  // offset and length in m_names
     std::vector<DirEntryView> m_entries;
+    bool m_foldersFromListing = false;
 };
 
 // Opens `path` for listing: O_RDONLY | O_DIRECTORY | O_CLOEXEC (a link at

@@ -40,7 +40,10 @@
 
 #include <limits.h>
 #include <pthread.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,10 +74,14 @@ private:
 };
 
 struct ParallelWalker::Worker {
+    Worker() { reader.setFoldersFromListing(true); }
+
     ParallelWalker* walker = nullptr;
     std::int64_t index = 0;
     std::string name;  // "tolm.scan.worker.N"; the kernel keeps only 15 bytes
     pthread_t thread{};
+    // Subfolders are not examined when listed: each is opened anyway, and
+    // its device and time are read from the open descriptor.
     DirectoryReader reader;
     struct Pending {
         std::shared_ptr<FSNode> node;
@@ -127,9 +134,14 @@ void ParallelWalker::run(std::vector<Work> items) {
         self.walker = this;
         self.name = "tolm.scan.worker.0";
         workerLoop(self);
-        return;
+    } else {
+        for (auto& worker : workers) pthread_join(worker->thread, nullptr);
     }
-    for (auto& worker : workers) pthread_join(worker->thread, nullptr);
+    // Every worker has ended: the tree is this thread's alone.
+    for (const std::shared_ptr<FSNode>& node : m_otherDevices) {
+        if (auto parent = node->parent.lock()) std::erase(parent->children, node);
+    }
+    m_otherDevices.clear();
 }
 
 void* ParallelWalker::threadMain(void* arg) {
@@ -241,7 +253,28 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
     const int fd = path.size() >= PATH_MAX ? -1
                    : parent           ? openFolderAt(parent->fd(), node->name.c_str())
                                       : openFolder(path.c_str());
-    if (fd < 0 || !worker.reader.readOpen(fd)) {
+    // The folder's own device and time, from the open descriptor (no second
+    // path lookup); without a descriptor, from its parent's listing.
+    struct statx own;
+    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME;
+    const bool known = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
+                       : parent ? ::statx(parent->fd(), node->name.c_str(),
+                                          AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
+                                : false;
+    if (known) {
+        if (makedev(own.stx_dev_major, own.stx_dev_minor) != rootDev) {
+            // A mount point: another volume, never entered and never listed.
+            if (fd >= 0) ::close(fd);
+            std::lock_guard guard(m_otherDevicesLock);
+            m_otherDevices.push_back(node);
+            return nullptr;
+        }
+        // A scan root arrives with its time; a subfolder learns it here.
+        if (node->lastModified == TimePoint{}) {
+            node->lastModified = timePointFrom(own.stx_mtime.tv_sec, own.stx_mtime.tv_nsec);
+        }
+    }
+    if (fd < 0 || !known || !worker.reader.readOpen(fd)) {
         if (fd >= 0) ::close(fd);
         m_sinks.counters.addBlocked();
         return nullptr;
@@ -255,14 +288,13 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
 
     // Child nodes are made before any of them is read: the reader's entries
     // are only valid until its next folder.
+    // A subfolder on another volume is found when it is opened, and dropped
+    // from the tree once the walk ends.
     std::size_t subfolders = 0;
-    for (const DirEntryView& entry : worker.reader.entries()) {
-        subfolders += entry.isDirectory() && entry.deviceID == rootDev;
-    }
+    for (const DirEntryView& entry : worker.reader.entries()) subfolders += entry.isDirectory();
     node->children.reserve(subfolders);
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (!entry.isDirectory() || entry.deviceID != rootDev) continue;  // mount points get no node
-        FSNode::addChild(node, std::string(entry.name), entry.modTime);
+        if (entry.isDirectory()) FSNode::addChild(node, std::string(entry.name), entry.modTime);
     }
     if (node->children.empty()) {
         ::close(fd);

@@ -110,6 +110,11 @@ private:
     std::int64_t m_openFolderLimit = 0;
     std::atomic<std::int64_t> m_openFolders{0};
 
+    // Subfolders found on another device when opened; cut from the tree
+    // once every worker has ended.
+    std::mutex m_otherDevicesLock;
+    std::vector<std::shared_ptr<FSNode>> m_otherDevices;
+
     std::mutex m_lock;                 // guards m_stack, m_outstanding, m_done
     std::condition_variable m_cond;    // workers wait here for work or the end
     std::vector<Work> m_stack;         // shared work, taken from the back

@@ -65,6 +65,33 @@ TEST(DirectoryReaderTest, ListsEveryEntryWithItsAttributes) {
     EXPECT_EQ((*sub)[0].deviceID, a.deviceID);
 }
 
+TEST(DirectoryReaderTest, FoldersFromTheListingAreNotExamined) {
+    // For a walker that opens every folder anyway: a folder's entry carries
+    // its type and inode from the listing; everything else is still examined.
+    TempTree tree;
+    tree.file("a.txt", 10000);
+    tree.dir("sub");
+    tree.symlink("sub", "link-to-sub");
+    DirectoryReader reader;
+    reader.setFoldersFromListing(true);
+    ASSERT_TRUE(reader.read(tree.path()));
+    std::map<std::string, DirEntryView> map;
+    for (const DirEntryView& entry : reader.entries()) map.emplace(std::string(entry.name), entry);
+    ASSERT_EQ(map.size(), 3u);
+
+    struct stat st;
+    ASSERT_EQ(::lstat(tree.path("sub").c_str(), &st), 0);
+    const DirEntryView& sub = map.at("sub");
+    EXPECT_TRUE(sub.isDirectory());
+    EXPECT_EQ(sub.fileID, st.st_ino);
+    EXPECT_EQ(sub.deviceID, 0u);
+    EXPECT_EQ(sub.modTime, TimePoint{});
+    EXPECT_EQ(map.at("link-to-sub").objType, kObjTypeSymlink);
+    ASSERT_EQ(::lstat(tree.path("a.txt").c_str(), &st), 0);
+    EXPECT_EQ(map.at("a.txt").deviceID, st.st_dev);
+    EXPECT_EQ(map.at("a.txt").logicalSize, 10000u);
+}
+
 TEST(DirectoryReaderTest, RawByteNamesComeBackUnchanged) {
     TempTree tree;
     const std::string name = "bad-\xff\xfe-name";
