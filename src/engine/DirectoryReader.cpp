@@ -66,12 +66,11 @@ int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool 
     return 0;
 }
 
-DirectoryReader::DirectoryReader() : m_buffer(new char[kBufferSize]) {
+DirectoryReader::DirectoryReader() {
+    m_blocks.push_back(std::unique_ptr<char[]>(new char[kBufferSize]));
     // Room for a wide folder from the start: reserving only takes address
     // space, pages are touched as entries arrive, while growing by doubling
     // would touch and copy every smaller block first, once per reader.
-    m_names.reserve(kReservedEntries * 32);
-    m_nameAt.reserve(kReservedEntries);
     m_entries.reserve(kReservedEntries);
 }
 
@@ -96,18 +95,26 @@ bool DirectoryReader::read(const char* path) {
 
 bool DirectoryReader::readOpen(int dirfd) {
     m_entries.clear();
-    m_names.clear();
-    m_nameAt.clear();
-    char* const buffer = m_buffer.get();
+    // A batch needs room for at least one record of the longest name.
+    constexpr std::size_t kMinFree = 4096;
+    std::size_t block = 0;
+    std::size_t used = 0;
     for (;;) {
-        const long length = ::syscall(SYS_getdents64, dirfd, buffer, kBufferSize);
+        if (kBufferSize - used < kMinFree) {
+            ++block;
+            used = 0;
+            if (block == m_blocks.size()) m_blocks.push_back(std::unique_ptr<char[]>(new char[kBufferSize]));
+        }
+        char* const batch = m_blocks[block].get() + used;
+        const long length = ::syscall(SYS_getdents64, dirfd, batch, kBufferSize - used);
         if (length == 0) break;
         if (length < 0) {
             m_entries.clear();
             return false;
         }
+        used += static_cast<std::size_t>(length);
         for (long offset = 0; offset < length;) {
-            const auto* record = reinterpret_cast<const LinuxDirent64*>(buffer + offset);
+            const auto* record = reinterpret_cast<const LinuxDirent64*>(batch + offset);
             offset += record->d_reclen;
             const char* name = record->d_name;
             if (isDotOrDotDot(name)) continue;
@@ -121,16 +128,9 @@ bool DirectoryReader::readOpen(int dirfd) {
                 errno = error;
                 return false;
             }
-            const std::size_t nameLength = std::strlen(name);
-            m_nameAt.emplace_back(m_names.size(), nameLength);
-            m_names.insert(m_names.end(), name, name + nameLength + 1);
+            entry.name = std::string_view(name, std::strlen(name));
             m_entries.push_back(entry);
         }
-    }
-    // Names were copied out of the getdents buffer as they came; only now
-    // that the arena has stopped growing can the views point into it.
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        m_entries[i].name = std::string_view(m_names.data() + m_nameAt[i].first, m_nameAt[i].second);
     }
     return true;
 }

@@ -60,9 +60,11 @@ public:
     std::span<const DirEntryView> entries() const { return m_entries; }
 
 private:
-    std::unique_ptr<char[]> m_buffer;   // getdents64 records, kBufferSize bytes
-    std::vector<char> m_names;          // names of the whole folder, NUL-separated
-    std::vector<std::pair<std::size_t, std::size_t>> m_nameAt;  // offset and length in m_names
+    // The listing's records stay where getdents64 wrote them, so an entry's
+    // name points into them and is never copied: each batch goes into the
+    // free end of a kBufferSize block, and a wide folder fills several
+    // blocks, which are kept for the next folder.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<DirEntryView> m_entries;
     bool m_foldersFromListing = false;
 };

@@ -23,7 +23,8 @@
 // - The collectors and counters (Sinks) have one lock each (the deduplicator
 //   one per shard); a worker holds at most one lock at a time and never
 //   while reading a folder or sending a message. Files are counted into
-//   locals and merged once per folder; only hard-linked files, top-file
+//   locals and merged once per folder (the type totals once per worker, as
+//   it ends); only hard-linked files, top-file
 //   candidates above the atomic threshold and disk images take a lock on
 //   their own.
 //
@@ -89,6 +90,8 @@ struct ParallelWalker::Worker {
         std::shared_ptr<OpenFolder> parent;
     };
     std::vector<Pending> pending;  // subtree walk
+    // Every file this worker counted, by type; merged once, when it ends.
+    LocalTypeTallies types;
 };
 
 ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks)
@@ -166,7 +169,7 @@ void ParallelWalker::workerLoop(Worker& worker) {
         {
             std::unique_lock lock(m_lock);
             m_cond.wait(lock, [this] { return m_done || !m_stack.empty(); });
-            if (m_done) return;
+            if (m_done) break;
             item = std::move(m_stack.back());
             m_stack.pop_back();
         }
@@ -187,6 +190,7 @@ void ParallelWalker::workerLoop(Worker& worker) {
             m_cond.notify_all();
         }
     }
+    m_sinks.types.merge(worker.types);
 }
 
 void ParallelWalker::pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder) {
@@ -305,7 +309,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
 
 void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes,
                                 std::int64_t& files) {
-    LocalTypeTallies local;
+    LocalTypeTallies& local = worker.types;
     for (const DirEntryView& entry : worker.reader.entries()) {
         if (entry.isDirectory()) continue;
         auto size = static_cast<std::int64_t>(entry.allocSize);
@@ -333,7 +337,6 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
             m_sinks.diskImages.append(LargeFile{makePath(), size, entry.modTime, FileType::diskImage});
         }
     }
-    m_sinks.types.merge(local);
 }
 
 void ParallelWalker::reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path) {

@@ -121,6 +121,20 @@ TEST(DirectoryReaderTest, ManyEntriesSpanSeveralBuffers) {
     std::sort(got.begin(), got.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(got, names);
+
+    // The blocks a wide folder filled serve the next folders: a small one,
+    // then the wide one again, each read whole.
+    tree.file("small/only");
+    ASSERT_TRUE(reader.read(tree.path("small")));
+    ASSERT_EQ(reader.entries().size(), 1u);
+    EXPECT_EQ(reader.entries()[0].name, "only");
+    ASSERT_TRUE(reader.read(tree.path()));
+    got.clear();
+    for (const DirEntryView& e : reader.entries()) {
+        if (!e.isDirectory()) got.emplace_back(e.name);
+    }
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, names);
 }
 
 TEST(DirectoryReaderTest, FailuresGiveNoResult) {
