@@ -86,10 +86,13 @@ struct ParallelWalker::Worker {
     DirectoryReader reader;
     struct Pending {
         std::shared_ptr<FSNode> node;
-        std::string path;
+        std::size_t parentLength;  // of the parent's path in walkPath
         std::shared_ptr<OpenFolder> parent;
     };
     std::vector<Pending> pending;  // subtree walk
+    // The path of the folder the subtree walk reads: depth first, a folder's
+    // path extends its parent's, which stays in place below it.
+    std::string walkPath;
     // Every file this worker counted, by type; merged once, when it ends.
     LocalTypeTallies types;
 };
@@ -195,16 +198,19 @@ void ParallelWalker::workerLoop(Worker& worker) {
 
 void ParallelWalker::pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder) {
     const auto& children = parent.node->children;
-    std::size_t pushed = 0;
+    // The work items (and their paths) are made before the lock is taken.
+    std::vector<Work> items;
+    items.reserve(children.size());
+    for (const auto& child : children) {
+        std::string childPath = parent.path;
+        appendPathComponent(childPath, child->name);
+        items.push_back(Work{child, std::move(childPath), parent.depth + 1, parent.rootDev, folder});
+    }
+    const std::size_t pushed = items.size();
     {
         std::lock_guard guard(m_lock);
-        for (const auto& child : children) {
-            std::string childPath = parent.path;
-            appendPathComponent(childPath, child->name);
-            m_stack.push_back(Work{child, std::move(childPath), parent.depth + 1, parent.rootDev, folder});
-        }
-        m_outstanding += static_cast<std::int64_t>(children.size());
-        pushed = children.size();
+        for (Work& item : items) m_stack.push_back(std::move(item));
+        m_outstanding += static_cast<std::int64_t>(pushed);
     }
     const std::size_t wakes = std::min<std::size_t>(pushed, static_cast<std::size_t>(m_workerCount));
     for (std::size_t i = 0; i < wakes; ++i) m_cond.notify_one();
@@ -214,26 +220,30 @@ void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& 
                                  const std::string& path, dev_t rootDev, std::shared_ptr<OpenFolder> folder) {
     // The node's own folder has been read; its subfolders and everything
     // below them are read here, depth first in listing order, from a list
-    // owned by this thread rather than nested calls.
+    // owned by this thread rather than nested calls. Everything popped after
+    // a folder and before its next sibling lies below it, so a path is its
+    // parent's path (still at the front of walkPath) plus its name.
     auto& pending = worker.pending;
+    std::string& current = worker.walkPath;
+    current = path;
     const std::size_t base = pending.size();
-    auto pushChildrenOf = [&pending](const std::shared_ptr<FSNode>& parent, const std::string& parentPath,
+    auto pushChildrenOf = [&pending](const std::shared_ptr<FSNode>& parent, std::size_t parentLength,
                                      const std::shared_ptr<OpenFolder>& open) {
         const auto& children = parent->children;
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            std::string childPath = parentPath;
-            appendPathComponent(childPath, (*it)->name);
-            pending.push_back(Worker::Pending{*it, std::move(childPath), open});
+            pending.push_back(Worker::Pending{*it, parentLength, open});
         }
     };
-    pushChildrenOf(node, path, folder);
+    pushChildrenOf(node, current.size(), folder);
     folder.reset();
     while (pending.size() > base) {
-        Worker::Pending current = std::move(pending.back());
+        Worker::Pending next = std::move(pending.back());
         pending.pop_back();
-        auto open = processDirectory(worker, current.node, current.path, rootDev, current.parent.get(), false);
-        current.parent.reset();
-        pushChildrenOf(current.node, current.path, open);
+        current.resize(next.parentLength);
+        appendPathComponent(current, next.node->name);
+        auto open = processDirectory(worker, next.node, current, rootDev, next.parent.get(), false);
+        next.parent.reset();
+        pushChildrenOf(next.node, current.size(), open);
     }
 }
 
