@@ -62,8 +62,7 @@ int main(int argc, char** argv) {
     const std::size_t shown = std::min<std::size_t>(10, insights->topFiles.size());
     for (std::size_t i = 0; i < shown; ++i) {
         const LargeFile& file = insights->topFiles[i];
-        std::printf("%15" PRId64 "  %-9s %s\n", file.size, std::string(rawValue(file.type)).c_str(),
-                    file.path.c_str());
+        std::printf("%15" PRId64 "  %-9s %s\n", file.size, std::string(rawValue(file.type)).c_str(), file.path.c_str());
     }
     std::printf("\ntype totals\n");
     for (FileType type : kAllFileTypes) {

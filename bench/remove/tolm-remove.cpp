@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const tolm::engine::RemovalReport report = tolm::engine::removePermanently(argv[i]);
         for (const auto& failure : report.failures)
-            std::fprintf(stderr, "%s: %s\n", failure.path.c_str(), tolm::engine::systemErrorText(failure.error).c_str());
+            std::fprintf(stderr, "%s: %s\n", failure.path.c_str(),
+                         tolm::engine::systemErrorText(failure.error).c_str());
         if (!report.removed) status = 1;
     }
     return status;

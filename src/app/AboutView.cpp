@@ -25,7 +25,9 @@ QString orMissing(const char* text) {
 }
 
 // Texts read from the machine may hold any bytes; decode them for display only.
-QString decoded(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+QString decoded(const std::string& bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
 
 // The glow, the disc and the drive symbol, centred on `center`.
 void paintMark(QPainter& painter, const ui::TolmTheme& theme, QPointF center) {
@@ -58,8 +60,8 @@ AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(par
 
     auto* name = new ui::ThemedLabel(appName(), ui::uiFont(26, QFont::Bold), ui::ThemeRole::ink, this);
     name->setAlignment(Qt::AlignCenter);
-    auto* tagline = new ui::ThemedLabel(QStringLiteral("See what's heavy. Reclaim what's not."),
-                                        ui::uiFont(12), ui::ThemeRole::inkSoft, this);
+    auto* tagline = new ui::ThemedLabel(QStringLiteral("See what's heavy. Reclaim what's not."), ui::uiFont(12),
+                                        ui::ThemeRole::inkSoft, this);
     tagline->setAlignment(Qt::AlignCenter);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -73,8 +75,7 @@ AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(par
     for (const auto& [label, value] : m_rows) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(new ui::ThemedLabel(label, ui::uiFont(12), ui::ThemeRole::inkSoft, card), 0,
-                       Qt::AlignTop);
+        row->addWidget(new ui::ThemedLabel(label, ui::uiFont(12), ui::ThemeRole::inkSoft, card), 0, Qt::AlignTop);
         auto* shown = new ui::ThemedLabel(value, ui::monoFont(12, QFont::Medium), ui::ThemeRole::ink, card);
         shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // A long system or processor name wraps: the window keeps its width.

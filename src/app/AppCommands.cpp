@@ -38,10 +38,8 @@ std::vector<model::Screen> goScreens() {
 void installCommands(QMenuBar& bar, const CommandHandlers& handlers) {
     QMenu* file = bar.addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    addCommand(file, QStringLiteral("Run Survey"), QKeySequence(Qt::CTRL | Qt::Key_R),
-               handlers.runSurvey);
-    addCommand(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
-               handlers.openSettings);
+    addCommand(file, QStringLiteral("Run Survey"), QKeySequence(Qt::CTRL | Qt::Key_R), handlers.runSurvey);
+    addCommand(file, QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), handlers.openSettings);
     file->addSeparator();
     QAction* quit = addCommand(file, QStringLiteral("Quit Tolm"), quitShortcut(), handlers.quit);
     quit->setMenuRole(QAction::QuitRole);
@@ -52,8 +50,7 @@ void installCommands(QMenuBar& bar, const CommandHandlers& handlers) {
     for (size_t i = 0; i < screens.size(); ++i) {
         const model::Screen screen = screens[i];
         // The first nine take Ctrl plus their position as a digit.
-        const QKeySequence shortcut =
-            i < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))) : QKeySequence();
+        const QKeySequence shortcut = i < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))) : QKeySequence();
         QAction* action = addCommand(go, screenTitle(screen), shortcut, [handlers, screen] {
             if (handlers.go) handlers.go(screen);
         });
@@ -63,8 +60,7 @@ void installCommands(QMenuBar& bar, const CommandHandlers& handlers) {
     QMenu* help = bar.addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
     addCommand(help, QStringLiteral("Tolm Help"), QKeySequence(Qt::Key_F1), handlers.openHelp);
-    QAction* about =
-        addCommand(help, QStringLiteral("About Tolm"), QKeySequence(), handlers.openAbout);
+    QAction* about = addCommand(help, QStringLiteral("About Tolm"), QKeySequence(), handlers.openAbout);
     about->setMenuRole(QAction::AboutRole);
 }
 

@@ -62,9 +62,7 @@ std::string probeHomeFolder() {
     return home.empty() ? std::string("/") : home;
 }
 
-AccessCheck checkFullDiskAccess() {
-    return checkFullDiskAccess(probeHomeFolder(), ProbeFileOps::system());
-}
+AccessCheck checkFullDiskAccess() { return checkFullDiskAccess(probeHomeFolder(), ProbeFileOps::system()); }
 
 bool hasFullDiskAccess() { return checkFullDiskAccess().hasAccess; }
 

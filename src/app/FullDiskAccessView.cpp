@@ -7,8 +7,6 @@
 #include <QVBoxLayout>
 
 #include "engine/PathText.h"
-#include "ui/widgets/CapsuleButton.h"
-#include "ui/widgets/PlainButton.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
 #include "ui/SmallSpinner.h"
@@ -16,6 +14,8 @@
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 
 namespace tolm::app {
 namespace {
@@ -47,8 +47,7 @@ QString FullDiskAccessView::instructionsFor(const std::string& folder, const std
            general;
 }
 
-FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCheck check, Hooks hooks,
-                                       QWidget* parent)
+FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCheck check, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_onGranted(std::move(onGranted)), m_hooks(std::move(hooks)) {
     if (!m_hooks.checkAccess) m_hooks.checkAccess = [] { return checkFullDiskAccess(); };
     if (m_hooks.desktop == nullptr) m_hooks.desktop = &ui::desktopFileRevealer();
@@ -67,8 +66,7 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     m_instructions->setWordWrap(true);
     setBlockedFolder(std::move(check.blockedFolder));
 
-    m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium),
-                               QSize(18, 10), this);
+    m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium), QSize(18, 10), this);
     m_open->setFill(ui::paletteAmber());
     m_open->setTextColor(ui::amberButtonInk());
     connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openBlockedFolder);
@@ -80,8 +78,8 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     m_openFailure->hide();
 
     auto* spinner = new ui::SmallSpinner(this);
-    auto* waiting = new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11),
-                                        ui::ThemeRole::inkSoft, this);
+    auto* waiting =
+        new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11), ui::ThemeRole::inkSoft, this);
     auto* waitingRow = new QHBoxLayout;
     waitingRow->setSpacing(8);
     waitingRow->addStretch(1);
@@ -89,8 +87,8 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     waitingRow->addWidget(waiting, 0, Qt::AlignVCenter);
     waitingRow->addStretch(1);
 
-    m_continue = new ui::PlainButton(QStringLiteral("Continue without it"), ui::monoFont(11),
-                                     ui::ThemeRole::inkSoft, {}, this);
+    m_continue =
+        new ui::PlainButton(QStringLiteral("Continue without it"), ui::monoFont(11), ui::ThemeRole::inkSoft, {}, this);
     connect(m_continue, &QAbstractButton::clicked, this, &FullDiskAccessView::continueWithoutAccess);
 
     auto* column = new QVBoxLayout(this);
@@ -122,9 +120,8 @@ void FullDiskAccessView::openBlockedFolder() {
     // The folder itself, where its permissions can be changed.
     m_hooks.desktop->openFolder(m_blocked, [view = QPointer<FullDiskAccessView>(this), folder = m_blocked] {
         if (!view) return;
-        view->m_openFailure->setText(
-            QStringLiteral("Couldn't open %1: no file manager answered.")
-                .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
+        view->m_openFailure->setText(QStringLiteral("Couldn't open %1: no file manager answered.")
+                                         .arg(QFile::decodeName(QByteArray::fromStdString(folder))));
         view->m_openFailure->show();
     });
 }

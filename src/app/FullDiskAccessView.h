@@ -21,7 +21,7 @@ class CapsuleButton;
 class FileRevealer;
 class PlainButton;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::app {
 
@@ -39,8 +39,7 @@ public:
     };
 
     // `check` is the probe's answer that led to the sheet.
-    FullDiskAccessView(std::function<void()> onGranted, AccessCheck check, Hooks hooks,
-                       QWidget* parent = nullptr);
+    FullDiskAccessView(std::function<void()> onGranted, AccessCheck check, Hooks hooks, QWidget* parent = nullptr);
 
     // The button actions and the timer's tick.
     void openBlockedFolder();

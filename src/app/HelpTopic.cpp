@@ -17,7 +17,8 @@ struct TopicText {
 };
 
 constexpr std::array<TopicText, 12> kTopics = {{
-    {std::nullopt, "Getting started",
+    {std::nullopt,
+     "Getting started",
      "Tolm surveys your drive, shows what's using space, and helps you reclaim it safely.",
      {"Press Scan on the Overview screen, or choose Run Survey (Ctrl+R), to survey your home "
       "folder. Tolm measures the space each file really takes on disk and counts a hard-linked "
@@ -26,13 +27,17 @@ constexpr std::array<TopicText, 12> kTopics = {{
       "(Ctrl+1 to Ctrl+9).",
       "When Tolm says it can't read all of your files, allow reading so Tolm can see your whole "
       "drive; without it, some protected folders are skipped (that's normal)."}},
-    {Screen::survey, "Survey", "The home dashboard — your drive at a glance.",
+    {Screen::survey,
+     "Survey",
+     "The home dashboard — your drive at a glance.",
      {"The storage ribbon breaks your scanned space down by file type. The finding cards "
       "summarise what's recoverable and route you to the right module.",
       "Trends appears once you've run two or more surveys, charting how your drive changes over "
       "time.",
       nullptr}},
-    {Screen::reclaim, "Reclaim & safety", "Clear caches, logs, and developer junk — safely.",
+    {Screen::reclaim,
+     "Reclaim & safety",
+     "Clear caches, logs, and developer junk — safely.",
      {"Items are graded: safe (pure cache, zero risk), regenerates (rebuilds on next "
       "build/install), and review (may lose non-code state — left unchecked by default).",
       "Normal mode shows the categories as a bubble map with the safe ones ticked; click a "
@@ -40,45 +45,63 @@ constexpr std::array<TopicText, 12> kTopics = {{
       "lists every item on its own and adds an age filter.",
       "Removals go to the Trash by default. The review sheet shows exactly what will be removed "
       "before the clean-up starts."}},
-    {Screen::clutter, "Clutter", "Find your largest and oldest files.",
+    {Screen::clutter,
+     "Clutter",
+     "Find your largest and oldest files.",
      {"Filter by type — video, audio, photos, archives, disk images — and sort by size or age. "
       "Show anything in its folder, or move it to the Trash.",
       nullptr, nullptr}},
-    {Screen::duplicates, "Duplicates", "Find byte-identical files and keep just one.",
+    {Screen::duplicates,
+     "Duplicates",
+     "Find byte-identical files and keep just one.",
      {"Only files of the same size are candidates, and only those are hashed (SHA-256), so the "
       "scan stays fast. Each set lets you keep the first copy and Trash the rest.",
       nullptr, nullptr}},
-    {Screen::lens, "Lens", "See where your space went.",
+    {Screen::lens,
+     "Lens",
+     "See where your space went.",
      {"Lens shows the folders of your last survey two ways: a bubble map you can click into, "
       "and a drill-down list beside it. Tick the folders you no longer need and move them to the "
       "Trash.",
       nullptr, nullptr}},
-    {Screen::apps, "Apps", "Uninstall applications cleanly.",
+    {Screen::apps,
+     "Apps",
+     "Uninstall applications cleanly.",
      {"Lists installed apps by size. Uninstalling removes the app and its leftovers — caches, "
       "preferences, support files, and saved state — not just the bundle.",
       nullptr, nullptr}},
-    {Screen::privacy, "Privacy", "Clear browsing traces.",
+    {Screen::privacy,
+     "Privacy",
+     "Clear browsing traces.",
      {"Finds caches, histories, and cookies across your browsers, plus recent-item state. Quit a "
       "browser before clearing its data so its session isn't disrupted.",
       "Tolm has no malware scanner — that requires a signature database, and a fake one would be "
       "worse than none.",
       nullptr}},
-    {Screen::tune, "Tune", "Quick performance levers.",
+    {Screen::tune,
+     "Tune",
+     "Quick performance levers.",
      {"See memory pressure, free up RAM, flush the DNS cache, and remove startup launch agents. "
       "Memory and DNS actions ask for administrator permission — Tolm never runs them silently.",
       nullptr, nullptr}},
-    {Screen::health, "Health", "Live vitals for your computer.",
+    {Screen::health,
+     "Health",
+     "Live vitals for your computer.",
      {"Disk, memory, CPU, and battery gauges update every couple of seconds. The Improve section "
       "offers one-tap tune-ups and quick links to the relevant modules.",
       nullptr, nullptr}},
-    {Screen::system, "System & snapshots", "The space that a map of your folders can't show.",
+    {Screen::system,
+     "System & snapshots",
+     "The space that a map of your folders can't show.",
      {"Surfaces purgeable space and local file-system snapshots. The system doesn't report a "
       "size per snapshot, only whether each is freeable — so Tolm shows the purgeable total and "
       "each snapshot's state.",
       "Thinning lets the system choose which snapshots to free; you can also delete a single "
       "snapshot. Both ask for administrator permission first.",
       nullptr}},
-    {std::nullopt, "Privacy & trust", "Tolm works entirely on your computer.",
+    {std::nullopt,
+     "Privacy & trust",
+     "Tolm works entirely on your computer.",
      {"Nothing is uploaded anywhere — all scanning and cleaning is local. Destructive actions "
       "default to the Trash, and admin actions always go through the system's standard "
       "authorization prompt.",
@@ -126,8 +149,6 @@ std::string_view HelpTopic::badgeSymbol() const {
     return screen ? model::symbol(*screen) : std::string_view("questionmark.circle");
 }
 
-QColor HelpTopic::badgeColor() const {
-    return screen ? ui::tint(*screen) : QColor::fromRgb(kGeneralBadge);
-}
+QColor HelpTopic::badgeColor() const { return screen ? ui::tint(*screen) : QColor::fromRgb(kGeneralBadge); }
 
 }  // namespace tolm::app

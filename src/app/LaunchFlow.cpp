@@ -6,9 +6,9 @@
 #include "app/FullDiskAccessProbe.h"
 #include "app/FullDiskAccessView.h"
 #include "app/OnboardingFlag.h"
+#include "app/WelcomeView.h"
 #include "ui/Sheet.h"
 #include "ui/widgets/CapsuleButton.h"
-#include "app/WelcomeView.h"
 
 namespace tolm::app {
 

@@ -8,8 +8,8 @@
 
 namespace tolm::app {
 
-MainWindow::MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme,
-                       const CommandHandlers& commands, QWidget* parent)
+MainWindow::MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme, const CommandHandlers& commands,
+                       QWidget* parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tolm"));

@@ -20,8 +20,8 @@ struct CommandHandlers;
 
 class MainWindow : public QMainWindow {
 public:
-    MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme,
-               const CommandHandlers& commands, QWidget* parent = nullptr);
+    MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme, const CommandHandlers& commands,
+               QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
 

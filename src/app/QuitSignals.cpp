@@ -38,14 +38,12 @@ bool install() {
 
 void QuitSignals::installEarly() { install(); }
 
-QuitSignals::QuitSignals(std::function<void()> onQuit, QObject* parent)
-    : QObject(parent), m_onQuit(std::move(onQuit)) {
+QuitSignals::QuitSignals(std::function<void()> onQuit, QObject* parent) : QObject(parent), m_onQuit(std::move(onQuit)) {
     if (!install()) return;  // no orderly quit on signals
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
-        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-        }
+        while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {}
         if (m_onQuit) m_onQuit();
     });
     // A signal caught before we existed is already in the pipe: the notifier

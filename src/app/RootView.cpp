@@ -4,15 +4,15 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "ui/widgets/Divider.h"
 #include "app/LaunchCheck.h"
 #include "app/ScreenRegistry.h"
 #include "app/ScreenViews.h"
 #include "app/Sidebar.h"
-#include "ui/SystemColorScheme.h"
 #include "app/TopBar.h"
 #include "model/AppModel.h"
+#include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
 
 namespace tolm::app {
 
@@ -53,13 +53,11 @@ RootView::RootView(AppModel& app, ui::SystemColorScheme& systemScheme, QWidget* 
     connect(m_sidebar, &Sidebar::screenChosen, this, [this](Screen screen) {
         if (m_app.selection() != screen) m_app.setSelection(screen);
     });
-    connect(m_topBar, &TopBar::developerToggled, this, [this](bool on) {
-        m_app.setAudience(on ? AppModel::Audience::developer : AppModel::Audience::normal);
-    });
+    connect(m_topBar, &TopBar::developerToggled, this,
+            [this](bool on) { m_app.setAudience(on ? AppModel::Audience::developer : AppModel::Audience::normal); });
     connect(&m_app, &AppModel::selectionChanged, this, &RootView::selectionChanged);
-    connect(&m_app, &AppModel::audienceChanged, this, [this] {
-        m_topBar->setDeveloper(m_app.audience() == AppModel::Audience::developer);
-    });
+    connect(&m_app, &AppModel::audienceChanged, this,
+            [this] { m_topBar->setDeveloper(m_app.audience() == AppModel::Audience::developer); });
     connect(&m_app, &AppModel::appearanceChanged, this, &RootView::applyWindowTheme);
     connect(&m_systemScheme, &ui::SystemColorScheme::changed, this, &RootView::applyWindowTheme);
 }
@@ -73,21 +71,15 @@ std::optional<ui::TolmTheme::Scheme> RootView::preferredScheme() const {
     return std::nullopt;
 }
 
-ui::TolmTheme RootView::theme() const {
-    return ui::TolmTheme(preferredScheme().value_or(m_systemScheme.scheme()));
-}
+ui::TolmTheme RootView::theme() const { return ui::TolmTheme(preferredScheme().value_or(m_systemScheme.scheme())); }
 
 bool RootView::collapsed() const { return m_sidebar->collapsed(); }
 
-void RootView::setCollapsed(bool collapsed, bool animated) {
-    m_sidebar->setCollapsed(collapsed, animated);
-}
+void RootView::setCollapsed(bool collapsed, bool animated) { m_sidebar->setCollapsed(collapsed, animated); }
 
 std::optional<Screen> RootView::hoveredScreen() const { return m_sidebar->hoveredScreen(); }
 
-void RootView::setLaunchCheck(std::function<void(RootView&)> check) {
-    m_launchCheck = std::move(check);
-}
+void RootView::setLaunchCheck(std::function<void(RootView&)> check) { m_launchCheck = std::move(check); }
 
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -97,7 +89,10 @@ void RootView::showEvent(QShowEvent* event) {
     if (event->spontaneous() || !m_launchCheck) return;
     // Queued, so any sheet it opens finds its window already on screen.
     QMetaObject::invokeMethod(
-        this, [this] { if (m_launchCheck && isVisible()) m_launchCheck(*this); },
+        this,
+        [this] {
+            if (m_launchCheck && isVisible()) m_launchCheck(*this);
+        },
         Qt::QueuedConnection);
 }
 

@@ -10,17 +10,17 @@
 
 #include <algorithm>
 
-#include "ui/widgets/Divider.h"
-#include "ui/widgets/PlainButton.h"
-#include "ui/widgets/SegmentedControl.h"
-#include "ui/widgets/SymbolButton.h"
-#include "ui/widgets/ToggleSwitch.h"
 #include "model/AppModel.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SegmentedControl.h"
 #include "ui/widgets/Surfaces.h"
+#include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 namespace tolm::app {
 namespace {
@@ -90,11 +90,11 @@ QString overlapNote(const model::RootConflict& conflict, const std::string& cand
     const QString existing = shownPath(conflict.existing);
     switch (conflict.overlap) {
         case model::RootOverlap::none: return {};
-        case model::RootOverlap::same:
-            return QStringLiteral("%1 is already in the list.").arg(wanted);
+        case model::RootOverlap::same: return QStringLiteral("%1 is already in the list.").arg(wanted);
         case model::RootOverlap::inside:
-            return QStringLiteral("%1 was not added: it lies inside %2, which is already surveyed, "
-                                  "so its files would be counted twice.")
+            return QStringLiteral(
+                       "%1 was not added: it lies inside %2, which is already surveyed, "
+                       "so its files would be counted twice.")
                 .arg(wanted, existing);
         case model::RootOverlap::contains: return {};  // the candidate replaces what it holds
     }
@@ -159,17 +159,15 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     ageRow->addWidget(m_ageDown);
     ageRow->addWidget(m_ageUp);
     cleanup->addRow(ageRow);
-    connect(m_ageDown, &QAbstractButton::clicked, this, [this] {
-        m_app.setAgeFilterDays(std::max<qint64>(0, m_app.ageFilterDays() - 1));
-    });
-    connect(m_ageUp, &QAbstractButton::clicked, this, [this] {
-        m_app.setAgeFilterDays(std::min<qint64>(kMaxAgeDays, m_app.ageFilterDays() + 1));
-    });
+    connect(m_ageDown, &QAbstractButton::clicked, this,
+            [this] { m_app.setAgeFilterDays(std::max<qint64>(0, m_app.ageFilterDays() - 1)); });
+    connect(m_ageUp, &QAbstractButton::clicked, this,
+            [this] { m_app.setAgeFilterDays(std::min<qint64>(kMaxAgeDays, m_app.ageFilterDays() + 1)); });
 
     auto* hardDeleteText = new QVBoxLayout;
     hardDeleteText->setSpacing(2);
-    hardDeleteText->addWidget(new ui::ThemedLabel(QStringLiteral("Delete permanently by default"),
-                                                  ui::uiFont(13), ui::ThemeRole::ink, cleanup));
+    hardDeleteText->addWidget(new ui::ThemedLabel(QStringLiteral("Delete permanently by default"), ui::uiFont(13),
+                                                  ui::ThemeRole::ink, cleanup));
     hardDeleteText->addWidget(new ui::ThemedLabel(QStringLiteral("Off keeps cleanup reversible (moves to Trash)."),
                                                   ui::uiFont(11), ui::ThemeRole::inkSoft, cleanup));
     m_hardDelete = new ui::ToggleSwitch(QString(), cleanup);
@@ -178,8 +176,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     hardDeleteRow->addLayout(hardDeleteText, 1);
     hardDeleteRow->addWidget(m_hardDelete, 0, Qt::AlignVCenter);
     cleanup->addRow(hardDeleteRow);
-    connect(m_hardDelete, &QAbstractButton::toggled, this,
-            [this](bool on) { m_app.setHardDeleteEnabled(on); });
+    connect(m_hardDelete, &QAbstractButton::toggled, this, [this](bool on) { m_app.setHardDeleteEnabled(on); });
     form->addWidget(cleanup);
 
     // Appearance
@@ -187,7 +184,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     form->addWidget(sectionHeader(QStringLiteral("Appearance"), page));
     auto* appearance = new FormGroup(page);
     m_theme = new ui::SegmentedControl({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")},
-                                   appearance);
+                                       appearance);
     m_theme->setAccessibleName(QStringLiteral("Theme"));
     auto* themeRow = new QHBoxLayout;
     themeRow->addWidget(new ui::ThemedLabel(QStringLiteral("Theme"), ui::uiFont(13), ui::ThemeRole::ink, appearance));

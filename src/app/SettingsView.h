@@ -26,7 +26,7 @@ namespace tolm::ui {
 class PlainButton;
 class SegmentedControl;
 class ToggleSwitch;
-}
+}  // namespace tolm::ui
 
 namespace tolm::model {
 class AppModel;
@@ -37,7 +37,6 @@ class ThemedLabel;
 }
 
 namespace tolm::app {
-
 
 // "Age filter default: all" for 0, "Age filter default: 14 days" otherwise.
 QString ageFilterLabel(qint64 days);

@@ -4,13 +4,13 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "ui/widgets/Divider.h"
 #include "app/SidebarItem.h"
-#include "ui/widgets/SymbolButton.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/SymbolButton.h"
 
 namespace tolm::app {
 
@@ -19,8 +19,7 @@ namespace tolm::app {
 class SidebarHeader : public QWidget {
 public:
     explicit SidebarHeader(QWidget* parent) : QWidget(parent) {
-        m_title = new ui::ThemedLabel(QStringLiteral("Tolm"), ui::uiFont(17, QFont::Bold),
-                                      ui::ThemeRole::ink, this);
+        m_title = new ui::ThemedLabel(QStringLiteral("Tolm"), ui::uiFont(17, QFont::Bold), ui::ThemeRole::ink, this);
         m_title->setObjectName(QStringLiteral("sidebarTitle"));
         m_button = new ui::SymbolButton("sidebar.leading", 13, this);
         m_button->setObjectName(QStringLiteral("collapseButton"));
@@ -32,8 +31,7 @@ public:
     void setCollapsed(bool collapsed) {
         m_collapsed = collapsed;
         m_title->setVisible(!collapsed);
-        m_button->setToolTip(collapsed ? QStringLiteral("Expand sidebar")
-                                       : QStringLiteral("Collapse sidebar"));
+        m_button->setToolTip(collapsed ? QStringLiteral("Expand sidebar") : QStringLiteral("Collapse sidebar"));
         setFixedHeight(collapsed ? kTop + kDot + kStackSpacing + m_button->height() + kTop
                                  : kTop + rowHeight() + kBottom);
         place();
@@ -59,9 +57,7 @@ private:
     static constexpr int kRowSpacing = 8;
     static constexpr int kStackSpacing = 12;
 
-    int rowHeight() const {
-        return std::max({kDot, m_title->sizeHint().height(), m_button->height()});
-    }
+    int rowHeight() const { return std::max({kDot, m_title->sizeHint().height(), m_button->height()}); }
 
     QRectF dotRect() const {
         if (m_collapsed) return QRectF((width() - kDot) / 2.0, kTop, kDot, kDot);
@@ -92,9 +88,8 @@ namespace {
 QWidget* makeSectionHeader(std::string_view title, QWidget* parent) {
     QFont font = ui::uiFont(10, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    auto* label = new ui::ThemedLabel(
-        QString::fromUtf8(title.data(), qsizetype(title.size())).toUpper(), font,
-        ui::ThemeRole::inkSoft, parent);
+    auto* label = new ui::ThemedLabel(QString::fromUtf8(title.data(), qsizetype(title.size())).toUpper(), font,
+                                      ui::ThemeRole::inkSoft, parent);
     label->setObjectName(QStringLiteral("sidebarSectionHeader"));
     label->setContentsMargins(12, 10, 12, 2);
     return label;
@@ -153,8 +148,7 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
     addItem(model::Screen::settings);
     m_list->addStretch(1);
 
-    connect(m_header->button(), &QAbstractButton::clicked, this,
-            [this] { setCollapsed(!m_collapsed); });
+    connect(m_header->button(), &QAbstractButton::clicked, this, [this] { setCollapsed(!m_collapsed); });
 
     m_widthAnimation.setDuration(kAnimationMs);
     m_widthAnimation.setEasingCurve(QEasingCurve::InOutQuad);

@@ -2,8 +2,8 @@
 
 #include <QEnterEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "app/ScreenText.h"
@@ -31,8 +31,8 @@ QFont subtitleFont() { return ui::uiFont(10); }
 
 SidebarItem::SidebarItem(model::Screen screen, Sidebar* sidebar)
     : QAbstractButton(sidebar), m_screen(screen), m_sidebar(sidebar) {
-    setObjectName(QStringLiteral("sidebarItem_%1").arg(QLatin1String(model::rawValue(screen).data(),
-                                                                      qsizetype(model::rawValue(screen).size()))));
+    setObjectName(QStringLiteral("sidebarItem_%1")
+                      .arg(QLatin1String(model::rawValue(screen).data(), qsizetype(model::rawValue(screen).size()))));
     setToolTip(screenTitle(screen));
     setAccessibleName(screenTitle(screen));
     setText(screenTitle(screen));
@@ -62,9 +62,7 @@ QColor SidebarItem::shownFill() const {
     return ui::composited(fillColor(), sidebarBackground(ui::themeOf(this).isDark));
 }
 
-QColor SidebarItem::titleColor() const {
-    return isSelected() ? ui::inkOn(shownFill()) : ui::themeOf(this).ink;
-}
+QColor SidebarItem::titleColor() const { return isSelected() ? ui::inkOn(shownFill()) : ui::themeOf(this).ink; }
 
 QColor SidebarItem::subtitleColor() const {
     if (!isSelected()) return ui::themeOf(this).inkSoft;
@@ -75,7 +73,8 @@ QColor SidebarItem::subtitleColor() const {
 QSize SidebarItem::sizeHint() const {
     // Collapsed, the label is the icon alone.
     int textHeight = m_sidebar->collapsed() ? 0 : QFontMetrics(titleFont()).height();
-    if (!m_sidebar->collapsed() && !model::subtitle(m_screen).empty()) textHeight += 1 + QFontMetrics(subtitleFont()).height();
+    if (!m_sidebar->collapsed() && !model::subtitle(m_screen).empty())
+        textHeight += 1 + QFontMetrics(subtitleFont()).height();
     const int height = 2 * kVerticalPadding + std::max(kIconBox, textHeight);
     return {Sidebar::kCollapsedWidth - 16, height};
 }
@@ -116,21 +115,18 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     const QFontMetrics titleMetrics(titleFont());
     const QFontMetrics subtitleMetrics(subtitleFont());
     const QString sub = screenSubtitle(m_screen);
-    const int blockHeight =
-        titleMetrics.height() + (sub.isEmpty() ? 0 : 1 + subtitleMetrics.height());
+    const int blockHeight = titleMetrics.height() + (sub.isEmpty() ? 0 : 1 + subtitleMetrics.height());
     double y = (box.height() - blockHeight) / 2.0;
 
     painter.setFont(titleFont());
     painter.setPen(titleColor());
-    painter.drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(textLeft, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(text(), Qt::ElideRight, int(textWidth)));
     if (!sub.isEmpty()) {
         y += titleMetrics.height() + 1;
         painter.setFont(subtitleFont());
         painter.setPen(subtitleColor());
-        painter.drawText(QRectF(textLeft, y, textWidth, subtitleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(textLeft, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          subtitleMetrics.elidedText(sub, Qt::ElideRight, int(textWidth)));
     }
 }
@@ -148,8 +144,7 @@ void SidebarItem::leaveEvent(QEvent* event) {
 void SidebarItem::keyPressEvent(QKeyEvent* event) {
     // Space is the button's own key; Return and Enter choose the entry too,
     // as they open an entry in a desktop's side panels.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         click();
         return;
     }

@@ -9,11 +9,11 @@
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "app/RootView.h"
-#include "ui/SystemColorScheme.h"
-#include "ui/TolmStyle.h"
 #include "app/TrayItem.h"
 #include "ui/AppMark.h"
 #include "ui/HelpLink.h"
+#include "ui/SystemColorScheme.h"
+#include "ui/TolmStyle.h"
 
 namespace tolm::app {
 
@@ -50,14 +50,12 @@ TolmApp::TolmApp(Options options)
 
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
     if (tray) {
-        m_tray = std::make_unique<TrayItem>(
-            *m_model, TrayHandlers{[this] { bringToFront(); }, [this] { quit(); }});
+        m_tray = std::make_unique<TrayItem>(*m_model, TrayHandlers{[this] { bringToFront(); }, [this] { quit(); }});
     }
     // With a tray the application lives on with every window closed.
     m_mainWindow->setHidesOnClose(tray);
     QApplication::setQuitOnLastWindowClosed(!tray);
-    connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(),
-            [model] { model->cancelScan(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(), [model] { model->cancelScan(); });
     m_quitSignals = std::make_unique<QuitSignals>([this] { quit(); });
     qApp->installEventFilter(this);
 }

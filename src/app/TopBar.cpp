@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "app/ScreenText.h"
-#include "ui/widgets/ToggleSwitch.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 namespace tolm::app {
 
@@ -16,19 +16,17 @@ TopBar::TopBar(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 9, 16, 9);
     row->setSpacing(14);
-    m_title = new ui::ThemedLabel(screenTitle(model::Screen::survey),
-                                  ui::uiFont(13, QFont::DemiBold), ui::ThemeRole::inkSoft, this);
+    m_title = new ui::ThemedLabel(screenTitle(model::Screen::survey), ui::uiFont(13, QFont::DemiBold),
+                                  ui::ThemeRole::inkSoft, this);
     m_title->setObjectName(QStringLiteral("topBarTitle"));
     row->addWidget(m_title);
     row->addStretch(1);
     m_switch = new ui::ToggleSwitch(QStringLiteral("Developer view"), this);
     m_switch->setObjectName(QStringLiteral("developerSwitch"));
-    m_switch->setToolTip(
-        QStringLiteral("Show developer-focused junk and per-item controls in Reclaim"));
+    m_switch->setToolTip(QStringLiteral("Show developer-focused junk and per-item controls in Reclaim"));
     row->addWidget(m_switch);
     // clicked() comes only from the user, never from setDeveloper().
-    connect(m_switch, &QAbstractButton::clicked, this,
-            [this](bool checked) { emit developerToggled(checked); });
+    connect(m_switch, &QAbstractButton::clicked, this, [this](bool checked) { emit developerToggled(checked); });
 }
 
 void TopBar::setScreen(model::Screen screen) { m_title->setText(screenTitle(screen)); }

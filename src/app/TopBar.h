@@ -18,7 +18,6 @@ class ThemedLabel;
 
 namespace tolm::app {
 
-
 class TopBar : public QWidget {
     Q_OBJECT
 public:

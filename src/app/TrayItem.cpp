@@ -19,8 +19,8 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
 
     using model::AppModel;
-    for (auto signal : {&AppModel::scanPhaseChanged, &AppModel::bytesScannedChanged,
-                        &AppModel::reclaimablesChanged, &AppModel::volumeChanged}) {
+    for (auto signal : {&AppModel::scanPhaseChanged, &AppModel::bytesScannedChanged, &AppModel::reclaimablesChanged,
+                        &AppModel::volumeChanged}) {
         connect(&m_app, signal, this, &TrayItem::scheduleRebuild);
     }
     // Free space is read afresh on every opening while no volume is known.

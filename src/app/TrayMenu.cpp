@@ -45,9 +45,7 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
     if (app.scanPhase() == Phase::finished) {
         if (const qint64 safe = app.safeReclaimableBytes(); safe >= 1) {
             model::AppModel* model = &app;
-            addButton(menu,
-                      QStringLiteral("Clean safe caches (") + model::formatBytes(safe) +
-                          QStringLiteral(")"),
+            addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
                       [model] { model->quickClean(); });
         }
     }

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/widgets/CapsuleButton.h"
-#include "ui/widgets/PlainButton.h"
 #include "app/WelcomePages.h"
 #include "ui/Fonts.h"
 #include "ui/ReduceMotion.h"
@@ -18,6 +16,8 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 #include "ui/widgets/Surfaces.h"
 
 namespace tolm::app {
@@ -59,8 +59,7 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, QWidget* parent)
 
     m_skip = new ui::PlainButton(QStringLiteral("Skip"), ui::uiFont(13), ui::ThemeRole::inkSoft, {}, this);
     m_back = new ui::PlainButton(QStringLiteral("Back"), ui::uiFont(13), ui::ThemeRole::inkSoft, {}, this);
-    m_primary = new ui::CapsuleButton(QStringLiteral("Next"), ui::uiFont(14, QFont::DemiBold), QSize(22, 11),
-                                  this);
+    m_primary = new ui::CapsuleButton(QStringLiteral("Next"), ui::uiFont(14, QFont::DemiBold), QSize(22, 11), this);
     m_skip->setObjectName(QStringLiteral("welcomeSkip"));
     m_back->setObjectName(QStringLiteral("welcomeBack"));
     m_primary->setObjectName(QStringLiteral("welcomePrimary"));
@@ -234,17 +233,15 @@ void WelcomeView::paintDots(QPainter& painter, const QRectF& box) const {
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
         const double w = widths[static_cast<size_t>(i)];
-        const QColor fromColor = i == m_fromPage ? QColor::fromRgb(welcomePages()[m_fromPage].color)
-                                                 : theme.hairline;
+        const QColor fromColor = i == m_fromPage ? QColor::fromRgb(welcomePages()[m_fromPage].color) : theme.hairline;
         const QColor toColor = i == m_page ? pageColor() : theme.hairline;
         QColor color = m_progress >= 1.0 ? toColor : fromColor;
         if (m_progress < 1.0 && fromColor != toColor) {
             // Mix including opacity: the hairline is translucent.
-            color = QColor::fromRgbF(
-                static_cast<float>(lerp(fromColor.redF(), toColor.redF(), m_progress)),
-                static_cast<float>(lerp(fromColor.greenF(), toColor.greenF(), m_progress)),
-                static_cast<float>(lerp(fromColor.blueF(), toColor.blueF(), m_progress)),
-                static_cast<float>(lerp(fromColor.alphaF(), toColor.alphaF(), m_progress)));
+            color = QColor::fromRgbF(static_cast<float>(lerp(fromColor.redF(), toColor.redF(), m_progress)),
+                                     static_cast<float>(lerp(fromColor.greenF(), toColor.greenF(), m_progress)),
+                                     static_cast<float>(lerp(fromColor.blueF(), toColor.blueF(), m_progress)),
+                                     static_cast<float>(lerp(fromColor.alphaF(), toColor.alphaF(), m_progress)));
         }
         const QRectF dot(x, box.top(), w, kDotHeight);
         painter.setBrush(color);

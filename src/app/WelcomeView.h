@@ -16,14 +16,13 @@ class QLabel;
 namespace tolm::ui {
 class CapsuleButton;
 class PlainButton;
-}
+}  // namespace tolm::ui
 
 namespace tolm::ui {
 class ThemedLabel;
 }
 
 namespace tolm::app {
-
 
 class WelcomeView : public QWidget {
 public:

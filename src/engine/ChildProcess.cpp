@@ -181,8 +181,6 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string outputText(std::string_view bytes) {
-    return isValidUtf8(bytes) ? std::string(bytes) : std::string();
-}
+std::string outputText(std::string_view bytes) { return isValidUtf8(bytes) ? std::string(bytes) : std::string(); }
 
 }  // namespace tolm::engine

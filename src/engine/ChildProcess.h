@@ -16,9 +16,9 @@
 namespace tolm::engine {
 
 struct ChildRequest {
-    std::string tool;                // absolute path of the executable; no PATH search
-    std::vector<std::string> args;   // argv[1..], each passed as one argument
-    std::string workingDirectory;    // empty: the caller's own
+    std::string tool;               // absolute path of the executable; no PATH search
+    std::vector<std::string> args;  // argv[1..], each passed as one argument
+    std::string workingDirectory;   // empty: the caller's own
     // The child's environment is the caller's, minus these names, plus these
     // assignments (an assignment replaces an inherited value of the same name).
     std::vector<std::string> unsetEnvironment;
@@ -26,11 +26,11 @@ struct ChildRequest {
 };
 
 struct ChildOutcome {
-    bool started = false;   // false: the tool could not be started (startError says why)
-    std::string startError; // the system's description of the start error
-    int exitStatus = 0;     // the exit status; for a child ended by a signal, the signal number
-    bool signaled = false;  // the child was ended by a signal
-    std::string output;     // every byte written to standard output and standard error
+    bool started = false;    // false: the tool could not be started (startError says why)
+    std::string startError;  // the system's description of the start error
+    int exitStatus = 0;      // the exit status; for a child ended by a signal, the signal number
+    bool signaled = false;   // the child was ended by a signal
+    std::string output;      // every byte written to standard output and standard error
 };
 
 // Starts the tool, reads its output to the end, waits for it. Never throws for

@@ -10,8 +10,8 @@
 
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
-#include "engine/ReclaimCategory.h"
 #include "engine/ProcessSnapshot.h"
+#include "engine/ReclaimCategory.h"
 #include "engine/Trash.h"
 
 namespace tolm::engine::Cleaner {
@@ -65,9 +65,9 @@ ChildRequest commandRequest(const std::string& tool, const std::vector<std::stri
     if (item.categoryID == kRustTargetCategory) {
         const std::string project = parentFolder(item.path);
         request.workingDirectory = project;
-        request.args.insert(request.args.end(),
-                            {"--manifest-path", project + (project == "/" ? "" : "/") + "Cargo.toml", "--target-dir",
-                             item.path});
+        request.args.insert(
+            request.args.end(),
+            {"--manifest-path", project + (project == "/" ? "" : "/") + "Cargo.toml", "--target-dir", item.path});
         request.unsetEnvironment.push_back("CARGO_TARGET_DIR");
     }
     return request;
@@ -132,15 +132,13 @@ std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, bool hardD
 }
 
 int trashCount(const std::vector<Reclaimable>& items) {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const Reclaimable& item) {
-        return !item.method.isCommand();
-    }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const Reclaimable& item) { return !item.method.isCommand(); }));
 }
 
 int commandCount(const std::vector<Reclaimable>& items) {
-    return static_cast<int>(std::count_if(items.begin(), items.end(), [](const Reclaimable& item) {
-        return item.method.isCommand();
-    }));
+    return static_cast<int>(
+        std::count_if(items.begin(), items.end(), [](const Reclaimable& item) { return item.method.isCommand(); }));
 }
 
 std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames) {

@@ -27,14 +27,14 @@ constexpr unsigned kStatxMask =
 
 std::uint32_t objTypeOfMode(mode_t mode) {
     switch (mode & S_IFMT) {
-    case S_IFREG: return kObjTypeRegular;
-    case S_IFDIR: return kObjTypeDirectory;
-    case S_IFBLK: return kObjTypeBlockDevice;
-    case S_IFCHR: return kObjTypeCharDevice;
-    case S_IFLNK: return kObjTypeSymlink;
-    case S_IFSOCK: return kObjTypeSocket;
-    case S_IFIFO: return kObjTypeFifo;
-    default: return kObjTypeNone;
+        case S_IFREG: return kObjTypeRegular;
+        case S_IFDIR: return kObjTypeDirectory;
+        case S_IFBLK: return kObjTypeBlockDevice;
+        case S_IFCHR: return kObjTypeCharDevice;
+        case S_IFLNK: return kObjTypeSymlink;
+        case S_IFSOCK: return kObjTypeSocket;
+        case S_IFIFO: return kObjTypeFifo;
+        default: return kObjTypeNone;
     }
 }
 
@@ -53,8 +53,7 @@ void closeKeepingErrno(int fd) {
 
 int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool followSymlink) {
     struct statx sx;
-    const int flags =
-        AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (followSymlink ? 0 : AT_SYMLINK_NOFOLLOW);
+    const int flags = AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC | (followSymlink ? 0 : AT_SYMLINK_NOFOLLOW);
     if (::statx(dirfd, name, flags, kStatxMask, &sx) != 0) return errno;
     out.objType = objTypeOfMode(sx.stx_mode);
     out.fileID = sx.stx_ino;
@@ -74,9 +73,7 @@ DirectoryReader::DirectoryReader() {
     m_entries.reserve(kReservedEntries);
 }
 
-int openFolder(const char* path) {
-    return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
+int openFolder(const char* path) { return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC); }
 
 int openFolderAt(int parentFd, const char* name) {
     return ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);

@@ -31,16 +31,13 @@ constexpr std::string_view kDockerText =
 constexpr std::array<AdviceRule, 7> kRules = {{
     {Test::pathContains, {"com.docker", ""}, kDockerText},
     {Test::lastComponent, {"docker.raw", ""}, kDockerText},
-    {Test::pathContains, {"/avd/", ".android"},
+    {Test::pathContains,
+     {"/avd/", ".android"},
      "Android emulator disk. Remove unused AVDs in Android Studio's Device Manager."},
-    {Test::extension, {"qcow2", ""},
-     "VM disk. Shut the VM down and compact it from your VM tool (UTM/QEMU)."},
-    {Test::extension, {"vmdk", "vdi"},
-     "VM disk. Power off the VM, then compact from VMware/VirtualBox."},
-    {Test::extension, {"sparseimage", ""},
-     "Sparse disk image. Compact with: hdiutil compact <path>"},
-    {Test::extension, {"dmg", "iso"},
-     "Installer / disk image. Delete if you no longer need its contents."},
+    {Test::extension, {"qcow2", ""}, "VM disk. Shut the VM down and compact it from your VM tool (UTM/QEMU)."},
+    {Test::extension, {"vmdk", "vdi"}, "VM disk. Power off the VM, then compact from VMware/VirtualBox."},
+    {Test::extension, {"sparseimage", ""}, "Sparse disk image. Compact with: hdiutil compact <path>"},
+    {Test::extension, {"dmg", "iso"}, "Installer / disk image. Delete if you no longer need its contents."},
 }};
 
 constexpr std::string_view kFallbackText =
@@ -48,9 +45,8 @@ constexpr std::string_view kFallbackText =
 
 std::string lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return out;
 }
 
@@ -67,9 +63,9 @@ std::string_view diskImageAdvice(std::string_view path) {
             if (pattern.empty()) continue;
             bool hit = false;
             switch (rule.test) {
-            case Test::pathContains: hit = lowPath.find(pattern) != std::string::npos; break;
-            case Test::lastComponent: hit = lowLast == pattern; break;
-            case Test::extension: hit = ext == pattern; break;
+                case Test::pathContains: hit = lowPath.find(pattern) != std::string::npos; break;
+                case Test::lastComponent: hit = lowLast == pattern; break;
+                case Test::extension: hit = ext == pattern; break;
             }
             if (hit) return rule.text;
         }

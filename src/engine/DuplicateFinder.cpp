@@ -117,8 +117,8 @@ struct WalkFile {
 struct WalkFolder {
     std::string path;
     bool isRoot = false;
-    FileID listedAs;      // identity from the parent's listing (not for a root)
-    dev_t rootDev = 0;    // device of the root (set when the root is opened)
+    FileID listedAs;    // identity from the parent's listing (not for a root)
+    dev_t rootDev = 0;  // device of the root (set when the root is opened)
     std::vector<WalkFile> files;
     std::vector<std::unique_ptr<WalkFolder>> subfolders;
     // Files and subfolders in name order: index into one of the two.
@@ -295,7 +295,7 @@ struct Candidate {
     TimePoint modTime{};    // read from the open file at its first block
     Digest head{};          // digest of the first block (the whole file when it fits one)
     Digest full{};
-    CtxPtr rest;            // digest state after the first block
+    CtxPtr rest;  // digest state after the first block
 };
 
 struct Bucket {
@@ -318,8 +318,8 @@ struct CompareSet {
     std::atomic<std::size_t> tasksLeft{0};
     std::atomic<std::size_t> settled{0};  // others found unequal or unreadable
     std::atomic<bool> firstFailed{false};
-    std::atomic<bool> abandoned{false};   // no other can equal the first: stop hashing it
-    bool firstHashed = false;             // written by the hash task
+    std::atomic<bool> abandoned{false};  // no other can equal the first: stop hashing it
+    bool firstHashed = false;            // written by the hash task
 };
 
 // Bytes of the rest of a file that one comparison task covers.
@@ -357,7 +357,9 @@ struct FdGuard {
 class Hashing {
 public:
     Hashing(const DuplicateSearch& search, std::vector<Candidate>& candidates, std::vector<Bucket>& buckets)
-        : m_search(search), m_candidates(candidates), m_buckets(buckets),
+        : m_search(search),
+          m_candidates(candidates),
+          m_buckets(buckets),
           m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)) {
         for (std::uint32_t i = 0; i < m_candidates.size(); ++i) {
             m_queue.push(Task{m_candidates[i].file->size, Task::head, i});
@@ -393,22 +395,22 @@ private:
             }
             std::vector<Task> next;
             switch (task.kind) {
-            case Task::head: {
-                Candidate& candidate = m_candidates[task.index];
-                hashHead(candidate, ctx.get(), block.get());
-                Bucket& bucket = m_buckets[candidate.bucket];
-                if (bucket.headsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) resolve(bucket, next);
-                break;
-            }
-            case Task::hash:
-                hashFirst(*set(task.index), block.get());
-                finishSetTask(task.index, next);
-                break;
-            case Task::compare:
-            case Task::compareAndHash:
-                compare(*set(task.index), task, block.get(), block.get() + kBlockSize);
-                finishSetTask(task.index, next);
-                break;
+                case Task::head: {
+                    Candidate& candidate = m_candidates[task.index];
+                    hashHead(candidate, ctx.get(), block.get());
+                    Bucket& bucket = m_buckets[candidate.bucket];
+                    if (bucket.headsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) resolve(bucket, next);
+                    break;
+                }
+                case Task::hash:
+                    hashFirst(*set(task.index), block.get());
+                    finishSetTask(task.index, next);
+                    break;
+                case Task::compare:
+                case Task::compareAndHash:
+                    compare(*set(task.index), task, block.get(), block.get() + kBlockSize);
+                    finishSetTask(task.index, next);
+                    break;
             }
             std::lock_guard lock(m_mutex);
             for (const Task& t : next) m_queue.push(t);
@@ -446,7 +448,8 @@ private:
     static bool readFully(int fd, unsigned char* block, std::size_t length, std::int64_t offset) {
         std::size_t got = 0;
         while (got < length) {
-            const ssize_t n = ::pread(fd, block + got, length - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+            const ssize_t n =
+                ::pread(fd, block + got, length - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;
             got += static_cast<std::size_t>(n);
@@ -681,9 +684,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::priority_queue<Task, std::vector<Task>, TaskOrder> m_queue;  // guarded by m_mutex
-    std::vector<std::unique_ptr<CompareSet>> m_sets;                   // guarded by m_mutex (the vector)
-    std::size_t m_pending = 0;  // tasks queued or running; guarded by m_mutex
-    bool m_stop = false;        // cancelled; guarded by m_mutex
+    std::vector<std::unique_ptr<CompareSet>> m_sets;                  // guarded by m_mutex (the vector)
+    std::size_t m_pending = 0;                                        // tasks queued or running; guarded by m_mutex
+    bool m_stop = false;                                              // cancelled; guarded by m_mutex
 };
 
 }  // namespace
@@ -713,18 +716,15 @@ std::string duplicateKey(std::string_view digest, std::int64_t size) {
     return key;
 }
 
-int openCandidate(const char* path) {
-    return ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-}
+int openCandidate(const char* path) { return ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
 
 CopyState checkCopy(const DuplicateCopy& copy, std::int64_t size) {
     EntryAttributes now;
     const int error = readEntryAttributes(AT_FDCWD, copy.path.c_str(), now);
     if (error == ENOENT || error == ENOTDIR) return CopyState::gone;
     if (error != 0) return CopyState::changed;
-    const bool same = now.objType == kObjTypeRegular && now.deviceID == copy.id.device &&
-                      now.fileID == copy.id.inode && static_cast<std::int64_t>(now.logicalSize) == size &&
-                      now.modTime == copy.modTime;
+    const bool same = now.objType == kObjTypeRegular && now.deviceID == copy.id.device && now.fileID == copy.id.inode &&
+                      static_cast<std::int64_t>(now.logicalSize) == size && now.modTime == copy.modTime;
     return same ? CopyState::same : CopyState::changed;
 }
 

@@ -35,7 +35,7 @@ struct DuplicateCopy {
 
 // One set of byte-identical files.
 struct DuplicateGroup {
-    std::string hash;   // 64 lowercase hex digits of the SHA-256, "-", the size in decimal
+    std::string hash;                   // 64 lowercase hex digits of the SHA-256, "-", the size in decimal
     std::int64_t size = 0;              // logical bytes of one copy
     std::vector<DuplicateCopy> copies;  // two or more distinct files, walk order; the first is kept
 

@@ -57,8 +57,8 @@ struct FSNode {
 
     // Makes a child named `childName`, links it to `parent` and appends it to
     // parent's children. Returns the child.
-    static std::shared_ptr<FSNode> addChild(const std::shared_ptr<FSNode>& parent,
-                                            std::string childName, TimePoint modified);
+    static std::shared_ptr<FSNode> addChild(const std::shared_ptr<FSNode>& parent, std::string childName,
+                                            TimePoint modified);
 };
 
 // Appends "/" (unless `path` already ends with one or is empty) and `name`.

@@ -29,9 +29,7 @@ constexpr std::array<std::string_view, 7> kRawValues = {
 
 }  // namespace
 
-std::string_view rawValue(FileType type) {
-    return kRawValues[static_cast<std::size_t>(type)];
-}
+std::string_view rawValue(FileType type) { return kRawValues[static_cast<std::size_t>(type)]; }
 
 std::optional<FileType> fileTypeFromRawValue(std::string_view text) {
     for (FileType type : kAllFileTypes) {
@@ -54,9 +52,8 @@ std::string_view lowercaseExtension(std::string_view name, ExtensionBuffer& out)
 
 FileType fileTypeByExtension(std::string_view lowercaseExt) {
     if (lowercaseExt.empty()) return FileType::other;
-    const auto it = std::lower_bound(
-        kSortedExtensions.begin(), kSortedExtensions.end(), lowercaseExt,
-        [](const ExtensionRow& row, std::string_view ext) { return row.extension < ext; });
+    const auto it = std::lower_bound(kSortedExtensions.begin(), kSortedExtensions.end(), lowercaseExt,
+                                     [](const ExtensionRow& row, std::string_view ext) { return row.extension < ext; });
     if (it != kSortedExtensions.end() && it->extension == lowercaseExt) return it->type;
     return FileType::other;
 }

@@ -19,7 +19,7 @@ enum class FileType {
 };
 
 inline constexpr std::array<FileType, 7> kAllFileTypes = {
-    FileType::video, FileType::audio,    FileType::image, FileType::archive,
+    FileType::video,     FileType::audio,    FileType::image, FileType::archive,
     FileType::diskImage, FileType::document, FileType::other,
 };
 

@@ -12,9 +12,9 @@
 namespace tolm::engine {
 
 struct LargeFile {
-    std::string path;        // full path, raw bytes
-    std::int64_t size = 0;   // allocated bytes
-    TimePoint modified{};    // modification time from the directory listing
+    std::string path;       // full path, raw bytes
+    std::int64_t size = 0;  // allocated bytes
+    TimePoint modified{};   // modification time from the directory listing
     FileType type = FileType::other;
 
     friend bool operator==(const LargeFile&, const LargeFile&) = default;
@@ -27,8 +27,7 @@ struct std::hash<tolm::engine::LargeFile> {
     std::size_t operator()(const tolm::engine::LargeFile& file) const noexcept {
         std::size_t h = std::hash<std::string>()(file.path);
         h ^= std::hash<std::int64_t>()(file.size) + 0x9E3779B9u + (h << 6) + (h >> 2);
-        h ^= std::hash<std::int64_t>()(file.modified.time_since_epoch().count()) + 0x9E3779B9u +
-             (h << 6) + (h >> 2);
+        h ^= std::hash<std::int64_t>()(file.modified.time_since_epoch().count()) + 0x9E3779B9u + (h << 6) + (h >> 2);
         h ^= static_cast<std::size_t>(file.type) + 0x9E3779B9u + (h << 6) + (h >> 2);
         return h;
     }

@@ -39,9 +39,9 @@
 
 #include "engine/ParallelWalker.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -97,8 +97,7 @@ struct ParallelWalker::Worker {
     LocalTypeTallies types;
 };
 
-ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks)
-    : m_workerCount(workerCount), m_sinks(sinks) {
+ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks) : m_workerCount(workerCount), m_sinks(sinks) {
     struct rlimit limit;
     std::int64_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
@@ -216,8 +215,8 @@ void ParallelWalker::pushChildren(const Work& parent, std::shared_ptr<OpenFolder
     for (std::size_t i = 0; i < wakes; ++i) m_cond.notify_one();
 }
 
-void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node,
-                                 const std::string& path, dev_t rootDev, std::shared_ptr<OpenFolder> folder) {
+void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
+                                 dev_t rootDev, std::shared_ptr<OpenFolder> folder) {
     // The node's own folder has been read; its subfolders and everything
     // below them are read here, depth first in listing order, from a list
     // owned by this thread rather than nested calls. Everything popped after
@@ -256,25 +255,28 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::keepOpen(int fd) {
     return std::make_shared<OpenFolder>(fd, m_openFolders);
 }
 
-std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
-    Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
-    const OpenFolder* parent, bool fromSharedStack) {
+std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Worker& worker,
+                                                                             const std::shared_ptr<FSNode>& node,
+                                                                             const std::string& path, dev_t rootDev,
+                                                                             const OpenFolder* parent,
+                                                                             bool fromSharedStack) {
     if (m_sinks.cancel.isRaised()) return nullptr;
     if (m_observer) m_observer(path, fromSharedStack);
 
     // A folder whose full path the system refuses is blocked, even though it
     // could be reached through its parent: nothing could act on it by path.
     const int fd = path.size() >= PATH_MAX ? -1
-                   : parent           ? openFolderAt(parent->fd(), node->name.c_str())
-                                      : openFolder(path.c_str());
+                   : parent                ? openFolderAt(parent->fd(), node->name.c_str())
+                                           : openFolder(path.c_str());
     // The folder's own device and time, from the open descriptor (no second
     // path lookup); without a descriptor, from its parent's listing.
     struct statx own;
     constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME;
     const bool known = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
-                       : parent ? ::statx(parent->fd(), node->name.c_str(),
-                                          AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
-                                : false;
+                       : parent
+                           ? ::statx(parent->fd(), node->name.c_str(),
+                                     AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
+                           : false;
     if (known) {
         if (makedev(own.stx_dev_major, own.stx_dev_minor) != rootDev) {
             // A mount point: another volume, never entered and never listed.
@@ -317,8 +319,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(
     return keepOpen(fd);
 }
 
-void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes,
-                                std::int64_t& files) {
+void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files) {
     LocalTypeTallies& local = worker.types;
     for (const DirEntryView& entry : worker.reader.entries()) {
         if (entry.isDirectory()) continue;

@@ -45,10 +45,10 @@ public:
 
     // One folder still to be read.
     struct Work {
-        std::shared_ptr<FSNode> node;  // receives the folder's figures and subfolders
-        std::string path;              // full path, raw bytes
-        std::int64_t depth = 0;        // 0 for a scan root
-        dev_t rootDev = 0;             // device of the scan root's volume
+        std::shared_ptr<FSNode> node;        // receives the folder's figures and subfolders
+        std::string path;                    // full path, raw bytes
+        std::int64_t depth = 0;              // 0 for a scan root
+        dev_t rootDev = 0;                   // device of the scan root's volume
         std::shared_ptr<OpenFolder> parent;  // open parent folder; null: open by path
     };
 
@@ -92,13 +92,13 @@ private:
     // Reads one folder; returns it still open when its subfolders should be
     // opened relative to it.
     std::shared_ptr<OpenFolder> processDirectory(Worker& worker, const std::shared_ptr<FSNode>& node,
-                                                 const std::string& path, dev_t rootDev,
-                                                 const OpenFolder* parent, bool fromSharedStack);
+                                                 const std::string& path, dev_t rootDev, const OpenFolder* parent,
+                                                 bool fromSharedStack);
     std::shared_ptr<OpenFolder> keepOpen(int fd);
     void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
-    void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path,
-                     dev_t rootDev, std::shared_ptr<OpenFolder> folder);
+    void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
+                     std::shared_ptr<OpenFolder> folder);
     void pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder);
 
     const std::int64_t m_workerCount;
@@ -115,11 +115,11 @@ private:
     std::mutex m_otherDevicesLock;
     std::vector<std::shared_ptr<FSNode>> m_otherDevices;
 
-    std::mutex m_lock;                 // guards m_stack, m_outstanding, m_done
-    std::condition_variable m_cond;    // workers wait here for work or the end
-    std::vector<Work> m_stack;         // shared work, taken from the back
-    std::int64_t m_outstanding = 0;    // pushed and not yet finished
-    bool m_done = false;               // set once m_outstanding reaches 0
+    std::mutex m_lock;               // guards m_stack, m_outstanding, m_done
+    std::condition_variable m_cond;  // workers wait here for work or the end
+    std::vector<Work> m_stack;       // shared work, taken from the back
+    std::int64_t m_outstanding = 0;  // pushed and not yet finished
+    bool m_done = false;             // set once m_outstanding reaches 0
 };
 
 }  // namespace tolm::engine

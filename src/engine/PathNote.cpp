@@ -38,9 +38,7 @@ PathNote noteFrom(const Rule& rule, std::string_view name, std::string_view text
 
 }  // namespace
 
-PathNote explain(std::string_view path) {
-    return explain(path, homeFolder());
-}
+PathNote explain(std::string_view path) { return explain(path, homeFolder()); }
 
 PathNote explain(std::string_view path, std::string_view home) {
     const std::string_view name = lastComponent(path);
@@ -48,26 +46,25 @@ PathNote explain(std::string_view path, std::string_view home) {
     const std::string extension = extensionOf(name);
     for (const Rule& rule : kRules) {
         switch (rule.test) {
-        case Test::name:
-            if (anyOf(rule, [&](std::string_view v) { return name == v; })) return noteFrom(rule, name, rule.text);
-            break;
-        case Test::lowered:
-            if (anyOf(rule, [&](std::string_view v) { return lowered.find(v) != std::string::npos; }))
-                return noteFrom(rule, name, rule.text);
-            break;
-        case Test::extension:
-            if (!extension.empty() && anyOf(rule, [&](std::string_view v) { return extension == v; }))
-                return noteFrom(rule, name, rule.text);
-            break;
-        case Test::homeFolder:
-            for (const HomeFolder& folder : kHomeFolders) {
-                if (path.size() == home.size() + folder.suffix.size() && path.substr(0, home.size()) == home &&
-                    path.substr(home.size()) == folder.suffix)
-                    return noteFrom(rule, name, folder.text);
-            }
-            break;
-        case Test::anything:
-            return noteFrom(rule, name, rule.text);
+            case Test::name:
+                if (anyOf(rule, [&](std::string_view v) { return name == v; })) return noteFrom(rule, name, rule.text);
+                break;
+            case Test::lowered:
+                if (anyOf(rule, [&](std::string_view v) { return lowered.find(v) != std::string::npos; }))
+                    return noteFrom(rule, name, rule.text);
+                break;
+            case Test::extension:
+                if (!extension.empty() && anyOf(rule, [&](std::string_view v) { return extension == v; }))
+                    return noteFrom(rule, name, rule.text);
+                break;
+            case Test::homeFolder:
+                for (const HomeFolder& folder : kHomeFolders) {
+                    if (path.size() == home.size() + folder.suffix.size() && path.substr(0, home.size()) == home &&
+                        path.substr(home.size()) == folder.suffix)
+                        return noteFrom(rule, name, folder.text);
+                }
+                break;
+            case Test::anything: return noteFrom(rule, name, rule.text);
         }
     }
     return noteFrom(kRules.back(), name, kRules.back().text);

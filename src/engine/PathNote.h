@@ -11,9 +11,9 @@ namespace tolm::engine {
 
 struct PathNote {
     std::string title;
-    std::string text;              // one or two sentences of advice
+    std::string text;  // one or two sentences of advice
     ReclaimSafety safety = ReclaimSafety::review;
-    bool regeneratesTag = false;   // rebuilt or re-downloaded by its owner
+    bool regeneratesTag = false;  // rebuilt or re-downloaded by its owner
 };
 
 // The note of the first rule (PathNoteRules.h) that holds for path (raw

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // Walk contract: one explicit stack of open folders, depth first. Entries are
@@ -42,8 +42,8 @@ bool identify(int fd, Identity& out) {
 }
 
 struct Frame {
-    DIR* dir = nullptr;        // null while closed to stay under the descriptor bound
-    std::string name;          // name inside the parent folder
+    DIR* dir = nullptr;  // null while closed to stay under the descriptor bound
+    std::string name;    // name inside the parent folder
     Identity identity;
     std::vector<std::string> skip;  // entries that failed; a reopened listing starts over
 };

@@ -20,8 +20,8 @@ struct RemovalFailure {
 };
 
 struct RemovalReport {
-    bool removed = false;                 // the item itself is gone
-    std::vector<RemovalFailure> failures; // empty when removed
+    bool removed = false;                  // the item itself is gone
+    std::vector<RemovalFailure> failures;  // empty when removed
 
     // One line for the user: the first failure's path and the system's reason.
     std::string description() const;

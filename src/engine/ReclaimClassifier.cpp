@@ -41,23 +41,22 @@ bool cargoManifestBeside(const FSNode& parent) {
 
 bool holds(const Rule& rule, const FSNode& node, std::string_view path, std::string_view home) {
     switch (rule.test) {
-    case Test::homePath:
-        return pathIsHomePlusOneOf(rule, path, home);
-    case Test::name:
-        return nameIsOneOf(rule, node.name);
-    case Test::cargoTarget: {
-        if (!nameIsOneOf(rule, node.name)) return false;
-        const auto parent = node.parent.lock();
-        return parent && cargoManifestBeside(*parent);
-    }
-    case Test::appData:
-        return nameIsOneOf(rule, node.name) && (rule.alsoContains.empty() || path.find(rule.alsoContains) != std::string_view::npos) &&
-               containsAppDataFolder(path, home);
-    case Test::appDataUnderParent: {
-        if (!nameIsOneOf(rule, node.name)) return false;
-        const auto parent = node.parent.lock();
-        return parent && parent->name == rule.parentName && containsAppDataFolder(path, home);
-    }
+        case Test::homePath: return pathIsHomePlusOneOf(rule, path, home);
+        case Test::name: return nameIsOneOf(rule, node.name);
+        case Test::cargoTarget: {
+            if (!nameIsOneOf(rule, node.name)) return false;
+            const auto parent = node.parent.lock();
+            return parent && cargoManifestBeside(*parent);
+        }
+        case Test::appData:
+            return nameIsOneOf(rule, node.name) &&
+                   (rule.alsoContains.empty() || path.find(rule.alsoContains) != std::string_view::npos) &&
+                   containsAppDataFolder(path, home);
+        case Test::appDataUnderParent: {
+            if (!nameIsOneOf(rule, node.name)) return false;
+            const auto parent = node.parent.lock();
+            return parent && parent->name == rule.parentName && containsAppDataFolder(path, home);
+        }
     }
     return false;
 }
@@ -85,9 +84,7 @@ std::optional<Match> classify(const FSNode& node, std::string_view path, std::st
     return std::nullopt;
 }
 
-std::optional<Match> classify(const FSNode& node, std::string_view home) {
-    return classify(node, node.path(), home);
-}
+std::optional<Match> classify(const FSNode& node, std::string_view home) { return classify(node, node.path(), home); }
 
 void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclaimable>& items) {
     // Pending folders with their full paths, built once per visited folder

@@ -25,11 +25,11 @@ struct Rule {
     Test test;
     std::array<std::string_view, 3> values;  // suffixes or names; "" = unused
     std::string_view categoryID;
-    std::string_view tool;                   // "" = move the folder (trash)
-    std::array<std::string_view, 4> args;    // "" = unused
+    std::string_view tool;                 // "" = move the folder (trash)
+    std::array<std::string_view, 4> args;  // "" = unused
     AgeDate ageDate;
-    std::string_view alsoContains = {};      // appData rules: a further text the path holds
-    std::string_view parentName = {};        // appDataUnderParent: the parent's exact name
+    std::string_view alsoContains = {};  // appData rules: a further text the path holds
+    std::string_view parentName = {};    // appDataUnderParent: the parent's exact name
 };
 
 inline constexpr std::string_view kAppDataFolder = "/.config/";
@@ -37,22 +37,47 @@ inline constexpr std::string_view kAppDataFolder = "/.config/";
 inline constexpr std::array<Rule, 24> kRules = {{
     {Test::homePath, {"/Library/Developer/Xcode/DerivedData"}, "derived_data", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Developer/Xcode/iOS DeviceSupport"}, "ios_device_support", "", {}, AgeDate::own},
-    {Test::homePath, {"/Library/Developer/CoreSimulator/Devices"}, "core_simulator", "/usr/bin/xcrun",
-     {"simctl", "delete", "unavailable"}, AgeDate::own},
-    {Test::homePath, {"/Library/Android/sdk/system-images", "/Android/Sdk/system-images"}, "android_system_images", "", {}, AgeDate::own},
-    {Test::homePath, {"/Library/pnpm", "/.local/share/pnpm/store"}, "pnpm_store", "/usr/bin/env",
-     {"pnpm", "store", "prune"}, AgeDate::own},
-    {Test::homePath, {"/.npm/_cacache"}, "npm_cache", "/usr/bin/env", {"npm", "cache", "clean", "--force"},
+    {Test::homePath,
+     {"/Library/Developer/CoreSimulator/Devices"},
+     "core_simulator",
+     "/usr/bin/xcrun",
+     {"simctl", "delete", "unavailable"},
+     AgeDate::own},
+    {Test::homePath,
+     {"/Library/Android/sdk/system-images", "/Android/Sdk/system-images"},
+     "android_system_images",
+     "",
+     {},
+     AgeDate::own},
+    {Test::homePath,
+     {"/Library/pnpm", "/.local/share/pnpm/store"},
+     "pnpm_store",
+     "/usr/bin/env",
+     {"pnpm", "store", "prune"},
+     AgeDate::own},
+    {Test::homePath,
+     {"/.npm/_cacache"},
+     "npm_cache",
+     "/usr/bin/env",
+     {"npm", "cache", "clean", "--force"},
      AgeDate::own},
     {Test::homePath, {"/Library/Caches/Yarn", "/.cache/yarn"}, "yarn_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Caches/CocoaPods"}, "cocoapods_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/.gradle/caches"}, "gradle", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Application Support/MobileSync/Backup"}, "ios_backups", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Developer/Xcode/Archives"}, "xcode_archives", "", {}, AgeDate::own},
-    {Test::homePath, {"/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"}, "mail_downloads", "",
-     {}, AgeDate::own},
-    {Test::homePath, {"/Library/Caches/com.apple.Music", "/Library/Caches/com.apple.podcasts"}, "music_cache",
-     "", {}, AgeDate::own},
+    {Test::homePath,
+     {"/Library/Containers/com.apple.mail/Data/Library/Mail Downloads"},
+     "mail_downloads",
+     "",
+     {},
+     AgeDate::own},
+    {Test::homePath,
+     {"/Library/Caches/com.apple.Music", "/Library/Caches/com.apple.podcasts"},
+     "music_cache",
+     "",
+     {},
+     AgeDate::own},
     {Test::homePath, {"/Library/Caches/com.apple.Photos"}, "photos_cache", "", {}, AgeDate::own},
     {Test::name, {"node_modules"}, "node_modules", "", {}, AgeDate::parent},
     {Test::name, {".expo", ".expo-shared"}, "expo", "", {}, AgeDate::parent},

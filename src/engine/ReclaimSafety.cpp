@@ -4,9 +4,9 @@ namespace tolm::engine {
 
 std::string_view rawValue(ReclaimSafety safety) {
     switch (safety) {
-    case ReclaimSafety::safe: return "safe";
-    case ReclaimSafety::regenerates: return "regenerates";
-    case ReclaimSafety::review: return "review";
+        case ReclaimSafety::safe: return "safe";
+        case ReclaimSafety::regenerates: return "regenerates";
+        case ReclaimSafety::review: return "review";
     }
     return {};
 }

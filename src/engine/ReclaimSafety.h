@@ -14,7 +14,9 @@ enum class ReclaimSafety {
 };
 
 inline constexpr std::array<ReclaimSafety, 3> kAllReclaimSafeties = {
-    ReclaimSafety::safe, ReclaimSafety::regenerates, ReclaimSafety::review,
+    ReclaimSafety::safe,
+    ReclaimSafety::regenerates,
+    ReclaimSafety::review,
 };
 
 // The case name: "safe", "regenerates", "review".

@@ -32,7 +32,7 @@ public:
 private:
     const std::int64_t m_emitEvery;
     mutable std::mutex m_lock;
-    Snapshot m_counts;            // guarded by m_lock
+    Snapshot m_counts;             // guarded by m_lock
     std::int64_t m_sinceEmit = 0;  // guarded by m_lock
 };
 

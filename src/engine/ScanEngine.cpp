@@ -58,14 +58,11 @@ void sortLargestFirst(std::vector<LargeFile>& files) {
 ScanEngine::ScanEngine(std::shared_ptr<UpdateStream> stream, std::shared_ptr<CancelFlag> cancel)
     : m_stream(std::move(stream)), m_cancel(std::move(cancel)) {}
 
-std::unique_ptr<ScanEngine> ScanEngine::start(std::shared_ptr<UpdateStream> stream,
-                                              std::vector<std::string> roots) {
+std::unique_ptr<ScanEngine> ScanEngine::start(std::shared_ptr<UpdateStream> stream, std::vector<std::string> roots) {
     auto cancel = std::make_shared<CancelFlag>();
     stream->setOnTermination([cancel] { cancel->raise(); });
     std::unique_ptr<ScanEngine> engine(new ScanEngine(stream, cancel));
-    engine->m_thread = std::thread([stream, cancel, roots = std::move(roots)] {
-        runScan(*stream, roots, *cancel);
-    });
+    engine->m_thread = std::thread([stream, cancel, roots = std::move(roots)] { runScan(*stream, roots, *cancel); });
     return engine;
 }
 
@@ -108,7 +105,8 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
             // Left out of the tree and not blocked, but said: an empty survey
             // with no word would read as an empty folder.
             const bool missing = errno == ENOENT || errno == ENOTDIR;
-            unusableRoots.push_back({path, missing ? UnusableRoot::Reason::missing : UnusableRoot::Reason::unreachable});
+            unusableRoots.push_back(
+                {path, missing ? UnusableRoot::Reason::missing : UnusableRoot::Reason::unreachable});
             continue;
         }
         if (!S_ISDIR(st.st_mode)) unusableRoots.push_back({path, UnusableRoot::Reason::notFolder});
@@ -120,8 +118,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     rollUpSizes(*root);
 
     const ScanCounters::Snapshot counts = counters.snapshot();
-    const double duration =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const bool wasCancelled = cancel.isRaised();
 
     if (counts.blocked > 0) stream.send(ScanUpdate{ScanUpdate::Blocked{counts.blocked}});
@@ -176,9 +173,8 @@ std::int64_t ScanEngine::workerCountFor(const char* value, long processors) {
             negative = text.front() == '-';
             text.remove_prefix(1);
         }
-        const bool digitsOnly = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-                                    return c >= '0' && c <= '9';
-                                });
+        const bool digitsOnly =
+            !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
         std::int64_t parsed = 0;
         if (digitsOnly && !negative) {
             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);

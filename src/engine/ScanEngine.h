@@ -26,8 +26,7 @@ public:
     // it after the last one; ending the stream from the consumer's side
     // cancels the walk. Dropping the returned object ends the stream (a
     // survey still running is cancelled) and joins the survey's thread.
-    static std::unique_ptr<ScanEngine> start(std::shared_ptr<UpdateStream> stream,
-                                             std::vector<std::string> roots);
+    static std::unique_ptr<ScanEngine> start(std::shared_ptr<UpdateStream> stream, std::vector<std::string> roots);
 
     ~ScanEngine();
     ScanEngine(const ScanEngine&) = delete;

@@ -47,7 +47,7 @@ private:
 
     const std::int64_t m_capacity;
     mutable std::mutex m_lock;
-    std::vector<LargeFile> m_items;  // guarded by m_lock
+    std::vector<LargeFile> m_items;            // guarded by m_lock
     std::atomic<std::int64_t> m_threshold{0};  // written under m_lock
 };
 

@@ -19,9 +19,7 @@ namespace {
 constexpr size_t kNameMax = 255;
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
-bool makeFolder(const std::string& path) {
-    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
-}
+bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST; }
 
 // Creates every missing folder of path (mode 0700), like mkdir -p.
 bool makeFolders(const std::string& path) {
@@ -193,8 +191,10 @@ TrashOutcome moveToTrash(const std::string& givenPath, const std::vector<std::st
     if (!chooseTrash(path, item.st_dev, place)) return failure(path, errno);
 
     std::string original = path;
-    if (!place.pathBase.empty() && place.pathBase != "/") original = path.substr(place.pathBase.size());
-    else if (place.pathBase == "/") original = path.substr(1);
+    if (!place.pathBase.empty() && place.pathBase != "/")
+        original = path.substr(place.pathBase.size());
+    else if (place.pathBase == "/")
+        original = path.substr(1);
     const std::string info =
         "[Trash Info]\nPath=" + percentEncodePath(original) + "\nDeletionDate=" + deletionDate() + "\n";
 

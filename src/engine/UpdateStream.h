@@ -41,10 +41,10 @@ private:
     // Held while a message is delivered, so finish() waits for a delivery in
     // progress on another thread; recursive so the receiver may end the stream.
     mutable std::recursive_mutex m_lock;
-    Receiver m_receiver;                  // guarded by m_lock
-    std::function<void()> m_onEnd;        // guarded by m_lock
+    Receiver m_receiver;                    // guarded by m_lock
+    std::function<void()> m_onEnd;          // guarded by m_lock
     std::function<void()> m_onTermination;  // guarded by m_lock
-    bool m_finished = false;              // guarded by m_lock
+    bool m_finished = false;                // guarded by m_lock
 };
 
 }  // namespace tolm::engine

@@ -22,8 +22,7 @@ namespace tolm::model {
 
 AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 
-AppModel::AppModel(Backend backend, QObject* parent)
-    : QObject(parent), m_backend(std::move(backend)) {
+AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
     m_home = engine::homeFolder();
     m_trashFigures = new TrashFigures({m_backend.measureTrash, m_backend.emptyTrashFolder}, this);
     connect(m_trashFigures, &TrashFigures::bytesChanged, this, &AppModel::trashBytesChanged);
@@ -35,15 +34,15 @@ AppModel::AppModel(Backend backend, QObject* parent)
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome())) setVolume(volume);
     });
     m_privacy = new PrivacyModel(
-        PrivacyModel::Backend::system(m_home,
-                                      [this](const std::vector<std::string>& paths) {
-                                          std::vector<PrivacyModel::Removal> removals;
-                                          for (RemovalOutcome& outcome : trash(paths)) {
-                                              removals.push_back({std::move(outcome.path), outcome.moved(),
-                                                                  std::move(outcome.message)});
-                                          }
-                                          return removals;
-                                      }),
+        PrivacyModel::Backend::system(
+            m_home,
+            [this](const std::vector<std::string>& paths) {
+                std::vector<PrivacyModel::Removal> removals;
+                for (RemovalOutcome& outcome : trash(paths)) {
+                    removals.push_back({std::move(outcome.path), outcome.moved(), std::move(outcome.message)});
+                }
+                return removals;
+            }),
         this);
     TuneModel::Backend tune = TuneModel::Backend::system();
     tune.moveToTrash = [this](const std::vector<std::string>& paths) {
@@ -54,16 +53,15 @@ AppModel::AppModel(Backend backend, QObject* parent)
     m_tune = new TuneModel(std::move(tune), this);
     // Uninstalling and removing copies go through the one removal path, so
     // the scan roots, the home folder and the Trash are guarded there too.
-    m_apps = new AppsModel(AppsModel::Backend::system([this] { return m_scanRoots; },
-                                                      [this](const std::string& path) {
-                                                          RemovalOutcome outcome = std::move(trash({path}).front());
-                                                          return AppsModel::MoveResult{outcome.moved(),
-                                                                                       std::move(outcome.message)};
-                                                      }),
-                           this);
-    m_duplicates = new DuplicatesModel(
-        DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) { return trash(paths); }),
+    m_apps = new AppsModel(
+        AppsModel::Backend::system([this] { return m_scanRoots; },
+                                   [this](const std::string& path) {
+                                       RemovalOutcome outcome = std::move(trash({path}).front());
+                                       return AppsModel::MoveResult{outcome.moved(), std::move(outcome.message)};
+                                   }),
         this);
+    m_duplicates = new DuplicatesModel(
+        DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) { return trash(paths); }), this);
     // A long history file takes seconds to decode: the window must not wait
     // for it. A history set meanwhile (a survey that finished first) is newer
     // than the file's and wins.
@@ -85,19 +83,41 @@ AppModel::~AppModel() {
 
 // ---- setters ----
 
-void AppModel::setAppearance(Appearance value) { assign(this, m_appearance, std::move(value), &AppModel::appearanceChanged); }
+void AppModel::setAppearance(Appearance value) {
+    assign(this, m_appearance, std::move(value), &AppModel::appearanceChanged);
+}
 void AppModel::setAudience(Audience value) { assign(this, m_audience, std::move(value), &AppModel::audienceChanged); }
 void AppModel::setSelection(Screen value) { assign(this, m_selection, std::move(value), &AppModel::selectionChanged); }
-void AppModel::setScanRoots(std::vector<std::string> value) { assign(this, m_scanRoots, std::move(value), &AppModel::scanRootsChanged); }
-void AppModel::setAgeFilterDays(qint64 value) { assign(this, m_ageFilterDays, std::move(value), &AppModel::ageFilterDaysChanged); }
-void AppModel::setHardDeleteEnabled(bool value) { assign(this, m_hardDeleteEnabled, std::move(value), &AppModel::hardDeleteEnabledChanged); }
-void AppModel::setScanPhase(ScanPhase value) { assign(this, m_scanPhase, std::move(value), &AppModel::scanPhaseChanged); }
-void AppModel::setItemsScanned(qint64 value) { assign(this, m_itemsScanned, std::move(value), &AppModel::itemsScannedChanged); }
-void AppModel::setBytesScanned(qint64 value) { assign(this, m_bytesScanned, std::move(value), &AppModel::bytesScannedChanged); }
-void AppModel::setCurrentPath(QString value) { assign(this, m_currentPath, std::move(value), &AppModel::currentPathChanged); }
-void AppModel::setBlockedPaths(qint64 value) { assign(this, m_blockedPaths, std::move(value), &AppModel::blockedPathsChanged); }
-void AppModel::setScanTask(std::optional<quint64> value) { assign(this, m_scanTask, std::move(value), &AppModel::scanTaskChanged); }
-void AppModel::setVolume(std::optional<services::VolumeInfo> value) { assign(this, m_volume, std::move(value), &AppModel::volumeChanged); }
+void AppModel::setScanRoots(std::vector<std::string> value) {
+    assign(this, m_scanRoots, std::move(value), &AppModel::scanRootsChanged);
+}
+void AppModel::setAgeFilterDays(qint64 value) {
+    assign(this, m_ageFilterDays, std::move(value), &AppModel::ageFilterDaysChanged);
+}
+void AppModel::setHardDeleteEnabled(bool value) {
+    assign(this, m_hardDeleteEnabled, std::move(value), &AppModel::hardDeleteEnabledChanged);
+}
+void AppModel::setScanPhase(ScanPhase value) {
+    assign(this, m_scanPhase, std::move(value), &AppModel::scanPhaseChanged);
+}
+void AppModel::setItemsScanned(qint64 value) {
+    assign(this, m_itemsScanned, std::move(value), &AppModel::itemsScannedChanged);
+}
+void AppModel::setBytesScanned(qint64 value) {
+    assign(this, m_bytesScanned, std::move(value), &AppModel::bytesScannedChanged);
+}
+void AppModel::setCurrentPath(QString value) {
+    assign(this, m_currentPath, std::move(value), &AppModel::currentPathChanged);
+}
+void AppModel::setBlockedPaths(qint64 value) {
+    assign(this, m_blockedPaths, std::move(value), &AppModel::blockedPathsChanged);
+}
+void AppModel::setScanTask(std::optional<quint64> value) {
+    assign(this, m_scanTask, std::move(value), &AppModel::scanTaskChanged);
+}
+void AppModel::setVolume(std::optional<services::VolumeInfo> value) {
+    assign(this, m_volume, std::move(value), &AppModel::volumeChanged);
+}
 
 void AppModel::setReclaimables(std::vector<engine::Reclaimable> value) {
     // Items are equal by id alone, so this compares the ids position by
@@ -111,8 +131,12 @@ void AppModel::setRoot(NodePtr value) {
     releaseInBackground(std::move(old));
 }
 
-void AppModel::setStats(std::optional<engine::ScanStats> value) { replace(this, m_stats, std::move(value), &AppModel::statsChanged); }
-void AppModel::setInsights(engine::ScanInsights value) { replace(this, m_insights, std::move(value), &AppModel::insightsChanged); }
+void AppModel::setStats(std::optional<engine::ScanStats> value) {
+    replace(this, m_stats, std::move(value), &AppModel::statsChanged);
+}
+void AppModel::setInsights(engine::ScanInsights value) {
+    replace(this, m_insights, std::move(value), &AppModel::insightsChanged);
+}
 void AppModel::setHistory(std::vector<SurveyRecord> value) {
     ++m_historyGeneration;
     replace(this, m_history, std::move(value), &AppModel::historyChanged);
@@ -124,9 +148,7 @@ void AppModel::releaseInBackground(NodePtr tree) {
     m_jobs.run([tree = std::move(tree)]() mutable { tree.reset(); }, [] {});
 }
 
-std::string AppModel::firstRootOrHome() const {
-    return m_scanRoots.empty() ? m_home : m_scanRoots.front();
-}
+std::string AppModel::firstRootOrHome() const { return m_scanRoots.empty() ? m_home : m_scanRoots.front(); }
 
 // ---- survey run ----
 
@@ -197,8 +219,7 @@ std::vector<std::pair<const engine::ReclaimCategory*, qint64>> AppModel::reclaim
 
 std::vector<AppModel::NodePtr> AppModel::topLevelFolders() const {
     if (!m_root) return {};
-    std::vector<NodePtr> folders =
-        m_root->children.size() == 1 ? m_root->children.front()->children : m_root->children;
+    std::vector<NodePtr> folders = m_root->children.size() == 1 ? m_root->children.front()->children : m_root->children;
     std::stable_sort(folders.begin(), folders.end(),
                      [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
     return folders;
@@ -274,14 +295,12 @@ std::vector<RemovalOutcome> AppModel::trash(const std::vector<std::string>& path
 void AppModel::trashInBackground(std::vector<std::string> paths, QObject* context,
                                  std::function<void(std::vector<RemovalOutcome>)> done) {
     QPointer<QObject> receiver(context);
-    m_jobs.run(
-        [paths = std::move(paths), rules = removalRules(), move = m_backend.moveToTrash]() {
-            return moveEachToTrash(paths, rules, move);
-        },
-        [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
-            pruneMoved(outcomes);
-            if (receiver && done) done(std::move(outcomes));
-        });
+    m_jobs.run([paths = std::move(paths), rules = removalRules(),
+                move = m_backend.moveToTrash]() { return moveEachToTrash(paths, rules, move); },
+               [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
+                   pruneMoved(outcomes);
+                   if (receiver && done) done(std::move(outcomes));
+               });
 }
 
 void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
@@ -336,9 +355,9 @@ void AppModel::recordSurvey(qint64 totalScanned, const NodePtr& tree) {
 SurveyRecord AppModel::surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders) const {
     SurveyRecord record;
     for (const auto& [type, tally] : m_insights.typeTotals) {
-        record.types.insert(QString::fromLatin1(engine::rawValue(type).data(),
-                                                static_cast<qsizetype>(engine::rawValue(type).size())),
-                            tally.bytes);
+        record.types.insert(
+            QString::fromLatin1(engine::rawValue(type).data(), static_cast<qsizetype>(engine::rawValue(type).size())),
+            tally.bytes);
     }
     record.date = QDateTime::currentDateTimeUtc();
     if (m_volume) {
@@ -367,7 +386,8 @@ QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, in
         for (auto it = node->children.rbegin(); it != node->children.rend(); ++it) pending.push_back(it->get());
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Entry& a, const Entry& b) { return a.size > b.size; });
-    if (listed.size() > static_cast<size_t>(std::max(maxCount, 0))) listed.resize(static_cast<size_t>(std::max(maxCount, 0)));
+    if (listed.size() > static_cast<size_t>(std::max(maxCount, 0)))
+        listed.resize(static_cast<size_t>(std::max(maxCount, 0)));
     QMap<QString, qint64> table;
     for (const Entry& entry : listed) {
         // A folder surveyed twice (one scan root inside another) keeps its

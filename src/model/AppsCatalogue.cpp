@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "engine/DirectoryReader.h"
+#include "engine/ItemSize.h"
 #include "engine/PathText.h"
 #include "engine/RemovalGuard.h"
-#include "engine/XdgBaseDirs.h"
-#include "engine/ItemSize.h"
 #include "engine/ScanEngine.h"
 #include "engine/Trash.h"
 #include "engine/UpdateStream.h"
+#include "engine/XdgBaseDirs.h"
 #include "services/DesktopEntry.h"
 
 namespace tolm::model {
@@ -31,11 +31,44 @@ constexpr std::string_view kDesktopSuffix = ".desktop";
 // Folder and file names that many programs share inside the XDG folders.
 // Sorted, lower case; compared without regard to letter case.
 constexpr std::string_view kSharedNames[] = {
-    "applications", "autostart", "backgrounds", "dbus-1", "dconf", "desktop-directories", "environment.d",
-    "flatpak", "fontconfig", "fonts", "gconf", "gnome-session", "gnome-shell", "gtk-2.0", "gtk-3.0",
-    "gtk-4.0", "gvfs-metadata", "ibus", "icons", "keyrings", "menus", "mime", "mimeapps.list", "pipewire",
-    "pulse", "recently-used.xbel", "snap", "sounds", "systemd", "themes", "thumbnails", "trash",
-    "user-dirs.conf", "user-dirs.dirs", "user-dirs.locale", "wireplumber", "xdg-desktop-portal", "xsettingsd",
+    "applications",
+    "autostart",
+    "backgrounds",
+    "dbus-1",
+    "dconf",
+    "desktop-directories",
+    "environment.d",
+    "flatpak",
+    "fontconfig",
+    "fonts",
+    "gconf",
+    "gnome-session",
+    "gnome-shell",
+    "gtk-2.0",
+    "gtk-3.0",
+    "gtk-4.0",
+    "gvfs-metadata",
+    "ibus",
+    "icons",
+    "keyrings",
+    "menus",
+    "mime",
+    "mimeapps.list",
+    "pipewire",
+    "pulse",
+    "recently-used.xbel",
+    "snap",
+    "sounds",
+    "systemd",
+    "themes",
+    "thumbnails",
+    "trash",
+    "user-dirs.conf",
+    "user-dirs.dirs",
+    "user-dirs.locale",
+    "wireplumber",
+    "xdg-desktop-portal",
+    "xsettingsd",
 };
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -287,9 +320,8 @@ bool isSharedName(std::string_view name) {
 }
 
 bool isProtectedLocation(const std::string& path, const AppsPlaces& places) {
-    std::vector<std::string> guarded = {places.home,      places.dataHome,     places.configHome,
-                                        places.cacheHome, places.stateHome,    places.applications,
-                                        places.trash};
+    std::vector<std::string> guarded = {places.home,      places.dataHome,     places.configHome, places.cacheHome,
+                                        places.stateHome, places.applications, places.trash};
     guarded.insert(guarded.end(), places.scanRoots.begin(), places.scanRoots.end());
 
     std::erase(guarded, std::string());

@@ -28,10 +28,10 @@ namespace tolm::model {
 // Where the catalogue looks, as absolute paths; read afresh for every scan.
 struct AppsPlaces {
     std::string home;
-    std::string dataHome;    // $XDG_DATA_HOME
-    std::string configHome;  // $XDG_CONFIG_HOME
-    std::string cacheHome;   // $XDG_CACHE_HOME
-    std::string stateHome;   // $XDG_STATE_HOME
+    std::string dataHome;        // $XDG_DATA_HOME
+    std::string configHome;      // $XDG_CONFIG_HOME
+    std::string cacheHome;       // $XDG_CACHE_HOME
+    std::string stateHome;       // $XDG_STATE_HOME
     std::string applications;    // ~/Applications
     std::string desktopEntries;  // $XDG_DATA_HOME/applications
     std::string sandboxData;     // ~/.var/app
@@ -46,15 +46,15 @@ AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots);
 
 // One application found in the Applications folder.
 struct InstalledApp {
-    std::string path;  // the AppImage file or the app folder
-    std::string name;  // file name without ".AppImage" and a trailing version
+    std::string path;       // the AppImage file or the app folder
+    std::string name;       // file name without ".AppImage" and a trailing version
     std::int64_t size = 0;  // allocated bytes of the file or the whole folder
     // The stem of its desktop entry, only when that stem is reverse-DNS shaped.
     std::optional<std::string> bundleID;
     // Its desktop entry in the user's applications folder (a leftover), or ""
     // when it has none there (one inside an app folder moves with the folder).
     std::string desktopEntry;
-    std::string icon;  // Icon= of its desktop entry, "" when none
+    std::string icon;            // Icon= of its desktop entry, "" when none
     std::int64_t dataTotal = 0;  // data footprint; 0 until measured
 };
 

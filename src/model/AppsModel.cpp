@@ -8,7 +8,9 @@
 namespace tolm::model {
 namespace {
 
-QString displayName(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
+QString displayName(const std::string& raw) {
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
 
 QString lastComponent(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -46,7 +48,9 @@ AppsModel::~AppsModel() {
 void AppsModel::setSort(Sort sort) { assign(this, m_sort, sort, &AppsModel::sortChanged); }
 void AppsModel::setApps(std::vector<AppEntry> apps) { replace(this, m_apps, std::move(apps), &AppsModel::appsChanged); }
 void AppsModel::setLoading(bool loading) { assign(this, m_loading, loading, &AppsModel::loadingChanged); }
-void AppsModel::setHasScanned(bool hasScanned) { assign(this, m_hasScanned, hasScanned, &AppsModel::hasScannedChanged); }
+void AppsModel::setHasScanned(bool hasScanned) {
+    assign(this, m_hasScanned, hasScanned, &AppsModel::hasScannedChanged);
+}
 void AppsModel::setMessage(QString message) { assign(this, m_message, std::move(message), &AppsModel::messageChanged); }
 
 void AppsModel::scan() {
@@ -54,8 +58,7 @@ void AppsModel::scan() {
     if (!m_apps.empty() || m_loading) return;
     setLoading(true);
     const AppsPlaces places = m_backend.places();
-    m_jobs.run([places, scanApps = m_backend.scanApplications,
-                cancel = m_cancel] { return scanApps(places, *cancel); },
+    m_jobs.run([places, scanApps = m_backend.scanApplications, cancel = m_cancel] { return scanApps(places, *cancel); },
                [this, places](std::vector<AppEntry> apps) {
                    setApps(std::move(apps));
                    setLoading(false);
@@ -82,8 +85,8 @@ void AppsModel::fillFootprints(const AppsPlaces& places) {
             // All sizes land in one assignment; a row uninstalled meanwhile stays out.
             std::vector<AppEntry> apps = m_apps;
             for (AppEntry& app : apps) {
-                const auto it = std::find_if(result.begin(), result.end(),
-                                             [&](const Measured& m) { return m.path == app.path; });
+                const auto it =
+                    std::find_if(result.begin(), result.end(), [&](const Measured& m) { return m.path == app.path; });
                 if (it != result.end()) app.dataTotal = it->dataTotal;
             }
             setApps(std::move(apps));
@@ -147,8 +150,7 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
 }
 
 QString rawValue(AppsModel::Sort sort) {
-    return sort == AppsModel::Sort::footprint ? QStringLiteral("Total footprint")
-                                              : QStringLiteral("App size");
+    return sort == AppsModel::Sort::footprint ? QStringLiteral("Total footprint") : QStringLiteral("App size");
 }
 
 std::optional<AppsModel::Sort> appsSortFromRawValue(const QString& text) {

@@ -94,8 +94,7 @@ public:
 
     // Measures app's leftovers off the main thread and calls done with them
     // on the main thread, unless receiver has gone by then.
-    void measureLeftovers(const AppEntry& app, QObject* receiver,
-                          std::function<void(std::vector<Leftover>)> done);
+    void measureLeftovers(const AppEntry& app, QObject* receiver, std::function<void(std::vector<Leftover>)> done);
 
     // Moves the application at appPath to the Trash and, only once it has
     // moved, each leftover in order; then drops its row. When the application

@@ -35,17 +35,16 @@ public:
     template <class Work, class Done>
     void run(Work work, Done done) {
         const std::uint64_t id = m_nextID++;
-        m_threads.emplace(id, std::thread([this, id, work = std::move(work),
-                                           done = std::move(done)]() mutable {
-            using Result = std::invoke_result_t<Work&>;
-            if constexpr (std::is_void_v<Result>) {
-                work();
-                post(id, [done = std::move(done)]() mutable { done(); });
-            } else {
-                auto result = std::make_shared<Result>(work());
-                post(id, [done = std::move(done), result]() mutable { done(std::move(*result)); });
-            }
-        }));
+        m_threads.emplace(id, std::thread([this, id, work = std::move(work), done = std::move(done)]() mutable {
+                              using Result = std::invoke_result_t<Work&>;
+                              if constexpr (std::is_void_v<Result>) {
+                                  work();
+                                  post(id, [done = std::move(done)]() mutable { done(); });
+                              } else {
+                                  auto result = std::make_shared<Result>(work());
+                                  post(id, [done = std::move(done), result]() mutable { done(std::move(*result)); });
+                              }
+                          }));
     }
 
     // Waits for every job still running; their results are not delivered.

@@ -160,9 +160,9 @@ void DevCleanupModel::setGroup(const Group& group, bool on) {
     emit selectedChanged();
 }
 
-std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend,
-                                                                       const ReclaimItems& items, bool hardDelete,
-                                                                       const std::vector<std::string>& keptFolders) {
+std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimItems& items,
+                                                                      bool hardDelete,
+                                                                      const std::vector<std::string>& keptFolders) {
     std::vector<CleanResult> results;
     ReclaimItems allowed;
     std::unordered_map<std::string, std::int64_t> sizeBefore;
@@ -193,14 +193,12 @@ std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Back
 void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
     std::vector<std::string> kept = m_backend.keptFolders ? m_backend.keptFolders() : std::vector<std::string>{};
-    m_jobs.run(
-        [backend = m_backend, items = distinctByID(items), hardDelete, kept = std::move(kept)] {
-            return runCleanup(backend, items, hardDelete, kept);
-        },
-        [this](std::vector<CleanResult> results) {
-            setLastResults(std::move(results));
-            setIsCleaning(false);
-        });
+    m_jobs.run([backend = m_backend, items = distinctByID(items), hardDelete,
+                kept = std::move(kept)] { return runCleanup(backend, items, hardDelete, kept); },
+               [this](std::vector<CleanResult> results) {
+                   setLastResults(std::move(results));
+                   setIsCleaning(false);
+               });
 }
 
 void DevCleanupModel::emptyTrash() {
@@ -237,9 +235,8 @@ std::vector<engine::Cleaner::Result> DevCleanupModel::failures() const {
 }
 
 bool DevCleanupModel::ranCommands() const {
-    return std::any_of(m_lastResults.begin(), m_lastResults.end(), [](const CleanResult& entry) {
-        return entry.result.status.kind == Status::Kind::ranCommand;
-    });
+    return std::any_of(m_lastResults.begin(), m_lastResults.end(),
+                       [](const CleanResult& entry) { return entry.result.status.kind == Status::Kind::ranCommand; });
 }
 
 }  // namespace tolm::model

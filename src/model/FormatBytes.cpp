@@ -66,8 +66,6 @@ QString formatBytes(qint64 bytes, const QLocale& locale) {
     return formatMagnitude(static_cast<uint64_t>(bytes), locale);
 }
 
-QString formatCount(qint64 count, const QLocale& locale) {
-    return locale.toString(count);
-}
+QString formatCount(qint64 count, const QLocale& locale) { return locale.toString(count); }
 
 }  // namespace tolm::model

@@ -8,8 +8,7 @@ std::optional<qint64> daysUntilFull(const std::vector<SurveyRecord>& history) {
     if (history.size() < 2) return std::nullopt;
     const SurveyRecord& first = history.front();
     const SurveyRecord& last = history.back();
-    const double days =
-        static_cast<double>(first.date.msecsTo(last.date)) / 1000.0 / 86'400.0;
+    const double days = static_cast<double>(first.date.msecsTo(last.date)) / 1000.0 / 86'400.0;
     if (!(days > 0.2)) return std::nullopt;
     const double rate = static_cast<double>(last.used - first.used) / days;
     if (!(rate > 0)) return std::nullopt;
@@ -44,9 +43,8 @@ std::optional<FolderChanges> folderChanges(const std::vector<SurveyRecord>& hist
     for (auto it = before.begin(); it != before.end(); ++it) {
         if (!after.contains(it.key())) changes.gone.push_back({it.key(), it.value(), 0});
     }
-    std::sort(changes.grew.begin(), changes.grew.end(), [](const auto& a, const auto& b) {
-        return a.newSize - a.oldSize > b.newSize - b.oldSize;
-    });
+    std::sort(changes.grew.begin(), changes.grew.end(),
+              [](const auto& a, const auto& b) { return a.newSize - a.oldSize > b.newSize - b.oldSize; });
     std::sort(changes.appeared.begin(), changes.appeared.end(),
               [](const auto& a, const auto& b) { return a.newSize > b.newSize; });
     std::sort(changes.gone.begin(), changes.gone.end(),

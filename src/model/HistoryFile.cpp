@@ -20,8 +20,7 @@ namespace {
 constexpr qint64 kReferenceEpoch = 978'307'200;
 
 double referenceSeconds(const QDateTime& date) {
-    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 -
-           static_cast<double>(kReferenceEpoch);
+    return static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 - static_cast<double>(kReferenceEpoch);
 }
 
 // Milliseconds beyond 2^53 are no longer whole numbers in a double, and lie
@@ -201,8 +200,7 @@ std::vector<SurveyRecord> appendHistory(const SurveyRecord& record) {
     std::vector<SurveyRecord> records = std::move(read.records);
     records.push_back(record);
     if (records.size() > static_cast<size_t>(kHistoryLimit)) {
-        records.erase(records.begin(),
-                      records.end() - static_cast<std::ptrdiff_t>(kHistoryLimit));
+        records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kHistoryLimit));
     }
     // A file we could not read may still hold every past survey: leave it be
     // rather than replace it with one record.

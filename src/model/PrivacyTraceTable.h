@@ -30,12 +30,14 @@ struct PrivacyTraceDefinition {
 
 inline constexpr std::array<PrivacyTraceDefinition, 10> kPrivacyTraceDefinitions{{
     {"Web", "Caches", {"/.cache/epiphany"}, {"epiphany"}},
-    {"Web", "History",
+    {"Web",
+     "History",
      {"/.local/share/epiphany/ephy-history.db", "/.local/share/epiphany/ephy-history.db-wal"},
      {"epiphany"}},
     {"Chrome", "Caches", {"/.cache/google-chrome", "/.config/google-chrome/Default/Cache"}, {"chrome"}},
     {"Chrome", "History", {"/.config/google-chrome/Default/History"}, {"chrome"}},
-    {"Chrome", "Cookies",
+    {"Chrome",
+     "Cookies",
      {"/.config/google-chrome/Default/Cookies", "/.config/google-chrome/Default/Network/Cookies"},
      {"chrome"}},
     {"Brave", "Caches", {"/.cache/BraveSoftware", "/.config/BraveSoftware/Brave-Browser/Default/Cache"}, {"brave"}},

@@ -44,17 +44,18 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
             return QStringLiteral("A folder the survey starts from is never moved to the Trash.");
         }
     }
-    const bool inTrash = liesInVolumeTrash(target) ||
-                         std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(), [&](const std::string& folder) {
-                             return !folder.empty() && engine::isAtOrInside(target, folder);
-                         });
+    const bool inTrash =
+        liesInVolumeTrash(target) ||
+        std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(),
+                    [&](const std::string& folder) { return !folder.empty() && engine::isAtOrInside(target, folder); });
     if (inTrash) return QStringLiteral("This is in the Trash already.");
     // The text can miss a spelling the kernel resolves (a home reached
     // through a symbolic link, a folder that holds the home folder): compare
     // identities too.
     if (engine::removalRefusal(path, rules.scanRoots) != 0) {
-        return QStringLiteral("The whole disk, the home folder, the folders that hold it and the survey's own "
-                              "folders are never moved to the Trash.");
+        return QStringLiteral(
+            "The whole disk, the home folder, the folders that hold it and the survey's own "
+            "folders are never moved to the Trash.");
     }
     return std::nullopt;
 }

@@ -40,8 +40,8 @@ struct RemovalOutcome {
 // normalised (repeated slashes, "." and ".." folded, trailing slashes
 // dropped), and scan roots also by identity.
 struct RemovalRules {
-    std::string home;                     // the home folder itself
-    std::vector<std::string> scanRoots;   // each scan root itself
+    std::string home;                       // the home folder itself
+    std::vector<std::string> scanRoots;     // each scan root itself
     std::vector<std::string> trashFolders;  // nothing at or inside these
 };
 

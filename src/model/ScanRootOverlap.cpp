@@ -58,7 +58,8 @@ std::vector<std::string> rootsInside(const std::vector<std::string>& roots, cons
     std::vector<std::string> inside;
     for (const std::string& root : roots) {
         const std::string existing = canonicalRoot(root);
-        if (engine::isStrictlyInside(existing, wanted) && !onOtherDevices(existing, wanted, deviceOf)) inside.push_back(root);
+        if (engine::isStrictlyInside(existing, wanted) && !onOtherDevices(existing, wanted, deviceOf))
+            inside.push_back(root);
     }
     return inside;
 }

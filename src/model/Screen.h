@@ -27,9 +27,8 @@ enum class Screen {
 
 // Every case in declaration order (the order of the Go menu and the sidebar).
 inline constexpr std::array<Screen, 12> kAllScreens = {
-    Screen::survey,  Screen::reclaim,    Screen::privacy, Screen::tune,
-    Screen::apps,    Screen::clutter,    Screen::duplicates, Screen::lens,
-    Screen::health,  Screen::system,     Screen::tools,   Screen::settings,
+    Screen::survey,     Screen::reclaim, Screen::privacy, Screen::tune,   Screen::apps,  Screen::clutter,
+    Screen::duplicates, Screen::lens,    Screen::health,  Screen::system, Screen::tools, Screen::settings,
 };
 
 // The case name ("survey", "lens", ...); also the screen's id.

@@ -103,7 +103,7 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
             AgentEntry agent;
             agent.path = folder->path + "/" + name;
             const EntryFacts facts = folder->kind == AgentFolderKind::systemServices ? readUnitFacts(agent.path)
-                                                                                    : readDesktopFacts(agent.path);
+                                                                                     : readDesktopFacts(agent.path);
             agent.label = facts.name.value_or(name.substr(0, name.size() - suffix.size()));
             if (facts.command) agent.program = resolveProgram(*facts.command, searchPath);
             if (folder->kind == AgentFolderKind::userAutostart) {

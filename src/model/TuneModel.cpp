@@ -118,8 +118,7 @@ void TuneModel::freeUpRAM() {
 }
 
 void TuneModel::flushDNS() {
-    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); },
-              false);
+    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); }, false);
 }
 
 void TuneModel::runAction(std::function<std::string()> work, bool readMemoryAfter) {

@@ -41,8 +41,8 @@ std::optional<CPUTicks> readCPUTicks(const std::string& root) {
 
 double cpuLoad(const CPUTicks& before, const CPUTicks& now) {
     double busy = (now.user + now.system + now.nice) - (before.user + before.system + before.nice);
-    double total = (now.user + now.system + now.idle + now.nice) -
-                   (before.user + before.system + before.idle + before.nice);
+    double total =
+        (now.user + now.system + now.idle + now.nice) - (before.user + before.system + before.idle + before.nice);
     if (total <= 0) return 0;
     return std::clamp(busy / total, 0.0, 1.0);
 }

@@ -14,7 +14,7 @@ struct PowerInfo {
     bool hasBattery = false;  // an internal battery was found
     int64_t percent = 0;      // charge level, normally 0 to 100
     bool charging = false;
-    bool onAC = true;         // running on mains power
+    bool onAC = true;  // running on mains power
 };
 
 // Reads the power supplies below root ("/" for this machine). The battery is

@@ -193,7 +193,8 @@ std::string SnapperSource::thinLine(int64_t bytes, int /*urgency*/, const std::s
     int64_t target = capacity->available > std::numeric_limits<int64_t>::max() - bytes
                          ? std::numeric_limits<int64_t>::max()
                          : capacity->available + bytes;
-    return shellQuote(m_tool) + " -c " + shellQuote(*config) + " cleanup --free-space " + std::to_string(target) + " number";
+    return shellQuote(m_tool) + " -c " + shellQuote(*config) + " cleanup --free-space " + std::to_string(target) +
+           " number";
 }
 
 std::string SnapperSource::deleteLine(const LocalSnapshot& snapshot) const {

@@ -45,9 +45,9 @@ public:
 private:
     // One run of snapper: its output when it exited 0 with text, else why not.
     struct Answer {
-        bool started = false;      // snapper could be run at all
-        bool ok = false;           // exit 0 and valid text
-        std::string text;          // the output (the table, or snapper's message)
+        bool started = false;  // snapper could be run at all
+        bool ok = false;       // exit 0 and valid text
+        std::string text;      // the output (the table, or snapper's message)
     };
     Answer runSnapper(std::vector<std::string> args) const;
     // Like configFor, with snapper's message when it failed.

@@ -57,8 +57,8 @@ LocalSnapshot close(const Pending& pending) {
     LocalSnapshot snapshot;
     snapshot.name = pending.name;
     snapshot.date = snapshotDate(pending.name);
-    snapshot.isOSUpdate = pending.name.find("os.update") != std::string::npos ||
-                          pending.name.find("os-update") != std::string::npos;
+    snapshot.isOSUpdate =
+        pending.name.find("os.update") != std::string::npos || pending.name.find("os-update") != std::string::npos;
     snapshot.purgeable = pending.purgeable;
     snapshot.uuid = pending.uuid;
     return snapshot;
@@ -66,8 +66,8 @@ LocalSnapshot close(const Pending& pending) {
 
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> localDateTime(int year, int month, int day, int hour,
-                                                                   int minute, int second) {
+std::optional<std::chrono::system_clock::time_point> localDateTime(int year, int month, int day, int hour, int minute,
+                                                                   int second) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     if (hour < 0 || minute < 0 || second < 0) return std::nullopt;

@@ -29,7 +29,7 @@ std::string snapshotDateToken(std::string_view name);
 
 // A local date and time from its fields, in the current time zone; none when
 // the fields do not name a real date and time (month 13, 30 February, 24:00).
-std::optional<std::chrono::system_clock::time_point> localDateTime(int year, int month, int day, int hour,
-                                                                   int minute, int second);
+std::optional<std::chrono::system_clock::time_point> localDateTime(int year, int month, int day, int hour, int minute,
+                                                                   int second);
 
 }  // namespace tolm::services

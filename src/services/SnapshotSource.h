@@ -19,8 +19,8 @@ namespace tolm::services {
 // a tool that could not list (failure holds its message), and a listing
 // (possibly empty).
 struct SnapshotList {
-    bool available = false;               // a snapshot tool is set up for the volume
-    std::string failure;                  // the tool's own message when it could not list; "" otherwise
+    bool available = false;                // a snapshot tool is set up for the volume
+    std::string failure;                   // the tool's own message when it could not list; "" otherwise
     std::vector<LocalSnapshot> snapshots;  // in the tool's order; empty when unavailable or failed
 };
 

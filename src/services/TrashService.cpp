@@ -91,12 +91,9 @@ bool exists(int dirfd, const std::string& name) {
 TrashMeasure measureTrashFolder(const std::string& trash) {
     Descriptor files;
     switch (openFiles(trash, files)) {
-        case Opened::missing:
-            return TrashMeasure{};
-        case Opened::unreadable:
-            return TrashMeasure{0, true};
-        case Opened::folder:
-            break;
+        case Opened::missing: return TrashMeasure{};
+        case Opened::unreadable: return TrashMeasure{0, true};
+        case Opened::folder: break;
     }
     struct stat filesStat;
     engine::DirectoryReader reader;
@@ -128,13 +125,9 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
     TrashEmptying outcome;
     Descriptor files;
     switch (openFiles(trash, files)) {
-        case Opened::missing:
-            return outcome;
-        case Opened::unreadable:
-            outcome.failed = true;
-            return outcome;
-        case Opened::folder:
-            break;
+        case Opened::missing: return outcome;
+        case Opened::unreadable: outcome.failed = true; return outcome;
+        case Opened::folder: break;
     }
     engine::DirectoryReader reader;
     if (!reader.readOpen(files.get())) {

@@ -61,8 +61,8 @@ QByteArray svgPathData(const QPainterPath& path) {
         } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
             const QPainterPath::Element c2 = path.elementAt(i + 1);
             const QPainterPath::Element end = path.elementAt(i + 2);
-            data += "C" + number(e.x) + " " + number(e.y) + " " + number(c2.x) + " " +
-                    number(c2.y) + " " + number(end.x) + " " + number(end.y);
+            data += "C" + number(e.x) + " " + number(e.y) + " " + number(c2.x) + " " + number(c2.y) + " " +
+                    number(end.x) + " " + number(end.y);
             i += 2;
         }
     }
@@ -104,24 +104,20 @@ QByteArray appMarkSvg() {
     const QPainterPath symbol = symbolPath(disc);
 
     const QByteArray side = QByteArray::number(kSvgSide);
-    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" +
-                     side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
+    QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + side + "\" height=\"" + side +
+                     "\" viewBox=\"0 0 " + side + " " + side + "\">\n";
     svg += "  <defs>\n    <linearGradient id=\"brand\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
-           number(gradient.start().x()) + "\" y1=\"" + number(gradient.start().y()) +
-           "\" x2=\"" + number(gradient.finalStop().x()) + "\" y2=\"" +
-           number(gradient.finalStop().y()) + "\">\n";
+           number(gradient.start().x()) + "\" y1=\"" + number(gradient.start().y()) + "\" x2=\"" +
+           number(gradient.finalStop().x()) + "\" y2=\"" + number(gradient.finalStop().y()) + "\">\n";
     for (const QGradientStop& stop : gradient.stops()) {
-        svg += "      <stop offset=\"" + number(stop.first) + "\" stop-color=\"" +
-               colorText(stop.second) + "\"/>\n";
+        svg += "      <stop offset=\"" + number(stop.first) + "\" stop-color=\"" + colorText(stop.second) + "\"/>\n";
     }
     svg += "    </linearGradient>\n  </defs>\n";
-    svg += "  <circle cx=\"" + number(disc.center().x()) + "\" cy=\"" +
-           number(disc.center().y()) + "\" r=\"" + number(disc.width() / 2) +
-           "\" fill=\"url(#brand)\"/>\n";
+    svg += "  <circle cx=\"" + number(disc.center().x()) + "\" cy=\"" + number(disc.center().y()) + "\" r=\"" +
+           number(disc.width() / 2) + "\" fill=\"url(#brand)\"/>\n";
     if (!symbol.isEmpty()) {
         const char* rule = symbol.fillRule() == Qt::OddEvenFill ? "evenodd" : "nonzero";
-        svg += "  <path fill=\"#ffffff\" fill-rule=\"" + QByteArray(rule) + "\" d=\"" +
-               svgPathData(symbol) + "\"/>\n";
+        svg += "  <path fill=\"#ffffff\" fill-rule=\"" + QByteArray(rule) + "\" d=\"" + svgPathData(symbol) + "\"/>\n";
     }
     svg += "</svg>\n";
     return svg;

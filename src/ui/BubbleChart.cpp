@@ -112,11 +112,9 @@ QRectF BubbleChart::tooltipRect() const {
     if (slice == nullptr) return {};
     const QFontMetricsF first(uiFont(12));
     const QFontMetricsF second(monoFont(11, QFont::Medium));
-    const double w = std::max(first.horizontalAdvance(slice->label),
-                              second.horizontalAdvance(sizeLine(*slice)));
+    const double w = std::max(first.horizontalAdvance(slice->label), second.horizontalAdvance(sizeLine(*slice)));
     const double h = first.height() + kTooltipLineGap + second.height();
-    return QRectF(tooltipOrigin(m_hoverPoint, m_size),
-                  QSizeF(w + 2 * kTooltipPadding, h + 2 * kTooltipPadding));
+    return QRectF(tooltipOrigin(m_hoverPoint, m_size), QSizeF(w + 2 * kTooltipPadding, h + 2 * kTooltipPadding));
 }
 
 void BubbleChart::paintEvent(QPaintEvent*) {
@@ -188,15 +186,14 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
     if (decor.showLabel) {
         const QFont font = uiFont(decor.labelPixelSize, QFont::DemiBold);
         const QFontMetricsF metrics(font);
-        const QString shown = fitLabel(slice.label, maxWidth, [&](const QString& s) {
-            return metrics.horizontalAdvance(s);
-        });
+        const QString shown =
+            fitLabel(slice.label, maxWidth, [&](const QString& s) { return metrics.horizontalAdvance(s); });
         if (!shown.isEmpty()) {
             p.setFont(font);
             p.setPen(Qt::white);
             const double w = metrics.horizontalAdvance(shown);
-            p.drawText(QRectF(decor.labelCenter.x() - w / 2 - 1, decor.labelCenter.y() - metrics.height() / 2,
-                              w + 2, metrics.height()),
+            p.drawText(QRectF(decor.labelCenter.x() - w / 2 - 1, decor.labelCenter.y() - metrics.height() / 2, w + 2,
+                              metrics.height()),
                        Qt::AlignCenter, shown);
         }
     }
@@ -208,8 +205,8 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
         if (w <= maxWidth) {
             p.setFont(font);
             p.setPen(withAlpha(Qt::white, 0.95));
-            p.drawText(QRectF(decor.sizeCenter.x() - w / 2 - 1, decor.sizeCenter.y() - metrics.height() / 2,
-                              w + 2, metrics.height()),
+            p.drawText(QRectF(decor.sizeCenter.x() - w / 2 - 1, decor.sizeCenter.y() - metrics.height() / 2, w + 2,
+                              metrics.height()),
                        Qt::AlignCenter, text);
         }
     }

@@ -21,14 +21,14 @@
 namespace tolm::ui {
 
 struct BubbleSlice {
-    QString id;               // unique within one chart (a path, a category id)
-    QString label;            // drawn on the bubble, first line of the tooltip
-    std::int64_t bytes = 0;   // 0 or fewer: no bubble
-    QColor color;             // fill, unless reclaimable or colorRole is set
-    bool reclaimable = false; // filled with the palette's accent; the tooltip says so
-    bool drillable = false;   // carried for the owner; not drawn
-    QIcon icon;               // drawn on bubbles of radius 24 or more; null: none
-    bool selected = false;    // white ring
+    QString id;                // unique within one chart (a path, a category id)
+    QString label;             // drawn on the bubble, first line of the tooltip
+    std::int64_t bytes = 0;    // 0 or fewer: no bubble
+    QColor color;              // fill, unless reclaimable or colorRole is set
+    bool reclaimable = false;  // filled with the palette's accent; the tooltip says so
+    bool drillable = false;    // carried for the owner; not drawn
+    QIcon icon;                // drawn on bubbles of radius 24 or more; null: none
+    bool selected = false;     // white ring
     // A fill from the palette, read at paint time (so it follows the window
     // the chart is shown in); overrides `color`.
     std::optional<ThemeRole> colorRole;

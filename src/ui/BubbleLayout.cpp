@@ -29,8 +29,7 @@ BubbleDecor bubbleDecor(QPointF center, double r, bool hasIcon) {
     return d;
 }
 
-QString fitLabel(const QString& label, double maxWidth,
-                 const std::function<double(const QString&)>& measure) {
+QString fitLabel(const QString& label, double maxWidth, const std::function<double(const QString&)>& measure) {
     if (label.isEmpty()) return {};
     if (measure(label) <= maxWidth) return label;
     // Cut only between user-perceived characters, never inside one.

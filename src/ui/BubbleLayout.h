@@ -19,12 +19,12 @@ namespace tolm::ui {
 // What one bubble of radius r carries, in chart pixels.
 struct BubbleDecor {
     bool showIcon = false;
-    QRectF iconRect;            // square, when showIcon
+    QRectF iconRect;  // square, when showIcon
     bool showLabel = false;
     double labelPixelSize = 0;  // semibold system font
     QPointF labelCenter;
-    bool showSize = false;      // the byte amount, when it fits in 1.5 × r
-    double sizePixelSize = 0;   // medium system font
+    bool showSize = false;     // the byte amount, when it fits in 1.5 × r
+    double sizePixelSize = 0;  // medium system font
     QPointF sizeCenter;
 };
 
@@ -33,8 +33,7 @@ BubbleDecor bubbleDecor(QPointF center, double radius, bool hasIcon);
 // The whole label when measure(label) ≤ maxWidth; otherwise the longest
 // prefix of whole user-perceived characters followed by "…" that fits (down
 // to one character); empty when nothing fits or the label is empty.
-QString fitLabel(const QString& label, double maxWidth,
-                 const std::function<double(const QString&)>& measure);
+QString fitLabel(const QString& label, double maxWidth, const std::function<double(const QString&)>& measure);
 
 // The tooltip's top-left corner for a pointer at `hover` in a chart of `size`:
 // 12 pixels right and below the pointer, but no closer than 220 pixels to the

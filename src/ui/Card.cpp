@@ -12,8 +12,7 @@
 
 namespace tolm::ui {
 
-Card::Card(double padding, QWidget* parent)
-    : QWidget(parent), m_padding(padding), m_layout(new QVBoxLayout(this)) {
+Card::Card(double padding, QWidget* parent) : QWidget(parent), m_padding(padding), m_layout(new QVBoxLayout(this)) {
     const int pad = static_cast<int>(std::lround(padding));
     m_layout->setContentsMargins(pad, pad, pad, pad);
     m_layout->setSpacing(0);

@@ -62,9 +62,8 @@ std::vector<ClusterCircle> spiralCluster(const std::vector<double>& radii) {
     return placed;
 }
 
-std::vector<PackedCircle> placeCircles(const std::vector<PackItem>& kept,
-                                       const std::vector<ClusterCircle>& circles, double scale,
-                                       double offsetX, double offsetY) {
+std::vector<PackedCircle> placeCircles(const std::vector<PackItem>& kept, const std::vector<ClusterCircle>& circles,
+                                       double scale, double offsetX, double offsetY) {
     std::vector<PackedCircle> out;
     const size_t n = std::min(kept.size(), circles.size());
     out.reserve(n);
@@ -75,9 +74,8 @@ std::vector<PackedCircle> placeCircles(const std::vector<PackItem>& kept,
     return out;
 }
 
-std::vector<PackedCircle> fitCluster(const std::vector<PackItem>& kept,
-                                     const std::vector<ClusterCircle>& circles, double width,
-                                     double height) {
+std::vector<PackedCircle> fitCluster(const std::vector<PackItem>& kept, const std::vector<ClusterCircle>& circles,
+                                     double width, double height) {
     if (circles.empty() || !(width > 0) || !(height > 0)) return {};
     double minX = circles[0].x - circles[0].r, minY = circles[0].y - circles[0].r;
     double maxX = circles[0].x + circles[0].r, maxY = circles[0].y + circles[0].r;
@@ -98,15 +96,13 @@ std::vector<PackedCircle> fitCluster(const std::vector<PackItem>& kept,
     return placeCircles(kept, circles, scale, offsetX, offsetY);
 }
 
-std::vector<PackedCircle> packCircles(const std::vector<PackItem>& items, double width,
-                                      double height) {
+std::vector<PackedCircle> packCircles(const std::vector<PackItem>& items, double width, double height) {
     const std::vector<PackItem> kept = keptItems(items);
     if (kept.empty() || !(width > 0) || !(height > 0)) return {};
     return fitCluster(kept, spiralCluster(radiiOf(kept)), width, height);
 }
 
-std::vector<PackedCircle> CirclePackCache::pack(const std::vector<PackItem>& items, double width,
-                                                double height) {
+std::vector<PackedCircle> CirclePackCache::pack(const std::vector<PackItem>& items, double width, double height) {
     std::vector<PackItem> kept = keptItems(items);
     if (kept.empty() || !(width > 0) || !(height > 0)) return {};
     if (!m_valid || !sameInput(kept, m_kept)) {

@@ -19,8 +19,8 @@ struct PackItem {
 
 struct PackedCircle {
     QString id;
-    QPointF center;      // drawing-area pixels, origin top-left, y down
-    double radius = 0;   // pixels
+    QPointF center;     // drawing-area pixels, origin top-left, y down
+    double radius = 0;  // pixels
 };
 
 // A circle of the unscaled cluster: unit = square root of a byte, the first
@@ -34,23 +34,20 @@ struct ClusterCircle {
 // One circle for each item with bytes above 0, in input order. Empty when
 // nothing is kept, the area is not positive, or the area leaves no room once
 // the 24-pixel borders are taken (48 pixels or less in either direction).
-std::vector<PackedCircle> packCircles(const std::vector<PackItem>& items, double width,
-                                      double height);
+std::vector<PackedCircle> packCircles(const std::vector<PackItem>& items, double width, double height);
 
 // The unscaled spiral placement of circles of the given radii.
 std::vector<ClusterCircle> spiralCluster(const std::vector<double>& radii);
 
 // Pairs kept items with cluster circles in order: centre = offset + scale ×
 // (x, y), radius = scale × r.
-std::vector<PackedCircle> placeCircles(const std::vector<PackItem>& kept,
-                                       const std::vector<ClusterCircle>& circles, double scale,
-                                       double offsetX, double offsetY);
+std::vector<PackedCircle> placeCircles(const std::vector<PackItem>& kept, const std::vector<ClusterCircle>& circles,
+                                       double scale, double offsetX, double offsetY);
 
 // Scales and centres a cluster into an area (steps shared by packCircles and
 // the cache). Empty when the area leaves no room.
-std::vector<PackedCircle> fitCluster(const std::vector<PackItem>& kept,
-                                     const std::vector<ClusterCircle>& circles, double width,
-                                     double height);
+std::vector<PackedCircle> fitCluster(const std::vector<PackItem>& kept, const std::vector<ClusterCircle>& circles,
+                                     double width, double height);
 
 // Remembers the last cluster by its input (kept ids and byte counts), so a
 // new area only rescales and re-centres it.

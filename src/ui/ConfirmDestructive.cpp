@@ -41,8 +41,7 @@ QString ConfirmationSheet::summary(const Confirmation& question) {
     return text;
 }
 
-ConfirmationSheet::ConfirmationSheet(const Confirmation& question, std::function<void()> onConfirm,
-                                     QWidget* parent)
+ConfirmationSheet::ConfirmationSheet(const Confirmation& question, std::function<void()> onConfirm, QWidget* parent)
     : Sheet(parent) {
     setWindowTitle(question.title);
     setFixedWidth(kWidth);

@@ -24,14 +24,14 @@ class CapsuleButton;
 class ThemedLabel;
 
 struct Confirmation {
-    QString title;         // "Move 3 folders to the Trash?"
-    QString message;       // a sentence under the title; may be empty
-    QStringList paths;     // what goes, as the user saw it
-    std::optional<qint64> bytes;  // shown with the count of paths when given
-    QString itemNoun = QStringLiteral("item");     // "1 item"
-    QString itemsNoun = QStringLiteral("items");   // "3 items"
-    QString action;        // "Move to Trash", "Empty"; empty: inform only
-    QString keptNote;      // why some paths stay; may be empty
+    QString title;                                // "Move 3 folders to the Trash?"
+    QString message;                              // a sentence under the title; may be empty
+    QStringList paths;                            // what goes, as the user saw it
+    std::optional<qint64> bytes;                  // shown with the count of paths when given
+    QString itemNoun = QStringLiteral("item");    // "1 item"
+    QString itemsNoun = QStringLiteral("items");  // "3 items"
+    QString action;                               // "Move to Trash", "Empty"; empty: inform only
+    QString keptNote;                             // why some paths stay; may be empty
     QStringList keptPaths;
 };
 

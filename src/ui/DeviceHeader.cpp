@@ -7,9 +7,9 @@
 #include "ui/DeviceHeaderText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/widgets/SymbolTile.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/SymbolTile.h"
 
 namespace tolm::ui {
 namespace {
@@ -28,7 +28,8 @@ DeviceHeader::DeviceHeader(const services::DeviceInfo& device, const std::option
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(16);
-    rowLayout->addWidget(new SymbolTile("laptopcomputer", {48, 12, 22, 0.15f}, ThemeRole::accent, row), 0, Qt::AlignVCenter);
+    rowLayout->addWidget(new SymbolTile("laptopcomputer", {48, 12, 22, 0.15f}, ThemeRole::accent, row), 0,
+                         Qt::AlignVCenter);
 
     auto* names = new QWidget(row);
     auto* namesLayout = new QVBoxLayout(names);
@@ -57,9 +58,7 @@ DeviceHeader::DeviceHeader(const services::DeviceInfo& device, const std::option
     setVolume(volume);
 }
 
-QString DeviceHeader::memoryLabel(const services::DeviceInfo& device) {
-    return ui::memoryLabel(device.memoryBytes);
-}
+QString DeviceHeader::memoryLabel(const services::DeviceInfo& device) { return ui::memoryLabel(device.memoryBytes); }
 
 QString DeviceHeader::specLine(const services::DeviceInfo& device) {
     return ui::specLine(decoded(device.chip), device.cores, device.memoryBytes, decoded(device.osVersion));

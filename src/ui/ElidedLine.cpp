@@ -5,8 +5,8 @@
 
 namespace tolm::ui {
 
-void drawElidedLine(QPainter& painter, const QRectF& box, double baseline, const QString& text,
-                    const QFont& font, const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
+void drawElidedLine(QPainter& painter, const QRectF& box, double baseline, const QString& text, const QFont& font,
+                    const QColor& color, Qt::Alignment align, Qt::TextElideMode elide) {
     const QFontMetricsF metrics(font);
     const QString shown = metrics.elidedText(text, elide, box.width());
     const double width = metrics.horizontalAdvance(shown);

@@ -13,7 +13,7 @@ namespace tolm::ui {
 
 // `align` is Qt::AlignLeft or Qt::AlignRight within `box`; `elide` says which
 // end is shortened.
-void drawElidedLine(QPainter& painter, const QRectF& box, double baseline, const QString& text,
-                    const QFont& font, const QColor& color, Qt::Alignment align, Qt::TextElideMode elide);
+void drawElidedLine(QPainter& painter, const QRectF& box, double baseline, const QString& text, const QFont& font,
+                    const QColor& color, Qt::Alignment align, Qt::TextElideMode elide);
 
 }  // namespace tolm::ui

@@ -17,8 +17,6 @@ Eyebrow::Eyebrow(const QString& text, QWidget* parent)
     // QString::toUpper is the locale-independent full mapping.
     : ThemedLabel(text.toUpper(), eyebrowFont(), ThemeRole::inkSoft, parent) {}
 
-void Eyebrow::setCaption(const QString& text) {
-    setText(text.toUpper());
-}
+void Eyebrow::setCaption(const QString& text) { setText(text.toUpper()); }
 
 }  // namespace tolm::ui

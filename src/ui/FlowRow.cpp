@@ -42,13 +42,9 @@ void FlowRow::addItem(QLayoutItem* item) {
     invalidate();
 }
 
-int FlowRow::count() const {
-    return static_cast<int>(m_items.size());
-}
+int FlowRow::count() const { return static_cast<int>(m_items.size()); }
 
-QLayoutItem* FlowRow::itemAt(int index) const {
-    return m_items.value(index);
-}
+QLayoutItem* FlowRow::itemAt(int index) const { return m_items.value(index); }
 
 QLayoutItem* FlowRow::takeAt(int index) {
     if (index < 0 || index >= m_items.size()) return nullptr;
@@ -57,13 +53,9 @@ QLayoutItem* FlowRow::takeAt(int index) {
     return item;
 }
 
-Qt::Orientations FlowRow::expandingDirections() const {
-    return {};
-}
+Qt::Orientations FlowRow::expandingDirections() const { return {}; }
 
-bool FlowRow::hasHeightForWidth() const {
-    return true;
-}
+bool FlowRow::hasHeightForWidth() const { return true; }
 
 int FlowRow::heightForWidth(int width) const {
     const QMargins m = contentsMargins();

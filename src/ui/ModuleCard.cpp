@@ -38,10 +38,9 @@ QColor withAlpha(QColor color, double alpha) {
 
 QColor mix(const QColor& a, const QColor& b, double f) {
     auto lerp = [f](double x, double y) { return x + (y - x) * f; };
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF())),
-                            static_cast<float>(lerp(a.greenF(), b.greenF())),
-                            static_cast<float>(lerp(a.blueF(), b.blueF())),
-                            static_cast<float>(lerp(a.alphaF(), b.alphaF())));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF())), static_cast<float>(lerp(a.greenF(), b.greenF())),
+        static_cast<float>(lerp(a.blueF(), b.blueF())), static_cast<float>(lerp(a.alphaF(), b.alphaF())));
 }
 
 double titleHeight(const QString& title, double width) {
@@ -94,9 +93,7 @@ void ModuleCard::setValue(const QString& value, bool animated) {
     update();
 }
 
-bool ModuleCard::isRolling() const {
-    return m_value.isRolling() && m_clock->isRunning();
-}
+bool ModuleCard::isRolling() const { return m_value.isRolling() && m_clock->isRunning(); }
 
 void ModuleCard::setTitle(const QString& title) {
     m_title = title;
@@ -116,9 +113,7 @@ QMargins ModuleCard::shadowReach() {
     return QMargins(spread, spread - drop, spread, spread + drop);
 }
 
-QRectF ModuleCard::frameRect() const {
-    return QRectF(rect());
-}
+QRectF ModuleCard::frameRect() const { return QRectF(rect()); }
 
 void ModuleCard::paintShadow(QPainter& p, const QRectF& frame) const {
     if (frame.isEmpty()) return;
@@ -147,9 +142,7 @@ QColor ModuleCard::currentOutline() const {
     return mix(t.hairline, withAlpha(m_color, 0.5), m_progress);
 }
 
-double ModuleCard::currentShadowRadius() const {
-    return kRestBlur + (kHoverBlur - kRestBlur) * m_progress;
-}
+double ModuleCard::currentShadowRadius() const { return kRestBlur + (kHoverBlur - kRestBlur) * m_progress; }
 
 double ModuleCard::frameHeightFor(double frameWidth) const {
     const double inner = frameWidth - 2 * kPadding;
@@ -158,21 +151,13 @@ double ModuleCard::frameHeightFor(double frameWidth) const {
     return std::max(kMinimumHeight, content + 2 * kPadding);
 }
 
-bool ModuleCard::hasHeightForWidth() const {
-    return true;
-}
+bool ModuleCard::hasHeightForWidth() const { return true; }
 
-int ModuleCard::heightForWidth(int width) const {
-    return static_cast<int>(std::ceil(frameHeightFor(width)));
-}
+int ModuleCard::heightForWidth(int width) const { return static_cast<int>(std::ceil(frameHeightFor(width))); }
 
-QSize ModuleCard::sizeHint() const {
-    return {240, heightForWidth(240)};
-}
+QSize ModuleCard::sizeHint() const { return {240, heightForWidth(240)}; }
 
-QSize ModuleCard::minimumSizeHint() const {
-    return {160, static_cast<int>(kMinimumHeight)};
-}
+QSize ModuleCard::minimumSizeHint() const { return {160, static_cast<int>(kMinimumHeight)}; }
 
 bool ModuleCard::hitButton(const QPoint& pos) const {
     return continuousRect(frameRect(), kCornerRadius).contains(QPointF(pos));

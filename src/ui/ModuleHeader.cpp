@@ -9,15 +9,16 @@
 #include "ui/widgets/SymbolTile.h"
 
 namespace tolm::ui {
-ModuleHeader::ModuleHeader(model::Screen screen, const QString& title, const QString& subtitle,
-                           QWidget* trailing, QWidget* parent)
+ModuleHeader::ModuleHeader(model::Screen screen, const QString& title, const QString& subtitle, QWidget* trailing,
+                           QWidget* parent)
     : QWidget(parent),
       m_row(new QHBoxLayout(this)),
       m_title(new ThemedLabel(title, uiFont(18, QFont::DemiBold), ThemeRole::ink)),
       m_subtitle(new ThemedLabel(subtitle, uiFont(11), ThemeRole::inkSoft)) {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(12);
-    m_row->addWidget(new SymbolTile(std::string(model::symbol(screen)), {38, 10, 17}, tint(screen)), 0, Qt::AlignVCenter);
+    m_row->addWidget(new SymbolTile(std::string(model::symbol(screen)), {38, 10, 17}, tint(screen)), 0,
+                     Qt::AlignVCenter);
     auto* text = new QVBoxLayout;
     text->setSpacing(1);
     text->setContentsMargins(0, 0, 0, 0);

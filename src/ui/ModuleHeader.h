@@ -15,8 +15,8 @@ class ThemedLabel;
 
 class ModuleHeader : public QWidget {
 public:
-    ModuleHeader(model::Screen screen, const QString& title, const QString& subtitle,
-                 QWidget* trailing = nullptr, QWidget* parent = nullptr);
+    ModuleHeader(model::Screen screen, const QString& title, const QString& subtitle, QWidget* trailing = nullptr,
+                 QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);

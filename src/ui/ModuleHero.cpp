@@ -60,8 +60,8 @@ void HeroScanButton::paintEvent(QPaintEvent*) {
     p.drawText(body, Qt::AlignCenter, text());
 }
 
-ModuleHero::ModuleHero(model::Screen screen, const QString& title, const QString& subtitle,
-                       const QString& scanLabel, QWidget* parent)
+ModuleHero::ModuleHero(model::Screen screen, const QString& title, const QString& subtitle, const QString& scanLabel,
+                       QWidget* parent)
     : QWidget(parent),
       m_orb(new ModuleOrb(screen, false, this)),
       m_title(new ThemedLabel(title, uiFont(30, QFont::DemiBold), ThemeRole::ink, this)),

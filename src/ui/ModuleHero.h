@@ -36,8 +36,8 @@ private:
 
 class ModuleHero : public QWidget {
 public:
-    ModuleHero(model::Screen screen, const QString& title, const QString& subtitle,
-               const QString& scanLabel, QWidget* parent = nullptr);
+    ModuleHero(model::Screen screen, const QString& title, const QString& subtitle, const QString& scanLabel,
+               QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);

@@ -19,8 +19,8 @@ constexpr int kBarWidth = 300;
 
 }  // namespace
 
-ModuleScanningFace::ModuleScanningFace(model::Screen screen, const QString& status,
-                                       const QString& detail, QWidget* parent)
+ModuleScanningFace::ModuleScanningFace(model::Screen screen, const QString& status, const QString& detail,
+                                       QWidget* parent)
     : QWidget(parent),
       m_orb(new ModuleOrb(screen, true, this)),
       m_status(new ThemedLabel(status, uiFont(15, QFont::Medium), ThemeRole::ink, this)),
@@ -38,8 +38,7 @@ void ModuleScanningFace::setStatus(const QString& status) {
 }
 
 void ModuleScanningFace::setDetail(const QString& detail) {
-    m_detail->setText(detail.isEmpty() ? QCoreApplication::translate("ModuleScanningFace", "working…") : detail,
-                      true);
+    m_detail->setText(detail.isEmpty() ? QCoreApplication::translate("ModuleScanningFace", "working…") : detail, true);
     layOut();
 }
 

@@ -17,8 +17,7 @@ class ThemedLabel;
 
 class ModuleScanningFace : public QWidget {
 public:
-    ModuleScanningFace(model::Screen screen, const QString& status, const QString& detail,
-                       QWidget* parent = nullptr);
+    ModuleScanningFace(model::Screen screen, const QString& status, const QString& detail, QWidget* parent = nullptr);
 
     void setStatus(const QString& status);
     // Empty shows "working…"; a change rolls its digits while motion is allowed.

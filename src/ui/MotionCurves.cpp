@@ -47,7 +47,10 @@ double easeInOut(double x) {
     double lo = 0, hi = 1, s = x;
     for (int i = 0; i < 40; ++i) {
         s = (lo + hi) / 2;
-        if (bez(x1, x2, s) < x) lo = s; else hi = s;
+        if (bez(x1, x2, s) < x)
+            lo = s;
+        else
+            hi = s;
     }
     return bez(0.0, 1.0, s);
 }

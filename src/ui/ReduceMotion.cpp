@@ -17,8 +17,8 @@ std::optional<bool>& overrideValue() {
 }
 
 bool kdeReducesMotion() {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                         QStringLiteral("/kdeglobals");
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/kdeglobals");
     if (!QFile::exists(path)) return false;
     QSettings globals(path, QSettings::IniFormat);
     bool ok = false;
@@ -34,9 +34,8 @@ bool gnomeReducesMotion() {
                           QStringLiteral("org.freedesktop.portal.Settings"), bus);
     if (!portal.isValid()) return false;
     portal.setTimeout(500);
-    const QDBusReply<QDBusVariant> reply =
-        portal.call(QStringLiteral("Read"), QStringLiteral("org.gnome.desktop.interface"),
-                    QStringLiteral("enable-animations"));
+    const QDBusReply<QDBusVariant> reply = portal.call(
+        QStringLiteral("Read"), QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"));
     if (!reply.isValid()) return false;
     QVariant value = reply.value().variant();
     // Older portals wrap the value in one more variant.

@@ -25,8 +25,7 @@ QFont detailFont() { return monoFont(10); }
 
 }  // namespace
 
-RingGauge::RingGauge(double value, QString center, QString caption, QColor color, QString detail,
-                     QWidget* parent)
+RingGauge::RingGauge(double value, QString center, QString caption, QColor color, QString detail, QWidget* parent)
     : QWidget(parent),
       m_value(value),
       m_caption(std::move(caption)),

@@ -3,10 +3,10 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <optional>
@@ -87,9 +87,9 @@ void ScanButton::setRecoverable(std::int64_t recoverable, bool animated) {
 
 QString ScanButton::shownAmount() const {
     switch (m_phase) {
-    case Phase::idle: return {};
-    case Phase::scanning: return model::formatBytes(m_bytes);
-    case Phase::finished: return model::formatBytes(m_recoverable);
+        case Phase::idle: return {};
+        case Phase::scanning: return model::formatBytes(m_bytes);
+        case Phase::finished: return model::formatBytes(m_recoverable);
     }
     return {};
 }
@@ -104,18 +104,14 @@ void ScanButton::showAmount(bool animated) {
     update();
 }
 
-bool ScanButton::isRolling() const {
-    return m_amountRolling && m_amount.isRolling() && m_clock->isRunning();
-}
+bool ScanButton::isRolling() const { return m_amountRolling && m_amount.isRolling() && m_clock->isRunning(); }
 
 int ScanButton::glowMargin() {
     // The glow is a 250 px disc: it reaches past the control only by its blur.
     return static_cast<int>(std::ceil(blurReach(kGlowBlur)));
 }
 
-QPointF ScanButton::controlCenter() const {
-    return QRectF(rect()).center();
-}
+QPointF ScanButton::controlCenter() const { return QRectF(rect()).center(); }
 
 bool ScanButton::isOnDisc(const QPointF& pos) const {
     const QPointF d = pos - controlCenter();
@@ -143,9 +139,9 @@ double ScanButton::arcAngle(double seconds, bool reduce) {
 
 QStringList ScanButton::faceLines() const {
     switch (m_phase) {
-    case Phase::idle: return {tr("Scan"), tr("your whole computer")};
-    case Phase::scanning: return {model::formatBytes(m_bytes), tr("scanning\u2026")};
-    case Phase::finished: return {model::formatBytes(m_recoverable), tr("recoverable"), tr("re-run")};
+        case Phase::idle: return {tr("Scan"), tr("your whole computer")};
+        case Phase::scanning: return {model::formatBytes(m_bytes), tr("scanning\u2026")};
+        case Phase::finished: return {model::formatBytes(m_recoverable), tr("recoverable"), tr("re-run")};
     }
     return {};
 }
@@ -217,11 +213,8 @@ QRect ScanButton::ringRect() const {
 
 const QPixmap& ScanButton::backdrop(const TolmTheme& t) {
     const qreal dpr = devicePixelRatioF();
-    const QString key = QStringLiteral("%1|%2|%3|%4")
-                            .arg(width())
-                            .arg(dpr)
-                            .arg(t.hairline.rgba())
-                            .arg(t.surface.rgba());
+    const QString key =
+        QStringLiteral("%1|%2|%3|%4").arg(width()).arg(dpr).arg(t.hairline.rgba()).arg(t.surface.rgba());
     auto found = m_backdrops.constFind(key);
     if (found != m_backdrops.constEnd()) return *found;
     // One per palette.
@@ -329,23 +322,23 @@ void ScanButton::paintFace(QPainter& p, const TolmTheme& t) const {
     std::vector<FaceLine> lines;
     double spacing = 0;
     switch (m_phase) {
-    case Phase::idle:
-        spacing = 8;
-        lines = {{{}, uiFont(34, QFont::Light), t.accent, 0, true},
-                 {tr("Scan"), uiFont(20, QFont::DemiBold), t.ink},
-                 {tr("your whole computer"), uiFont(11), t.inkSoft}};
-        break;
-    case Phase::scanning:
-        spacing = 6;
-        lines = {{model::formatBytes(m_bytes), monoFont(26, QFont::Medium), t.ink},
-                 {tr("scanning\u2026"), uiFont(11), t.inkSoft}};
-        break;
-    case Phase::finished:
-        spacing = 4;
-        lines = {{model::formatBytes(m_recoverable), monoFont(28, QFont::Medium), t.accent},
-                 {tr("recoverable"), uiFont(11), t.inkSoft},
-                 {tr("re-run"), uiFont(10), t.inkSoft, 4}};
-        break;
+        case Phase::idle:
+            spacing = 8;
+            lines = {{{}, uiFont(34, QFont::Light), t.accent, 0, true},
+                     {tr("Scan"), uiFont(20, QFont::DemiBold), t.ink},
+                     {tr("your whole computer"), uiFont(11), t.inkSoft}};
+            break;
+        case Phase::scanning:
+            spacing = 6;
+            lines = {{model::formatBytes(m_bytes), monoFont(26, QFont::Medium), t.ink},
+                     {tr("scanning\u2026"), uiFont(11), t.inkSoft}};
+            break;
+        case Phase::finished:
+            spacing = 4;
+            lines = {{model::formatBytes(m_recoverable), monoFont(28, QFont::Medium), t.accent},
+                     {tr("recoverable"), uiFont(11), t.inkSoft},
+                     {tr("re-run"), uiFont(10), t.inkSoft, 4}};
+            break;
     }
     auto heightOf = [](const FaceLine& line) { return line.symbol ? 34.0 : QFontMetricsF(line.font).height(); };
     double total = 0;

@@ -36,8 +36,7 @@ QPainterPath continuousRect(const QRectF& rect, double radius) {
         path.lineTo(at(kEdge, 0));
         path.cubicTo(at(1.08849323, 0), at(0.86840689, 0), at(0.66993427, 0.06549600));
         path.lineTo(at(0.63149399, 0.07491100));
-        path.cubicTo(at(0.37282392, 0.16905899), at(0.16906013, 0.37282401),
-                     at(0.07491176, 0.63149399));
+        path.cubicTo(at(0.37282392, 0.16905899), at(0.16906013, 0.37282401), at(0.07491176, 0.63149399));
         path.cubicTo(at(0, 0.86840701), at(0, 1.08849299), at(0, kEdge));
     };
     path.moveTo(rect.left() + kEdge * r, rect.top());
@@ -56,19 +55,16 @@ QPainterPath capsule(const QRectF& rect) {
     return path;
 }
 
-void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
-                  double width) {
+void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width) {
     const double half = width / 2;
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(color, width));
-    painter.drawPath(continuousRect(rect.adjusted(half, half, -half, -half),
-                                    std::max(0.0, radius - half)));
+    painter.drawPath(continuousRect(rect.adjusted(half, half, -half, -half), std::max(0.0, radius - half)));
     painter.restore();
 }
 
-void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color,
-                         double width) {
+void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color, double width) {
     const double half = width / 2;
     painter.save();
     painter.setBrush(Qt::NoBrush);

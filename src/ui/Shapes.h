@@ -21,11 +21,9 @@ QPainterPath capsule(const QRectF& rect);
 
 // Strokes `width` pixels wholly inside the shape's edge: the outline's path is
 // the rectangle inset by half the width with the radius reduced to match.
-void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color,
-                  double width = 1.0);
+void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width = 1.0);
 
 // The same for a capsule.
-void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color,
-                         double width = 1.0);
+void strokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color, double width = 1.0);
 
 }  // namespace tolm::ui

@@ -35,8 +35,7 @@ void boxPass(std::vector<float>& data, int width, int height, int radius, bool r
     }
 }
 
-QImage blurredShape(const QPainterPath& shape, double blurRadius, const QColor& color,
-                    qreal dpr, QPointF* origin) {
+QImage blurredShape(const QPainterPath& shape, double blurRadius, const QColor& color, qreal dpr, QPointF* origin) {
     const double reach = blurReach(blurRadius);
     const QRectF bounds = shape.boundingRect().adjusted(-reach, -reach, reach, reach);
     const int w = std::max(1, static_cast<int>(std::ceil(bounds.width() * dpr)));
@@ -67,8 +66,8 @@ QImage blurredShape(const QPainterPath& shape, double blurRadius, const QColor& 
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const float a = std::clamp(alpha[static_cast<size_t>(y) * w + x], 0.0f, 1.0f) *
-                            static_cast<float>(c.alphaF());
+            const float a =
+                std::clamp(alpha[static_cast<size_t>(y) * w + x], 0.0f, 1.0f) * static_cast<float>(c.alphaF());
             row[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), static_cast<int>(a * 255 + 0.5f)));
         }
     }
@@ -95,8 +94,7 @@ QString keyOf(const QPainterPath& shape, double blurRadius, const QColor& color,
 
 double blurReach(double blurRadius) { return std::ceil(3.0 * sigmaOf(blurRadius)); }
 
-void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double blurRadius,
-                     const QColor& color) {
+void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double blurRadius, const QColor& color) {
     const double sigma = sigmaOf(blurRadius);
     if (sigma < 0.5) {
         painter.save();
@@ -125,8 +123,7 @@ void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double bl
     painter.restore();
 }
 
-void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius,
-                const QColor& color, QPointF offset) {
+void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius, const QColor& color, QPointF offset) {
     static QHash<QString, CachedShadow> cache;
     // Half-pixel steps: an animated blur (a card lifting) reuses a handful of
     // images instead of building one per frame.

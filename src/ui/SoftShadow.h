@@ -17,13 +17,11 @@ namespace tolm::ui {
 double blurReach(double blurRadius);
 
 // A disc of `radius` filled with `color`, its edge blurred by `blurRadius`.
-void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double blurRadius,
-                     const QColor& color);
+void fillBlurredDisc(QPainter& painter, QPointF center, double radius, double blurRadius, const QColor& color);
 
 // The shadow of `shape`: the shape filled with `color`, blurred by `blurRadius`
 // and moved by `offset`. Built into a cached image on first use; the blur is
 // taken in half-pixel steps so animated blurs share images.
-void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius,
-                const QColor& color, QPointF offset);
+void drawShadow(QPainter& painter, const QPainterPath& shape, double blurRadius, const QColor& color, QPointF offset);
 
 }  // namespace tolm::ui

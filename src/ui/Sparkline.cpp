@@ -38,9 +38,7 @@ void Sparkline::setColor(const QColor& color) {
     update();
 }
 
-QSize Sparkline::sizeForFrame(QSize frame) {
-    return frame + QSize(2 * kOverhang, 2 * kOverhang);
-}
+QSize Sparkline::sizeForFrame(QSize frame) { return frame + QSize(2 * kOverhang, 2 * kOverhang); }
 
 void Sparkline::paintEvent(QPaintEvent*) {
     const QRectF frame = QRectF(rect()).adjusted(kOverhang, kOverhang, -kOverhang, -kOverhang);

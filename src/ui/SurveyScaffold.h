@@ -20,7 +20,6 @@ class ModuleScaffold;
 // Sets the frame's phase now and on every change; `onPhase`, when given, runs
 // first on every phase (a screen clearing its own state for a new survey).
 // The connections end with the frame.
-void followSurvey(ModuleScaffold& scaffold, model::AppModel& app,
-                  std::function<void(model::ScanPhase)> onPhase = {});
+void followSurvey(ModuleScaffold& scaffold, model::AppModel& app, std::function<void(model::ScanPhase)> onPhase = {});
 
 }  // namespace tolm::ui

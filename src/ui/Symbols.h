@@ -30,13 +30,11 @@ QFont font(double pixelSize);
 
 // Draws the symbol centred in `box`, its em square `pixelSize` pixels wide,
 // in `color`. Leaves the painter's state as it found it.
-void draw(QPainter& painter, const QRectF& box, std::string_view name, const QColor& color,
-          double pixelSize);
+void draw(QPainter& painter, const QRectF& box, std::string_view name, const QColor& color, double pixelSize);
 
 // The symbol in a square pixmap of side pixelSize (in device-independent
 // pixels, at the given device pixel ratio), transparent around the glyph.
-QPixmap pixmap(std::string_view name, const QColor& color, double pixelSize,
-               qreal devicePixelRatio = 1.0);
+QPixmap pixmap(std::string_view name, const QColor& color, double pixelSize, qreal devicePixelRatio = 1.0);
 
 // Every name the table knows, in table order (for tests and the gallery).
 std::vector<std::string_view> knownNames();

@@ -35,8 +35,7 @@ SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
         QDBusInterface portal(kService, kPath, kInterface, bus);
         if (portal.isValid()) {
             portal.setTimeout(500);
-            const QDBusReply<QDBusVariant> reply =
-                portal.call(QStringLiteral("Read"), kGroup, kKey);
+            const QDBusReply<QDBusVariant> reply = portal.call(QStringLiteral("Read"), kGroup, kKey);
             if (reply.isValid()) {
                 if (const auto value = unwrapUint(reply.value().variant())) {
                     m_portal = fromPortalValue(*value);
@@ -79,8 +78,7 @@ bool SystemColorScheme::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void SystemColorScheme::portalSettingChanged(const QString& group, const QString& key,
-                                             const QDBusVariant& value) {
+void SystemColorScheme::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     if (group != kGroup || key != kKey) return;
     const auto number = unwrapUint(value.variant());
     setPortal(number ? fromPortalValue(*number) : std::nullopt);

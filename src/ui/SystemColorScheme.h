@@ -36,8 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void portalSettingChanged(const QString& group, const QString& key,
-                              const QDBusVariant& value);
+    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
     Scheme paletteScheme() const;

@@ -18,8 +18,8 @@ QColor roleColor(const TolmTheme& theme, ThemeRole role);
 
 class ThemedLabel : public QLabel {
 public:
-    explicit ThemedLabel(const QString& text = {}, const QFont& font = {},
-                         ThemeRole role = ThemeRole::ink, QWidget* parent = nullptr);
+    explicit ThemedLabel(const QString& text = {}, const QFont& font = {}, ThemeRole role = ThemeRole::ink,
+                         QWidget* parent = nullptr);
 
     void setRole(ThemeRole role);
     // A colour that does not follow the palette (white on a tinted fill, a tint).

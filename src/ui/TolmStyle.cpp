@@ -57,8 +57,8 @@ QRect TolmStyle::subControlRect(ComplexControl control, const QStyleOptionComple
         const double share = double(bar->pageStep) / double(range + bar->pageStep);
         sliderLength = std::clamp(int(share * length), std::min(kSliderMin, length), length);
     }
-    const int start =
-        sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLength, bar->upsideDown);
+    const int start = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - sliderLength,
+                                              bar->upsideDown);
     const QRect slider = vertical ? QRect(whole.left(), whole.top() + start, whole.width(), sliderLength)
                                   : QRect(whole.left() + start, whole.top(), sliderLength, whole.height());
     switch (sub) {

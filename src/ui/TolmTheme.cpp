@@ -72,8 +72,7 @@ QColor blended(const QColor& base, const QColor& other, double fraction) {
     const QColor b = srgb(other);
     const double f = std::clamp(fraction, 0.0, 1.0);
     const auto mix = [f](float x, float y) { return static_cast<float>((1 - f) * x + f * y); };
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
-                            mix(a.blueF(), b.blueF()), 1.0f);
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()), 1.0f);
 }
 
 QColor tint(model::Screen screen) {

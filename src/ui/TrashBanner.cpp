@@ -25,10 +25,7 @@
 #include "ui/widgets/SymbolTile.h"
 
 namespace tolm::ui {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* parent)
     : QWidget(parent),
@@ -73,29 +70,19 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
     sync();
 }
 
-void TrashBanner::setFolderOpener(FolderOpener opener) {
-    m_openFolder = std::move(opener);
-}
+void TrashBanner::setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
 
-QUrl TrashBanner::trashFolderUrl() {
-    return QUrl::fromLocalFile(QString::fromStdString(engine::homeTrashFolder()));
-}
+QUrl TrashBanner::trashFolderUrl() { return QUrl::fromLocalFile(QString::fromStdString(engine::homeTrashFolder())); }
 
 TrashFigures TrashBanner::figures() const {
     return {m_app->trashBytes(), m_app->trashAccessible(), m_app->trashLoading(), m_app->emptyingTrash()};
 }
 
-ConfirmationSheet* TrashBanner::confirmation() const {
-    return m_confirmation;
-}
+ConfirmationSheet* TrashBanner::confirmation() const { return m_confirmation; }
 
-QString TrashBanner::subtitleText() const {
-    return m_subtitle->text();
-}
+QString TrashBanner::subtitleText() const { return m_subtitle->text(); }
 
-QString TrashBanner::figureText() const {
-    return state().figure == TrashFigure::size ? m_size->text() : QString();
-}
+QString TrashBanner::figureText() const { return state().figure == TrashFigure::size ? m_size->text() : QString(); }
 
 void TrashBanner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

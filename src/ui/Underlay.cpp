@@ -68,7 +68,10 @@ Underlay::~Underlay() {
     // The page may itself be on its way out: repaint it later, if it is still there.
     if (m_page && !m_lastArea.isEmpty()) {
         QMetaObject::invokeMethod(
-            m_page.data(), [page = m_page, area = m_lastArea] { if (page) page->update(area); },
+            m_page.data(),
+            [page = m_page, area = m_lastArea] {
+                if (page) page->update(area);
+            },
             Qt::QueuedConnection);
     }
 }
@@ -85,20 +88,17 @@ QRect Underlay::area() const {
 
 bool Underlay::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::ParentChange:
-        detach();
-        attach();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ShowToParent:
-    case QEvent::HideToParent:
-        follow();
-        break;
-    default:
-        break;
+        case QEvent::ParentChange:
+            detach();
+            attach();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent: follow(); break;
+        default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -17,8 +17,7 @@ public:
 };
 
 ThemeHolder* holderOf(const QWidget* window) {
-    return window->findChild<ThemeHolder*>(QStringLiteral("tolmThemeHolder"),
-                                           Qt::FindDirectChildrenOnly);
+    return window->findChild<ThemeHolder*>(QStringLiteral("tolmThemeHolder"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace

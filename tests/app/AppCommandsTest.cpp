@@ -48,8 +48,8 @@ TEST(AppCommands, MenusInOrderWithTheirShortcuts) {
     EXPECT_EQ(file[3].shortcut, "Ctrl+Q");
 
     const auto go = entries(bar.actions()[1]->menu());
-    const QStringList goTitles{"Overview", "Reclaim", "Privacy",  "Tune", "Apps",  "Clutter",
-                               "Duplicates", "Lens", "Health", "System", "Tools"};
+    const QStringList goTitles{"Overview",   "Reclaim", "Privacy", "Tune",   "Apps", "Clutter",
+                               "Duplicates", "Lens",    "Health",  "System", "Tools"};
     ASSERT_EQ(go.size(), size_t(goTitles.size()));
     for (size_t i = 0; i < go.size(); ++i) {
         EXPECT_EQ(go[i].text, goTitles[qsizetype(i)]);

@@ -17,9 +17,18 @@ using tolm::model::Screen;
 TEST(HelpTopic, TwelveTopicsInOrderWithStableIds) {
     const auto& topics = HelpTopic::all();
     ASSERT_EQ(topics.size(), 12u);
-    const QStringList titles{"Getting started", "Survey",   "Reclaim & safety", "Clutter",
-                             "Duplicates",      "Lens",     "Apps",             "Privacy",
-                             "Tune",            "Health",   "System & snapshots", "Privacy & trust"};
+    const QStringList titles{"Getting started",
+                             "Survey",
+                             "Reclaim & safety",
+                             "Clutter",
+                             "Duplicates",
+                             "Lens",
+                             "Apps",
+                             "Privacy",
+                             "Tune",
+                             "Health",
+                             "System & snapshots",
+                             "Privacy & trust"};
     std::set<QUuid> ids;
     for (size_t i = 0; i < topics.size(); ++i) {
         EXPECT_EQ(topics[i].title, titles[static_cast<qsizetype>(i)]);

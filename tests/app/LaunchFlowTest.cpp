@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
-#include "ui/widgets/CapsuleButton.h"
 #include "app/FullDiskAccessProbe.h"
 #include "app/FullDiskAccessView.h"
 #include "app/LaunchFlow.h"
 #include "app/MainWindow.h"
 #include "app/OnboardingFlag.h"
-#include "ui/widgets/PlainButton.h"
 #include "app/TolmApp.h"
 #include "app/WelcomeView.h"
 #include "model/AppModel.h"
 #include "support/RecordingRevealer.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 
 using tolm::app::AccessCheck;
 using tolm::app::FullDiskAccessView;
@@ -239,7 +239,11 @@ TEST(FullDiskAccessViewTest, ContinuePressedTwiceReportsTwiceWithoutProbing) {
     int probes = 0;
     tolm::test::RecordingRevealer desktop;
     FullDiskAccessView view([&] { ++granted; }, refusedBy(homeConfig()),
-                            FullDiskAccessView::Hooks{[&] { ++probes; return refusedBy(homeConfig()); }, &desktop});
+                            FullDiskAccessView::Hooks{[&] {
+                                                          ++probes;
+                                                          return refusedBy(homeConfig());
+                                                      },
+                                                      &desktop});
     view.show();
     view.continueWithoutAccess();
     view.continueWithoutAccess();
@@ -287,8 +291,8 @@ TEST(FullDiskAccessViewTest, Screenshot) {
         tolm::app::storeDidOnboard();
         flow.launchCheck();
         ASSERT_NE(flow.accessSheet(), nullptr);
-        EXPECT_FALSE(tolm::test::saveScreenshot(flow.accessSheet(), dark ? "access-sheet" : "access-sheet-light")
-                         .isEmpty());
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(flow.accessSheet(), dark ? "access-sheet" : "access-sheet-light").isEmpty());
         flow.finishAccessOnboarding();
     }
 }

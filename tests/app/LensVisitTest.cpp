@@ -108,9 +108,8 @@ TEST_P(LensVisit, EveryControlTakesTheWindowPaletteFromTheFirstPaint) {
         ASSERT_EQ(slices.size(), 17);
         EXPECT_EQ(view->chart()->baseColor(slices.back()), t.inkSoft);
 
-        EXPECT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("lens-fresh-visit-%1-%2")
-                                                                .arg(dark() ? "dark" : "light")
-                                                                .arg(visit))
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         &window(), QStringLiteral("lens-fresh-visit-%1-%2").arg(dark() ? "dark" : "light").arg(visit))
                          .isEmpty());
         model().setSelection(Screen::survey);
     }

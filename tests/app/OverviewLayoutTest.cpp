@@ -51,9 +51,7 @@ protected:
 
     AppModel& model() { return m_app->model(); }
     app::MainWindow& window() { return m_app->mainWindow(); }
-    screens::SurveyView* overview() {
-        return qobject_cast<screens::SurveyView*>(window().rootView()->detailContent());
-    }
+    screens::SurveyView* overview() { return qobject_cast<screens::SurveyView*>(window().rootView()->detailContent()); }
     QScrollArea* scroller() { return overview()->findChild<QScrollArea*>(); }
 
     // A finished survey with bytes in every one of the seven file types.

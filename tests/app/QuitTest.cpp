@@ -7,9 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -78,8 +78,7 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         bool tray;
         bool signal;
     };
-    for (const Way way :
-         {Way{"menu bar", false, false}, Way{"tray menu", true, false}, Way{"SIGTERM", false, true}}) {
+    for (const Way way : {Way{"menu bar", false, false}, Way{"tray menu", true, false}, Way{"SIGTERM", false, true}}) {
         auto app = std::make_unique<TolmApp>(TolmApp::Options{way.tray});
         app->model().setScanRoots({tree.path()});
         app->mainWindow().show();

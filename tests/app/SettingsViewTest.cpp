@@ -8,14 +8,14 @@
 #include <deque>
 
 #include "Screenshot.h"
-#include "ui/widgets/PlainButton.h"
-#include "ui/widgets/SegmentedControl.h"
 #include "app/FolderChooser.h"
 #include "app/SettingsView.h"
-#include "ui/widgets/ToggleSwitch.h"
 #include "model/AppModel.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SegmentedControl.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 using tolm::app::SettingsView;
 using tolm::model::AppModel;
@@ -75,8 +75,8 @@ TEST_F(SettingsJourney, AddingAFolderAppendsItAndStartsASurvey) {
     EXPECT_EQ(chooserCalls, 1);
     EXPECT_EQ(app.scanRoots(), (std::vector<std::string>{tree.path("home"), tree.path("data")}));
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
-    EXPECT_EQ(view->shownRoots(), QStringList({QString::fromStdString(tree.path("home")),
-                                               QString::fromStdString(tree.path("data"))}));
+    EXPECT_EQ(view->shownRoots(),
+              QStringList({QString::fromStdString(tree.path("home")), QString::fromStdString(tree.path("data"))}));
     EXPECT_EQ(view->removeButtonCount(), 2);
     EXPECT_FALSE(view->noteShown());
 }

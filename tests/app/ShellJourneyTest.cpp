@@ -20,13 +20,13 @@
 #include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarItem.h"
-#include "ui/SystemColorScheme.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
 #include "screens/survey/SurveyView.h"
-#include "ui/widgets/ToggleSwitch.h"
 #include "support/TempTree.h"
+#include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 using namespace tolm::app;
 using tolm::model::AppModel;
@@ -325,8 +325,8 @@ TEST_F(ShellJourney, TabWalksTheSidebarThenTheTopBarThenTheScreen) {
             cycle.push_back(QApplication::focusWidget());
             seen << describe(cycle.back());
         }
-        const std::string where = std::string(tolm::model::rawValue(screen)) + ": " +
-                                  seen.join(QStringLiteral(" → ")).toStdString();
+        const std::string where =
+            std::string(tolm::model::rawValue(screen)) + ": " + seen.join(QStringLiteral(" → ")).toStdString();
         ASSERT_EQ(QApplication::focusWidget(), cycle.front()) << where;
 
         std::vector<QWidget*> expected{sidebar().collapseButton()};
@@ -336,8 +336,7 @@ TEST_F(ShellJourney, TabWalksTheSidebarThenTheTopBarThenTheScreen) {
         ASSERT_EQ(expected.size(), 1 + tolm::model::kAllScreens.size());
         expected.push_back(root().topBar()->developerSwitch());
         ASSERT_GT(cycle.size(), expected.size()) << where;  // and something of the screen
-        EXPECT_EQ(std::vector<QWidget*>(cycle.begin(), cycle.begin() + qsizetype(expected.size())), expected)
-            << where;
+        EXPECT_EQ(std::vector<QWidget*>(cycle.begin(), cycle.begin() + qsizetype(expected.size())), expected) << where;
         for (size_t i = expected.size(); i < cycle.size(); ++i) {
             EXPECT_TRUE(root().detailContent()->isAncestorOf(cycle[i])) << describe(cycle[i]).toStdString();
         }
@@ -378,12 +377,15 @@ TEST_F(ShellJourney, TheKeyboardChoosesASidebarEntry) {
     for (const auto appearance : {AppModel::Appearance::dark, AppModel::Appearance::light}) {
         model().setAppearance(appearance);
         sidebar().item(Screen::privacy)->setFocus(Qt::TabFocusReason);
-        const QString name = appearance == AppModel::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        const QString name =
+            appearance == AppModel::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-") + name).isEmpty());
         sidebar().item(Screen::survey)->setFocus(Qt::TabFocusReason);
-        ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-selected-") + name).isEmpty());
+        ASSERT_FALSE(
+            tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-selected-") + name).isEmpty());
         sidebar().collapseButton()->setFocus(Qt::TabFocusReason);
-        ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-collapse-") + name).isEmpty());
+        ASSERT_FALSE(
+            tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-collapse-") + name).isEmpty());
         root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(tolm::test::saveScreenshot(root().topBar(), QStringLiteral("topbar-focus-") + name).isEmpty());
     }

@@ -7,12 +7,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/widgets/Divider.h"
 #include "app/SidebarItem.h"
 #include "app/TopBar.h"
-#include "ui/widgets/ToggleSwitch.h"
 #include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/ToggleSwitch.h"
 
 using namespace tolm::app;
 using tolm::model::Screen;
@@ -40,9 +40,8 @@ QStringList rowTexts(const Sidebar& sidebar) {
 TEST(Sidebar, ListsTheScreensInTheirSections) {
     Sidebar sidebar;
     EXPECT_EQ(rowTexts(sidebar),
-              (QStringList{"Overview", "CLEAN", "Reclaim", "Privacy", "Tune", "MANAGE", "Apps",
-                           "Clutter", "Duplicates", "EXPLORE", "Lens", "Health", "System", "—",
-                           "Tools", "Settings"}));
+              (QStringList{"Overview", "CLEAN", "Reclaim", "Privacy", "Tune", "MANAGE", "Apps", "Clutter", "Duplicates",
+                           "EXPLORE", "Lens", "Health", "System", "—", "Tools", "Settings"}));
     for (Screen s : tolm::model::kAllScreens) {
         ASSERT_NE(sidebar.item(s), nullptr);
         EXPECT_EQ(sidebar.item(s)->toolTip(), sidebar.item(s)->text());
@@ -121,13 +120,11 @@ TEST(Sidebar, EntryFillFollowsSelectionHoverAndPalette) {
     };
     for (const Case& c : cases) {
         Sidebar sidebar;
-        tolm::ui::applyTheme(&sidebar, c.dark ? tolm::ui::TolmTheme::dark()
-                                              : tolm::ui::TolmTheme::light());
+        tolm::ui::applyTheme(&sidebar, c.dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
         sidebar.setSelection(c.selected ? Screen::apps : Screen::survey);
         if (c.hovered) sidebar.enterItem(Screen::apps);
         const SidebarItem* item = sidebar.item(Screen::apps);
-        EXPECT_EQ(item->fillColor().rgba(), c.fill.rgba())
-            << c.dark << c.selected << c.hovered;
+        EXPECT_EQ(item->fillColor().rgba(), c.fill.rgba()) << c.dark << c.selected << c.hovered;
         if (!c.selected) EXPECT_EQ(item->titleColor(), tolm::ui::themeOf(&sidebar).ink);
     }
 }
@@ -158,8 +155,7 @@ TEST(TopBar, TitleFollowsTheScreenAndTheSwitchReportsClicks) {
     bar.setScreen(Screen::duplicates);
     EXPECT_EQ(bar.title(), "Duplicates");
     EXPECT_EQ(bar.developerSwitch()->text(), "Developer view");
-    EXPECT_EQ(bar.developerSwitch()->toolTip(),
-              "Show developer-focused junk and per-item controls in Reclaim");
+    EXPECT_EQ(bar.developerSwitch()->toolTip(), "Show developer-focused junk and per-item controls in Reclaim");
     QSignalSpy toggled(&bar, &TopBar::developerToggled);
     bar.setDeveloper(true);  // showing a value is not a user's choice
     EXPECT_EQ(toggled.count(), 0);

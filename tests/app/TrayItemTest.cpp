@@ -82,8 +82,8 @@ TEST(TrayItem, TheIconStandsOutOnLightAndDarkPanels) {
             for (int y = 0; y < side; ++y) {
                 for (int x = 0; x < side; ++x) {
                     const QColor c = shown.pixelColor(x, y);
-                    const double distance = std::hypot(c.red() - panel.red(), c.green() - panel.green(),
-                                                       c.blue() - panel.blue());
+                    const double distance =
+                        std::hypot(c.red() - panel.red(), c.green() - panel.green(), c.blue() - panel.blue());
                     if (distance >= 100) ++standOut;
                 }
             }

@@ -58,21 +58,22 @@ TEST_F(TrayMenuTest, EntriesFollowTheSurveyPhase) {
         QStringList expected;
     };
     const Case cases[] = {
-        {AppModel::ScanPhase::idle, 0,
+        {AppModel::ScanPhase::idle, 0, {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::scanning,
+         0,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "[x] Surveying\u2026 1.23 GB", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::finished,
+         0,
          {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
-        {AppModel::ScanPhase::scanning, 0,
-         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "[x] Surveying\u2026 1.23 GB", "—",
-          "Quit Tolm"}},
-        {AppModel::ScanPhase::finished, 0,
-         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
-        {AppModel::ScanPhase::finished, 1,
-         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey",
-          "Clean safe caches (1 byte)", "—", "Quit Tolm"}},
-        {AppModel::ScanPhase::finished, 340'000'000,
-         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey",
-          "Clean safe caches (340 MB)", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::finished,
+         1,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "Clean safe caches (1 byte)", "—", "Quit Tolm"}},
+        {AppModel::ScanPhase::finished,
+         340'000'000,
+         {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "Clean safe caches (340 MB)", "—", "Quit Tolm"}},
         // Safe items of an earlier survey never show while idle.
-        {AppModel::ScanPhase::idle, 340'000'000,
+        {AppModel::ScanPhase::idle,
+         340'000'000,
          {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
     };
     for (const Case& c : cases) {
@@ -105,12 +106,12 @@ TEST_F(TrayMenuTest, RunSurveyShowsTheSurveyScreenStartsAndBringsTolmForward) {
     int broughtForward = 0;
     bool scanningWhenBrought = false;
     QMenu menu;
-    fillTrayMenu(menu, *app, {[&] {
-                                  ++broughtForward;
-                                  scanningWhenBrought =
-                                      app->scanPhase() == AppModel::ScanPhase::scanning;
-                              },
-                              {}});
+    fillTrayMenu(menu, *app,
+                 {[&] {
+                      ++broughtForward;
+                      scanningWhenBrought = app->scanPhase() == AppModel::ScanPhase::scanning;
+                  },
+                  {}});
     find(menu, "Run survey")->trigger();
     EXPECT_EQ(app->selection(), Screen::survey);
     EXPECT_EQ(app->scanPhase(), AppModel::ScanPhase::scanning);

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
-#include "ui/widgets/CapsuleButton.h"
-#include "ui/widgets/PlainButton.h"
 #include "app/WelcomePages.h"
 #include "app/WelcomeView.h"
 #include "ui/ReduceMotion.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/PlainButton.h"
 
 using tolm::app::WelcomeView;
 
@@ -38,8 +38,8 @@ TEST(WelcomePages, TextsPromiseOnlyWhatTheSystemDoes) {
     EXPECT_STREQ(pages[2].title, "Reclaim space safely");
     EXPECT_STREQ(pages[3].title, "Private by design");
     EXPECT_TRUE(QString::fromUtf8(pages[0].body).endsWith("clean your computer."));
-    EXPECT_TRUE(QString::fromUtf8(pages[2].body)
-                    .endsWith("Removals go to the Trash by default, so you can put things back."));
+    EXPECT_TRUE(
+        QString::fromUtf8(pages[2].body).endsWith("Removals go to the Trash by default, so you can put things back."));
     EXPECT_STREQ(pages[3].body,
                  "Tolm runs entirely on your computer. Nothing is ever uploaded, and permanent "
                  "deletions ask first.");

@@ -91,11 +91,11 @@ TEST(ChildProcess, OutputTextIsEmptyForInvalidUtf8) {
         {"plain ascii\n", true},
         {"caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x98\x80", true},
         {"\xFF", false},
-        {"bad \xC3", false},             // truncated sequence
-        {"\xC0\xAF", false},             // overlong "/"
-        {"\xED\xA0\x80", false},         // surrogate
-        {"\xF4\x90\x80\x80", false},     // above U+10FFFF
-        {"\xE2\x28\xA1", false},         // bad continuation
+        {"bad \xC3", false},          // truncated sequence
+        {"\xC0\xAF", false},          // overlong "/"
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xE2\x28\xA1", false},      // bad continuation
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << c.bytes;

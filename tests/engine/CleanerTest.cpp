@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "engine/Trash.h"
 #include "ReclaimFixtures.h"
+#include "engine/Trash.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -96,7 +96,8 @@ TEST(Cleaner, ExitStatusWording) {
 
 TEST(Cleaner, ReadsLargeOutputWhole) {
     Scratch dir;
-    const std::string tool = writeTool(dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
+    const std::string tool = writeTool(
+        dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
     const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), false);
     ASSERT_EQ(result.status.kind, Kind::ranCommand);
     EXPECT_GT(result.status.text.size(), 64u * 1024u);
@@ -118,8 +119,7 @@ TEST(Cleaner, RustTargetCleanIsPinnedToTheFolderShown) {
     writeFile(dir / "project/Cargo.toml", "[package]\n");
     makeFolders(dir / "project/target/debug");
     makeFolders(dir / "bin");
-    writeTool(dir / "bin/cargo",
-              "printf '%s|' \"$@\"; echo; pwd; echo \"${CARGO_TARGET_DIR-unset}\"");
+    writeTool(dir / "bin/cargo", "printf '%s|' \"$@\"; echo; pwd; echo \"${CARGO_TARGET_DIR-unset}\"");
     ScopedEnv path("PATH", dir / "bin" + ":/usr/bin:/bin");
     ScopedEnv redirect("CARGO_TARGET_DIR", dir / "shared-target");
 
@@ -135,9 +135,9 @@ TEST(Cleaner, RustTargetCleanIsPinnedToTheFolderShown) {
 
     const auto results = Cleaner::runCleaner({item}, true);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, Cleaner::Status::ranCommand("clean|--manifest-path|" + dir / "project/Cargo.toml" +
-                                                              "|--target-dir|" + dir / "project/target" + "|\n" +
-                                                              dir / "project" + "\nunset\n"));
+    EXPECT_EQ(results[0].status,
+              Cleaner::Status::ranCommand("clean|--manifest-path|" + dir / "project/Cargo.toml" + "|--target-dir|" +
+                                          dir / "project/target" + "|\n" + dir / "project" + "\nunset\n"));
     // Only the tool touches the folder.
     EXPECT_TRUE(exists(dir / "project/target/debug"));
 }
@@ -254,8 +254,7 @@ TEST(Cleaner, ConcurrencyIsBoundedByTheMachine) {
     const auto results = Cleaner::runCleaner(items, false, [&](const ChildRequest&) {
         const int now = ++running;
         int seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
         {
             std::lock_guard lock(threadsLock);
             threads.insert(std::this_thread::get_id());

@@ -26,9 +26,8 @@ TEST(TopFilesCollectorTest, FirstTwoHundredFiftyAreAllAdmitted) {
     offerSized(top, 5000, "last");
     EXPECT_EQ(top.items().size(), 250u);
     const auto items = top.items();
-    const auto smallest = std::min_element(items.begin(), items.end(), [](auto& a, auto& b) {
-        return a.size < b.size;
-    });
+    const auto smallest =
+        std::min_element(items.begin(), items.end(), [](auto& a, auto& b) { return a.size < b.size; });
     EXPECT_EQ(top.threshold(), smallest->size);
 }
 
@@ -42,7 +41,12 @@ TEST(TopFilesCollectorTest, TiesFavourFilesAlreadyHeldAndEvictTheEarliestSmalles
     offerSized(top, 1000, "tie");
     EXPECT_EQ(top.items().size(), 250u);
     bool makePathCalled = false;
-    top.offer([&] { makePathCalled = true; return std::string("never"); }, 1000, {}, FileType::other);
+    top.offer(
+        [&] {
+            makePathCalled = true;
+            return std::string("never");
+        },
+        1000, {}, FileType::other);
     EXPECT_FALSE(makePathCalled);
 
     offerSized(top, 1001, "newcomer");

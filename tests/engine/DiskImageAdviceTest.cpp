@@ -10,8 +10,7 @@ namespace {
 constexpr std::string_view kDocker =
     "Docker's disk. Reclaim in Docker Desktop \u2192 Settings \u2192 Resources, or run: docker system "
     "prune -a";
-constexpr std::string_view kAndroid =
-    "Android emulator disk. Remove unused AVDs in Android Studio's Device Manager.";
+constexpr std::string_view kAndroid = "Android emulator disk. Remove unused AVDs in Android Studio's Device Manager.";
 constexpr std::string_view kQcow = "VM disk. Shut the VM down and compact it from your VM tool (UTM/QEMU).";
 constexpr std::string_view kVmdk = "VM disk. Power off the VM, then compact from VMware/VirtualBox.";
 constexpr std::string_view kSparse = "Sparse disk image. Compact with: hdiutil compact <path>";
@@ -25,20 +24,13 @@ TEST(DiskImageAdviceTest, FirstMatchingRuleWins) {
         std::string_view advice;
     };
     const Case cases[] = {
-        {"/home/u/somewhere/Docker.raw", kDocker},
-        {"/home/u/.local/share/com.docker.desktop/disk.img", kDocker},
-        {"/home/u/COM.DOCKER/x.iso", kDocker},
-        {"/home/u/.android/avd/Pixel.avd/userdata.qcow2", kAndroid},
-        {"/home/u/stuff/avd/x.img", kAndroid},
-        {"/home/u/vms/linux.qcow2", kQcow},
-        {"/home/u/vms/win.VMDK", kVmdk},
-        {"/home/u/vms/box.vdi", kVmdk},
-        {"/home/u/old.sparseimage", kSparse},
-        {"/home/u/Downloads/INSTALL.DMG", kInstaller},
-        {"/home/u/debian.iso", kInstaller},
-        {"/home/u/card.img", kFallback},
-        {"/home/u/photo.raw", kFallback},
-        {"", kFallback},
+        {"/home/u/somewhere/Docker.raw", kDocker}, {"/home/u/.local/share/com.docker.desktop/disk.img", kDocker},
+        {"/home/u/COM.DOCKER/x.iso", kDocker},     {"/home/u/.android/avd/Pixel.avd/userdata.qcow2", kAndroid},
+        {"/home/u/stuff/avd/x.img", kAndroid},     {"/home/u/vms/linux.qcow2", kQcow},
+        {"/home/u/vms/win.VMDK", kVmdk},           {"/home/u/vms/box.vdi", kVmdk},
+        {"/home/u/old.sparseimage", kSparse},      {"/home/u/Downloads/INSTALL.DMG", kInstaller},
+        {"/home/u/debian.iso", kInstaller},        {"/home/u/card.img", kFallback},
+        {"/home/u/photo.raw", kFallback},          {"", kFallback},
     };
     for (const Case& c : cases) EXPECT_EQ(diskImageAdvice(c.path), c.advice) << c.path;
 }

@@ -29,8 +29,7 @@ std::vector<std::vector<std::string>> pathsOf(const std::vector<DuplicateGroup>&
     return result;
 }
 
-std::vector<DuplicateGroup> find(const std::vector<std::string>& roots, std::int64_t minSize = 1,
-                                 bool hidden = false) {
+std::vector<DuplicateGroup> find(const std::vector<std::string>& roots, std::int64_t minSize = 1, bool hidden = false) {
     DuplicateSearch search;
     search.roots = roots;
     search.minSize = minSize;
@@ -105,8 +104,13 @@ TEST(DuplicateFinder, EqualSizeDifferentContent) {
         std::size_t size;
         std::size_t differAt;
     };
-    const Case cases[] = {{1, 0}, {4096, 4095}, {1048576, 1048575}, {1048577, 1048576},
-                          {3 * 1048576 + 5, 10}, {3 * 1048576 + 5, 2 * 1048576 + 1}, {3 * 1048576 + 5, 3 * 1048576 + 4}};
+    const Case cases[] = {{1, 0},
+                          {4096, 4095},
+                          {1048576, 1048575},
+                          {1048577, 1048576},
+                          {3 * 1048576 + 5, 10},
+                          {3 * 1048576 + 5, 2 * 1048576 + 1},
+                          {3 * 1048576 + 5, 3 * 1048576 + 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "size " << c.size << ", differing at " << c.differAt);
         Scratch dir;
@@ -129,8 +133,8 @@ TEST(DuplicateFinder, SizeMatesWithEqualFirstBlocksSplitByContent) {
         std::vector<std::vector<int>> groups;
     };
     const Case cases[] = {
-        {"AA", {{1, 2}}},          {"AB", {}},      {"AABB", {{1, 2}, {3, 4}}}, {"ABB", {{2, 3}}},
-        {"ABAB", {{1, 3}, {2, 4}}}, {"ABC", {}},     {"AAAA", {{1, 2, 3, 4}}},   {"ABCB", {{2, 4}}},
+        {"AA", {{1, 2}}},           {"AB", {}},  {"AABB", {{1, 2}, {3, 4}}}, {"ABB", {{2, 3}}},
+        {"ABAB", {{1, 3}, {2, 4}}}, {"ABC", {}}, {"AAAA", {{1, 2, 3, 4}}},   {"ABCB", {{2, 4}}},
     };
     const std::size_t size = 2 * 1048576 + 12345;
     for (const Case& c : cases) {
@@ -189,11 +193,19 @@ TEST(DuplicateFinder, SkippedAreas) {
         bool candidate;
     };
     const Case cases[] = {
-        {"x/node_modules/f", false},    {"x/node_modules/deep/er/f", false}, {"r/.git/objects/f", false},
-        {"Tool.app/Contents/f", false}, {"Kit.framework/Versions/f", false}, {"home/Library/Caches/f", false},
+        {"x/node_modules/f", false},
+        {"x/node_modules/deep/er/f", false},
+        {"r/.git/objects/f", false},
+        {"Tool.app/Contents/f", false},
+        {"Kit.framework/Versions/f", false},
+        {"home/Library/Caches/f", false},
         {"a/node_modules/b.app/f", false},
-        {"Caches/f", true},             {"Library/Cache/f", true},           {"my.app", true},
-        {"node_modules", true},         {"x.framework", true},               {"apps/f", true},
+        {"Caches/f", true},
+        {"Library/Cache/f", true},
+        {"my.app", true},
+        {"node_modules", true},
+        {"x.framework", true},
+        {"apps/f", true},
     };
     Scratch dir;
     writeFile(dir / "reference", "same");
@@ -374,9 +386,10 @@ TEST(DuplicateFinder, WorkerCountDoesNotChangeTheResult) {
     Scratch dir;
     for (int folder = 0; folder < 12; ++folder) {
         for (int file = 0; file < 6; ++file) {
-            const std::string name = "d" + std::to_string(folder) + "/s" + std::to_string(folder % 3) + "/f" +
-                                     std::to_string(file);
-            writeFile(dir / name, content(500 + 10 * static_cast<std::size_t>(file % 3), static_cast<char>('a' + file % 2)));
+            const std::string name =
+                "d" + std::to_string(folder) + "/s" + std::to_string(folder % 3) + "/f" + std::to_string(file);
+            writeFile(dir / name,
+                      content(500 + 10 * static_cast<std::size_t>(file % 3), static_cast<char>('a' + file % 2)));
         }
     }
     DuplicateSearch search;

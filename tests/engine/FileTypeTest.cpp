@@ -37,9 +37,16 @@ TEST(FileTypeTest, ExtensionRule) {
         std::string_view extension;
     };
     const Case cases[] = {
-        {"Photo.JPG", "jpg"}, {"a.tar.gz", "gz"}, {".zshrc", ""},      {"README", ""},
-        {"trailing.", ""},    {"", ""},           {"x.ThisIsWayTooLongForAnyTable", ""},
-        {"a.b.", ""},         {"..", ""},         {".hidden.TXT", "txt"},
+        {"Photo.JPG", "jpg"},
+        {"a.tar.gz", "gz"},
+        {".zshrc", ""},
+        {"README", ""},
+        {"trailing.", ""},
+        {"", ""},
+        {"x.ThisIsWayTooLongForAnyTable", ""},
+        {"a.b.", ""},
+        {"..", ""},
+        {".hidden.TXT", "txt"},
     };
     for (const Case& c : cases) {
         ExtensionBuffer buffer;
@@ -53,12 +60,12 @@ TEST(FileTypeTest, TypeOfName) {
         FileType type;
     };
     const Case cases[] = {
-        {"IMG_0001.HEIC", FileType::image},  {"movie.MKV", FileType::video},
-        {".bash_history", FileType::other},  {"Makefile", FileType::other},
+        {"IMG_0001.HEIC", FileType::image},   {"movie.MKV", FileType::video},
+        {".bash_history", FileType::other},   {"Makefile", FileType::other},
         {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::image},
-        {"Win.vmdk", FileType::other},       {"notes.md", FileType::document},
-        {"song.flac", FileType::audio},      {"x.sparsebundle", FileType::diskImage},
-        {"weird.\xff\xfe", FileType::other}, {"clip.ts", FileType::video},
+        {"Win.vmdk", FileType::other},        {"notes.md", FileType::document},
+        {"song.flac", FileType::audio},       {"x.sparsebundle", FileType::diskImage},
+        {"weird.\xff\xfe", FileType::other},  {"clip.ts", FileType::video},
     };
     for (const Case& c : cases) EXPECT_EQ(fileTypeOfName(c.name), c.type) << c.name;
 }

@@ -37,9 +37,7 @@ struct WalkFixture {
     TypeAggregator types;
     DiskImageCollector diskImages;
 
-    ParallelWalker::Sinks sinks() {
-        return {deduper, counters, cancel, stream, topFiles, types, diskImages};
-    }
+    ParallelWalker::Sinks sinks() { return {deduper, counters, cancel, stream, topFiles, types, diskImages}; }
     ParallelWalker::Work rootWork(const std::string& path, const std::shared_ptr<FSNode>& node) {
         struct stat st;
         ::stat(path.c_str(), &st);
@@ -288,13 +286,30 @@ TEST(ScanEngineWorkersTest, WorkerCountTable) {
         std::int64_t workers;
     };
     const Case cases[] = {
-        {"3", 8, 3},      {"+3", 8, 3},      {"0", 8, 12},       {"-2", 8, 12},
-        {"-0", 8, 12},    {"word", 8, 12},   {" 3", 8, 12},      {"3 ", 8, 12},
-        {"", 8, 12},      {"+", 8, 12},      {"3.5", 8, 12},     {"0x10", 8, 12},
-        {"1", 8, 1},      {"256", 8, 256},   {"257", 8, 256},    {"100000", 8, 256},
-        {"9223372036854775807", 8, 256},     {"9223372036854775808", 8, 12},
-        {nullptr, 2, 4},  {nullptr, 8, 12},  {nullptr, 10, 15},  {nullptr, 1, 4},
-        {nullptr, 3, 4},  {nullptr, 200, 256},
+        {"3", 8, 3},
+        {"+3", 8, 3},
+        {"0", 8, 12},
+        {"-2", 8, 12},
+        {"-0", 8, 12},
+        {"word", 8, 12},
+        {" 3", 8, 12},
+        {"3 ", 8, 12},
+        {"", 8, 12},
+        {"+", 8, 12},
+        {"3.5", 8, 12},
+        {"0x10", 8, 12},
+        {"1", 8, 1},
+        {"256", 8, 256},
+        {"257", 8, 256},
+        {"100000", 8, 256},
+        {"9223372036854775807", 8, 256},
+        {"9223372036854775808", 8, 12},
+        {nullptr, 2, 4},
+        {nullptr, 8, 12},
+        {nullptr, 10, 15},
+        {nullptr, 1, 4},
+        {nullptr, 3, 4},
+        {nullptr, 200, 256},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScanEngine::workerCountFor(c.value, c.processors), c.workers)

@@ -47,20 +47,13 @@ TEST(PathText, AtOrInsideComparesWholeComponents) {
         bool atOrInside;
         bool strictlyInside;
     } cases[] = {
-        {"/a/b", "/a/b", true, false},
-        {"/a/b/c", "/a/b", true, true},
-        {"/a/bc", "/a/b", false, false},
-        {"/a", "/a/b", false, false},
-        {"/a/b/c", "/a/b/", true, true},
-        {"/a//b/./c", "/a/b", true, true},
-        {"/a/x/../b", "/a/b", true, false},
-        {"/a/b/..", "/a/b", false, false},
-        {"/anything", "/", true, true},
-        {"/", "/", true, false},
-        {"/", "//", true, false},
-        {"relative/x", "/", false, false},
-        {"/a", "", false, false},
-        {"", "/a", false, false},
+        {"/a/b", "/a/b", true, false},      {"/a/b/c", "/a/b", true, true},
+        {"/a/bc", "/a/b", false, false},    {"/a", "/a/b", false, false},
+        {"/a/b/c", "/a/b/", true, true},    {"/a//b/./c", "/a/b", true, true},
+        {"/a/x/../b", "/a/b", true, false}, {"/a/b/..", "/a/b", false, false},
+        {"/anything", "/", true, true},     {"/", "/", true, false},
+        {"/", "//", true, false},           {"relative/x", "/", false, false},
+        {"/a", "", false, false},           {"", "/a", false, false},
         {"a/b", "a", true, true},
     };
     for (const auto& c : cases) {

@@ -58,8 +58,8 @@ TEST(PermanentRemover, NeverFollowsSymbolicLinks) {
 TEST(PermanentRemover, RefusesRootHomeAndRelativePaths) {
     const std::string home = std::getenv("HOME");
     const std::string parentOfHome = home.substr(0, home.rfind('/'));
-    for (const std::string& path : {std::string("/"), std::string(""), std::string("relative/path"), home,
-                                    home + "/", parentOfHome, home + "/..", home + "/."}) {
+    for (const std::string& path : {std::string("/"), std::string(""), std::string("relative/path"), home, home + "/",
+                                    parentOfHome, home + "/..", home + "/."}) {
         const RemovalReport report = removePermanently(path);
         EXPECT_FALSE(report.removed) << path;
         EXPECT_EQ(report.failures.size(), 1u) << path;
@@ -145,7 +145,8 @@ TEST(PermanentRemover, StopsAtABindMountOfTheSameVolume) {
     Scratch dir;
     writeFile(dir / "elsewhere/precious");
     makeFolders(dir / "item/bound");
-    if (geteuid() != 0 || mount((dir / "elsewhere").c_str(), (dir / "item/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
+    if (geteuid() != 0 ||
+        mount((dir / "elsewhere").c_str(), (dir / "item/bound").c_str(), nullptr, MS_BIND, nullptr) != 0)
         GTEST_SKIP() << "needs root to bind-mount";
     const RemovalReport report = removePermanently(dir / "item");
     umount((dir / "item/bound").c_str());

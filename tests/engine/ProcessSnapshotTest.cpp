@@ -36,7 +36,7 @@ TEST(ProcessSnapshot, ReadsCommAndExeFromAProcTree) {
     writeFile(proc / "42/comm", "code\n");
     symlink("/usr/share/Code Editor/Code (deleted)", (proc / "42/exe").c_str());
     writeFile(proc / "43/comm", "code\n");  // a second process of the same program
-    writeFile(proc / "77/comm", "");         // a kernel thread without exe
+    writeFile(proc / "77/comm", "");        // a kernel thread without exe
     writeFile(proc / "self/comm", "ignored\n");
     writeFile(proc / "sys/comm", "ignored\n");
     const ProcessSnapshot snapshot = ProcessSnapshot::take(proc.path());
@@ -73,8 +73,8 @@ TEST(ProcessSnapshot, MatchesProgramsByCommOrExecutableName) {
         const char* name;
         bool running;
     } cases[] = {
-        {"code", true},     {"Code", true},       {"CODE", true},   {"codec", true},  {"Codec", true},
-        {"cod", false},     {"code ", false},     {"slack", true},  {"Slack", true},  {"MainThread", true},
+        {"code", true},     {"Code", true},        {"CODE", true},  {"codec", true}, {"Codec", true},
+        {"cod", false},     {"code ", false},      {"slack", true}, {"Slack", true}, {"MainThread", true},
         {"firefox", false}, {"firefox-esr", true}, {"", false},     {"bash", false},
     };
     for (const auto& c : cases) EXPECT_EQ(snapshot.isRunning(c.name), c.running) << c.name;
@@ -83,12 +83,9 @@ TEST(ProcessSnapshot, MatchesProgramsByCommOrExecutableName) {
         const char* path;
         std::optional<std::string> conflict;
     } items[] = {
-        {"/home/u/.config/Code/Cache", "code"},
-        {"/home/u/.config/Code/User/workspaceStorage", "code"},
-        {"/home/u/.config/Codec/Cache", "codec"},
-        {"/home/u/.config/Cod/Cache", std::nullopt},
-        {"/home/u/.config/Slack/Cache", "slack"},
-        {"/home/u/.config/discord/Cache", std::nullopt},
+        {"/home/u/.config/Code/Cache", "code"},   {"/home/u/.config/Code/User/workspaceStorage", "code"},
+        {"/home/u/.config/Codec/Cache", "codec"}, {"/home/u/.config/Cod/Cache", std::nullopt},
+        {"/home/u/.config/Slack/Cache", "slack"}, {"/home/u/.config/discord/Cache", std::nullopt},
         {"/home/u/.config/Code", std::nullopt},  // the item's own name is not a folder it lies in
     };
     for (const auto& item : items)

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "engine/ReclaimClassifierRules.h"
 #include "ReclaimFixtures.h"
+#include "engine/ReclaimClassifierRules.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -189,12 +189,12 @@ TEST(ReclaimClassifier, AppDataRulesNeedTheApplicationDataFolder) {
     const std::string h(kHome);
     Tree tree;
     const auto home = tree.scanRoot(h);
-    tree.add(home, "Library/Caches/Cache");                       // no application-data folder
-    tree.add(home, "projects/.config/Code/Cache");                // someone else's .config
-    tree.add(home, ".config/Code/workspaceStorage");              // no /User/
-    tree.add(home, ".config/Code/Other Worker/CacheStorage");     // wrong parent
-    tree.add(home, ".config/Code/User/globalStorage");            // not a rule name
-    tree.add(home, "Library/Application Support/Code/Cache");     // the other platform's folder
+    tree.add(home, "Library/Caches/Cache");                    // no application-data folder
+    tree.add(home, "projects/.config/Code/Cache");             // someone else's .config
+    tree.add(home, ".config/Code/workspaceStorage");           // no /User/
+    tree.add(home, ".config/Code/Other Worker/CacheStorage");  // wrong parent
+    tree.add(home, ".config/Code/User/globalStorage");         // not a rule name
+    tree.add(home, "Library/Application Support/Code/Cache");  // the other platform's folder
     EXPECT_TRUE(tree.collect().empty());
 
     // Tree order: User was listed before Cache.
@@ -243,8 +243,8 @@ TEST(ReclaimClassifier, PreOrderAcrossRootsAndSiblings) {
     tree.add(a, "y/z/__pycache__");
     const auto b = tree.scanRoot("/b");
     tree.add(b, ".venv");
-    EXPECT_EQ(paths(tree.collect()), (std::vector<std::string>{"/a/x/node_modules", "/a/x/.next",
-                                                               "/a/y/z/__pycache__", "/b/.venv"}));
+    EXPECT_EQ(paths(tree.collect()),
+              (std::vector<std::string>{"/a/x/node_modules", "/a/x/.next", "/a/y/z/__pycache__", "/b/.venv"}));
 }
 
 TEST(ReclaimClassifier, DeepTreeUsesNoRecursion) {

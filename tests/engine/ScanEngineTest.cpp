@@ -239,8 +239,8 @@ TEST(ScanEngineTest, DiskImagesAreListedByTheirOwnExtensionSet) {
     const auto& images = run.insights().diskImages;
     ASSERT_EQ(images.size(), 2u);
     for (const auto& image : images) EXPECT_EQ(image.type, FileType::diskImage);
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 1);  // disk.raw
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 1);  // Win.vmdk
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 1);      // disk.raw
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 1);      // Win.vmdk
     EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 1);  // small.iso
     EXPECT_EQ(run.insights().topFiles.front().path, tree.path("huge.zip"));
 }

@@ -139,7 +139,8 @@ TEST(Trash, TrashCliListsAndRestores) {
     // trash-restore lists the candidates below the folder it runs in and reads
     // the index to restore from standard input; runChild gives it none, so
     // feed it through a shell line (test only).
-    const ChildOutcome restored = runChild({"/bin/sh", {"-c", "echo 0 | " + restore + " " + dir / "a/cli-item"}, {}, {}, {}});
+    const ChildOutcome restored =
+        runChild({"/bin/sh", {"-c", "echo 0 | " + restore + " " + dir / "a/cli-item"}, {}, {}, {}});
     EXPECT_EQ(readFile(dir / "a/cli-item"), "first") << restored.output;
 }
 

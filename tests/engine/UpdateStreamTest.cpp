@@ -9,9 +9,7 @@
 namespace tolm::engine {
 namespace {
 
-ScanUpdate blocked(std::int64_t n) {
-    return ScanUpdate{ScanUpdate::Blocked{n}};
-}
+ScanUpdate blocked(std::int64_t n) { return ScanUpdate{ScanUpdate::Blocked{n}}; }
 
 TEST(UpdateStreamTest, MessagesAfterTheEndAreDropped) {
     std::vector<std::int64_t> got;

@@ -30,10 +30,8 @@ TEST(XdgBaseDirs, AbsoluteValuesElseTheDefaults) {
     EXPECT_EQ(defaults.cacheHome, "/home/u/.cache");
     EXPECT_EQ(defaults.stateHome, "/home/u/.local/state");
 
-    const XdgBaseDirs given = resolve({{"XDG_DATA_HOME", "/d/"},
-                                       {"XDG_CONFIG_HOME", "/c"},
-                                       {"XDG_CACHE_HOME", "/k//"},
-                                       {"XDG_STATE_HOME", "/s"}});
+    const XdgBaseDirs given = resolve(
+        {{"XDG_DATA_HOME", "/d/"}, {"XDG_CONFIG_HOME", "/c"}, {"XDG_CACHE_HOME", "/k//"}, {"XDG_STATE_HOME", "/s"}});
     EXPECT_EQ(given.dataHome, "/d");
     EXPECT_EQ(given.configHome, "/c");
     EXPECT_EQ(given.cacheHome, "/k");

@@ -41,11 +41,10 @@ TEST_F(AppModelFigures, ReclaimTotals) {
     AppModel model(inertBackend());
     EXPECT_EQ(model.reclaimableTotal(), 0);
     EXPECT_EQ(model.safeReclaimableBytes(), 0);
-    model.setReclaimables({item("/a", 100, "node_modules", Safety::regenerates),
-                           item("/b", 30, "python_pycache", Safety::safe),
-                           item("/c", 200, "node_modules", Safety::regenerates),
-                           item("/d", 5, "python_pycache", Safety::safe),
-                           item("/e", 1000, "no_such_category", Safety::safe)});
+    model.setReclaimables(
+        {item("/a", 100, "node_modules", Safety::regenerates), item("/b", 30, "python_pycache", Safety::safe),
+         item("/c", 200, "node_modules", Safety::regenerates), item("/d", 5, "python_pycache", Safety::safe),
+         item("/e", 1000, "no_such_category", Safety::safe)});
     EXPECT_EQ(model.reclaimableTotal(), 1335);
     EXPECT_EQ(model.safeReclaimableBytes(), 1035);
     ASSERT_EQ(model.safeReclaimables().size(), 3u);
@@ -371,7 +370,9 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
 TEST_F(AppModelFigures, RefreshTrashStates) {
     std::atomic<bool> fail{false};
     auto backend = inertBackend();
-    backend.measureTrash = [&fail] { return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false}; };
+    backend.measureTrash = [&fail] {
+        return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false};
+    };
     AppModel model(backend);
     model.refreshTrash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashBytes() == 500; }, 10'000));

@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
+#include "ModelTestSupport.h"
 #include "model/AppModel.h"
 #include "model/HistoryFile.h"
-#include "ModelTestSupport.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -17,7 +17,6 @@ using namespace tolm::model::test;
 namespace {
 
 class AppModelState : public FreshDataHome {};
-
 
 }  // namespace
 
@@ -129,46 +128,100 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
         int notices;
     };
     const Case cases[] = {
-        {"appearance same", [&] {}, [&] { model.setAppearance(AppModel::Appearance::dark); }, &AppModel::appearanceChanged, 0},
-        {"appearance other", [&] {}, [&] { model.setAppearance(AppModel::Appearance::light); }, &AppModel::appearanceChanged, 1},
-        {"audience same", [&] {}, [&] { model.setAudience(AppModel::Audience::normal); }, &AppModel::audienceChanged, 0},
-        {"audience other", [&] {}, [&] { model.setAudience(AppModel::Audience::developer); }, &AppModel::audienceChanged, 1},
+        {"appearance same", [&] {}, [&] { model.setAppearance(AppModel::Appearance::dark); },
+         &AppModel::appearanceChanged, 0},
+        {"appearance other", [&] {}, [&] { model.setAppearance(AppModel::Appearance::light); },
+         &AppModel::appearanceChanged, 1},
+        {"audience same", [&] {}, [&] { model.setAudience(AppModel::Audience::normal); }, &AppModel::audienceChanged,
+         0},
+        {"audience other", [&] {}, [&] { model.setAudience(AppModel::Audience::developer); },
+         &AppModel::audienceChanged, 1},
         {"selection same", [&] {}, [&] { model.setSelection(Screen::survey); }, &AppModel::selectionChanged, 0},
         {"selection other", [&] {}, [&] { model.setSelection(Screen::lens); }, &AppModel::selectionChanged, 1},
         {"phase same", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::idle); }, &AppModel::scanPhaseChanged, 0},
-        {"phase other", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::finished); }, &AppModel::scanPhaseChanged, 1},
-        {"items same", [&] { model.setItemsScanned(5); }, [&] { model.setItemsScanned(5); }, &AppModel::itemsScannedChanged, 0},
+        {"phase other", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::finished); }, &AppModel::scanPhaseChanged,
+         1},
+        {"items same", [&] { model.setItemsScanned(5); }, [&] { model.setItemsScanned(5); },
+         &AppModel::itemsScannedChanged, 0},
         {"items other", [&] {}, [&] { model.setItemsScanned(6); }, &AppModel::itemsScannedChanged, 1},
         {"bytes same", [&] {}, [&] { model.setBytesScanned(0); }, &AppModel::bytesScannedChanged, 0},
-        {"path same", [&] { model.setCurrentPath("/x"); }, [&] { model.setCurrentPath("/x"); }, &AppModel::currentPathChanged, 0},
+        {"path same", [&] { model.setCurrentPath("/x"); }, [&] { model.setCurrentPath("/x"); },
+         &AppModel::currentPathChanged, 0},
         {"path other", [&] {}, [&] { model.setCurrentPath("/y"); }, &AppModel::currentPathChanged, 1},
         {"blocked same", [&] {}, [&] { model.setBlockedPaths(0); }, &AppModel::blockedPathsChanged, 0},
         {"root same node", [&] { model.setRoot(node); }, [&] { model.setRoot(node); }, &AppModel::rootChanged, 1},
-        {"root none over none", [&] { model.setRoot(nullptr); }, [&] { model.setRoot(nullptr); }, &AppModel::rootChanged, 1},
+        {"root none over none", [&] { model.setRoot(nullptr); }, [&] { model.setRoot(nullptr); },
+         &AppModel::rootChanged, 1},
         {"stats none over none", [&] {}, [&] { model.setStats(std::nullopt); }, &AppModel::statsChanged, 1},
         {"insights empty over empty", [&] {}, [&] { model.setInsights({}); }, &AppModel::insightsChanged, 1},
         {"history empty over empty", [&] {}, [&] { model.setHistory({}); }, &AppModel::historyChanged, 1},
-        {"reclaimables empty over empty", [&] { model.setReclaimables({}); }, [&] { model.setReclaimables({}); }, &AppModel::reclaimablesChanged, 0},
-        {"reclaimables same ids, other sizes", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({aBigger, b}); }, &AppModel::reclaimablesChanged, 0},
-        {"reclaimables other order", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({b, a}); }, &AppModel::reclaimablesChanged, 1},
-        {"reclaimables other length", [&] { model.setReclaimables({a, b}); }, [&] { model.setReclaimables({a}); }, &AppModel::reclaimablesChanged, 1},
-        {"volume none over none", [&] { model.setVolume(std::nullopt); }, [&] { model.setVolume(std::nullopt); }, &AppModel::volumeChanged, 0},
-        {"volume equal", [&] { model.setVolume(volume); }, [&] { model.setVolume(volume); }, &AppModel::volumeChanged, 0},
-        {"volume differs in importantAvailable", [&] { model.setVolume(volume); }, [&] { model.setVolume(services::VolumeInfo{100, 50, 61}); }, &AppModel::volumeChanged, 1},
-        {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); }, &AppModel::volumeChanged, 1},
+        {"reclaimables empty over empty", [&] { model.setReclaimables({}); }, [&] { model.setReclaimables({}); },
+         &AppModel::reclaimablesChanged, 0},
+        {"reclaimables same ids, other sizes",
+         [&] {
+             model.setReclaimables({a, b});
+         },
+         [&] {
+             model.setReclaimables({aBigger, b});
+         },
+         &AppModel::reclaimablesChanged, 0},
+        {"reclaimables other order",
+         [&] {
+             model.setReclaimables({a, b});
+         },
+         [&] {
+             model.setReclaimables({b, a});
+         },
+         &AppModel::reclaimablesChanged, 1},
+        {"reclaimables other length",
+         [&] {
+             model.setReclaimables({a, b});
+         },
+         [&] { model.setReclaimables({a}); }, &AppModel::reclaimablesChanged, 1},
+        {"volume none over none", [&] { model.setVolume(std::nullopt); }, [&] { model.setVolume(std::nullopt); },
+         &AppModel::volumeChanged, 0},
+        {"volume equal", [&] { model.setVolume(volume); }, [&] { model.setVolume(volume); }, &AppModel::volumeChanged,
+         0},
+        {"volume differs in importantAvailable", [&] { model.setVolume(volume); },
+         [&] {
+             model.setVolume(services::VolumeInfo{100, 50, 61});
+         },
+         &AppModel::volumeChanged, 1},
+        {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); },
+         &AppModel::volumeChanged, 1},
         {"trash bytes same", [&] {}, [&] { model.setTrashBytes(0); }, &AppModel::trashBytesChanged, 0},
-        {"trash accessible same", [&] {}, [&] { model.setTrashAccessible(true); }, &AppModel::trashAccessibleChanged, 0},
-        {"trash accessible other", [&] {}, [&] { model.setTrashAccessible(false); }, &AppModel::trashAccessibleChanged, 1},
+        {"trash accessible same", [&] {}, [&] { model.setTrashAccessible(true); }, &AppModel::trashAccessibleChanged,
+         0},
+        {"trash accessible other", [&] {}, [&] { model.setTrashAccessible(false); }, &AppModel::trashAccessibleChanged,
+         1},
         {"trash loading same", [&] {}, [&] { model.setTrashLoading(false); }, &AppModel::trashLoadingChanged, 0},
         {"emptying same", [&] {}, [&] { model.setEmptyingTrash(false); }, &AppModel::emptyingTrashChanged, 0},
-        {"scan roots equal", [&] { model.setScanRoots({"/a", "/b"}); }, [&] { model.setScanRoots({"/a", "/b"}); }, &AppModel::scanRootsChanged, 0},
-        {"scan roots reordered", [&] { model.setScanRoots({"/a", "/b"}); }, [&] { model.setScanRoots({"/b", "/a"}); }, &AppModel::scanRootsChanged, 1},
+        {"scan roots equal",
+         [&] {
+             model.setScanRoots({"/a", "/b"});
+         },
+         [&] {
+             model.setScanRoots({"/a", "/b"});
+         },
+         &AppModel::scanRootsChanged, 0},
+        {"scan roots reordered",
+         [&] {
+             model.setScanRoots({"/a", "/b"});
+         },
+         [&] {
+             model.setScanRoots({"/b", "/a"});
+         },
+         &AppModel::scanRootsChanged, 1},
         {"age filter same", [&] {}, [&] { model.setAgeFilterDays(14); }, &AppModel::ageFilterDaysChanged, 0},
         {"age filter other", [&] {}, [&] { model.setAgeFilterDays(30); }, &AppModel::ageFilterDaysChanged, 1},
-        {"hard delete same", [&] {}, [&] { model.setHardDeleteEnabled(false); }, &AppModel::hardDeleteEnabledChanged, 0},
-        {"scan task none over none", [&] { model.setScanTask(std::nullopt); }, [&] { model.setScanTask(std::nullopt); }, &AppModel::scanTaskChanged, 0},
-        {"scan task same run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(7); }, &AppModel::scanTaskChanged, 0},
-        {"scan task other run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(8); }, &AppModel::scanTaskChanged, 1},
+        {"hard delete same", [&] {}, [&] { model.setHardDeleteEnabled(false); }, &AppModel::hardDeleteEnabledChanged,
+         0},
+        {"scan task none over none", [&] { model.setScanTask(std::nullopt); }, [&] { model.setScanTask(std::nullopt); },
+         &AppModel::scanTaskChanged, 0},
+        {"scan task same run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(7); }, &AppModel::scanTaskChanged,
+         0},
+        {"scan task other run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(8); },
+         &AppModel::scanTaskChanged, 1},
     };
     for (const Case& c : cases) {
         c.prepare();

@@ -203,12 +203,11 @@ TEST(AppsCatalogue, DataLocationsInTableOrderOncePerPath) {
     AppsFixture home;
     const auto& p = home.places();
     EXPECT_EQ(dataLocations(std::string("org.example.Editor"), "Editor", p),
-              (std::vector<std::string>{
-                  p.dataHome + "/org.example.Editor", p.cacheHome + "/org.example.Editor",
-                  p.configHome + "/org.example.Editor", p.stateHome + "/org.example.Editor",
-                  p.sandboxData + "/org.example.Editor", p.dataHome + "/Editor", p.dataHome + "/editor",
-                  p.cacheHome + "/Editor", p.cacheHome + "/editor", p.configHome + "/Editor",
-                  p.configHome + "/editor"}));
+              (std::vector<std::string>{p.dataHome + "/org.example.Editor", p.cacheHome + "/org.example.Editor",
+                                        p.configHome + "/org.example.Editor", p.stateHome + "/org.example.Editor",
+                                        p.sandboxData + "/org.example.Editor", p.dataHome + "/Editor",
+                                        p.dataHome + "/editor", p.cacheHome + "/Editor", p.cacheHome + "/editor",
+                                        p.configHome + "/Editor", p.configHome + "/editor"}));
     // A lower-case name and an identifier equal to the name each lead to one place once.
     EXPECT_EQ(dataLocations(std::nullopt, "krita", p),
               (std::vector<std::string>{p.dataHome + "/krita", p.cacheHome + "/krita", p.configHome + "/krita"}));
@@ -222,10 +221,18 @@ TEST(AppsCatalogue, NamesAndIdentifiersThatCouldReachSharedPlacesGiveNone) {
         std::optional<std::string> id;
         std::string name;
     } cases[] = {
-        {std::nullopt, "applications"}, {std::nullopt, "Fonts"}, {std::nullopt, "Trash"},
-        {std::nullopt, "autostart"},    {std::string("gtk-3.0"), "gtk-3.0"}, {std::string("mimeapps.list"), ""},
-        {std::string("obsidian"), ""},  {std::nullopt, ".."}, {std::nullopt, "."}, {std::nullopt, "a/b"},
-        {std::nullopt, ".hidden"},      {std::nullopt, ""},
+        {std::nullopt, "applications"},
+        {std::nullopt, "Fonts"},
+        {std::nullopt, "Trash"},
+        {std::nullopt, "autostart"},
+        {std::string("gtk-3.0"), "gtk-3.0"},
+        {std::string("mimeapps.list"), ""},
+        {std::string("obsidian"), ""},
+        {std::nullopt, ".."},
+        {std::nullopt, "."},
+        {std::nullopt, "a/b"},
+        {std::nullopt, ".hidden"},
+        {std::nullopt, ""},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(dataLocations(c.id, c.name, p).empty()) << c.name << " " << c.id.value_or("-");
@@ -241,8 +248,9 @@ TEST(AppsCatalogue, FootprintSumsExistingDataWithoutHiddenEntries) {
     home.fill();
     const auto& t = home.tree();
     EXPECT_EQ(dataFootprint(std::nullopt, "krita", home.places()), t.allocated("home/.local/share/krita/brushes"));
-    EXPECT_EQ(dataFootprint(std::string("org.example.Editor"), "Editor", home.places()),
-              t.allocated("home/.cache/org.example.Editor/blob") + t.allocated("home/.var/app/org.example.Editor/data"));
+    EXPECT_EQ(
+        dataFootprint(std::string("org.example.Editor"), "Editor", home.places()),
+        t.allocated("home/.cache/org.example.Editor/blob") + t.allocated("home/.var/app/org.example.Editor/data"));
     EXPECT_EQ(dataFootprint(std::nullopt, "Nothing", home.places()), 0);
 }
 

@@ -84,8 +84,8 @@ struct Fake {
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuse.count(path)) {
-                return AppsModel::MoveResult{false,
-                                             QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+                return AppsModel::MoveResult{
+                    false, QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
             }
             moved.push_back(path);
             return AppsModel::MoveResult{true, {}};
@@ -218,8 +218,9 @@ TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
     EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1}, {"/d/org.x.Editor", 2}}));
     EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/d/org.x.Editor"}));
     EXPECT_TRUE(model.apps().empty());
-    EXPECT_EQ(model.message(), "Moved Editor to the Trash, but 1 of its leftovers stayed. "
-                               "Couldn't move /c/editor to the Trash: Permission denied");
+    EXPECT_EQ(model.message(),
+              "Moved Editor to the Trash, but 1 of its leftovers stayed. "
+              "Couldn't move /c/editor to the Trash: Permission denied");
 }
 
 TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
@@ -282,8 +283,9 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         ASSERT_EQ(leftovers.size(), 2u);
 
         EXPECT_TRUE(model.uninstall(krita.path, leftovers));
-        EXPECT_EQ(order, (std::vector<std::string>{krita.path, home.home(".local/share/krita"),
-                                                   home.home(".local/share/applications/appimagekit_1-krita.desktop")}));
+        EXPECT_EQ(order,
+                  (std::vector<std::string>{krita.path, home.home(".local/share/krita"),
+                                            home.home(".local/share/applications/appimagekit_1-krita.desktop")}));
         EXPECT_EQ(model.message(), "");
         EXPECT_EQ(model.apps().size(), 2u);
         for (const auto& path : order) EXPECT_FALSE(exists(path)) << path;

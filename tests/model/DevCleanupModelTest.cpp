@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -41,7 +41,7 @@ struct FakeWorld {
 
     std::mutex lock;
     std::vector<std::vector<std::string>> cleanedBatches;
-    std::map<std::string, Status> statusOf;        // default trashed
+    std::map<std::string, Status> statusOf;         // default trashed
     std::map<std::string, std::int64_t> sizeNow;    // what sizeOfItem answers
     std::map<std::string, std::int64_t> sizeAfter;  // sizeOfItem after the clean
     bool cleaned = false;
@@ -128,23 +128,23 @@ TEST(DevCleanupModel, AgeFilterBoundary) {
         bool kept;
     };
     const Case cases[] = {
-        {0, 0, true},                   // 0 days keeps everything, even now
-        {0, -kDay, true},               // and a date in the future
-        {-3, 10, true},                 // below 1 keeps everything
-        {1, kDay, false},               // exactly one day: not strictly earlier
-        {1, kDay + 1, true},            // one second more
-        {14, 14 * kDay, false},         //
-        {14, 14 * kDay + 1, true},      //
-        {14, 14 * kDay - 1, false},     //
-        {180, 180 * kDay + 1, true},    //
-        {180, 179 * kDay, false},       //
+        {0, 0, true},                 // 0 days keeps everything, even now
+        {0, -kDay, true},             // and a date in the future
+        {-3, 10, true},               // below 1 keeps everything
+        {1, kDay, false},             // exactly one day: not strictly earlier
+        {1, kDay + 1, true},          // one second more
+        {14, 14 * kDay, false},       //
+        {14, 14 * kDay + 1, true},    //
+        {14, 14 * kDay - 1, false},   //
+        {180, 180 * kDay + 1, true},  //
+        {180, 179 * kDay, false},     //
     };
     for (const Case& c : cases) {
         FakeWorld world;
         DevCleanupModel model(world.backend());
         model.setAgeDays(c.days);
-        const ReclaimItems items{aged(item("/h/p/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
-                                      c.secondsAgo)};
+        const ReclaimItems items{
+            aged(item("/h/p/node_modules", 10, "node_modules", ReclaimSafety::regenerates), c.secondsAgo)};
         model.setSelected({"/h/p/node_modules"});
         EXPECT_EQ(model.ageFiltered(items).size(), c.kept ? 1u : 0u) << c.days << " days, " << c.secondsAgo << " s";
         EXPECT_EQ(model.groups(items).size(), c.kept ? 1u : 0u) << c.days;
@@ -203,8 +203,11 @@ TEST(DevCleanupModel, SeedsOnlyWhenTheCountChanges) {
     const std::vector<Step> steps = {
         {"empty list on a new model changes nothing", {}, {}, 0, 0},
         {"first list seeds; review never ticked", three, {"/h/.cache/yarn", "/h/a/node_modules"}, 3, 1},
-        {"same length: no reseed, ticks stay on the old ids", sameLength, {"/h/.cache/yarn", "/h/a/node_modules"},
-         3, 1},
+        {"same length: no reseed, ticks stay on the old ids",
+         sameLength,
+         {"/h/.cache/yarn", "/h/a/node_modules"},
+         3,
+         1},
         {"another length (empty) seeds again", {}, {}, 0, 2},
         {"and back", sameLength, {"/h/.cache/yarn", "/h/new/node_modules"}, 3, 3},
     };
@@ -235,9 +238,8 @@ TEST(DevCleanupModel, RunningProgramsLockTheirItems) {
         item("/h/Code/node_modules", 5, "node_modules", ReclaimSafety::regenerates),  // not app-scoped
     };
     model.seed(items);
-    EXPECT_EQ(model.runningConflicts(),
-              (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "Code"},
-                                                            {"/h/.config/Code/GPUCache", "Code"}}));
+    EXPECT_EQ(model.runningConflicts(), (std::unordered_map<std::string, std::string>{
+                                            {"/h/.config/Code/Cache", "Code"}, {"/h/.config/Code/GPUCache", "Code"}}));
     // Seeded ticks include the locked items, yet the lock wins everywhere.
     EXPECT_EQ(model.selected().size(), 4u);
     EXPECT_EQ(ids(model.selectedItems(items)),

@@ -1,9 +1,9 @@
 #include "model/DuplicatesModel.h"
 
 #include <QSignalSpy>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -21,12 +21,12 @@
 
 using namespace tolm::model;
 using namespace tolm::model::test;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using tolm::engine::CancelFlag;
 using tolm::engine::CopyState;
 using tolm::engine::DuplicateCopy;
 using tolm::engine::TrashOutcome;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 namespace {
 
@@ -66,15 +66,17 @@ DuplicateGroup group(const std::string& name, qint64 size, int copies) {
 // moving to the test's own Trash; `failing` paths fail to move.
 DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr) {
     // The application's removal rules, as AppModel applies them.
-    DuplicatesModel::Backend backend = DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
-        const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
-        return tolm::model::moveEachToTrash(paths, rules, [failing](const std::string& path) {
-            if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
-                return TrashOutcome{false, EACCES, "Couldn't move " + path + " to the Trash: Permission denied", {}, {}};
-            }
-            return tolm::engine::moveToTrash(path);
+    DuplicatesModel::Backend backend =
+        DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
+            const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
+            return tolm::model::moveEachToTrash(paths, rules, [failing](const std::string& path) {
+                if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
+                    return TrashOutcome{
+                        false, EACCES, "Couldn't move " + path + " to the Trash: Permission denied", {}, {}};
+                }
+                return tolm::engine::moveToTrash(path);
+            });
         });
-    });
     backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
         tolm::engine::DuplicateSearch search;
         search.roots = roots;
@@ -211,8 +213,13 @@ TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
          "Nothing was moved: \u201Ca\u201D changed since the scan."},
         {"replaced by equal bytes", [](const std::string& p) { replaceFile(p, "the same bytes"); },
          "Nothing was moved: \u201Ca\u201D changed since the scan."},
-        {"removed", [](const std::string& p) { fs::remove(p); }, "Nothing was moved: \u201Ca\u201D is no longer there."},
-        {"replaced by a link", [this](const std::string& p) { fs::remove(p); fs::create_symlink(path("b"), p); },
+        {"removed", [](const std::string& p) { fs::remove(p); },
+         "Nothing was moved: \u201Ca\u201D is no longer there."},
+        {"replaced by a link",
+         [this](const std::string& p) {
+             fs::remove(p);
+             fs::create_symlink(path("b"), p);
+         },
          "Nothing was moved: \u201Ca\u201D changed since the scan."},
     };
     int folder = 0;
@@ -243,7 +250,8 @@ TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_THAT(trashed(), ElementsAre("b"));
     // The removal path's own line: the copy's whole path (copies share their
     // names) and the reason, said once.
-    EXPECT_EQ(model.message(), QString::fromStdString("Couldn't move " + path("c") + " to the Trash: Permission denied"));
+    EXPECT_EQ(model.message(),
+              QString::fromStdString("Couldn't move " + path("c") + " to the Trash: Permission denied"));
 }
 
 TEST_F(DuplicatesModelTest, AChangedCopyIsSkipped) {

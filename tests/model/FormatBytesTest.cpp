@@ -55,9 +55,7 @@ TEST(FormatBytes, UsesTheLocaleDecimalSeparator) {
 }
 
 TEST(FormatCount, GroupsDigitsAsTheLocaleDoes) {
-    EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::English, QLocale::UnitedStates)).toStdString(),
-              "1,234,567");
-    EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::German, QLocale::Germany)).toStdString(),
-              "1.234.567");
+    EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::English, QLocale::UnitedStates)).toStdString(), "1,234,567");
+    EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::German, QLocale::Germany)).toStdString(), "1.234.567");
     EXPECT_EQ(formatCount(12, QLocale(QLocale::English, QLocale::UnitedStates)).toStdString(), "12");
 }

@@ -6,11 +6,9 @@ using namespace tolm::model;
 
 namespace {
 
-SurveyRecord at(double days, qint64 used, qint64 free,
-                std::optional<QMap<QString, qint64>> folders = std::nullopt) {
+SurveyRecord at(double days, qint64 used, qint64 free, std::optional<QMap<QString, qint64>> folders = std::nullopt) {
     SurveyRecord r;
-    r.date = QDateTime::fromMSecsSinceEpoch(
-        1'700'000'000'000LL + static_cast<qint64>(days * 86'400'000.0), Qt::UTC);
+    r.date = QDateTime::fromMSecsSinceEpoch(1'700'000'000'000LL + static_cast<qint64>(days * 86'400'000.0), Qt::UTC);
     r.used = used;
     r.free = free;
     r.folders = std::move(folders);
@@ -31,12 +29,9 @@ TEST(DaysUntilFull, Table) {
          {at(0, 100'000'000'000, 60'000'000'000), at(10, 110'000'000'000, 50'000'000'000)},
          50},
         {"spans the oldest and newest, not the last two",
-         {at(0, 100'000'000'000, 1), at(5, 900'000'000'000, 1),
-          at(10, 110'000'000'000, 50'000'000'000)},
+         {at(0, 100'000'000'000, 1), at(5, 900'000'000'000, 1), at(10, 110'000'000'000, 50'000'000'000)},
          50},
-        {"grew in between but not overall",
-         {at(0, 100, 1000), at(5, 500, 1000), at(10, 100, 1000)},
-         std::nullopt},
+        {"grew in between but not overall", {at(0, 100, 1000), at(5, 500, 1000), at(10, 100, 1000)}, std::nullopt},
         {"shrank", {at(0, 200, 1000), at(10, 100, 1000)}, std::nullopt},
         {"exactly 0.2 days apart", {at(0, 100, 1000), at(0.2, 200, 1000)}, std::nullopt},
         {"just over 0.2 days apart", {at(0, 0, 1000), at(0.25, 1000, 1000)}, 0},
@@ -50,8 +45,7 @@ TEST(DaysUntilFull, Table) {
 TEST(FolderChanges, NoneWithFewerThanTwoRecordsWithFolders) {
     EXPECT_FALSE(folderChanges({}).has_value());
     EXPECT_FALSE(folderChanges({at(0, 0, 0), at(1, 0, 0), at(2, 0, 0)}).has_value());
-    EXPECT_FALSE(folderChanges({at(0, 0, 0, QMap<QString, qint64>{{"/a", 1}}), at(1, 0, 0)})
-                     .has_value());
+    EXPECT_FALSE(folderChanges({at(0, 0, 0, QMap<QString, qint64>{{"/a", 1}}), at(1, 0, 0)}).has_value());
 }
 
 TEST(FolderChanges, ComparesTheLastTwoRecordsWithFolders) {
@@ -81,8 +75,7 @@ TEST(FolderChanges, ComparesTheLastTwoRecordsWithFolders) {
     EXPECT_EQ(changes->grew, (std::vector<FolderChange>{{"/grew-more", 100'000'000, 400'000'000},
                                                         {"/grew", 100'000'000, 200'000'000},
                                                         {"/edge", 100'000'000, 150'000'000}}));
-    EXPECT_EQ(changes->appeared, (std::vector<FolderChange>{{"/new-big", 0, 80'000'000},
-                                                            {"/new-small", 0, 20'000'000}}));
-    EXPECT_EQ(changes->gone, (std::vector<FolderChange>{{"/gone-big", 90'000'000, 0},
-                                                        {"/gone-small", 30'000'000, 0}}));
+    EXPECT_EQ(changes->appeared,
+              (std::vector<FolderChange>{{"/new-big", 0, 80'000'000}, {"/new-small", 0, 20'000'000}}));
+    EXPECT_EQ(changes->gone, (std::vector<FolderChange>{{"/gone-big", 90'000'000, 0}, {"/gone-small", 30'000'000, 0}}));
 }

@@ -25,8 +25,7 @@ class HistoryFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = qgetenv("XDG_DATA_HOME");
-        m_dir = std::make_unique<QTemporaryDir>(
-            QString::fromStdString(tolm::test::tempHome()) + "/history-XXXXXX");
+        m_dir = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/history-XXXXXX");
         qputenv("XDG_DATA_HOME", m_dir->path().toUtf8());
     }
     void TearDown() override { qputenv("XDG_DATA_HOME", m_saved); }
@@ -76,8 +75,7 @@ TEST_F(HistoryFileTest, FallsBackToHomeWhenXdgDataHomeIsUnsetOrRelative) {
         qputenv("XDG_DATA_HOME", value);
         const auto p = historyFilePath();
         ASSERT_TRUE(p.has_value());
-        EXPECT_EQ(*p, QString::fromStdString(tolm::test::tempHome()) +
-                          "/.local/share/Tolm/history.json");
+        EXPECT_EQ(*p, QString::fromStdString(tolm::test::tempHome()) + "/.local/share/Tolm/history.json");
     }
 }
 
@@ -140,7 +138,8 @@ TEST_F(HistoryFileTest, DecodingTable) {
         bool hasFolders;
     } cases[] = {
         {R"([{"date":1.5,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", true, false},
-        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":9},"folders":{},"extra":true}])", true, true},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":9},"folders":{},"extra":true}])",
+         true, true},
         {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4}])", false, false},
         {R"([{"date":"2024-01-01","totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
         {R"([{"date":1,"totalScanned":1.5,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
@@ -175,18 +174,16 @@ TEST_F(HistoryFileTest, UndecodableFileIsKeptBesideBeforeTheNewOneIsWritten) {
 
 TEST_F(HistoryFileTest, ADateOutOfRangeMakesTheFileUndecodable) {
     const auto withDate = [](const char* date) {
-        return QByteArray(R"([{"date":)") + date + R"(,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])";
+        return QByteArray(R"([{"date":)") + date +
+               R"(,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])";
     };
     const struct {
         const char* date;
         bool decodes;
     } cases[] = {
-        {"1e300", false},
-        {"-1e300", false},
-        {"1e16", false},   // some 300 million years on
-        {"1e12", true},    // some 30,000 years on: far, yet a date
-        {"-1e12", true},
-        {"7.5e8", true},
+        {"1e300", false}, {"-1e300", false}, {"1e16", false},  // some 300 million years on
+        {"1e12", true},                                        // some 30,000 years on: far, yet a date
+        {"-1e12", true},  {"7.5e8", true},
     };
     for (const auto& c : cases) EXPECT_EQ(decodeHistory(withDate(c.date)).has_value(), c.decodes) << c.date;
 

@@ -1,6 +1,6 @@
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "ModelTestSupport.h"
 #include "engine/ItemSize.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/PrivacyModel.h"
-#include "ModelTestSupport.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -154,8 +154,8 @@ TEST_F(PrivacyModelTest, KeepsOnlyTheLocationsThatExist) {
     PrivacyModel model(backend());
     scan(model);
     ASSERT_EQ(ids(model), (std::vector<QString>{"EdgeCaches", "ChromeCookies"}));
-    EXPECT_EQ(model.traces()[0].paths, (std::vector<std::string>{at("/.cache/microsoft-edge"),
-                                                                 at("/.config/microsoft-edge/Default/Cache")}));
+    EXPECT_EQ(model.traces()[0].paths,
+              (std::vector<std::string>{at("/.cache/microsoft-edge"), at("/.config/microsoft-edge/Default/Cache")}));
     EXPECT_EQ(model.traces()[0].size, 6 * kMB);
     EXPECT_EQ(model.traces()[1].paths, std::vector<std::string>{at("/.config/google-chrome/Default/Network/Cookies")});
     EXPECT_EQ(model.traces()[1].size, 3 * kMB);
@@ -276,10 +276,10 @@ TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(traces.count(), 1);
     EXPECT_EQ(ids(model), std::vector<QString>{"ChromiumCaches"});
-    EXPECT_EQ(m_handed, (std::vector<std::string>{at("/.local/share/epiphany/ephy-history.db"),
-                                                  at("/.local/share/epiphany/ephy-history.db-wal"),
-                                                  at("/.cache/BraveSoftware"),
-                                                  at("/.config/BraveSoftware/Brave-Browser/Default/Cache")}));
+    EXPECT_EQ(m_handed,
+              (std::vector<std::string>{at("/.local/share/epiphany/ephy-history.db"),
+                                        at("/.local/share/epiphany/ephy-history.db-wal"), at("/.cache/BraveSoftware"),
+                                        at("/.config/BraveSoftware/Brave-Browser/Default/Cache")}));
     EXPECT_EQ(trashedNames(),
               (std::vector<std::string>{"BraveSoftware", "Cache", "ephy-history.db", "ephy-history.db-wal"}));
     EXPECT_TRUE(exists("/.cache/chromium/entry"));

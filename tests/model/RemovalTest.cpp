@@ -246,7 +246,8 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     mover.failing = {dataHome() + "/viewer-data"};
     EXPECT_TRUE(app.apps()->uninstall(other, {{dataHome() + "/viewer-data", 1}, {root, 1}}));
     EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
-    EXPECT_EQ(app.apps()->message(),
-              QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
-                                     dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
+    EXPECT_EQ(
+        app.apps()->message(),
+        QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
+                               dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
 }

@@ -42,8 +42,7 @@ TEST(ScanRootOverlap, FollowsSymbolicLinksBeforeComparing) {
     const std::vector<std::string> roots{tree.path("home")};
     EXPECT_EQ(scanRootConflict(roots, tree.path("elsewhere")).overlap, RootOverlap::inside);
     EXPECT_EQ(scanRootConflict(roots, tree.path("homeLink")).overlap, RootOverlap::same);
-    EXPECT_EQ(scanRootConflict({tree.path("homeLink/Projects")}, tree.path("home")).overlap,
-              RootOverlap::contains);
+    EXPECT_EQ(scanRootConflict({tree.path("homeLink/Projects")}, tree.path("home")).overlap, RootOverlap::contains);
     EXPECT_EQ(scanRootConflict(roots, tree.path("")).overlap, RootOverlap::contains);
 }
 

@@ -174,8 +174,8 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
         for (const auto& file : model.insights().topFiles) foreign |= file.path.rfind(first.string(), 0) == 0;
     });
     QObject::connect(&model, &AppModel::rootChanged, &model, [&] {
-        foreign |= model.root() && model.root()->children.size() == 1 &&
-                   model.root()->children[0]->name != second.string();
+        foreign |=
+            model.root() && model.root()->children.size() == 1 && model.root()->children[0]->name != second.string();
     });
     QObject::connect(&model, &AppModel::itemsScannedChanged, &model,
                      [&] { foreign |= model.itemsScanned() > expected.files + expected.dirs; });

@@ -19,7 +19,9 @@ class TrashFiguresTest : public FreshDataHome {};
 TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     std::atomic<qint64> bytes{700};
     std::atomic<int> emptied{0};
-    TrashFigures figures({[&] { return services::TrashMeasure{bytes.load(), false}; },
+    TrashFigures figures({[&] {
+                              return services::TrashMeasure{bytes.load(), false};
+                          },
                           [&] {
                               ++emptied;
                               bytes = 0;

@@ -178,14 +178,10 @@ TEST(TuneModel, SearchByLabelThenPathCaseInsensitiveUntrimmed) {
         const char* search;
         std::vector<QString> shown;
     };
-    for (const Case& c : {Case{"", {"Backup Tool", "cups", "tracker"}},
-                          Case{"backup", {"Backup Tool"}},
-                          Case{"TRACK", {"tracker"}},
-                          Case{"autostart", {"Backup Tool", "tracker"}},
-                          Case{"SYSTEMD", {"cups"}},
-                          Case{" ", {"Backup Tool"}},
-                          Case{" tool", {"Backup Tool"}},
-                          Case{"nothing", {}}}) {
+    for (const Case& c :
+         {Case{"", {"Backup Tool", "cups", "tracker"}}, Case{"backup", {"Backup Tool"}}, Case{"TRACK", {"tracker"}},
+          Case{"autostart", {"Backup Tool", "tracker"}}, Case{"SYSTEMD", {"cups"}}, Case{" ", {"Backup Tool"}},
+          Case{" tool", {"Backup Tool"}}, Case{"nothing", {}}}) {
         model->setSearch(QString::fromUtf8(c.search));
         EXPECT_EQ(labels(model->filtered()), c.shown) << c.search;
         EXPECT_EQ(model->agents().size(), 3u);
@@ -225,7 +221,8 @@ TEST(TuneModel, ProgramsAreFoundOnDiskOrThroughPath) {
     tree.write("/bin/plain", "not executable\n");
     tree.write("/other/tool2", "#!/bin/sh\n");
     ::chmod((tree.root() + "/other/tool2").c_str(), 0755);
-    const std::string search = ":relative:" + tree.root() + "/missing:" + tree.root() + "/bin:" + tree.root() + "/other/";
+    const std::string search =
+        ":relative:" + tree.root() + "/missing:" + tree.root() + "/bin:" + tree.root() + "/other/";
 
     struct Case {
         std::string token;
@@ -233,13 +230,9 @@ TEST(TuneModel, ProgramsAreFoundOnDiskOrThroughPath) {
     };
     for (const Case& c : {Case{tree.root() + "/bin/tool", tree.root() + "/bin/tool"},
                           Case{tree.root() + "/bin/plain", tree.root() + "/bin/plain"},  // exists: kept
-                          Case{tree.root() + "/bin/gone", std::nullopt},
-                          Case{"tool", tree.root() + "/bin/tool"},
-                          Case{"tool2", tree.root() + "/other/tool2"},
-                          Case{"plain", std::nullopt},  // not executable
-                          Case{"bin/tool", std::nullopt},
-                          Case{"./tool", std::nullopt},
-                          Case{"", std::nullopt}}) {
+                          Case{tree.root() + "/bin/gone", std::nullopt}, Case{"tool", tree.root() + "/bin/tool"},
+                          Case{"tool2", tree.root() + "/other/tool2"}, Case{"plain", std::nullopt},  // not executable
+                          Case{"bin/tool", std::nullopt}, Case{"./tool", std::nullopt}, Case{"", std::nullopt}}) {
         EXPECT_EQ(tolm::model::resolveProgram(c.token, search), c.program) << c.token;
     }
 }
@@ -285,16 +278,18 @@ TEST(TuneModel, LabelsAndProgramsFromTheEntries) {
         f.tree.write(std::string("/bin/") + tool, "#!/bin/sh\n");
         ::chmod((bin + "/" + tool).c_str(), 0755);
     }
-    f.tree.write("/home/.config/autostart/named.desktop", "[Desktop Entry]\nName=Sync Helper\nName[de]=Helfer\nExec=tool --start\n");
+    f.tree.write("/home/.config/autostart/named.desktop",
+                 "[Desktop Entry]\nName=Sync Helper\nName[de]=Helfer\nExec=tool --start\n");
     f.tree.write("/home/.config/autostart/unnamed.desktop", "[Desktop Entry]\nExec=" + bin + "/tool %U\n");
     f.tree.write("/home/.config/autostart/quoted.desktop",
                  "[Desktop Entry]\nName=Quoted\nExec=\"" + bin + "/other tool\" --flag %f\n");
-    f.tree.write("/home/.config/autostart/env.desktop", "[Desktop Entry]\nName=Env\nExec=env LANG=C VAR=1 envtool %u\n");
+    f.tree.write("/home/.config/autostart/env.desktop",
+                 "[Desktop Entry]\nName=Env\nExec=env LANG=C VAR=1 envtool %u\n");
     f.tree.write("/home/.config/autostart/relative.desktop", "[Desktop Entry]\nName=Relative\nExec=bin/tool\n");
     f.tree.write("/home/.config/autostart/missing.desktop", "[Desktop Entry]\nName=Missing\nExec=no-such-tool\n");
     f.tree.write("/home/.config/autostart/broken.desktop", std::string("\x00\xff garbage = = =\n[[[", 20));
-    f.tree.write("/etc/systemd/system/daemon.service", "[Unit]\nDescription=A daemon\n[Service]\nExecStart=-" + bin +
-                                                         "/svc --foreground\n");
+    f.tree.write("/etc/systemd/system/daemon.service",
+                 "[Unit]\nDescription=A daemon\n[Service]\nExecStart=-" + bin + "/svc --foreground\n");
     f.tree.write("/etc/systemd/system/bare.service", "[Service]\nExecStart=@svc svc-name\n");
     f.tree.write("/etc/systemd/system/masked.service", "");
 
@@ -305,15 +300,9 @@ TEST(TuneModel, LabelsAndProgramsFromTheEntries) {
         std::optional<std::string> program;
     };
     std::vector<Want> want = {
-        {"bare", bin + "/svc"},
-        {"broken", std::nullopt},
-        {"daemon", bin + "/svc"},
-        {"Env", bin + "/envtool"},
-        {"masked", std::nullopt},
-        {"Missing", std::nullopt},
-        {"Quoted", bin + "/other tool"},
-        {"Relative", std::nullopt},
-        {"Sync Helper", bin + "/tool"},
+        {"bare", bin + "/svc"},          {"broken", std::nullopt},   {"daemon", bin + "/svc"},
+        {"Env", bin + "/envtool"},       {"masked", std::nullopt},   {"Missing", std::nullopt},
+        {"Quoted", bin + "/other tool"}, {"Relative", std::nullopt}, {"Sync Helper", bin + "/tool"},
         {"unnamed", bin + "/tool"},
     };
     ASSERT_EQ(model->agents().size(), want.size());

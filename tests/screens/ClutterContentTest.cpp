@@ -8,9 +8,9 @@
 
 #include <chrono>
 
+#include "screens/survey/LargeFileList.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FilterChip.h"
-#include "screens/survey/LargeFileList.h"
 #include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {
@@ -20,9 +20,8 @@ using engine::FileType;
 using engine::LargeFile;
 
 LargeFile fileAgo(std::string path, qint64 size, int days, FileType type) {
-    return LargeFile{std::move(path), size, std::chrono::system_clock::now() - std::chrono::hours(24 * days) -
-                                                 std::chrono::minutes(5),
-                     type};
+    return LargeFile{std::move(path), size,
+                     std::chrono::system_clock::now() - std::chrono::hours(24 * days) - std::chrono::minutes(5), type};
 }
 
 std::vector<LargeFile> survey() {

@@ -29,10 +29,8 @@ std::vector<std::string> paths(const std::vector<LargeFile>& files) {
 // Largest first, as the survey delivers them; c and d share a size.
 std::vector<LargeFile> survey() {
     return {
-        file("/h/a.mov", 900, 5000, FileType::video),
-        file("/h/b.zip", 700, 1000, FileType::archive),
-        file("/h/c.mov", 500, 3000, FileType::video),
-        file("/h/d.pdf", 500, 1000, FileType::document),
+        file("/h/a.mov", 900, 5000, FileType::video), file("/h/b.zip", 700, 1000, FileType::archive),
+        file("/h/c.mov", 500, 3000, FileType::video), file("/h/d.pdf", 500, 1000, FileType::document),
         file("/h/e.mov", 100, 1000, FileType::video),
     };
 }
@@ -136,9 +134,8 @@ TEST(ClutterList, AgeLabels) {
         {-400 * kDay, "today"},
     };
     for (const Case& c : cases) {
-        const auto modified = engine::timePointFrom(now) -
-                              std::chrono::duration_cast<engine::TimePoint::duration>(
-                                  std::chrono::duration<double>(c.ageSeconds));
+        const auto modified = engine::timePointFrom(now) - std::chrono::duration_cast<engine::TimePoint::duration>(
+                                                               std::chrono::duration<double>(c.ageSeconds));
         EXPECT_EQ(ageLabel(modified, engine::timePointFrom(now)).toStdString(), c.label) << c.ageSeconds;
     }
 }

@@ -1,11 +1,11 @@
 #include "screens/survey/ClutterView.h"
 
 #include <QAction>
-#include <QDir>
-#include <QVBoxLayout>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,10 +20,7 @@
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
 #include "screens/survey/ClutterContent.h"
-#include "ui/widgets/EmptyState.h"
-#include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
-#include "ui/widgets/SegmentedControl.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
@@ -31,6 +28,9 @@
 #include "ui/ModuleScaffold.h"
 #include "ui/ModuleScanningFace.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FilterChip.h"
+#include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {
 namespace {
@@ -268,8 +268,8 @@ TEST_F(ClutterViewTest, ShowInFolderWithNoFileManagerSaysSoInTheNoticeLine) {
     QDir().mkpath(folder);
     for (const bool dark : {true, false}) {
         ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-        EXPECT_TRUE(view.grab().save(folder + (dark ? "/clutter-show-in-folder-failed-dark.png"
-                                                    : "/clutter-show-in-folder-failed-light.png")));
+        EXPECT_TRUE(view.grab().save(
+            folder + (dark ? "/clutter-show-in-folder-failed-dark.png" : "/clutter-show-in-folder-failed-light.png")));
     }
 }
 
@@ -278,8 +278,7 @@ TEST_F(ClutterViewTest, ASurveyWithNoLargeFilesShowsNothingHeavy) {
     ClutterView& view = show();
     EXPECT_TRUE(view.content()->showsEmptyState());
     EXPECT_EQ(view.content()->emptyState()->title().toStdString(), "Nothing heavy");
-    EXPECT_EQ(view.content()->emptyState()->description().toStdString(),
-              "No large files turned up in this survey.");
+    EXPECT_EQ(view.content()->emptyState()->description().toStdString(), "No large files turned up in this survey.");
     EXPECT_TRUE(view.content()->emptyState()->isVisible());
 }
 

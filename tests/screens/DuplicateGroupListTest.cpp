@@ -105,7 +105,8 @@ TEST_F(DuplicateGroupListTest, Screenshots) {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         const QString file =
-            folder + QStringLiteral("/duplicates-cards-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+            folder +
+            QStringLiteral("/duplicates-cards-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         ASSERT_TRUE(list.grab().save(file));
         std::printf("screenshot: %s\n", qPrintable(file));
     }

@@ -27,13 +27,13 @@
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
 #include "screens/manage/DuplicateGroupList.h"
-#include "ui/ConfirmDestructive.h"
 #include "support/RecordingRevealer.h"
+#include "ui/ConfirmDestructive.h"
 #include "ui/FileReveal.h"
-#include "ui/widgets/CapsuleButton.h"
 #include "ui/ModuleHero.h"
 #include "ui/ModuleScaffold.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
 
 namespace tolm::screens {
@@ -185,7 +185,7 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     EXPECT_TRUE(question.contains(QString::fromStdString(path("b"))));
     EXPECT_TRUE(question.contains(QString::fromStdString(path("c"))));
     EXPECT_TRUE(question.contains(QString::fromStdString(path("a"))));  // as the copy kept
-    EXPECT_TRUE(exists(path("b")));  // nothing moves before the answer
+    EXPECT_TRUE(exists(path("b")));                                     // nothing moves before the answer
     view.confirmation()->close();
     QTest::qWait(50);
 
@@ -252,8 +252,7 @@ TEST_F(DuplicatesViewTest, ShowInFolderWithNoFileManagerSaysSoInTheMessageLine) 
     DuplicateGroupList* list = view.list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 1).center());
     QTRY_VERIFY(view.messageVisible());
-    EXPECT_EQ(view.message().toStdString(),
-              "Couldn't show " + path("b") + " in its folder: no file manager answered.");
+    EXPECT_EQ(view.message().toStdString(), "Couldn't show " + path("b") + " in its folder: no file manager answered.");
     EXPECT_TRUE(exists(path("b")));
 }
 
@@ -337,7 +336,8 @@ TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
         model::DuplicateGroup g;
         g.hash = std::to_string(i);
         g.size = 3'000'000;
-        for (int c = 0; c < 2 + i % 3; ++c) g.copies.push_back({"/x/" + std::to_string(i) + "/" + std::to_string(c), {}, {}});
+        for (int c = 0; c < 2 + i % 3; ++c)
+            g.copies.push_back({"/x/" + std::to_string(i) + "/" + std::to_string(c), {}, {}});
         groups.push_back(std::move(g));
     }
     m_app->duplicates()->setHasScanned(true);

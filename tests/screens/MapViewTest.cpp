@@ -70,7 +70,8 @@ protected:
     void SetUp() override {
         auto backend = AppModel::Backend::system();
         backend.readVolumeInfo = [](const std::string&) {
-            return std::optional<tolm::services::VolumeInfo>(tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
+            return std::optional<tolm::services::VolumeInfo>(
+                tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
         };
         backend.moveToTrash = [this](const std::string& path) {
             ++m_moves;
@@ -344,8 +345,8 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     const auto& files = m_app->insights().topFiles;
     EXPECT_TRUE(std::none_of(files.begin(), files.end(),
                              [&](const auto& f) { return isAtOrInside(f.path, tree.path("big/gone")); }));
-    EXPECT_TRUE(std::any_of(files.begin(), files.end(),
-                            [&](const auto& f) { return f.path == tree.path("other/o.bin"); }));
+    EXPECT_TRUE(
+        std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.path == tree.path("other/o.bin"); }));
     // The unmovable folder stays listed and ticked; the chart is a new one.
     EXPECT_EQ(view.state().selected().size(), 1u);
     EXPECT_TRUE(view.state().isSelected(tree.path("stuck")));
@@ -435,7 +436,8 @@ TEST_F(MapViewTest, TheQuestionNamesHowManyFoldersGoAndTheirSize) {
     QtWarnings::seen().clear();
     for (const Case& c : cases) {
         view.selectNone();
-        for (const QString& name : c.ticked) view.toggleSelection(findNodeByPath(root, "/data/" + name.toStdString()), true);
+        for (const QString& name : c.ticked)
+            view.toggleSelection(findNodeByPath(root, "/data/" + name.toStdString()), true);
         view.reviewAndRemove();
         tolm::ui::ConfirmationSheet* sheet = view.reviewDialog();
         ASSERT_NE(sheet, nullptr);

@@ -20,9 +20,9 @@
 #include <thread>
 
 #include "engine/Trash.h"
+#include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/PrivacyModel.h"
-#include "model/AppModel.h"
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
@@ -272,8 +272,7 @@ TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
     PrivacyView& view = show();
     scan(view);
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
-    EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeHistory", "ChromeCookies",
-                                              "SystemRecent items"}));
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeHistory", "ChromeCookies", "SystemRecent items"}));
     EXPECT_TRUE(view.message()->isVisible());
     EXPECT_TRUE(view.message()->text().contains("Operation not permitted"));
     EXPECT_TRUE(view.message()->text().contains(QString::fromStdString(at("/.cache/google-chrome"))));

@@ -1,5 +1,5 @@
-#include "screens/reclaim/DevCleanupView.h"
 #include "screens/reclaim/CategoryRow.h"
+#include "screens/reclaim/DevCleanupView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,7 +122,7 @@ protected:
     // replaces afterwards).
     model::DevCleanupModel::Backend backend() {
         return model::DevCleanupModel::Backend::system([this] { return m_app->scanRoots(); },
-                                                        [this] { return engine::ProcessSnapshot(m_running); });
+                                                       [this] { return engine::ProcessSnapshot(m_running); });
     }
 
     DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
@@ -210,7 +210,8 @@ TEST_F(ReclaimViewTest, NormalModeTicksSelectsSummarisesAndTapsBubbles) {
     EXPECT_EQ(normal->selectButton()->text(), "6");
     choose("Safe only");
     EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache", "electron_cache"}));
-    EXPECT_TRUE(normal->summaryLabel()->text().startsWith("3 items · ")) << normal->summaryLabel()->text().toStdString();
+    EXPECT_TRUE(normal->summaryLabel()->text().startsWith("3 items · "))
+        << normal->summaryLabel()->text().toStdString();
     choose("None");
     EXPECT_TRUE(ticked().isEmpty());
     EXPECT_EQ(normal->selectButton()->text(), "None");
@@ -237,8 +238,9 @@ TEST_F(ReclaimViewTest, NormalModeTicksSelectsSummarisesAndTapsBubbles) {
     QStringList texts;
     for (auto* label : normal->popover()->findChildren<ui::ThemedLabel*>()) texts.append(label->text());
     EXPECT_TRUE(texts.contains("What's safe to remove?"));
-    EXPECT_TRUE(texts.contains("Items go to the Trash unless you choose permanent deletion; clean-ups that run a tool "
-                               "cannot be undone."));
+    EXPECT_TRUE(
+        texts.contains("Items go to the Trash unless you choose permanent deletion; clean-ups that run a tool "
+                       "cannot be undone."));
     EXPECT_FALSE(texts.join(' ').contains("any removal is reversible"));
     normal->toggleSafetyInfo();
     EXPECT_TRUE(QTest::qWaitFor([&] { return normal->popover() == nullptr; }, 1000));
@@ -469,8 +471,7 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, headerRect(0).center() + QPoint(60, 0));
     EXPECT_EQ(rows->rowCount(), 2);
     // The chevron does the same.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      DevRowDelegate::chevronRect(headerRect(0), true).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, DevRowDelegate::chevronRect(headerRect(0), true).center());
     EXPECT_EQ(rows->rowCount(), 4);
     EXPECT_TRUE(view.expanded().contains("node_modules"));
 
@@ -486,7 +487,8 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     // Unticking one item turns its group's box off.
     EXPECT_EQ(state(0), Qt::Checked);
     const QRect firstItem = list->visualRect(rows->index(1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, DevRowDelegate::checkRect(firstItem, false, false).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::checkRect(firstItem, false, false).center());
     EXPECT_EQ(state(0), Qt::Unchecked);
     EXPECT_EQ(dev->countLabel()->text(), "2 items selected");
 
@@ -499,7 +501,8 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
 TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {
     auto widgetsFor = [&](int count) {
         std::vector<Reclaimable> items;
-        for (int i = 0; i < count; ++i) items.push_back(generated(i, "node_modules", ReclaimSafety::regenerates, i % 90));
+        for (int i = 0; i < count; ++i)
+            items.push_back(generated(i, "node_modules", ReclaimSafety::regenerates, i % 90));
         fakeSurvey(std::move(items));
         m_app->setAudience(model::AppModel::Audience::developer);
         DevCleanupView& view = show();

@@ -56,7 +56,8 @@ QStringList texts(const QMenu* menu) {
 // Chooses `text` in the open menu with the arrow keys and Return.
 void choose(QMenu* menu, const QString& text) {
     ASSERT_TRUE(texts(menu).contains(text)) << texts(menu).join(", ").toStdString();
-    for (int i = 0; i < menu->actions().size() && (menu->activeAction() == nullptr || menu->activeAction()->text() != text); ++i) {
+    for (int i = 0;
+         i < menu->actions().size() && (menu->activeAction() == nullptr || menu->activeAction()->text() != text); ++i) {
         QTest::keyClick(menu, Qt::Key_Down);
     }
     ASSERT_NE(menu->activeAction(), nullptr);
@@ -82,7 +83,8 @@ bool ringShown(QListView* list, int row) {
     for (int x = rect.left(); x < rect.left() + 4; ++x) {
         const QColor c = image.pixelColor(x, rect.center().y());
         if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
-                std::abs(c.blue() - accent.blue()) < 40) {
+                std::abs(c.blue() - accent.blue()) <
+            40) {
             return true;
         }
     }

@@ -134,7 +134,7 @@ TEST(SnapshotPanel, AStaleListingNeverOverwritesANewerOne) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 1; }, 5000));
     panel.refreshSnapshots();  // the newer one
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 2; }, 5000));
-    source->release(2);        // both end; the older one's answer must be dropped
+    source->release(2);  // both end; the older one's answer must be dropped
     ASSERT_TRUE(settle(panel));
     QTest::qWait(50);
     ASSERT_EQ(panel.snapshots().size(), 1u);
@@ -153,8 +153,8 @@ TEST(SnapshotPanel, CommandsShowTheirTextListAgainAndNeverRunTwice) {
 
     panel.thinAction();
     EXPECT_TRUE(panel.actionRunning());
-    panel.thinAction();                              // a second press while one runs
-    panel.deleteAction(panel.snapshots()[0]);        // and a delete: both refused
+    panel.thinAction();                        // a second press while one runs
+    panel.deleteAction(panel.snapshots()[0]);  // and a delete: both refused
     ASSERT_TRUE(settle(panel));
     ASSERT_EQ(admin.lines->size(), 1u);
     EXPECT_EQ((*admin.lines)[0], "thin 5000000000");
@@ -207,8 +207,8 @@ TEST(SystemFigures, CapacityIsClampedAtZero) {
         CapacityFigures expected;
     } cases[] = {
         {{500, 200, 260}, {500, 300, 200, 60}},
-        {{500, 200, 150}, {500, 300, 200, 0}},   // important below available: no reserve
-        {{500, 700, 700}, {500, 0, 700, 0}},     // available above total: nothing used
+        {{500, 200, 150}, {500, 300, 200, 0}},  // important below available: no reserve
+        {{500, 700, 700}, {500, 0, 700, 0}},    // available above total: nothing used
         {{0, 0, 0}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

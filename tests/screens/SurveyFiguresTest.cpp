@@ -19,7 +19,7 @@ QString repeated(const QString& unit, int times) {
 }  // namespace
 
 TEST(SurveyFigures, PathsAreCutByCharacters) {
-    const QString e = QStringLiteral("e\u0301");             // e and a combining accent: one character
+    const QString e = QStringLiteral("e\u0301");                  // e and a combining accent: one character
     const QString flag = QStringLiteral("\U0001F1E9\U0001F1EA");  // a flag: two code points, four code units
     struct Case {
         QString path;
@@ -28,7 +28,8 @@ TEST(SurveyFigures, PathsAreCutByCharacters) {
     const Case cases[] = {
         {QString(), QString()},
         {repeated(QStringLiteral("a"), 56), repeated(QStringLiteral("a"), 56)},
-        {QStringLiteral("b") + repeated(QStringLiteral("a"), 56), QStringLiteral("\u2026") + repeated(QStringLiteral("a"), 55)},
+        {QStringLiteral("b") + repeated(QStringLiteral("a"), 56),
+         QStringLiteral("\u2026") + repeated(QStringLiteral("a"), 55)},
         {repeated(e, 56), repeated(e, 56)},
         {repeated(e, 57), QStringLiteral("\u2026") + repeated(e, 55)},
         {QStringLiteral("/x/") + repeated(flag, 60), QStringLiteral("\u2026") + repeated(flag, 55)},
@@ -56,10 +57,10 @@ TEST(SurveyFigures, RibbonSegmentsHighlightEveryLargestType) {
     };
     EXPECT_TRUE(ribbonSegments({Entry{FileType::video, tally(0)}}, other).isEmpty());
 
-    const auto segments = ribbonSegments({Entry{FileType::video, tally(500)}, Entry{FileType::image, tally(500)},
-                                          Entry{FileType::audio, tally(20)}, Entry{FileType::other, tally(1)},
-                                          Entry{FileType::document, tally(0)}},
-                                         other);
+    const auto segments = ribbonSegments(
+        {Entry{FileType::video, tally(500)}, Entry{FileType::image, tally(500)}, Entry{FileType::audio, tally(20)},
+         Entry{FileType::other, tally(1)}, Entry{FileType::document, tally(0)}},
+        other);
     ASSERT_EQ(segments.size(), 4);
     EXPECT_EQ(segments[0].label, QStringLiteral("Video"));
     EXPECT_EQ(segments[0].color, QColor(255, 59, 48));

@@ -14,13 +14,13 @@
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ChangesSheet.h"
-#include "ui/ThemedLabel.h"
-#include "ui/widgets/FeaturePill.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/ModuleCard.h"
 #include "ui/ScanButton.h"
+#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/FeaturePill.h"
 
 using namespace tolm;
 using namespace tolm::screens;
@@ -163,7 +163,7 @@ TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
     // One history record: no trends card; the largest files are listed.
     EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
     ASSERT_NE(m_view->resultsPart(QStringLiteral("largestFilesCard")), nullptr);
-        QStringList names;
+    QStringList names;
     for (auto* label : m_view->results()->findChildren<QLabel*>(QStringLiteral("largeFileName"))) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText);
         names << label->text();
@@ -259,8 +259,9 @@ TEST_F(SurveyViewTest, Screenshots) {
         m_app->setScanPhase(Phase::scanning);
         m_app->setItemsScanned(1234567);
         m_app->setBytesScanned(48'300'000'000);
-        m_app->setCurrentPath(QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
-                                             "internal/helpers"));
+        m_app->setCurrentPath(
+            QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
+                           "internal/helpers"));
         QTest::qWait(2 * SurveyView::kRefreshMs);
         EXPECT_FALSE(screenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
         m_app->cancelScan();
@@ -301,7 +302,8 @@ TEST(SurveyViewRoots, ARootThatIsNotAFolderIsNamed) {
     QTest::qWait(20);
     const QString text = view.rootProblems()->text();
     EXPECT_TRUE(view.rootProblems()->isVisible());
-    EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("notes.txt")) + " is not a folder.")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("notes.txt")) + " is not a folder."))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("gone")) + " is missing.")) << text.toStdString();
     EXPECT_FALSE(text.contains(QString::fromStdString(tree.path("folder")) + " is")) << text.toStdString();
 }

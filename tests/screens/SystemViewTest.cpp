@@ -244,10 +244,10 @@ TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
 TEST_F(SystemViewTest, CapacityFiguresAndTheirAbsence) {
     m_app->setScanPhase(AppModel::ScanPhase::finished);
     visit(std::make_shared<FixedSource>(SnapshotList{}));
-    EXPECT_TRUE(hasText(*m_view, QStringLiteral("500 GB")));   // total
-    EXPECT_TRUE(hasText(*m_view, QStringLiteral("380 GB")));   // used
-    EXPECT_TRUE(hasText(*m_view, QStringLiteral("120 GB")));   // free
-    EXPECT_TRUE(hasText(*m_view, QStringLiteral("6 GB")));     // reserved
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("500 GB")));  // total
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("380 GB")));  // used
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("120 GB")));  // free
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("6 GB")));    // reserved
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("Reserved space is kept back")));
     m_app->setVolume(std::nullopt);
     QTest::qWait(0);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeTree.h"
 #include "services/AdminRunner.h"
+#include "support/FakeTree.h"
 
 using namespace tolm::services;
 using tolm::engine::ChildOutcome;
@@ -26,8 +26,7 @@ std::string fakePkexec(const FakeTree& tree, const std::string& body) {
 
 // A line holding every character the shell gives a meaning: " \ $ ; ' ` and a
 // line break.
-const std::string kAwkwardLine =
-    "printf '%s|' \"dq\\\"\" 'bs\\' '$HOME' ';' \"it's\" '`id`' 'one\ntwo'; printf end";
+const std::string kAwkwardLine = "printf '%s|' \"dq\\\"\" 'bs\\' '$HOME' ';' \"it's\" '`id`' 'one\ntwo'; printf end";
 
 }  // namespace
 

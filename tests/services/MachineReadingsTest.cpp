@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "support/FakeTree.h"
 #include "services/CPUTicks.h"
 #include "services/DeviceInfo.h"
 #include "services/MemoryStats.h"
 #include "services/PowerInfo.h"
 #include "services/VolumeInfo.h"
+#include "support/FakeTree.h"
 
 using namespace tolm::services;
 using tolm::test::FakeTree;

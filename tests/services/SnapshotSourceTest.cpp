@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeTree.h"
 #include "services/SnapperSource.h"
 #include "services/Snapshots.h"
+#include "support/FakeTree.h"
 
 using namespace tolm::services;
 using tolm::engine::ChildOutcome;
@@ -88,7 +88,7 @@ TEST(SnapperList, ParsesRecordedOutput) {
     EXPECT_TRUE(snapshots[2].isOSUpdate);
     EXPECT_TRUE(snapshots[1].purgeable);
     EXPECT_FALSE(snapshots[3].isOSUpdate);
-    EXPECT_TRUE(snapshots[3].purgeable);   // timeline
+    EXPECT_TRUE(snapshots[3].purgeable);          // timeline
     EXPECT_FALSE(snapshots[4].date.has_value());  // 30 February
     EXPECT_FALSE(snapshots[4].purgeable);
 
@@ -156,9 +156,10 @@ TEST(SnapperSource, DeletingAnAwkwardNameRunsOneCommandWithOneArgument) {
     const std::string marker = tree.root() + "/pwned";
     // snapper stand-in: answers list-configs, otherwise prints each call and
     // its arguments one per line.
-    const std::string snapper = script(tree, "snapper",
-                                       "if [ \"$2\" = list-configs ]; then printf 'config,subvolume\\nroot,/\\n'; "
-                                       "exit 0; fi\nprintf 'call\\n'; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done");
+    const std::string snapper =
+        script(tree, "snapper",
+               "if [ \"$2\" = list-configs ]; then printf 'config,subvolume\\nroot,/\\n'; "
+               "exit 0; fi\nprintf 'call\\n'; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done");
     const std::string pkexec = script(tree, "pkexec", "exec \"$@\"");
     SnapperSource source(snapper);
     AdminRunner runner(tolm::engine::runChild, pkexec);
@@ -214,9 +215,8 @@ TEST(SnapperSource, AFailingListingCarriesSnappersMessage) {
     }
 
     // list-configs itself failing (snapperd down, no permission) is a failure too.
-    SnapperSource broken("/usr/bin/snapper", [](const ChildRequest&) {
-        return answered(1, "Failure (error.no_permissions).\n");
-    });
+    SnapperSource broken("/usr/bin/snapper",
+                         [](const ChildRequest&) { return answered(1, "Failure (error.no_permissions).\n"); });
     SnapshotList list = listSnapshots("/", broken);
     EXPECT_TRUE(list.available);
     EXPECT_EQ(list.failure, "Failure (error.no_permissions).");

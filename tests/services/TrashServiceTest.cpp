@@ -8,11 +8,11 @@
 #include <fstream>
 #include <string>
 
-#include "support/FakeTree.h"
 #include "engine/ChildProcess.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "services/TrashService.h"
+#include "support/FakeTree.h"
 #include "support/TempHome.h"
 
 using namespace tolm::services;

@@ -18,8 +18,8 @@ namespace tolm::test {
 class AppsFixture {
 public:
     AppsFixture() {
-        for (const char* folder : {"home/Applications", "home/.local/share/applications", "home/.config",
-                                   "home/.cache", "home/.local/state", "home/.var/app"}) {
+        for (const char* folder : {"home/Applications", "home/.local/share/applications", "home/.config", "home/.cache",
+                                   "home/.local/state", "home/.var/app"}) {
             m_tree.dir(folder);
         }
         m_places.home = m_tree.path("home");
@@ -42,7 +42,9 @@ public:
         return relative.empty() ? m_places.home : m_places.home + "/" + std::string(relative);
     }
 
-    void file(std::string_view relative, std::size_t bytes = 0) const { m_tree.file("home/" + std::string(relative), bytes); }
+    void file(std::string_view relative, std::size_t bytes = 0) const {
+        m_tree.file("home/" + std::string(relative), bytes);
+    }
     void dir(std::string_view relative) const { m_tree.dir("home/" + std::string(relative)); }
     void symlink(std::string_view target, std::string_view relative) const {
         m_tree.symlink(target, "home/" + std::string(relative));
@@ -83,8 +85,8 @@ public:
         file(".var/app/org.example.Editor/data", 8'000);
 
         file("Applications/krita-5.2.2.appimage", 100'000);
-        desktopEntry(".local/share/applications/appimagekit_1-krita.desktop",
-                     home("Applications/krita-5.2.2.appimage"), "krita");
+        desktopEntry(".local/share/applications/appimagekit_1-krita.desktop", home("Applications/krita-5.2.2.appimage"),
+                     "krita");
         file(".local/share/krita/brushes", 10'000);
         file(".local/share/krita/.session", 6'000);
     }

@@ -1,7 +1,7 @@
 #include "support/TempHome.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 

@@ -22,9 +22,9 @@ TEST(BubbleLayout, LabelThresholdsWithoutIcon) {
         double labelDy;
         bool size;
     };
-    for (const Case& c : {Case{19.9, false, 9, 0, false}, Case{20, true, 9, 0, false},
-                          Case{30, true, 12, 0, false}, Case{49.9, true, 15, 0, false},
-                          Case{50, true, 15, -8, true}, Case{120, true, 15, -8, true}}) {
+    for (const Case& c :
+         {Case{19.9, false, 9, 0, false}, Case{20, true, 9, 0, false}, Case{30, true, 12, 0, false},
+          Case{49.9, true, 15, 0, false}, Case{50, true, 15, -8, true}, Case{120, true, 15, -8, true}}) {
         SCOPED_TRACE(c.r);
         const BubbleDecor d = bubbleDecor({100, 100}, c.r, false);
         EXPECT_FALSE(d.showIcon);
@@ -74,7 +74,9 @@ TEST(BubbleLayout, FitLabelShortensToWholeCharacters) {
     EXPECT_EQ(fitLabel("", 100, width), "");
     EXPECT_EQ(fitLabel("X", 9, width), "");  // one character is only tried whole
     // A surrogate pair (one character) is never split.
-    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\x81" "abc");
+    const QString emoji = QString::fromUtf8(
+        "\xF0\x9F\x93\x81"
+        "abc");
     EXPECT_EQ(fitLabel(emoji, 30, width), QString::fromUtf8("\xF0\x9F\x93\x81") + QChar(0x2026));
 }
 
@@ -90,7 +92,7 @@ TEST(BubbleLayout, CircleAtPrefersTheSmallerCircle) {
     EXPECT_EQ(circleAt(circles, {125, 100}), 1u);
     EXPECT_EQ(circleAt(circles, {40, 100}), 0u);
     EXPECT_FALSE(circleAt(circles, {300, 300}).has_value());
-    EXPECT_EQ(circleAt(circles, {180, 100}), 0u);   // on the edge counts
+    EXPECT_EQ(circleAt(circles, {180, 100}), 0u);  // on the edge counts
     EXPECT_FALSE(circleAt(circles, {180.01, 100}).has_value());
 }
 
@@ -172,8 +174,10 @@ TEST(BubbleChart, OnlyADifferentIdListRepacks) {
 
     // Ids "a|b" + "c" and "a" + "b|c" join to the same text but are different
     // lists: the chart must re-pack.
-    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false}, {"c", "y", 900, Qt::red, false, false, QIcon(), false}};
-    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false}, {"b|c", "y", 900, Qt::red, false, false, QIcon(), false}};
+    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false},
+                                  {"c", "y", 900, Qt::red, false, false, QIcon(), false}};
+    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false},
+                                  {"b|c", "y", 900, Qt::red, false, false, QIcon(), false}};
     chart->setSlices(joinedA);
     EXPECT_EQ(chart->packed()[1].id, "c");
     chart->setSlices(joinedB);

@@ -17,8 +17,8 @@ TEST(DeviceHeaderText, MemoryLabelRoundsToWholeBinaryGigabytes) {
         {0, "0 GB"},
         {17'179'869'184, "16 GB"},
         {25'769'803'776, "24 GB"},
-        {8'053'063'680, "8 GB"},             // exactly 7.5: half rounds up
-        {7 * kGiB + kGiB / 2 - 1, "7 GB"},   // just below half rounds down
+        {8'053'063'680, "8 GB"},            // exactly 7.5: half rounds up
+        {7 * kGiB + kGiB / 2 - 1, "7 GB"},  // just below half rounds down
         {kGiB / 2 - 1, "0 GB"},
         {1024 * kGiB, "1024 GB"},
     };

@@ -31,8 +31,9 @@ protected:
         ASSERT_TRUE(QDir().mkpath(theme));
         QFile index(theme + QStringLiteral("/index.theme"));
         ASSERT_TRUE(index.open(QIODevice::WriteOnly));
-        index.write("[Icon Theme]\nName=tolmtest\nDirectories=16x16/apps\n\n"
-                    "[16x16/apps]\nSize=16\nType=Fixed\n");
+        index.write(
+            "[Icon Theme]\nName=tolmtest\nDirectories=16x16/apps\n\n"
+            "[16x16/apps]\nSize=16\nType=Fixed\n");
         index.close();
         ASSERT_TRUE(writeSquare(theme + QStringLiteral("/16x16/apps/org.example.Maps.png"), Qt::green));
         QIcon::setThemeSearchPaths({m_dir.path()});

@@ -15,10 +15,8 @@ TEST(FileReveal, FileUriKeepsEveryByteOfThePath) {
         const char* uri;
     };
     const Case cases[] = {
-        {"/home/u/a.txt", "file:///home/u/a.txt"},
-        {"/home/u/My Movie #1.mov", "file:///home/u/My%20Movie%20%231.mov"},
-        {"/x/caf\xC3\xA9", "file:///x/caf%C3%A9"},
-        {"/x/n\xFFl\n", "file:///x/n%FFl%0A"},
+        {"/home/u/a.txt", "file:///home/u/a.txt"}, {"/home/u/My Movie #1.mov", "file:///home/u/My%20Movie%20%231.mov"},
+        {"/x/caf\xC3\xA9", "file:///x/caf%C3%A9"}, {"/x/n\xFFl\n", "file:///x/n%FFl%0A"},
         {"/x/100%", "file:///x/100%25"},
     };
     for (const Case& c : cases) EXPECT_EQ(fileUri(c.path).toStdString(), c.uri) << c.path;

@@ -28,8 +28,9 @@ struct Fixture {
     ModuleCard* card;
 
     explicit Fixture(const TolmTheme& theme) {
-        card = new ModuleCard("sparkles", QStringLiteral("Reclaimable"), QStringLiteral("4.82 GB"),
-                              QStringLiteral("caches and logs"), kTint, [this] { ++clicks; }, &window);
+        card = new ModuleCard(
+            "sparkles", QStringLiteral("Reclaimable"), QStringLiteral("4.82 GB"), QStringLiteral("caches and logs"),
+            kTint, [this] { ++clicks; }, &window);
         card->setGeometry(0, 0, card->sizeHint().width(), card->sizeHint().height());
         applyTheme(&window, theme);
         window.show();
@@ -85,8 +86,8 @@ TEST(ModuleCard, IsAtLeast140TallAndALongTitleMakesItTaller) {
     EXPECT_GE(shortCard.heightForWidth(300), 140);
     EXPECT_GE(shortCard.minimumSizeHint().height(), 140);
 
-    ModuleCard longTitle("sparkles", QString(QStringLiteral("a long title word ")).repeated(12),
-                         QStringLiteral("1"), QStringLiteral("d"), kTint);
+    ModuleCard longTitle("sparkles", QString(QStringLiteral("a long title word ")).repeated(12), QStringLiteral("1"),
+                         QStringLiteral("d"), kTint);
     ModuleCard longDetail("sparkles", QStringLiteral("A"), QStringLiteral("1"),
                           QString(QStringLiteral("a long detail ")).repeated(40), kTint);
     EXPECT_GT(longTitle.heightForWidth(300), shortCard.heightForWidth(300));

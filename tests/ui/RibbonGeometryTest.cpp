@@ -56,21 +56,20 @@ TEST_P(RibbonBarCases, WidthsAndFiller) {
     EXPECT_DOUBLE_EQ(bar.fillerWidth, c.filler);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RibbonBarCases,
-    ::testing::Values(
-        // 200 wide: 60 and 20, two gaps of 2, the filler gets 116.
-        BarCase{"proportional", {30, 10}, 60, 200, {60, 20}, 116},
-        // Below-zero free space: the segments share the whole bar, no filler.
-        BarCase{"negativeFree", {30, 10}, -5, 200, {150, 50}, 0},
-        BarCase{"noSegmentsNoFree", {}, 0, 200, {}, 200},
-        BarCase{"noSegmentsNegativeFree", {}, -1, 200, {}, 200},
-        // A zero-byte segment still takes its slot and its gap.
-        BarCase{"zeroSegments", {0, 0}, 0, 200, {0, 0}, 196},
-        BarCase{"zeroSegmentAmongOthers", {50, 0}, 50, 100, {50, 0}, 46},
-        // A negative segment is never given a negative width.
-        BarCase{"negativeSegment", {60, -20}, 0, 100, {150, 0}, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RibbonBarCases,
+                         ::testing::Values(
+                             // 200 wide: 60 and 20, two gaps of 2, the filler gets 116.
+                             BarCase{"proportional", {30, 10}, 60, 200, {60, 20}, 116},
+                             // Below-zero free space: the segments share the whole bar, no filler.
+                             BarCase{"negativeFree", {30, 10}, -5, 200, {150, 50}, 0},
+                             BarCase{"noSegmentsNoFree", {}, 0, 200, {}, 200},
+                             BarCase{"noSegmentsNegativeFree", {}, -1, 200, {}, 200},
+                             // A zero-byte segment still takes its slot and its gap.
+                             BarCase{"zeroSegments", {0, 0}, 0, 200, {0, 0}, 196},
+                             BarCase{"zeroSegmentAmongOthers", {50, 0}, 50, 100, {50, 0}, 46},
+                             // A negative segment is never given a negative width.
+                             BarCase{"negativeSegment", {60, -20}, 0, 100, {150, 0}, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RibbonGeometry, SegmentsFillTheBarWhenFreeSpaceIsBelowZero) {
     const std::vector<std::int64_t> segments{5, 7, 11};

@@ -28,7 +28,9 @@ protected:
         m_list->setModel(&m_model);
         m_list->setSelectionMode(QAbstractItemView::NoSelection);
         m_list->setGeometry(0, 0, 300, 400);
-        tolm::ui::installRowMenu(m_list, {[this](const QModelIndex& row, QPoint at) { m_asked.push_back({row.row(), at}); },
+        tolm::ui::installRowMenu(m_list, {[this](const QModelIndex& row, QPoint at) {
+                                              m_asked.push_back({row.row(), at});
+                                          },
                                           {}});
         m_window.resize(300, 400);
         m_window.show();

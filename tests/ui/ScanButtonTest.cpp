@@ -26,7 +26,8 @@ struct Fixture {
     ScanButton* button;
 
     explicit Fixture(Phase phase, std::int64_t bytes = 0, std::int64_t recoverable = 0) {
-        button = new ScanButton(phase, bytes, recoverable, [this] { ++presses; }, &window);
+        button = new ScanButton(
+            phase, bytes, recoverable, [this] { ++presses; }, &window);
         // Room around the control for its glow, which is drawn on the window.
         window.resize(560, 560);
         button->move(155, 155);

@@ -17,7 +17,7 @@ TEST(Shapes, ContinuousRectStaysInsideItsFrame) {
     EXPECT_NEAR(path.boundingRect().bottom(), frame.bottom(), 1e-6);
     EXPECT_TRUE(path.contains(frame.center()));
     EXPECT_TRUE(path.contains(QPointF(frame.left() + 60, frame.top() + 0.5)));  // straight edge
-    EXPECT_FALSE(path.contains(frame.topLeft() + QPointF(1, 1)));              // rounded corner
+    EXPECT_FALSE(path.contains(frame.topLeft() + QPointF(1, 1)));               // rounded corner
     // Radius 0 is a plain rectangle; a huge radius a capsule.
     EXPECT_TRUE(continuousRect(frame, 0).contains(frame.topLeft() + QPointF(0.5, 0.5)));
     EXPECT_TRUE(continuousRect(frame, 500).contains(frame.center()));
@@ -32,8 +32,8 @@ TEST(SoftShadow, ShadowFallsBelowTheShapeAndFadesWithinItsReach) {
         shape.addRect(QRectF(60, 60, 80, 80));
         drawShadow(p, shape, 12, Qt::black, QPointF(0, 6));
     }
-    EXPECT_GT(qAlpha(image.pixel(100, 100)), 250);           // under the shape
-    EXPECT_GT(qAlpha(image.pixel(100, 145)), 60);            // the offset carries it down
+    EXPECT_GT(qAlpha(image.pixel(100, 100)), 250);  // under the shape
+    EXPECT_GT(qAlpha(image.pixel(100, 145)), 60);   // the offset carries it down
     EXPECT_LT(qAlpha(image.pixel(100, 56)), qAlpha(image.pixel(100, 145)));
     const int reach = static_cast<int>(blurReach(12));
     EXPECT_EQ(qAlpha(image.pixel(100, 140 + 6 + reach + 2)), 0);

@@ -53,7 +53,8 @@ TEST(SharedWidgets, TakeTheirColoursFromTheWindowTheyAreShownIn) {
 TEST(PlainButton, ADisabledButtonIsFaded) {
     QWidget window;
     applyTheme(&window, TolmTheme::light());
-    auto* button = new PlainButton(QStringLiteral("Start Over"), uiFont(13), ThemeRole::accent, "chevron.left", &window);
+    auto* button =
+        new PlainButton(QStringLiteral("Start Over"), uiFont(13), ThemeRole::accent, "chevron.left", &window);
     button->setEnabled(false);
     EXPECT_LT(button->color().alphaF(), 0.5f);
     EXPECT_EQ(button->color().rgb(), TolmTheme::light().accent.rgb());

@@ -85,7 +85,8 @@ TEST(ConfirmDestructive, ScreenshotsInBothPalettes) {
         question.keptPaths = {QStringLiteral("/home/ann")};
         ConfirmationSheet* sheet = confirmDestructive(&shown.window, question, [] {});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        const QString path = folder + (dark ? QStringLiteral("/confirm-dark.png") : QStringLiteral("/confirm-light.png"));
+        const QString path =
+            folder + (dark ? QStringLiteral("/confirm-dark.png") : QStringLiteral("/confirm-light.png"));
         EXPECT_TRUE(sheet->grab().save(path));
         sheet->close();
     }
@@ -151,11 +152,12 @@ TEST(TolmStyle, SlimScrollBarsAndMenusInTheirWindowsPalette) {
     option.maximum = 100;
     option.pageStep = 100;
     option.rect = QRect(0, 0, 10, 400);
-    EXPECT_TRUE(QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine,
-                                                      bar).isEmpty());
-    EXPECT_EQ(QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
-                  .height(),
-              200);
+    EXPECT_TRUE(QApplication::style()
+                    ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+                    .isEmpty());
+    EXPECT_EQ(
+        QApplication::style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(),
+        200);
 
     auto* menu = new QMenu(&shown.window);
     menu->addAction(QStringLiteral("All"));

@@ -73,8 +73,8 @@ TEST(TolmTheme, BlendedClampsTheFractionAndIsOpaque) {
         double fraction;
         int r, g, b;
     };
-    for (const Case& c : {Case{0, 200, 100, 0}, Case{1, 0, 100, 200}, Case{-0.5, 200, 100, 0},
-                          Case{2, 0, 100, 200}, Case{0.5, 100, 100, 100}}) {
+    for (const Case& c : {Case{0, 200, 100, 0}, Case{1, 0, 100, 200}, Case{-0.5, 200, 100, 0}, Case{2, 0, 100, 200},
+                          Case{0.5, 100, 100, 100}}) {
         SCOPED_TRACE(c.fraction);
         expectRgb(blended(base, other, c.fraction), c.r, c.g, c.b);
     }

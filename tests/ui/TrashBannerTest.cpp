@@ -1,6 +1,6 @@
 #include "ui/ConfirmDestructive.h"
-#include "ui/widgets/CapsuleButton.h"
 #include "ui/TrashBanner.h"
+#include "ui/widgets/CapsuleButton.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -15,15 +15,15 @@ TEST(TrashRowState, VisibilityHidesOnlyAReadableEmptyTrash) {
         {{0, true, false, false}, true, true},
         {{-3, true, false, false}, false, false},
         {{1, true, false, false}, false, true},
-        {{0, false, false, false}, false, true},   // unreadable: always shown
+        {{0, false, false, false}, false, true},  // unreadable: always shown
         {{500, false, false, false}, false, true},
-        {{0, true, true, false}, false, false},    // reading, but hidden by the rule
+        {{0, true, true, false}, false, false},  // reading, but hidden by the rule
         {{0, true, false, true}, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(trashRowVisible(c.figures, c.showWhenEmpty), c.visible)
-            << c.figures.bytes << ' ' << c.figures.accessible << ' ' << c.figures.loading << ' '
-            << c.figures.emptying << ' ' << c.showWhenEmpty;
+            << c.figures.bytes << ' ' << c.figures.accessible << ' ' << c.figures.loading << ' ' << c.figures.emptying
+            << ' ' << c.showWhenEmpty;
     }
 }
 

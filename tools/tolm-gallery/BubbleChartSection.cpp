@@ -26,8 +26,7 @@ void hoverLater(BubbleChart* c, int circleIndex) {
     QTimer::singleShot(50, c, [c, circleIndex] {
         if (static_cast<size_t>(circleIndex) >= c->packed().size()) return;
         const QPointF at = c->packed()[static_cast<size_t>(circleIndex)].center;
-        QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, at, c->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(c, &move);
     });
 }
@@ -47,8 +46,14 @@ void addBubbleChartSection(GalleryPage& page) {
             {"/home/u/Projects|old", "Projects", 9'200'000'000, lens, true, true, folder, false},
             {"/home/u/Downloads", "Downloads", 4'100'000'000, lens, false, true, folder, true},
             {"/home/u/Pictures", "Pictures", 2'300'000'000, lens, false, true, folder, false},
-            {"/home/u/a-very-long-folder-name-indeed", "a-very-long-folder-name-indeed", 1'400'000'000, lens,
-             false, false, {}, false},
+            {"/home/u/a-very-long-folder-name-indeed",
+             "a-very-long-folder-name-indeed",
+             1'400'000'000,
+             lens,
+             false,
+             false,
+             {},
+             false},
             {"/home/u/Music", "Music", 700'000'000, lens, false, true, {}, false},
             {"/home/u/.cache", ".cache", 420'000'000, lens, true, true, {}, false},
             {"/home/u/Desktop", "Desktop", 160'000'000, lens, false, true, {}, false},
@@ -76,11 +81,14 @@ void addBubbleChartSection(GalleryPage& page) {
                  captioned(QStringLiteral("category bubbles"), reclaimChart),
                  captioned(QStringLiteral("no bytes: draws nothing"), empty)});
 
-    auto* tight = chart({{"a", "Tight", 5'000'000, lens, false, false, QIcon(), false}, {"b", "Fit", 2'000'000, lens, false, false, QIcon(), false}}, QSize(48, 120));
-    auto* small = chart(
-        {{"a", "Nineteen", 361, lens, false, false, QIcon(), false}, {"b", "Twenty", 400, lens, false, false, QIcon(), false}, {"c", "Fifty", 2500, lens, false, false, QIcon(), false},
-         {"d", "Wide label here", 1600, lens, false, false, QIcon(), false}},
-        QSize(300, 160));
+    auto* tight = chart({{"a", "Tight", 5'000'000, lens, false, false, QIcon(), false},
+                         {"b", "Fit", 2'000'000, lens, false, false, QIcon(), false}},
+                        QSize(48, 120));
+    auto* small = chart({{"a", "Nineteen", 361, lens, false, false, QIcon(), false},
+                         {"b", "Twenty", 400, lens, false, false, QIcon(), false},
+                         {"c", "Fifty", 2500, lens, false, false, QIcon(), false},
+                         {"d", "Wide label here", 1600, lens, false, false, QIcon(), false}},
+                        QSize(300, 160));
     page.addRow(QStringLiteral("Label thresholds and an area too small to pack"),
                 {captioned(QStringLiteral("small bubbles: labels shortened or left out"), small),
                  captioned(QStringLiteral("48 px wide: empty"), tight)});

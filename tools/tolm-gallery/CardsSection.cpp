@@ -56,8 +56,8 @@ void addCardsSection(GalleryPage& page) {
                  card);
 
     auto* bare = new Card(0);
-    bare->setContent(new ThemedLabel(QStringLiteral("padding 0: fill and outline at the content's edge"),
-                                     uiFont(12), ThemeRole::ink));
+    bare->setContent(new ThemedLabel(QStringLiteral("padding 0: fill and outline at the content's edge"), uiFont(12),
+                                     ThemeRole::ink));
     page.addWide(QStringLiteral("Card with padding 0"), bare);
 
     page.addRow(QStringLiteral("Eyebrows: mixed case, already capitals"),

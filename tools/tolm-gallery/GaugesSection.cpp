@@ -16,14 +16,14 @@ using namespace tolm::ui;
 void addGaugesSection(GalleryPage& page) {
     page.addHeading(QStringLiteral("Ring gauge, progress bar and sparkline"));
     const QColor health = tint(model::Screen::health);
-    page.addRow(QStringLiteral("RingGauge: value −0.5 (a dot at the top), 0.42 with a detail line, 0.87, 1.3 "
-                               "(full circle)"),
-                {captioned(QStringLiteral("value −0.5"), new RingGauge(-0.5, "0%", "cpu", health)),
-                 captioned(QStringLiteral("value 0.42, detail"),
-                           new RingGauge(0.42, "42%", "disk", tint(model::Screen::system),
-                                         "210 GB of 500 GB")),
-                 captioned(QStringLiteral("value 0.87"), new RingGauge(0.87, "87%", "memory", tint(model::Screen::tune))),
-                 captioned(QStringLiteral("value 1.3"), new RingGauge(1.3, "100%", "battery", health))});
+    page.addRow(
+        QStringLiteral("RingGauge: value −0.5 (a dot at the top), 0.42 with a detail line, 0.87, 1.3 "
+                       "(full circle)"),
+        {captioned(QStringLiteral("value −0.5"), new RingGauge(-0.5, "0%", "cpu", health)),
+         captioned(QStringLiteral("value 0.42, detail"),
+                   new RingGauge(0.42, "42%", "disk", tint(model::Screen::system), "210 GB of 500 GB")),
+         captioned(QStringLiteral("value 0.87"), new RingGauge(0.87, "87%", "memory", tint(model::Screen::tune))),
+         captioned(QStringLiteral("value 1.3"), new RingGauge(1.3, "100%", "battery", health))});
 
     // Live: a gauge and a figure that change every two seconds, as an animated
     // update would change them (the arc springs, the digits roll).
@@ -38,9 +38,9 @@ void addGaugesSection(GalleryPage& page) {
         figure->setText(QStringLiteral("1.%1 GB").arg(24 + step * 7), true);
     });
     timer->start(2000);
-    page.addRow(QStringLiteral("Live: the arc springs to a new value and the figures roll their digits"),
-                {captioned(QStringLiteral("changes every 2 s"), live),
-                 captioned(QStringLiteral("NumericLabel"), figure)});
+    page.addRow(
+        QStringLiteral("Live: the arc springs to a new value and the figures roll their digits"),
+        {captioned(QStringLiteral("changes every 2 s"), live), captioned(QStringLiteral("NumericLabel"), figure)});
 
     page.addRow(QStringLiteral("ModuleProgressBar, 300 wide (the highlight stands in the middle under reduce "
                                "motion)"),

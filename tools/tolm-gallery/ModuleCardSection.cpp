@@ -28,10 +28,9 @@ void addModuleCardSection(GalleryPage& page) {
                       QStringLiteral("caches, logs and build leftovers"), model::Screen::reclaim);
     auto* hovered = card("doc.on.doc", QStringLiteral("Duplicates"), QStringLiteral("1.3 GB"),
                          QStringLiteral("214 files stored more than once"), model::Screen::duplicates);
-    auto* longTexts = card("app", QStringLiteral("Applications that have not been opened for a long while"),
-                           QStringLiteral("0 bytes"),
-                           QStringLiteral("a detail that is much too long for one line and is cut short"),
-                           model::Screen::apps);
+    auto* longTexts = card(
+        "app", QStringLiteral("Applications that have not been opened for a long while"), QStringLiteral("0 bytes"),
+        QStringLiteral("a detail that is much too long for one line and is cut short"), model::Screen::apps);
     page.addRow(QStringLiteral("At rest; hovered (raised fill, tinted outline, wider shadow); long title wraps, "
                                "long detail is cut"),
                 {captioned(QStringLiteral("rest"), rest), captioned(QStringLiteral("hover"), hovered),

@@ -18,14 +18,15 @@ ModuleScaffold* scaffold(Screen screen, ModulePhase phase) {
     auto* s = new ModuleScaffold(screen);
     s->setFixedSize(520, 560);
     s->setTitle(QStringLiteral("Find duplicate files"));
-    s->setSubtitle(QStringLiteral("Byte-identical copies anywhere in your scan roots, found by size and "
-                                  "checksum. Keep one, move the rest to the Trash."));
+    s->setSubtitle(
+        QStringLiteral("Byte-identical copies anywhere in your scan roots, found by size and "
+                       "checksum. Keep one, move the rest to the Trash."));
     s->setScanLabel(QStringLiteral("Scan for duplicates"));
     s->setScanningLabel(QStringLiteral("Hashing candidates…"));
     s->setScanDetail(phase == ModulePhase::scanning ? QString() : QStringLiteral("1,204 items · 3.2 GB"));
     auto* content = new QWidget;
-    auto* label = new ThemedLabel(QStringLiteral("The screen's own results sit here, in ink by default."),
-                                  uiFont(14), ThemeRole::ink, content);
+    auto* label = new ThemedLabel(QStringLiteral("The screen's own results sit here, in ink by default."), uiFont(14),
+                                  ThemeRole::ink, content);
     label->move(24, 24);
     label->adjustSize();
     s->setContent(content);
@@ -39,8 +40,8 @@ void addModuleFrameSection(GalleryPage& page) {
     page.addHeading(QStringLiteral("Module frame"));
 
     auto* trailing = new ThemedLabel(QStringLiteral("trailing view"), uiFont(12), ThemeRole::accent);
-    auto* header = new ModuleHeader(Screen::health, QStringLiteral("Health"), QStringLiteral("vitals & tune-up"),
-                                    trailing);
+    auto* header =
+        new ModuleHeader(Screen::health, QStringLiteral("Health"), QStringLiteral("vitals & tune-up"), trailing);
     header->setFixedWidth(520);
     auto* bare = new ModuleHeader(Screen::apps, QStringLiteral("Apps"), QStringLiteral("uninstall cleanly"));
     bare->setFixedWidth(520);
@@ -58,11 +59,12 @@ void addModuleFrameSection(GalleryPage& page) {
                  captioned(QStringLiteral("scanning"), scaffold(Screen::duplicates, ModulePhase::scanning)),
                  captioned(QStringLiteral("results"), scaffold(Screen::duplicates, ModulePhase::results))});
     page.addRow(QStringLiteral("Other tints: scanning with a detail line, idle"),
-                {captioned(QStringLiteral("lens, scanning"), [] {
-                     auto* s = scaffold(Screen::lens, ModulePhase::scanning);
-                     s->setScanDetail(QStringLiteral("812,455 items · 241.7 GB"));
-                     return s;
-                 }()),
+                {captioned(QStringLiteral("lens, scanning"),
+                           [] {
+                               auto* s = scaffold(Screen::lens, ModulePhase::scanning);
+                               s->setScanDetail(QStringLiteral("812,455 items · 241.7 GB"));
+                               return s;
+                           }()),
                  captioned(QStringLiteral("tune, idle"), scaffold(Screen::tune, ModulePhase::idle))});
 }
 

@@ -88,10 +88,10 @@ void addPaletteSection(GalleryPage& page) {
     column2->setSpacing(4);
     column2->addWidget(new ThemedLabel(QStringLiteral("System font 30 semibold"), uiFont(30, QFont::DemiBold)));
     column2->addWidget(new ThemedLabel(QStringLiteral("System font 15 medium, ink"), uiFont(15, QFont::Medium)));
-    column2->addWidget(new ThemedLabel(QStringLiteral("System font 11 regular, inkSoft"), uiFont(11),
-                                       ThemeRole::inkSoft));
-    column2->addWidget(new ThemedLabel(QStringLiteral("Monospaced 22 medium 1,234,567 · 12.34 GB"),
-                                       monoFont(22, QFont::Medium)));
+    column2->addWidget(
+        new ThemedLabel(QStringLiteral("System font 11 regular, inkSoft"), uiFont(11), ThemeRole::inkSoft));
+    column2->addWidget(
+        new ThemedLabel(QStringLiteral("Monospaced 22 medium 1,234,567 · 12.34 GB"), monoFont(22, QFont::Medium)));
     column2->addWidget(new ThemedLabel(QStringLiteral("Monospaced 12 medium, accent 98.6 MB"),
                                        monoFont(12, QFont::Medium), ThemeRole::accent));
     page.addWide(QStringLiteral("Fonts by pixel size"), type);

@@ -42,7 +42,9 @@ std::vector<Reclaimable> sampleItems() {
 model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::TrashEmptying emptying = {7, 0, false}) {
     model::DevCleanupModel::Backend backend;
     backend.now = [] { return std::chrono::system_clock::now(); };
-    backend.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
+    backend.runningConflicts = [](const model::ReclaimItems&) {
+        return std::unordered_map<std::string, std::string>{};
+    };
     backend.keptFolders = [] { return std::vector<std::string>{}; };
     backend.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
     backend.clean = [status](const model::ReclaimItems& items, bool) {

@@ -39,37 +39,34 @@ QWidget* disabled(QWidget* widget) {
 void addWidgetsSection(GalleryPage& page) {
     page.addHeading(QStringLiteral("Shared widgets (src/ui/widgets)"));
 
-    page.addRow(QStringLiteral("CapsuleButton: brand, alert, quiet, custom fill, disabled"),
-                {captioned(QStringLiteral("brand"), new CapsuleButton(QStringLiteral("Review and Remove"))),
-                 captioned(QStringLiteral("alert"),
-                           new CapsuleButton(QStringLiteral("Move to Trash"), CapsuleButton::Look::alert)),
-                 captioned(QStringLiteral("quiet"),
-                           new CapsuleButton(QStringLiteral("Cancel"), CapsuleButton::Look::quiet)),
-                 captioned(QStringLiteral("custom"),
-                           [] {
-                               auto* b = new CapsuleButton(QStringLiteral("Next"), uiFont(14, QFont::DemiBold),
-                                                           QSize(22, 11));
-                               b->setFill(QBrush(TolmTheme::dark().orbGradient(QColor(124, 92, 255))));
-                               b->setTextColor(Qt::white);
-                               return b;
-                           }()),
-                 captioned(QStringLiteral("disabled"),
-                           disabled(new CapsuleButton(QStringLiteral("Review and Remove"))))});
+    page.addRow(
+        QStringLiteral("CapsuleButton: brand, alert, quiet, custom fill, disabled"),
+        {captioned(QStringLiteral("brand"), new CapsuleButton(QStringLiteral("Review and Remove"))),
+         captioned(QStringLiteral("alert"),
+                   new CapsuleButton(QStringLiteral("Move to Trash"), CapsuleButton::Look::alert)),
+         captioned(QStringLiteral("quiet"), new CapsuleButton(QStringLiteral("Cancel"), CapsuleButton::Look::quiet)),
+         captioned(QStringLiteral("custom"),
+                   [] {
+                       auto* b = new CapsuleButton(QStringLiteral("Next"), uiFont(14, QFont::DemiBold), QSize(22, 11));
+                       b->setFill(QBrush(TolmTheme::dark().orbGradient(QColor(124, 92, 255))));
+                       b->setTextColor(Qt::white);
+                       return b;
+                   }()),
+         captioned(QStringLiteral("disabled"), disabled(new CapsuleButton(QStringLiteral("Review and Remove"))))});
 
     auto* withMenu = new PlainButton(QStringLiteral("None"), uiFont(11, QFont::Medium), ThemeRole::ink);
     withMenu->setMenu(new QMenu(withMenu));
-    page.addRow(QStringLiteral("PlainButton: accent, soft ink, with a symbol, symbol only, with a menu, disabled"),
-                {captioned(QStringLiteral("accent"), new PlainButton(QStringLiteral("See all"), uiFont(12))),
-                 captioned(QStringLiteral("inkSoft"),
-                           new PlainButton(QStringLiteral("Skip"), uiFont(13), ThemeRole::inkSoft)),
-                 captioned(QStringLiteral("symbol"), new PlainButton(QStringLiteral("Start Over"), uiFont(13),
-                                                                     ThemeRole::accent, "arrow.counterclockwise")),
-                 captioned(QStringLiteral("symbol only"),
-                           new PlainButton({}, uiFont(14), ThemeRole::inkSoft, "chevron.left")),
-                 captioned(QStringLiteral("menu"), withMenu),
-                 captioned(QStringLiteral("disabled"),
-                           disabled(new PlainButton(QStringLiteral("Start Over"), uiFont(13), ThemeRole::accent,
-                                                    "arrow.counterclockwise")))});
+    page.addRow(
+        QStringLiteral("PlainButton: accent, soft ink, with a symbol, symbol only, with a menu, disabled"),
+        {captioned(QStringLiteral("accent"), new PlainButton(QStringLiteral("See all"), uiFont(12))),
+         captioned(QStringLiteral("inkSoft"), new PlainButton(QStringLiteral("Skip"), uiFont(13), ThemeRole::inkSoft)),
+         captioned(QStringLiteral("symbol"), new PlainButton(QStringLiteral("Start Over"), uiFont(13),
+                                                             ThemeRole::accent, "arrow.counterclockwise")),
+         captioned(QStringLiteral("symbol only"), new PlainButton({}, uiFont(14), ThemeRole::inkSoft, "chevron.left")),
+         captioned(QStringLiteral("menu"), withMenu),
+         captioned(QStringLiteral("disabled"),
+                   disabled(new PlainButton(QStringLiteral("Start Over"), uiFont(13), ThemeRole::accent,
+                                            "arrow.counterclockwise")))});
 
     auto* segmented = new SegmentedControl({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")});
     segmented->setCurrent(2);
@@ -94,19 +91,17 @@ void addWidgetsSection(GalleryPage& page) {
                 {new SafetyBadge(engine::ReclaimSafety::safe), new SafetyBadge(engine::ReclaimSafety::regenerates),
                  new SafetyBadge(engine::ReclaimSafety::review)});
 
-    page.addRow(QStringLiteral("SymbolTile (palette role, screen tint), SymbolIcon (role, fixed)"),
-                {captioned(QStringLiteral("accent"),
-                           new SymbolTile("laptopcomputer", {48, 12, 22, 0.15f}, ThemeRole::accent)),
-                 captioned(QStringLiteral("inkSoft"), new SymbolTile("trash.fill", {30, 8, 17}, ThemeRole::inkSoft)),
-                 captioned(QStringLiteral("tint"), new SymbolTile("sparkles", {38, 10, 17},
-                                                                   tint(model::Screen::reclaim))),
-                 captioned(QStringLiteral("icon"), new SymbolIcon("folder.fill", 16, ThemeRole::accent)),
-                 captioned(QStringLiteral("icon fixed"),
-                           [] {
-                               auto* icon = new SymbolIcon("folder.fill", 16, ThemeRole::ink);
-                               icon->setFixedColor(QColor(62, 155, 255));
-                               return icon;
-                           }())});
+    page.addRow(
+        QStringLiteral("SymbolTile (palette role, screen tint), SymbolIcon (role, fixed)"),
+        {captioned(QStringLiteral("accent"), new SymbolTile("laptopcomputer", {48, 12, 22, 0.15f}, ThemeRole::accent)),
+         captioned(QStringLiteral("inkSoft"), new SymbolTile("trash.fill", {30, 8, 17}, ThemeRole::inkSoft)),
+         captioned(QStringLiteral("tint"), new SymbolTile("sparkles", {38, 10, 17}, tint(model::Screen::reclaim))),
+         captioned(QStringLiteral("icon"), new SymbolIcon("folder.fill", 16, ThemeRole::accent)),
+         captioned(QStringLiteral("icon fixed"), [] {
+             auto* icon = new SymbolIcon("folder.fill", 16, ThemeRole::ink);
+             icon->setFixedColor(QColor(62, 155, 255));
+             return icon;
+         }())});
 
     page.addRow(QStringLiteral("Divider (horizontal, vertical), Panel, Ground"),
                 {captioned(QStringLiteral("horizontal"), sized(new Divider(Qt::Horizontal), 160, 1)),
@@ -116,8 +111,8 @@ void addWidgetsSection(GalleryPage& page) {
 
     auto* empty = new EmptyState(QStringLiteral("Nothing heavy"), "tray",
                                  QStringLiteral("No large files turned up in this survey."));
-    auto* tinted = new EmptyState(QStringLiteral("Health"), "heart.text.square",
-                                  QStringLiteral("This screen is not built yet."));
+    auto* tinted =
+        new EmptyState(QStringLiteral("Health"), "heart.text.square", QStringLiteral("This screen is not built yet."));
     tinted->setSymbolColor(tint(model::Screen::health));
     page.addRow(QStringLiteral("EmptyState: soft ink, a screen's tint"),
                 {sized(empty, 360, 220), sized(tinted, 360, 220)});

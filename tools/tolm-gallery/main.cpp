@@ -36,12 +36,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption lightOption(QStringLiteral("light"), QStringLiteral("Use the light palette."));
     const QCommandLineOption motionOption(QStringLiteral("reduce-motion"),
                                           QStringLiteral("Stand every endless motion still."));
-    const QCommandLineOption sectionOption(QStringLiteral("section"),
-                                           QStringLiteral("Show only this section (repeatable)."),
-                                           QStringLiteral("name"));
+    const QCommandLineOption sectionOption(
+        QStringLiteral("section"), QStringLiteral("Show only this section (repeatable)."), QStringLiteral("name"));
     const QCommandLineOption shotOption(QStringLiteral("screenshot"),
-                                        QStringLiteral("Write the page to a PNG and exit."),
-                                        QStringLiteral("file"));
+                                        QStringLiteral("Write the page to a PNG and exit."), QStringLiteral("file"));
     parser.addOptions({lightOption, motionOption, sectionOption, shotOption});
     parser.process(app);
 

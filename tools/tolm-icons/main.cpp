@@ -4,8 +4,8 @@
 // application draws.
 
 #include <QDir>
-#include <QSaveFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -29,20 +29,18 @@ int main(int argc, char** argv) {
     };
     for (int side : tolm::ui::kAppIconSizes) {
         const QString folder = QStringLiteral("%1x%1/apps").arg(side);
-        const bool ok = write(folder, QStringLiteral("tolm.png"), [&](const QString& path) {
-            return tolm::ui::appMarkImage(side).save(path, "PNG");
-        });
+        const bool ok = write(folder, QStringLiteral("tolm.png"),
+                              [&](const QString& path) { return tolm::ui::appMarkImage(side).save(path, "PNG"); });
         if (!ok) {
             std::fprintf(stderr, "tolm-icons: could not write the %d px icon\n", side);
             return 1;
         }
     }
-    const bool svgOk = write(QStringLiteral("scalable/apps"), QStringLiteral("tolm.svg"),
-                             [](const QString& path) {
-                                 QSaveFile file(path);
-                                 return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                                        file.write(tolm::ui::appMarkSvg()) >= 0 && file.commit();
-                             });
+    const bool svgOk = write(QStringLiteral("scalable/apps"), QStringLiteral("tolm.svg"), [](const QString& path) {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(tolm::ui::appMarkSvg()) >= 0 &&
+               file.commit();
+    });
     if (!svgOk) {
         std::fprintf(stderr, "tolm-icons: could not write the scalable icon\n");
         return 1;

@@ -16,7 +16,7 @@ class EmptyState;
 class ModuleHeader;
 class SegmentedControl;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

@@ -97,8 +97,8 @@ RowGeometry rowGeometry(const QRectF& row) {
     const QSizeF button(std::ceil(buttonMetrics.horizontalAdvance(buttonText()) + 2 * kButtonPadX),
                         std::ceil(buttonMetrics.height() + 2 * kButtonPadY));
     double right = inner.right();
-    g.button = QRectF(right - button.width(), inner.center().y() - button.height() / 2, button.width(),
-                      button.height());
+    g.button =
+        QRectF(right - button.width(), inner.center().y() - button.height() / 2, button.width(), button.height());
     right -= button.width() + kSpacing;
     g.total = QRectF(right - kTotalFrame, inner.top(), kTotalFrame, inner.height());
     right -= kTotalFrame + kSpacing;
@@ -142,13 +142,13 @@ public:
         const double block = nameMetrics.height() + 1 + detailMetrics.height();
         const double top = g.text.center().y() - block / 2;
         ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), AppsListModel::nameOf(app), nameFont(), t.ink,
-                 Qt::AlignLeft, Qt::ElideRight);
+                           Qt::AlignLeft, Qt::ElideRight);
         ui::drawElidedLine(*p, g.text, top + nameMetrics.height() + 1 + detailMetrics.ascent(), appDetailLine(app),
-                 detailFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
+                           detailFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
 
         const QFontMetricsF totalMetrics(totalFont());
         ui::drawElidedLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
-                 appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
+                           appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
 
         // The capsule: raised surface, hairline inside, text in ink.
         const double radius = g.button.height() / 2;

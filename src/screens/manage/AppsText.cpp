@@ -34,8 +34,7 @@ QString appDetailLine(const model::AppsModel::AppEntry& app) {
 
 QString appTotalText(const model::AppsModel::AppEntry& app) { return model::formatBytes(app.size + app.dataTotal); }
 
-qint64 uninstallTotal(const model::AppsModel::AppEntry& app,
-                      const std::vector<model::AppsModel::Leftover>& leftovers) {
+qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<model::AppsModel::Leftover>& leftovers) {
     qint64 total = app.size;
     for (const auto& leftover : leftovers) total += leftover.size;
     return total;

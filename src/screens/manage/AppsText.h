@@ -31,8 +31,7 @@ QString appDetailLine(const model::AppsModel::AppEntry& app);
 QString appTotalText(const model::AppsModel::AppEntry& app);
 
 // The application's size plus every leftover's.
-qint64 uninstallTotal(const model::AppsModel::AppEntry& app,
-                      const std::vector<model::AppsModel::Leftover>& leftovers);
+qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<model::AppsModel::Leftover>& leftovers);
 
 // "Uninstall Obsidian".
 QString uninstallTitle(const model::AppsModel::AppEntry& app);

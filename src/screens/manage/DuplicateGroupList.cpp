@@ -45,9 +45,7 @@ public:
     }
 
     static QString titleOf(const model::DuplicateGroup& group) {
-        return QStringLiteral("%1 copies \u00B7 %2 each")
-            .arg(group.copies.size())
-            .arg(model::formatBytes(group.size));
+        return QStringLiteral("%1 copies \u00B7 %2 each").arg(group.copies.size()).arg(model::formatBytes(group.size));
     }
     static QString savingOf(const model::DuplicateGroup& group) {
         return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
@@ -64,11 +62,11 @@ namespace {
 
 const QString kButtonText = QStringLiteral("Keep first, trash rest");
 
-constexpr double kPadding = 18;     // inside a card
-constexpr double kSpacing = 10;     // between the header and the rows, and between rows
-constexpr int kCardGap = 10;        // between cards
-constexpr int kInset = 20;          // around the column
-constexpr double kRowSpacing = 8;   // between the parts of a row
+constexpr double kPadding = 18;    // inside a card
+constexpr double kSpacing = 10;    // between the header and the rows, and between rows
+constexpr int kCardGap = 10;       // between cards
+constexpr int kInset = 20;         // around the column
+constexpr double kRowSpacing = 8;  // between the parts of a row
 constexpr double kHeaderSpacing = 8;
 constexpr double kSymbolSize = 16;
 constexpr double kRevealSize = 18;  // hit area of the Show in Folder button
@@ -86,9 +84,7 @@ QSizeF buttonSize() {
     const QFontMetricsF m(buttonFont());
     return {std::ceil(m.horizontalAdvance(kButtonText)) + 20, std::ceil(m.height()) + 10};
 }
-double headerHeight() {
-    return std::max({buttonSize().height(), QFontMetricsF(titleFont()).height(), kSymbolSize});
-}
+double headerHeight() { return std::max({buttonSize().height(), QFontMetricsF(titleFont()).height(), kSymbolSize}); }
 QSizeF tagSize(const QString& text) {
     const QFontMetricsF m(tagFont());
     return {std::ceil(m.horizontalAdvance(text)) + 10, std::ceil(m.height()) + 2};
@@ -203,8 +199,7 @@ public:
 
 // --- view ----------------------------------------------------------------
 
-DuplicateGroupList::DuplicateGroupList(QWidget* parent)
-    : QListView(parent), m_model(new DuplicateGroupModel(this)) {
+DuplicateGroupList::DuplicateGroupList(QWidget* parent) : QListView(parent), m_model(new DuplicateGroupModel(this)) {
     setModel(m_model);
     setItemDelegate(new DuplicateGroupDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -243,9 +238,7 @@ void DuplicateGroupList::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange) styleScrollBar();
 }
 
-void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) {
-    m_model->setGroups(std::move(groups));
-}
+void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) { m_model->setGroups(std::move(groups)); }
 
 const std::vector<model::DuplicateGroup>& DuplicateGroupList::groups() const { return m_model->groups(); }
 

@@ -28,9 +28,9 @@ public:
 
     // What card `card` shows, as the user reads it.
     struct CardTexts {
-        QString title;   // "3 copies · 5 MB each"
-        QString saving;  // "save 10 MB"
-        QString button;  // "Keep first, trash rest"
+        QString title;      // "3 copies · 5 MB each"
+        QString saving;     // "save 10 MB"
+        QString button;     // "Keep first, trash rest"
         QStringList tags;   // "keep", "dup", ... in row order
         QStringList paths;  // in row order
     };

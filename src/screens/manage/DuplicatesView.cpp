@@ -23,7 +23,9 @@ namespace tolm::screens {
 
 namespace {
 
-QString pathText(const std::string& path) { return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())); }
+QString pathText(const std::string& path) {
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+}
 
 }  // namespace
 
@@ -140,9 +142,8 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     question.action = QStringLiteral("Move to Trash");
     question.keptNote = QStringLiteral("Kept in place:");
     question.keptPaths << pathText(it->copies.front().path);
-    m_confirmation = ui::confirmDestructive(this, question, [this, hash] {
-        m_app.duplicates()->keepFirstTrashRest(hash);
-    });
+    m_confirmation =
+        ui::confirmDestructive(this, question, [this, hash] { m_app.duplicates()->keepFirstTrashRest(hash); });
 }
 
 ui::ConfirmationSheet* DuplicatesView::confirmation() const { return m_confirmation.data(); }

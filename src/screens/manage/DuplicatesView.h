@@ -25,7 +25,7 @@ class ModuleHeader;
 class ConfirmationSheet;
 class ModuleScaffold;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 class QStackedLayout;
 

@@ -106,8 +106,8 @@ PrivacyView::PrivacyView(model::PrivacyModel& model, QWidget* parent)
     auto* page = new QVBoxLayout(m_listPage);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* header = new ui::ModuleHeader(model::Screen::privacy, QStringLiteral("Privacy"),
-                                        QStringLiteral("browsing traces"));
+    auto* header =
+        new ui::ModuleHeader(model::Screen::privacy, QStringLiteral("Privacy"), QStringLiteral("browsing traces"));
     header->setContentsMargins(20, 20, 20, 20);
     page->addWidget(header);
     page->addWidget(new ui::Divider);

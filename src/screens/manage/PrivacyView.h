@@ -24,13 +24,13 @@ class QVBoxLayout;
 namespace tolm::model {
 class AppModel;
 class PrivacyModel;
-}
+}  // namespace tolm::model
 namespace tolm::ui {
 class CapsuleButton;
 class EmptyState;
 class ModuleScaffold;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

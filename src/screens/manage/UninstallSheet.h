@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace tolm::ui {
 class CapsuleButton;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

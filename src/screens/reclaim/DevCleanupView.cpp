@@ -116,8 +116,8 @@ void DevCleanupView::seedCategories() {
     QSet<QString> safe;
     for (const auto& summary : categorySummaries(items())) {
         if (summary.category->safety == engine::ReclaimSafety::safe)
-            safe.insert(QString::fromUtf8(summary.category->id.data(),
-                                          static_cast<qsizetype>(summary.category->id.size())));
+            safe.insert(
+                QString::fromUtf8(summary.category->id.data(), static_cast<qsizetype>(summary.category->id.size())));
     }
     setSelectedCategories(std::move(safe));
     m_seededCats = true;

@@ -34,8 +34,8 @@ void DevListModel::layoutRows() {
         m_headerRow.push_back(static_cast<int>(m_rows.size()));
         m_rows.push_back({g, -1});
         const auto& group = m_groups[static_cast<size_t>(g)];
-        if (!m_expanded.contains(QString::fromUtf8(group.category->id.data(),
-                                                   static_cast<qsizetype>(group.category->id.size()))))
+        if (!m_expanded.contains(
+                QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size()))))
             continue;
         for (int i = 0; i < static_cast<int>(group.items.size()); ++i) m_rows.push_back({g, i});
     }
@@ -115,10 +115,8 @@ QVariant DevListModel::data(const QModelIndex& index, int role) const {
         QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size()));
     if (i < 0) {
         switch (role) {
-            case isHeaderRole:
-                return true;
-            case expandedRole:
-                return m_expanded.contains(categoryID);
+            case isHeaderRole: return true;
+            case expandedRole: return m_expanded.contains(categoryID);
             case Qt::DisplayRole:
                 return QString::fromUtf8(group.category->displayName.data(),
                                          static_cast<qsizetype>(group.category->displayName.size()));
@@ -126,23 +124,17 @@ QVariant DevListModel::data(const QModelIndex& index, int role) const {
                 const auto [ticked, tickable] = m_counts[static_cast<size_t>(g)];
                 return tickable >= 1 && ticked == tickable ? Qt::Checked : Qt::Unchecked;
             }
-            default:
-                return {};
+            default: return {};
         }
     }
     const engine::Reclaimable& it = group.items[static_cast<size_t>(i)];
     const bool locked = m_cleanup.runningConflicts().count(it.id) != 0;
     switch (role) {
-        case isHeaderRole:
-            return false;
-        case lockedRole:
-            return locked;
-        case Qt::DisplayRole:
-            return QString::fromStdString(it.path);
-        case Qt::CheckStateRole:
-            return m_cleanup.selected().count(it.id) && !locked ? Qt::Checked : Qt::Unchecked;
-        default:
-            return {};
+        case isHeaderRole: return false;
+        case lockedRole: return locked;
+        case Qt::DisplayRole: return QString::fromStdString(it.path);
+        case Qt::CheckStateRole: return m_cleanup.selected().count(it.id) && !locked ? Qt::Checked : Qt::Unchecked;
+        default: return {};
     }
 }
 

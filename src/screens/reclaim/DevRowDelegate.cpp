@@ -47,8 +47,9 @@ void drawText(QPainter& p, const QRect& rect, const QFont& font, const QColor& c
               Qt::Alignment align, Qt::TextElideMode elide = Qt::ElideRight) {
     p.setFont(font);
     p.setPen(color);
-    const QString shown =
-        textWidth(font, text) <= rect.width() ? text : QFontMetrics(font).elidedText(text, elide, std::max(0, rect.width()));
+    const QString shown = textWidth(font, text) <= rect.width()
+                              ? text
+                              : QFontMetrics(font).elidedText(text, elide, std::max(0, rect.width()));
     p.drawText(rect, align | Qt::AlignVCenter, shown);
 }
 
@@ -167,8 +168,8 @@ void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, 
     const QFontMetrics tagMetrics(tagFont);
     const int tagWidth = tag.isEmpty() ? 0 : std::min(textWidth(tagFont, tag) + 8, width / 2);
     const int noteWidth = note.isEmpty() ? 0 : textWidth(tagFont, note);
-    const int nameWidth = std::min(textWidth(nameFont, name),
-                                   std::max(0, width - (tagWidth ? tagWidth + 6 : 0) - (noteWidth ? noteWidth + 6 : 0)));
+    const int nameWidth = std::min(textWidth(nameFont, name), std::max(0, width - (tagWidth ? tagWidth + 6 : 0) -
+                                                                              (noteWidth ? noteWidth + 6 : 0)));
     drawText(*p, QRect(nameLine.left(), nameLine.top(), nameWidth, nameLine.height()), nameFont, theme.ink, name,
              Qt::AlignLeft, Qt::ElideMiddle);
     int x = nameLine.left() + nameWidth + 6;

@@ -77,7 +77,8 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
     column->addWidget(new ui::Divider);
 
     // The groups.
-    m_rows = new DevListModel(cleanup, [this]() -> const model::ReclaimItems& { return m_view.items(); }, this);
+    m_rows = new DevListModel(
+        cleanup, [this]() -> const model::ReclaimItems& { return m_view.items(); }, this);
     m_rows->setExpanded(m_view.expanded());
     m_list = new PaddedList;
     m_list->setModel(m_rows);

@@ -60,12 +60,9 @@ qint64 totalSize(const ReclaimItems& items) {
 
 QColor safetyColor(ReclaimSafety safety) {
     switch (safety) {
-        case ReclaimSafety::safe:
-            return QColor(50, 199, 123);
-        case ReclaimSafety::regenerates:
-            return QColor(245, 166, 35);
-        case ReclaimSafety::review:
-            return QColor(255, 107, 94);
+        case ReclaimSafety::safe: return QColor(50, 199, 123);
+        case ReclaimSafety::regenerates: return QColor(245, 166, 35);
+        case ReclaimSafety::review: return QColor(255, 107, 94);
     }
     return QColor(255, 107, 94);
 }
@@ -143,7 +140,8 @@ QString confirmLabel(const ReclaimItems& items, bool hardDelete) {
             .arg(hardDelete ? QStringLiteral("deleted permanently") : QStringLiteral("to Trash"))
             .arg(commands);
     }
-    return hardDelete ? QStringLiteral("Delete %1 permanently").arg(total) : QStringLiteral("Move %1 to Trash").arg(total);
+    return hardDelete ? QStringLiteral("Delete %1 permanently").arg(total)
+                      : QStringLiteral("Move %1 to Trash").arg(total);
 }
 
 QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std::string, std::string>& conflicts) {
@@ -157,8 +155,9 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
     }
     const QString count = QStringLiteral("%1 items left out while their program runs.").arg(heldBack.size());
     if (programs.isEmpty()) return count;
-    return count + QStringLiteral(" Quit %1 to clear %2 caches.")
-                       .arg(joinNames(programs), programs.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+    return count +
+           QStringLiteral(" Quit %1 to clear %2 caches.")
+               .arg(joinNames(programs), programs.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
 }
 
 DoneTexts doneTexts(const DoneFacts& facts) {
@@ -184,10 +183,12 @@ DoneTexts doneTexts(const DoneFacts& facts) {
             texts.headline = QStringLiteral("Space reclaimed");
             texts.explanation = QStringLiteral("The Trash was emptied. Your free space is now updated.");
             if (e.stayed >= 1)
-                texts.explanation += QStringLiteral(" %1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
+                texts.explanation +=
+                    QStringLiteral(" %1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
         } else if (e.stayed >= 1) {
             texts.headline = QStringLiteral("The Trash could not be emptied");
-            texts.explanation = QStringLiteral("%1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
+            texts.explanation =
+                QStringLiteral("%1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
             texts.success = false;
         } else {
             texts.headline = QStringLiteral("The Trash was already empty");
@@ -203,7 +204,8 @@ DoneTexts doneTexts(const DoneFacts& facts) {
     }
     if (facts.removedFolders >= 1 && facts.hardDelete) {
         texts.headline = QStringLiteral("Deleted permanently");
-        texts.explanation = withNoUndo(QStringLiteral("The items are gone for good; they can't be restored from the Trash."));
+        texts.explanation =
+            withNoUndo(QStringLiteral("The items are gone for good; they can't be restored from the Trash."));
         return texts;
     }
     if (facts.removedFolders >= 1) {
@@ -235,11 +237,8 @@ DoneFacts doneFacts(const model::DevCleanupModel& model, bool hardDelete) {
                 ++facts.succeeded;
                 facts.ranCommands = true;
                 break;
-            case Kind::failed:
-                ++facts.failed;
-                break;
-            case Kind::skipped:
-                break;
+            case Kind::failed: ++facts.failed; break;
+            case Kind::skipped: break;
         }
     }
     return facts;
@@ -251,7 +250,8 @@ QString failureLines(const std::vector<std::pair<std::string, std::string>>& fai
         const std::string& path = failures[i].first;
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        lines.append(QStringLiteral("%1 — %2").arg(QString::fromStdString(name), QString::fromStdString(failures[i].second)));
+        lines.append(
+            QStringLiteral("%1 — %2").arg(QString::fromStdString(name), QString::fromStdString(failures[i].second)));
     }
     if (static_cast<int>(failures.size()) > shown)
         lines.append(QStringLiteral("and %1 more").arg(static_cast<qsizetype>(failures.size()) - shown));

@@ -91,14 +91,14 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
 
 // The done face of the sheet, from what happened.
 struct DoneFacts {
-    bool hardDelete = false;       // the clean-up deleted for good
-    int reclaimed = 0;             // removed (or cleaned by their tool), of at least 1 byte
-    int succeeded = 0;             // every result that removed or cleaned, 0 bytes included
-    int failed = 0;                // results that failed
-    int removedFolders = 0;        // folders moved to the Trash (or deleted, with hardDelete)
-    bool ranCommands = false;      // a tool's clean-up ran
-    qint64 freed = 0;              // bytes given back (or moved to the Trash)
-    bool trashEmptied = false;     // the Trash was emptied from the sheet
+    bool hardDelete = false;                // the clean-up deleted for good
+    int reclaimed = 0;                      // removed (or cleaned by their tool), of at least 1 byte
+    int succeeded = 0;                      // every result that removed or cleaned, 0 bytes included
+    int failed = 0;                         // results that failed
+    int removedFolders = 0;                 // folders moved to the Trash (or deleted, with hardDelete)
+    bool ranCommands = false;               // a tool's clean-up ran
+    qint64 freed = 0;                       // bytes given back (or moved to the Trash)
+    bool trashEmptied = false;              // the Trash was emptied from the sheet
     services::TrashEmptying emptying = {};  // what that emptying did
 };
 
@@ -106,7 +106,7 @@ struct DoneTexts {
     QString headline;
     QString summary;
     QString explanation;
-    bool success = true;        // the mark is the green check; false: a warning
+    bool success = true;           // the mark is the green check; false: a warning
     bool offerEmptyTrash = false;  // "Keep in Trash" and "Empty Trash & free space"; else "Done" alone
 };
 

@@ -66,8 +66,9 @@ void ReviewRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QFont methodFont = ui::monoFont(10);
     const QFontMetrics methodMetrics(methodFont);
     const QString method = QString::fromStdString(item.method.label());
-    const int methodWidth = std::min(static_cast<int>(std::ceil(QFontMetricsF(methodFont).horizontalAdvance(method))) + 2,
-                                     std::max(0, (right - row.left()) / 2));
+    const int methodWidth =
+        std::min(static_cast<int>(std::ceil(QFontMetricsF(methodFont).horizontalAdvance(method))) + 2,
+                 std::max(0, (right - row.left()) / 2));
     p->setFont(methodFont);
     p->setPen(theme.inkSoft);
     p->drawText(QRect(right - methodWidth, row.top(), methodWidth, row.height()), Qt::AlignVCenter | Qt::AlignRight,

@@ -9,15 +9,15 @@
 #include <array>
 
 #include "model/FormatBytes.h"
-#include "ui/widgets/Divider.h"
 #include "screens/survey/SurveyFigures.h"
-#include "ui/widgets/SymbolIcon.h"
 #include "ui/Contrast.h"
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/SymbolIcon.h"
 
 namespace tolm::screens {
 
@@ -41,8 +41,8 @@ ChangesSheet::ChangesSheet(const model::FolderChanges& changes, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new ui::ThemedLabel(QStringLiteral("What changed"), ui::uiFont(17, QFont::DemiBold)));
-    titles->addWidget(new ui::ThemedLabel(QStringLiteral("since your previous survey"), ui::uiFont(11),
-                                          ui::ThemeRole::inkSoft));
+    titles->addWidget(
+        new ui::ThemedLabel(QStringLiteral("since your previous survey"), ui::uiFont(11), ui::ThemeRole::inkSoft));
     header->addLayout(titles);
     header->addStretch(1);
     auto* done = new ui::CapsuleButton(QStringLiteral("Done"));

@@ -8,16 +8,16 @@
 #include <algorithm>
 
 #include "screens/survey/ClutterList.h"
-#include "ui/widgets/EmptyState.h"
 #include "screens/survey/FileTypeDisplay.h"
-#include "ui/widgets/Divider.h"
-#include "ui/widgets/FilterChip.h"
 #include "screens/survey/LargeFileList.h"
-#include "ui/widgets/SegmentedControl.h"
 #include "ui/FlowRow.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/FilterChip.h"
+#include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {
 ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
@@ -40,8 +40,8 @@ ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     titleRow->setSpacing(8);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(new ui::ThemedLabel(QStringLiteral("Clutter"), ui::uiFont(26, QFont::DemiBold),
-                                          ui::ThemeRole::ink, header));
+    titles->addWidget(
+        new ui::ThemedLabel(QStringLiteral("Clutter"), ui::uiFont(26, QFont::DemiBold), ui::ThemeRole::ink, header));
     titles->addWidget(new ui::ThemedLabel(QStringLiteral("the heaviest files in your survey"), ui::uiFont(11),
                                           ui::ThemeRole::inkSoft, header));
     titleRow->addLayout(titles);
@@ -136,8 +136,8 @@ void ClutterContent::rebuildChips() {
             delete item;
         }
         for (const ClutterChip& chip : wanted) {
-            auto* button = new ui::FilterChip(chip.type ? std::string(fileTypeSymbol(*chip.type)) : std::string(), chip.label,
-                                          chip.amount, m_chipHost);
+            auto* button = new ui::FilterChip(chip.type ? std::string(fileTypeSymbol(*chip.type)) : std::string(),
+                                              chip.label, chip.amount, m_chipHost);
             const std::optional<engine::FileType> type = chip.type;
             connect(button, &ui::FilterChip::clicked, this, [this, type] { setTypeFilter(type); });
             m_chipRow->addWidget(button);
@@ -158,8 +158,8 @@ void ClutterContent::rebuildChips() {
 }
 
 void ClutterContent::refreshList() {
-    m_list->setFiles(visibleFiles(m_topFiles, m_typeFilter,
-                                  m_sortByAge ? ClutterOrder::oldest : ClutterOrder::largest));
+    m_list->setFiles(
+        visibleFiles(m_topFiles, m_typeFilter, m_sortByAge ? ClutterOrder::oldest : ClutterOrder::largest));
 }
 
 QMenu* ClutterContent::openRowMenu(int row, QPoint globalPos) {

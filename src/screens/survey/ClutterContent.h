@@ -25,12 +25,12 @@ namespace tolm::ui {
 class EmptyState;
 class FilterChip;
 class SegmentedControl;
-}
+}  // namespace tolm::ui
 
 namespace tolm::ui {
 class FlowRow;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

@@ -10,8 +10,7 @@
 namespace tolm::screens {
 
 std::vector<engine::LargeFile> visibleFiles(const std::vector<engine::LargeFile>& topFiles,
-                                            std::optional<engine::FileType> filter,
-                                            ClutterOrder order) {
+                                            std::optional<engine::FileType> filter, ClutterOrder order) {
     std::vector<engine::LargeFile> files;
     files.reserve(topFiles.size());
     for (const engine::LargeFile& file : topFiles) {
@@ -34,10 +33,9 @@ qint64 totalSize(const std::vector<engine::LargeFile>& files) {
     return sum;
 }
 
-std::vector<ClutterChip> clutterChips(
-    const std::vector<engine::LargeFile>& topFiles,
-    const std::vector<std::pair<engine::FileType, engine::TypeTally>>& typeBreakdown,
-    std::optional<engine::FileType> filter) {
+std::vector<ClutterChip> clutterChips(const std::vector<engine::LargeFile>& topFiles,
+                                      const std::vector<std::pair<engine::FileType, engine::TypeTally>>& typeBreakdown,
+                                      std::optional<engine::FileType> filter) {
     std::vector<ClutterChip> chips;
     chips.reserve(typeBreakdown.size() + 1);
     chips.push_back({std::nullopt, QStringLiteral("All"), totalSize(topFiles), !filter.has_value()});

@@ -27,8 +27,7 @@ enum class ClutterOrder {
 // stable sort, so files with equal keys keep their order in topFiles: equally
 // old files stay largest first.
 std::vector<engine::LargeFile> visibleFiles(const std::vector<engine::LargeFile>& topFiles,
-                                            std::optional<engine::FileType> filter,
-                                            ClutterOrder order);
+                                            std::optional<engine::FileType> filter, ClutterOrder order);
 
 // Sum of the files' allocated bytes.
 qint64 totalSize(const std::vector<engine::LargeFile>& files);
@@ -46,10 +45,9 @@ struct ClutterChip {
 // "All" with the sum of the listed files, then one chip per entry of
 // `typeBreakdown` (already largest first) that holds at least one byte, with
 // that type's survey-wide total. A filter whose type has no chip selects none.
-std::vector<ClutterChip> clutterChips(
-    const std::vector<engine::LargeFile>& topFiles,
-    const std::vector<std::pair<engine::FileType, engine::TypeTally>>& typeBreakdown,
-    std::optional<engine::FileType> filter);
+std::vector<ClutterChip> clutterChips(const std::vector<engine::LargeFile>& topFiles,
+                                      const std::vector<std::pair<engine::FileType, engine::TypeTally>>& typeBreakdown,
+                                      std::optional<engine::FileType> filter);
 
 // The age of a modification time as shown beside a file: "today" below one
 // whole day (the future included), "5d ago" up to 29 days, "1mo ago" ...

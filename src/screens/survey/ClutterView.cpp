@@ -12,8 +12,7 @@
 
 namespace tolm::screens {
 
-ClutterView::ClutterView(model::AppModel& app, QWidget* parent)
-    : ClutterView(app, ui::desktopFileRevealer(), parent) {}
+ClutterView::ClutterView(model::AppModel& app, QWidget* parent) : ClutterView(app, ui::desktopFileRevealer(), parent) {}
 
 ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidget* parent)
     : QWidget(parent),
@@ -30,7 +29,6 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
     m_scaffold->setScanLabel(QStringLiteral("Find large files"));
     m_scaffold->setScanningLabel(QStringLiteral("Hunting for heavy files\u2026"));
     m_scaffold->setContent(m_content);
-
 
     connect(m_content, &ClutterContent::revealRequested, this,
             [this](const engine::LargeFile& file) { revealInFinder(file); });

@@ -22,7 +22,7 @@ class AppModel;
 namespace tolm::ui {
 class FileRevealer;
 class ModuleScaffold;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

@@ -12,8 +12,8 @@
 #include "ui/Symbols.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
-#include "ui/widgets/SafetyBadge.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/SafetyBadge.h"
 #include "ui/widgets/SymbolIcon.h"
 
 namespace tolm::screens {

@@ -10,13 +10,11 @@
 
 #include "ui/Sheet.h"
 
-
-
 namespace tolm::ui {
 class CapsuleButton;
 class SafetyBadge;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

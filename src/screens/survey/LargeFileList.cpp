@@ -132,18 +132,19 @@ public:
         const double block = nameMetrics.height() + 1 + folderMetrics.height();
         const double top = g.text.center().y() - block / 2;
         ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(), t.ink,
-                 Qt::AlignLeft, Qt::ElideMiddle);
+                           Qt::AlignLeft, Qt::ElideMiddle);
         ui::drawElidedLine(*p, g.text, top + nameMetrics.height() + 1 + folderMetrics.ascent(),
-                 LargeFileModel::folderOf(file.path), folderFont(), t.inkSoft, Qt::AlignLeft, Qt::ElideMiddle);
+                           LargeFileModel::folderOf(file.path), folderFont(), t.inkSoft, Qt::AlignLeft,
+                           Qt::ElideMiddle);
 
         auto centredBaseline = [&](const QFont& font) {
             const QFontMetricsF m(font);
             return row.center().y() + (m.ascent() - m.descent()) / 2;
         };
         ui::drawElidedLine(*p, g.age, centredBaseline(ageFont()), ageLabel(file.modified), ageFont(), t.inkSoft,
-                 Qt::AlignRight, Qt::ElideRight);
+                           Qt::AlignRight, Qt::ElideRight);
         ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
-                 Qt::AlignRight, Qt::ElideRight);
+                           Qt::AlignRight, Qt::ElideRight);
         ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
         if (ui::showsRowFocusRing(option)) {
             p->setPen(QPen(t.accent, 1.5));

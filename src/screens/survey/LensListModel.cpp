@@ -8,8 +8,7 @@ namespace tolm::screens {
 
 QString displayText(const std::string& raw) { return QFile::decodeName(QByteArray::fromStdString(raw)); }
 
-LensListModel::LensListModel(const LensState& state, QObject* parent)
-    : QAbstractListModel(parent), m_state(state) {}
+LensListModel::LensListModel(const LensState& state, QObject* parent) : QAbstractListModel(parent), m_state(state) {}
 
 void LensListModel::setItems(std::vector<NodePtr> items) {
     beginResetModel();
@@ -26,28 +25,19 @@ void LensListModel::ticksChanged() {
     if (!m_items.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 
-int LensListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_items.size());
-}
+int LensListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
 
 QVariant LensListModel::data(const QModelIndex& index, int role) const {
     const NodePtr n = node(index);
     if (!n) return {};
     switch (role) {
-        case Qt::DisplayRole:
-            return displayText(n->name);
-        case Qt::DecorationRole:
-            return folderIcon(displayText(n->path()));
-        case Qt::CheckStateRole:
-            return m_state.isSelected(n->path()) ? Qt::Checked : Qt::Unchecked;
-        case nodeSizeRole:
-            return qint64(n->size);
-        case hasChildrenRole:
-            return !n->children.empty();
-        case pathRole:
-            return displayText(n->path());
-        default:
-            return {};
+        case Qt::DisplayRole: return displayText(n->name);
+        case Qt::DecorationRole: return folderIcon(displayText(n->path()));
+        case Qt::CheckStateRole: return m_state.isSelected(n->path()) ? Qt::Checked : Qt::Unchecked;
+        case nodeSizeRole: return qint64(n->size);
+        case hasChildrenRole: return !n->children.empty();
+        case pathRole: return displayText(n->path());
+        default: return {};
     }
 }
 

@@ -32,9 +32,7 @@ QRect LensRowDelegate::infoRect(const QRect& row) {
     return {checkRect(row).right() + 1 + kSpacing, row.center().y() - kBox / 2, kBox, kBox};
 }
 
-QSize LensRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
-    return {240, kRowHeight};
-}
+QSize LensRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {240, kRowHeight}; }
 
 void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ui::TolmTheme theme = ui::themeOf(option.widget);
@@ -76,8 +74,8 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
 
     const QFont nameFont = ui::uiFont(13);
     const int nameLeft = iconLeft + kIcon + kSpacing;
-    const QString name = QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(),
-                                                           Qt::ElideMiddle, std::max(0, right - nameLeft));
+    const QString name = QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
+                                                           std::max(0, right - nameLeft));
     p->setFont(nameFont);
     p->setPen(theme.ink);
     p->drawText(QRect(nameLeft, row.top(), std::max(0, right - nameLeft), row.height()),

@@ -16,8 +16,7 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     for (const auto& child : node->children) {
         if (child && child->size >= 1) items.push_back(child);
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
+    std::stable_sort(items.begin(), items.end(), [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
     return items;
 }
 
@@ -93,9 +92,8 @@ void LensState::relink(const NodePtr& root) {
     m_selected = std::move(selected);
 }
 
-LensState::RemovalResult LensState::removeSelected(
-    const std::function<bool(const NodePtr&)>& move,
-    const std::function<bool(const std::string&)>& isProtected) {
+LensState::RemovalResult LensState::removeSelected(const std::function<bool(const NodePtr&)>& move,
+                                                   const std::function<bool(const std::string&)>& isProtected) {
     RemovalResult result;
     for (const auto& node : outermostSelected()) {
         const std::string path = node->path();

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "engine/PathText.h"
@@ -163,10 +163,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* selectRow = new QHBoxLayout;
     selectRow->setContentsMargins(14, 0, 14, 6);
     selectRow->setSpacing(6);
-    selectRow->addWidget(new ui::ThemedLabel(QStringLiteral("Select:"), ui::uiFont(11), ui::ThemeRole::inkSoft,
-                                             listColumn));
-    m_selectButton = new ui::PlainButton(QStringLiteral("None"), ui::uiFont(11, QFont::Medium), ui::ThemeRole::ink,
-                                         {}, listColumn);
+    selectRow->addWidget(
+        new ui::ThemedLabel(QStringLiteral("Select:"), ui::uiFont(11), ui::ThemeRole::inkSoft, listColumn));
+    m_selectButton =
+        new ui::PlainButton(QStringLiteral("None"), ui::uiFont(11, QFont::Medium), ui::ThemeRole::ink, {}, listColumn);
     auto* menu = new QMenu(m_selectButton);
     m_selectAll = menu->addAction(QStringLiteral("All"));
     m_selectNone = menu->addAction(QStringLiteral("None"));
@@ -375,8 +375,9 @@ void MapView::reviewAndRemove() {
     question.title = QStringLiteral("Review and Remove");
     if (!going.isEmpty()) {
         const QString size = model::formatBytes(total);
-        question.title = going.size() == 1 ? QStringLiteral("Move 1 folder (%1) to the Trash?").arg(size)
-                                           : QStringLiteral("Move %1 folders (%2) to the Trash?").arg(going.size()).arg(size);
+        question.title = going.size() == 1
+                             ? QStringLiteral("Move 1 folder (%1) to the Trash?").arg(size)
+                             : QStringLiteral("Move %1 folders (%2) to the Trash?").arg(going.size()).arg(size);
         question.paths = going;
         question.bytes = total;
         question.itemNoun = QStringLiteral("folder");
@@ -384,8 +385,9 @@ void MapView::reviewAndRemove() {
         question.action = QStringLiteral("Move to Trash");
     }
     if (!kept.isEmpty()) {
-        question.keptNote = QStringLiteral("These stay where they are: the whole disk, the home folder and the survey's "
-                                           "own folders are never moved.");
+        question.keptNote = QStringLiteral(
+            "These stay where they are: the whole disk, the home folder and the survey's "
+            "own folders are never moved.");
         question.keptPaths = kept;
     }
     const QPointer<MapView> guard(this);
@@ -472,10 +474,10 @@ void MapView::refresh(bool rows) {
     m_title->setText(current ? displayText(nodeTitle(path)) : QStringLiteral("—"));
     m_folderName->setText(displayText(nodeTitle(path)));
     m_folderIcon->setPixmap(folderIcon(displayText(path)).pixmap(34, 34));
-    m_folderLine->setText(current ? model::formatBytes(current->size) + QStringLiteral(" · ") +
-                                        QString::number(qlonglong(current->children.size())) +
-                                        QStringLiteral(" folders")
-                                  : QString());
+    m_folderLine->setText(current
+                              ? model::formatBytes(current->size) + QStringLiteral(" · ") +
+                                    QString::number(qlonglong(current->children.size())) + QStringLiteral(" folders")
+                              : QString());
 
     const auto count = qlonglong(m_state.selected().size());
     m_selectButton->setText(count == 0 ? QStringLiteral("None") : QString::number(count));

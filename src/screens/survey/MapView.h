@@ -32,7 +32,7 @@ class PlainButton;
 class ModuleScaffold;
 class ThemedLabel;
 struct BubbleSlice;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 

@@ -10,12 +10,9 @@
 
 #include "model/FormatBytes.h"
 #include "screens/survey/FileTypeDisplay.h"
-#include "ui/widgets/Divider.h"
-#include "ui/widgets/PlainButton.h"
 #include "screens/survey/ReviewPill.h"
 #include "screens/survey/SurveyFigures.h"
 #include "screens/survey/SurveyView.h"
-#include "ui/widgets/SymbolIcon.h"
 #include "ui/Card.h"
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
@@ -26,6 +23,9 @@
 #include "ui/ThemedLabel.h"
 #include "ui/TrashBanner.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Divider.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SymbolIcon.h"
 
 namespace tolm::screens {
 
@@ -107,16 +107,17 @@ QWidget* SurveyView::buildSummaryCard() {
     QVBoxLayout* lines = stack(text, 5);
     const qint64 total = m_app.reclaimableTotal();
     if (total >= 1) {
-        lines->addWidget(new ui::ThemedLabel(QStringLiteral("You can reclaim"), ui::uiFont(11), ui::ThemeRole::inkSoft));
-        auto* figure = new ui::NumericLabel(model::formatBytes(total), ui::monoFont(40, QFont::Medium),
-                                            ui::ThemeRole::accent);
+        lines->addWidget(
+            new ui::ThemedLabel(QStringLiteral("You can reclaim"), ui::uiFont(11), ui::ThemeRole::inkSoft));
+        auto* figure =
+            new ui::NumericLabel(model::formatBytes(total), ui::monoFont(40, QFont::Medium), ui::ThemeRole::accent);
         lines->addWidget(figure);
         const auto breakdown = m_app.typeBreakdown();
         std::optional<engine::FileType> largest;
         if (!breakdown.empty()) largest = breakdown.front().first;
-        lines->addWidget(new ui::ThemedLabel(
-            reclaimDetailText(static_cast<qsizetype>(m_app.reclaimables().size()), largest), ui::uiFont(12),
-            ui::ThemeRole::inkSoft));
+        lines->addWidget(
+            new ui::ThemedLabel(reclaimDetailText(static_cast<qsizetype>(m_app.reclaimables().size()), largest),
+                                ui::uiFont(12), ui::ThemeRole::inkSoft));
     } else {
         lines->addWidget(new ui::ThemedLabel(QStringLiteral("Clean drive"), ui::uiFont(20, QFont::DemiBold)));
         auto* detail = new ui::ThemedLabel(cleanDriveText(scannedTotal(m_app)), ui::uiFont(12), ui::ThemeRole::inkSoft);
@@ -234,15 +235,15 @@ QWidget* SurveyView::buildTrendsCard() {
     column->addLayout(row);
 
     if (const std::optional<qint64> days = m_app.daysUntilFull()) {
-        auto* projection = new ui::ThemedLabel(projectionText(*days), ui::uiFont(11),
-                                               *days > kProjectionAlertDays ? ui::ThemeRole::inkSoft
-                                                                            : ui::ThemeRole::alert);
+        auto* projection =
+            new ui::ThemedLabel(projectionText(*days), ui::uiFont(11),
+                                *days > kProjectionAlertDays ? ui::ThemeRole::inkSoft : ui::ThemeRole::alert);
         projection->setObjectName(QStringLiteral("projection"));
         column->addWidget(projection);
     }
     if (m_app.folderChanges()) {
         auto* changes = new ui::PlainButton(QStringLiteral("What changed since last scan"), ui::uiFont(12),
-                                        ui::ThemeRole::accent, "clock.arrow.circlepath");
+                                            ui::ThemeRole::accent, "clock.arrow.circlepath");
         changes->setObjectName(QStringLiteral("changesButton"));
         connect(changes, &QAbstractButton::clicked, this, &SurveyView::openChanges);
         column->addWidget(changes, 0, Qt::AlignLeft);
@@ -268,8 +269,9 @@ QWidget* SurveyView::buildLargestFilesCard() {
         const engine::LargeFile& file = files[i];
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(new ui::SymbolIcon(std::string(fileTypeSymbol(file.type)), 12, ui::ThemeRole::inkSoft, nullptr, 18),
-                       0, Qt::AlignVCenter);
+        row->addWidget(
+            new ui::SymbolIcon(std::string(fileTypeSymbol(file.type)), 12, ui::ThemeRole::inkSoft, nullptr, 18), 0,
+            Qt::AlignVCenter);
         auto* name = new ui::ThemedLabel(lastPathComponent(QString::fromUtf8(file.path)), ui::uiFont(12));
         name->setObjectName(QStringLiteral("largeFileName"));
         name->setElideMode(Qt::ElideMiddle);

@@ -7,9 +7,6 @@
 #include <QVBoxLayout>
 
 #include "screens/survey/ChangesSheet.h"
-#include "ui/widgets/FeaturePill.h"
-#include "ui/widgets/PlainButton.h"
-#include "ui/widgets/ScrollColumn.h"
 #include "screens/survey/SurveyFigures.h"
 #include "services/VolumeInfo.h"
 #include "ui/DeviceHeader.h"
@@ -18,6 +15,9 @@
 #include "ui/ScanButton.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
@@ -125,8 +125,8 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     });
     // Results read these; a survey's end changes several at once, so they are
     // gathered into one rebuild.
-    for (auto signal : {&model::AppModel::insightsChanged, &model::AppModel::historyChanged,
-                        &model::AppModel::rootChanged}) {
+    for (auto signal :
+         {&model::AppModel::insightsChanged, &model::AppModel::historyChanged, &model::AppModel::rootChanged}) {
         connect(&app, signal, this, &SurveyView::scheduleResults);
     }
     // The view is built as it comes on screen: read the volume before the

@@ -40,7 +40,6 @@ class ThemedLabel;
 
 namespace tolm::screens {
 
-
 // The scan action shared by the survey screens: starts a survey (ignored by
 // the model while one runs) and does nothing else.
 void runSurveyAction(model::AppModel& app);

@@ -48,8 +48,7 @@ void HealthModel::freeUpRAM() {
 }
 
 void HealthModel::flushDNS() {
-    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); },
-              false);
+    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); }, false);
 }
 
 void HealthModel::runAction(std::function<std::string()> work, bool refreshAfter) {
@@ -62,11 +61,15 @@ void HealthModel::runAction(std::function<std::string()> work, bool refreshAfter
 }
 
 void HealthModel::setCpuUsage(double value) { model::assign(this, m_cpuUsage, value, &HealthModel::cpuUsageChanged); }
-void HealthModel::setMemory(services::MemoryStats value) { model::replace(this, m_memory, value, &HealthModel::memoryChanged); }
+void HealthModel::setMemory(services::MemoryStats value) {
+    model::replace(this, m_memory, value, &HealthModel::memoryChanged);
+}
 void HealthModel::setVolume(std::optional<services::VolumeInfo> value) {
     model::assign(this, m_volume, value, &HealthModel::volumeChanged);
 }
-void HealthModel::setPower(services::PowerInfo value) { model::replace(this, m_power, value, &HealthModel::powerChanged); }
+void HealthModel::setPower(services::PowerInfo value) {
+    model::replace(this, m_power, value, &HealthModel::powerChanged);
+}
 void HealthModel::setUptime(double value) { model::assign(this, m_uptime, value, &HealthModel::uptimeChanged); }
 void HealthModel::setBusy(bool value) { model::assign(this, m_busy, value, &HealthModel::busyChanged); }
 void HealthModel::setLastOutput(std::optional<QString> value) {

@@ -18,8 +18,8 @@ double healthScore(const HealthReadings& readings) {
     const auto& volume = readings.volume;
     if (volume && volume->total >= 1) {
         weight = 0.9;
-        const double used =
-            static_cast<double>(std::max<int64_t>(volume->total - volume->available, 0)) / static_cast<double>(volume->total);
+        const double used = static_cast<double>(std::max<int64_t>(volume->total - volume->available, 0)) /
+                            static_cast<double>(volume->total);
         points += used < 0.75 ? 0.5 : used < 0.9 ? 0.3 : used < 0.97 ? 0.15 : 0.025;
     }
 
@@ -52,33 +52,33 @@ HealthGrade healthGrade(double score) {
 
 QString gradeLabel(HealthGrade grade) {
     switch (grade) {
-    case HealthGrade::excellent: return QStringLiteral("Excellent");
-    case HealthGrade::good: return QStringLiteral("Good");
-    case HealthGrade::fair: return QStringLiteral("Fair");
-    case HealthGrade::attention: return QStringLiteral("Requires Attention");
-    case HealthGrade::critical: return QStringLiteral("Critical");
+        case HealthGrade::excellent: return QStringLiteral("Excellent");
+        case HealthGrade::good: return QStringLiteral("Good");
+        case HealthGrade::fair: return QStringLiteral("Fair");
+        case HealthGrade::attention: return QStringLiteral("Requires Attention");
+        case HealthGrade::critical: return QStringLiteral("Critical");
     }
     return {};
 }
 
 QColor gradeColor(HealthGrade grade) {
     switch (grade) {
-    case HealthGrade::excellent: return QColor(0x5B, 0xC8, 0xFA);
-    case HealthGrade::good: return QColor(0x2F, 0xD3, 0xA5);
-    case HealthGrade::fair: return QColor(0xF5, 0xC8, 0x4B);
-    case HealthGrade::attention: return QColor(0xF5, 0xA6, 0x23);
-    case HealthGrade::critical: return QColor(0xFF, 0x5A, 0x4D);
+        case HealthGrade::excellent: return QColor(0x5B, 0xC8, 0xFA);
+        case HealthGrade::good: return QColor(0x2F, 0xD3, 0xA5);
+        case HealthGrade::fair: return QColor(0xF5, 0xC8, 0x4B);
+        case HealthGrade::attention: return QColor(0xF5, 0xA6, 0x23);
+        case HealthGrade::critical: return QColor(0xFF, 0x5A, 0x4D);
     }
     return {};
 }
 
 QString healthMessage(HealthGrade grade) {
     switch (grade) {
-    case HealthGrade::excellent: return QStringLiteral("Everything looks great — plenty of headroom.");
-    case HealthGrade::good: return QStringLiteral("Your computer is in good shape.");
-    case HealthGrade::fair: return QStringLiteral("A cleanup would help free things up.");
-    case HealthGrade::attention: return QStringLiteral("Worth reclaiming space and easing load.");
-    case HealthGrade::critical: return QStringLiteral("Low on resources — clean up soon.");
+        case HealthGrade::excellent: return QStringLiteral("Everything looks great — plenty of headroom.");
+        case HealthGrade::good: return QStringLiteral("Your computer is in good shape.");
+        case HealthGrade::fair: return QStringLiteral("A cleanup would help free things up.");
+        case HealthGrade::attention: return QStringLiteral("Worth reclaiming space and easing load.");
+        case HealthGrade::critical: return QStringLiteral("Low on resources — clean up soon.");
     }
     return {};
 }

@@ -20,10 +20,9 @@
 #include "ui/Card.h"
 #include "ui/Eyebrow.h"
 #include "ui/FlowRow.h"
-#include "ui/HelpLink.h"
 #include "ui/Fonts.h"
+#include "ui/HelpLink.h"
 #include "ui/ModuleHeader.h"
-#include "ui/widgets/ScrollColumn.h"
 #include "ui/ModuleProgressBar.h"
 #include "ui/RingGauge.h"
 #include "ui/Symbols.h"
@@ -33,6 +32,7 @@
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolButton.h"
 
@@ -98,10 +98,11 @@ private:
 };
 
 HealthView::HealthView(model::AppModel& app, QWidget* parent)
-    : HealthView(app, HealthModel::Backend::system(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
+    : HealthView(
+          app, HealthModel::Backend::system(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
 
-HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend,
-                       std::function<void(model::Screen)> openHelp, QWidget* parent)
+HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend, std::function<void(model::Screen)> openHelp,
+                       QWidget* parent)
     : QWidget(parent),
       m_app(app),
       m_model(new HealthModel(std::move(backend), app.home(), this)),
@@ -275,10 +276,8 @@ QWidget* HealthView::buildImprove() {
         QString title;
     };
     const Pill pills[] = {
-        {"sparkles", reclaimOfferTitle(false, 0)},
-        {"memorychip", QStringLiteral("Free up RAM")},
-        {"network", QStringLiteral("Flush DNS cache")},
-        {"doc.on.doc", QStringLiteral("Find duplicates")},
+        {"sparkles", reclaimOfferTitle(false, 0)},         {"memorychip", QStringLiteral("Free up RAM")},
+        {"network", QStringLiteral("Flush DNS cache")},    {"doc.on.doc", QStringLiteral("Find duplicates")},
         {"tray.full", QStringLiteral("Find large files")},
     };
     for (const Pill& pill : pills) {
@@ -394,8 +393,7 @@ void HealthView::showGrade() {
 
 void HealthView::showImprove() {
     const bool busy = m_model->busy();
-    const bool offer =
-        m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1;
+    const bool offer = m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1;
     ui::CapsuleButton* first = m_buttons.front();
     first->setText(reclaimOfferTitle(offer, m_app.safeReclaimableBytes()));
     first->updateGeometry();

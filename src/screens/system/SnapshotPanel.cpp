@@ -25,22 +25,21 @@ void SnapshotPanel::refreshSnapshots() {
 void SnapshotPanel::loadSnapshots() {
     const quint64 generation = ++m_newestListing;
     QPointer<SnapshotPanel> self(this);
-    systemTasks().run(
-        [services = m_services] { return services::listSnapshots(kSnapshotVolume, *services.source); },
-        [self, generation](services::SnapshotList list) {
-            if (!self || generation != self->m_newestListing) return;  // left, or a newer listing runs
-            self->m_loading = false;
-            self->m_snapshots = std::move(list.snapshots);
-            self->m_failure = QString::fromStdString(list.failure);
-            if (!list.available) {
-                self->m_listing = Listing::noTool;
-            } else if (!list.failure.empty()) {
-                self->m_listing = Listing::failed;
-            } else {
-                self->m_listing = Listing::listed;
-            }
-            emit self->changed();
-        });
+    systemTasks().run([services = m_services] { return services::listSnapshots(kSnapshotVolume, *services.source); },
+                      [self, generation](services::SnapshotList list) {
+                          if (!self || generation != self->m_newestListing) return;  // left, or a newer listing runs
+                          self->m_loading = false;
+                          self->m_snapshots = std::move(list.snapshots);
+                          self->m_failure = QString::fromStdString(list.failure);
+                          if (!list.available) {
+                              self->m_listing = Listing::noTool;
+                          } else if (!list.failure.empty()) {
+                              self->m_listing = Listing::failed;
+                          } else {
+                              self->m_listing = Listing::listed;
+                          }
+                          emit self->changed();
+                      });
 }
 
 void SnapshotPanel::thinAction() {
@@ -53,9 +52,8 @@ void SnapshotPanel::deleteAction(const services::LocalSnapshot& snapshot) {
     if (!snapshot.purgeable) return;
     // The snapshot travels by value: the command names its number, whatever
     // the list shows by the time the prompt is answered.
-    runCommand([snapshot](const SnapshotServices& s) {
-        return services::deleteSnapshot(snapshot, *s.source, *s.runner);
-    });
+    runCommand(
+        [snapshot](const SnapshotServices& s) { return services::deleteSnapshot(snapshot, *s.source, *s.runner); });
 }
 
 void SnapshotPanel::runCommand(std::function<std::string(const SnapshotServices&)> command) {
@@ -67,7 +65,8 @@ void SnapshotPanel::runCommand(std::function<std::string(const SnapshotServices&
                       [self](std::string text) {
                           if (!self) return;
                           self->m_actionRunning = false;
-                          self->m_lastActionOutput = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+                          self->m_lastActionOutput =
+                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
                           self->m_loading = true;
                           emit self->changed();
                           self->loadSnapshots();

@@ -1,9 +1,9 @@
 #include "screens/system/SystemPage.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QLayoutItem>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "engine/DiskImageAdvice.h"
@@ -31,8 +31,8 @@
 namespace tolm::screens {
 namespace {
 
-using ui::ThemeRole;
 using ui::ThemedLabel;
+using ui::ThemeRole;
 
 // The disk-image rows' tint.
 const QColor kDiskTint(0x7C, 0x83, 0xFF);
@@ -150,9 +150,9 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
     // Disk images & VMs.
     m_diskRows = addCard(column, 10, &m_diskCard);
     m_diskRows->addWidget(new ui::Eyebrow(QStringLiteral("Disk images & VMs")));
-    m_diskRows->addWidget(note(QStringLiteral(
-        "Big disk-image and virtual-machine files. These often hold far more space than they really use "
-        "\u2014 compacting reclaims it.")));
+    m_diskRows->addWidget(note(
+        QStringLiteral("Big disk-image and virtual-machine files. These often hold far more space than they really use "
+                       "\u2014 compacting reclaims it.")));
 
     // Local snapshots.
     m_snapshotRows = addCard(column, 12);
@@ -166,9 +166,11 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
     // Protected areas.
     QVBoxLayout* protectedRows = addCard(column, 6);
     protectedRows->addWidget(new ui::Eyebrow(QStringLiteral("Protected areas")));
-    protectedRows->addWidget(note(QStringLiteral(
-        "Folders that only the administrator can read stay invisible to Tolm \u2014 it can't list them, and "
-        "never claims to. The gap between your survey and the volume total lives there."), 12));
+    protectedRows->addWidget(
+        note(QStringLiteral(
+                 "Folders that only the administrator can read stay invisible to Tolm \u2014 it can't list them, and "
+                 "never claims to. The gap between your survey and the volume total lives there."),
+             12));
     m_blocked = note({});
     protectedRows->addWidget(m_blocked);
 
@@ -199,13 +201,14 @@ void SystemPage::showCapacity() {
         m_capacity->addWidget(note(QStringLiteral("Volume capacity unavailable."), 12));
         return;
     }
-    m_capacity->addWidget(row(28, {
-        new ui::StatBlock(QStringLiteral("total"), model::formatBytes(figures->total), false),
-        new ui::StatBlock(QStringLiteral("used"), model::formatBytes(figures->used), false),
-        new ui::StatBlock(QStringLiteral("free"), model::formatBytes(figures->free), false),
-        new ui::StatBlock(QStringLiteral("reserved"), model::formatBytes(figures->reserved), true),
-        nullptr,
-    }));
+    m_capacity->addWidget(
+        row(28, {
+                    new ui::StatBlock(QStringLiteral("total"), model::formatBytes(figures->total), false),
+                    new ui::StatBlock(QStringLiteral("used"), model::formatBytes(figures->used), false),
+                    new ui::StatBlock(QStringLiteral("free"), model::formatBytes(figures->free), false),
+                    new ui::StatBlock(QStringLiteral("reserved"), model::formatBytes(figures->reserved), true),
+                    nullptr,
+                }));
     m_capacity->addWidget(note(QStringLiteral(
         "Reserved space is kept back by the file system for the administrator; ordinary programs can't use "
         "it. It's not junk.")));
@@ -280,9 +283,11 @@ void SystemPage::showSnapshots() {
     switch (m_panel.listing()) {
         case SnapshotPanel::Listing::notYet: break;
         case SnapshotPanel::Listing::noTool:
-            m_snapshotRows->addWidget(note(QStringLiteral(
-                "No snapshot tool is set up for this computer's system volume \u2014 snapper isn't installed, "
-                "or has no configuration for /."), 12));
+            m_snapshotRows->addWidget(
+                note(QStringLiteral(
+                         "No snapshot tool is set up for this computer's system volume \u2014 snapper isn't installed, "
+                         "or has no configuration for /."),
+                     12));
             return;
         case SnapshotPanel::Listing::failed:
             m_snapshotRows->addWidget(
@@ -307,12 +312,12 @@ void SystemPage::showSnapshots() {
         remove->setAccessibleName(QStringLiteral("Delete snapshot ") + QString::fromStdString(snapshot.name));
         connect(remove, &QAbstractButton::clicked, this, [this, snapshot] { m_panel.deleteAction(snapshot); });
         m_snapshotRows->addWidget(row(10, {
-            new KindBadge(snapshotKindText(snapshot), snapshot.isOSUpdate),
-            new ThemedLabel(snapshotDateText(snapshot), ui::uiFont(12)),
-            nullptr,
-            state,
-            remove,
-        }));
+                                              new KindBadge(snapshotKindText(snapshot), snapshot.isOSUpdate),
+                                              new ThemedLabel(snapshotDateText(snapshot), ui::uiFont(12)),
+                                              nullptr,
+                                              state,
+                                              remove,
+                                          }));
     }
     m_snapshotRows->addWidget(new ui::Divider);
     auto* thin = new ui::CapsuleButton(QStringLiteral("Thin 5 GB"), ui::uiFont(12, QFont::Medium), QSize(12, 6));

@@ -14,7 +14,7 @@ class AppModel;
 namespace tolm::ui {
 class FileRevealer;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 class QVBoxLayout;
 
@@ -24,8 +24,7 @@ class SnapshotPanel;
 
 class SystemPage final : public QWidget {
 public:
-    SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevealer& revealer,
-               QWidget* parent = nullptr);
+    SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevealer& revealer, QWidget* parent = nullptr);
 
 private:
     void showCapacity();
@@ -37,7 +36,7 @@ private:
     model::AppModel& m_app;
     SnapshotPanel& m_panel;
     ui::FileRevealer& m_revealer;
-    QVBoxLayout* m_capacity;   // the Capacity card's rows below its eyebrow
+    QVBoxLayout* m_capacity;  // the Capacity card's rows below its eyebrow
     QWidget* m_diskCard;
     QVBoxLayout* m_diskRows;
     QVBoxLayout* m_snapshotRows;

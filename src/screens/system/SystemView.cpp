@@ -13,8 +13,7 @@ namespace tolm::screens {
 SystemView::SystemView(model::AppModel& app, QWidget* parent)
     : SystemView(app, systemSnapshotServices(), ui::desktopFileRevealer(), parent) {}
 
-SystemView::SystemView(model::AppModel& app, SnapshotServices services, ui::FileRevealer& revealer,
-                       QWidget* parent)
+SystemView::SystemView(model::AppModel& app, SnapshotServices services, ui::FileRevealer& revealer, QWidget* parent)
     : QWidget(parent),
       m_app(app),
       m_panel(new SnapshotPanel(std::move(services), this)),

@@ -16,7 +16,7 @@ class AppModel;
 namespace tolm::ui {
 class FileRevealer;
 class ModuleScaffold;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 
@@ -26,8 +26,7 @@ class SystemView final : public QWidget {
 public:
     explicit SystemView(model::AppModel& app, QWidget* parent = nullptr);
     // `revealer` must outlive the view.
-    SystemView(model::AppModel& app, SnapshotServices services, ui::FileRevealer& revealer,
-               QWidget* parent = nullptr);
+    SystemView(model::AppModel& app, SnapshotServices services, ui::FileRevealer& revealer, QWidget* parent = nullptr);
 
     SnapshotPanel& snapshots() { return *m_panel; }
 

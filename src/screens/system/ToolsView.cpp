@@ -32,8 +32,8 @@ public:
         layout->setContentsMargins(14, 14, 14, 14);
         layout->setSpacing(14);
         const ui::SymbolTile::Look look{40, 10, 17};
-        layout->addWidget(new ui::SymbolTile(std::string(model::symbol(tool.screen)), look, ui::tint(tool.screen)),
-                          0, Qt::AlignTop);
+        layout->addWidget(new ui::SymbolTile(std::string(model::symbol(tool.screen)), look, ui::tint(tool.screen)), 0,
+                          Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(6);
         texts->addWidget(new ui::ThemedLabel(text(model::title(tool.screen)), ui::uiFont(14, QFont::Medium)));
@@ -61,8 +61,8 @@ ToolsView::ToolsView(QWidget* parent) : QWidget(parent) {
     outer->addWidget(scroll);
     QVBoxLayout* column = scroll->column();
 
-    column->addWidget(new ui::ModuleHeader(model::Screen::tools, QStringLiteral("Tools"),
-                                           QStringLiteral("everything Tolm can do")));
+    column->addWidget(
+        new ui::ModuleHeader(model::Screen::tools, QStringLiteral("Tools"), QStringLiteral("everything Tolm can do")));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(14);

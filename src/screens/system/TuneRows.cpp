@@ -68,9 +68,9 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
     row->addLayout(texts, 1);
 
     if (!agent.removable) {
-        m_tag = new ui::ThemedLabel(agent.overridesSystem ? QStringLiteral("turns off a system item")
-                                                          : QStringLiteral("system"),
-                                    ui::uiFont(10), ui::ThemeRole::inkSoft);
+        m_tag = new ui::ThemedLabel(
+            agent.overridesSystem ? QStringLiteral("turns off a system item") : QStringLiteral("system"),
+            ui::uiFont(10), ui::ThemeRole::inkSoft);
         row->addWidget(m_tag);
         auto* dim = new QGraphicsOpacityEffect(this);
         dim->setOpacity(m_opacity);

@@ -17,7 +17,6 @@
 #include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleHeader.h"
-#include "ui/widgets/ScrollColumn.h"
 #include "ui/ModuleScaffold.h"
 #include "ui/Shapes.h"
 #include "ui/StatBlock.h"
@@ -28,6 +27,7 @@
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScrollColumn.h"
 
 namespace tolm::screens {
 namespace {
@@ -89,7 +89,8 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
     m_scaffold->setTitle(QStringLiteral("Tune"));
-    m_scaffold->setSubtitle(QStringLiteral("Check memory pressure, free up RAM, flush caches, and trim startup items."));
+    m_scaffold->setSubtitle(
+        QStringLiteral("Check memory pressure, free up RAM, flush caches, and trim startup items."));
     m_scaffold->setScanLabel(QStringLiteral("Check this computer"));
     m_scaffold->setScanningLabel(QStringLiteral("Scanning\u2026"));
     m_scaffold->setScanDetail({});
@@ -115,7 +116,8 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
 QWidget* TuneView::buildPage() {
     auto* scroll = new ui::ScrollColumn(kMaxPageWidth, 28, 20);
     QVBoxLayout* stack = scroll->column();
-    stack->addWidget(new ui::ModuleHeader(model::Screen::tune, QStringLiteral("Tune"), QStringLiteral("startup & memory")));
+    stack->addWidget(
+        new ui::ModuleHeader(model::Screen::tune, QStringLiteral("Tune"), QStringLiteral("startup & memory")));
     stack->addWidget(buildMemoryCard());
     stack->addWidget(buildMaintenanceCard());
     stack->addWidget(buildItemsCard());

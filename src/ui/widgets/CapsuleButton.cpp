@@ -116,8 +116,8 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     }
     painter.setPen(ink);
     painter.setFont(font());
-    painter.drawText(label, (m_symbol.empty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) |
-                                Qt::TextSingleLine, text());
+    painter.drawText(
+        label, (m_symbol.empty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text());
 }
 
 void CapsuleButton::focusInEvent(QFocusEvent* event) {

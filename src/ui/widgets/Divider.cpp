@@ -19,9 +19,8 @@ Divider::Divider(Qt::Orientation orientation, int margin, QWidget* parent)
 
 void Divider::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect line = m_orientation == Qt::Horizontal
-                           ? QRect(m_margin, m_margin, width() - 2 * m_margin, 1)
-                           : QRect(m_margin, m_margin, 1, height() - 2 * m_margin);
+    const QRect line = m_orientation == Qt::Horizontal ? QRect(m_margin, m_margin, width() - 2 * m_margin, 1)
+                                                       : QRect(m_margin, m_margin, 1, height() - 2 * m_margin);
     painter.fillRect(line, themeOf(this).hairline);
 }
 

@@ -18,8 +18,7 @@ class ThemedLabel;
 class EmptyState : public QWidget {
 public:
     // `description` may be empty (no second line).
-    EmptyState(const QString& title, std::string symbol, const QString& description = {},
-               QWidget* parent = nullptr);
+    EmptyState(const QString& title, std::string symbol, const QString& description = {}, QWidget* parent = nullptr);
 
     void setSymbolColor(std::optional<QColor> color);
 

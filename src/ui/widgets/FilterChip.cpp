@@ -59,18 +59,14 @@ QColor FilterChip::fillColor() const {
     return fill;
 }
 
-QColor FilterChip::shownFill() const {
-    return composited(fillColor(), themeOf(this).ground);
-}
+QColor FilterChip::shownFill() const { return composited(fillColor(), themeOf(this).ground); }
 
 QColor FilterChip::labelColor() const {
     // On the selected chip's amber, the ink that reads on it as it shows over the page.
     return m_selected ? inkOn(shownFill()) : themeOf(this).ink;
 }
 
-QColor FilterChip::amountColor() const {
-    return m_selected ? softInkOn(shownFill(), 0.7) : themeOf(this).inkSoft;
-}
+QColor FilterChip::amountColor() const { return m_selected ? softInkOn(shownFill(), 0.7) : themeOf(this).inkSoft; }
 
 void FilterChip::paintEvent(QPaintEvent*) {
     const TolmTheme t = themeOf(this);
@@ -88,7 +84,7 @@ void FilterChip::paintEvent(QPaintEvent*) {
     const double midY = box.center().y();
     if (!m_symbol.empty()) {
         Symbols::draw(p, QRectF(x, midY - kSymbolSize / 2, kSymbolSize, kSymbolSize), m_symbol, foreground,
-                          kSymbolSize);
+                      kSymbolSize);
         x += kSymbolSize + kGap;
     }
     // Centre each text's own line box on the chip's middle, like a

@@ -12,8 +12,7 @@
 
 namespace tolm::ui {
 
-PlainButton::PlainButton(const QString& text, const QFont& font, ThemeRole role, std::string symbol,
-                         QWidget* parent)
+PlainButton::PlainButton(const QString& text, const QFont& font, ThemeRole role, std::string symbol, QWidget* parent)
     : QAbstractButton(parent), m_role(role), m_symbol(std::move(symbol)) {
     setText(text);
     setFont(font);

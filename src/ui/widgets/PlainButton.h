@@ -20,8 +20,8 @@ namespace tolm::ui {
 class PlainButton : public QAbstractButton {
 public:
     // `symbol` may be empty; it is drawn at the font's pixel size before the text.
-    PlainButton(const QString& text, const QFont& font, ThemeRole role = ThemeRole::accent,
-                std::string symbol = {}, QWidget* parent = nullptr);
+    PlainButton(const QString& text, const QFont& font, ThemeRole role = ThemeRole::accent, std::string symbol = {},
+                QWidget* parent = nullptr);
 
     void setRole(ThemeRole role);
     // A colour that does not follow the palette; std::nullopt follows it again.

@@ -28,8 +28,7 @@ QString rawLabel(engine::ReclaimSafety safety) {
 
 }  // namespace
 
-SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, QWidget* parent)
-    : SafetyBadge(safety, Style::palette, parent) {}
+SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, QWidget* parent) : SafetyBadge(safety, Style::palette, parent) {}
 
 SafetyBadge::SafetyBadge(engine::ReclaimSafety safety, Style style, QWidget* parent)
     : QWidget(parent), m_safety(safety), m_style(style) {

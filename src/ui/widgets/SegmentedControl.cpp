@@ -1,7 +1,7 @@
 #include "ui/widgets/SegmentedControl.h"
 
-#include <QFontMetricsF>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,8 +16,8 @@
 namespace tolm::ui {
 namespace {
 
-constexpr double kInset = 2;     // track to segment
-constexpr double kPadX = 12;     // inside a segment
+constexpr double kInset = 2;  // track to segment
+constexpr double kPadX = 12;  // inside a segment
 constexpr double kHeight = 24;
 constexpr double kTrackRadius = 7;
 constexpr double kSegmentRadius = 5;

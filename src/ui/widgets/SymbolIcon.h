@@ -15,8 +15,7 @@ class SymbolIcon : public QWidget {
 public:
     // `pixelSize`: the glyph's em square; `boxWidth`: the widget's width (the
     // glyph is centred in it), 0 for the glyph's own size.
-    SymbolIcon(std::string symbol, double pixelSize, ThemeRole role, QWidget* parent = nullptr,
-               int boxWidth = 0);
+    SymbolIcon(std::string symbol, double pixelSize, ThemeRole role, QWidget* parent = nullptr, int boxWidth = 0);
 
     void setSymbol(std::string symbol);
     void setFixedColor(std::optional<QColor> color);

@@ -18,9 +18,9 @@ namespace tolm::ui {
 class SymbolTile : public QWidget {
 public:
     struct Look {
-        int side;            // the tile's fixed width and height
+        int side;  // the tile's fixed width and height
         qreal cornerRadius;
-        int glyphSize;       // pixel size of the symbol's em
+        int glyphSize;              // pixel size of the symbol's em
         float fillOpacity = 0.16f;  // of the wash behind the symbol
     };
 

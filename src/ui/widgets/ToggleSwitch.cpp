@@ -27,8 +27,7 @@ ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractBut
 
 QSize ToggleSwitch::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {kTrackWidth + kGap + metrics.horizontalAdvance(text()) + 2,
-            std::max(kTrackHeight, metrics.height())};
+    return {kTrackWidth + kGap + metrics.horizontalAdvance(text()) + 2, std::max(kTrackHeight, metrics.height())};
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -37,8 +36,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const TolmTheme theme = themeOf(this);
     const QRectF track(0.5, (height() - kTrackHeight) / 2.0, kTrackWidth, kTrackHeight);
     const bool on = isChecked();
-    painter.fillPath(capsule(track),
-                     on ? theme.accent : blended(theme.surfaceHi, theme.ink, 0.18));
+    painter.fillPath(capsule(track), on ? theme.accent : blended(theme.surfaceHi, theme.ink, 0.18));
     const double knob = kTrackHeight - 3;
     const double knobX = on ? track.right() - 1.5 - knob : track.left() + 1.5;
     painter.setPen(Qt::NoPen);

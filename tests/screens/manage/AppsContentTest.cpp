@@ -71,8 +71,7 @@ TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     EXPECT_EQ(list->rowTexts(2).total, QStringLiteral("5.1 MB"));
 
     std::vector<std::string> asked;
-    QObject::connect(&content, &AppsContent::uninstallRequested,
-                     [&](const Entry& app) { asked.push_back(app.path); });
+    QObject::connect(&content, &AppsContent::uninstallRequested, [&](const Entry& app) { asked.push_back(app.path); });
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->uninstallButtonRect(1).center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
     EXPECT_EQ(asked, (std::vector<std::string>{"/h/A/Obsidian.AppImage"}));
@@ -81,7 +80,8 @@ TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     apps.uninstall("/h/A/Obsidian.AppImage", {});
     EXPECT_EQ(list->rowCount(), 3);
     EXPECT_TRUE(content.messageVisible());
-    EXPECT_EQ(content.message(), QStringLiteral("Couldn't move /h/A/Obsidian.AppImage to the Trash: Permission denied"));
+    EXPECT_EQ(content.message(),
+              QStringLiteral("Couldn't move /h/A/Obsidian.AppImage to the Trash: Permission denied"));
 }
 
 TEST(AppsContent, AnEmptyListShowsNoAppsFound) {

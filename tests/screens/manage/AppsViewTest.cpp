@@ -177,8 +177,7 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
     AppsContent* content = m_view->content();
     AppsList* list = content->list();
     EXPECT_EQ(rowNames(list), (QStringList{"Editor", "Obsidian", "krita"}));
-    EXPECT_EQ(content->headerSubtitle(),
-              QStringLiteral("3 apps · footprint includes caches, support & containers"));
+    EXPECT_EQ(content->headerSubtitle(), QStringLiteral("3 apps · footprint includes caches, support & containers"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->apps()[0].dataTotal > 0; }, kWait));
     // By total footprint krita (5.1 MB) leads; the detail line now shows both parts.
     EXPECT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
@@ -212,11 +211,10 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
 
     // Move: the application, then its leftover; the row goes, the sheet closes.
     QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
-    EXPECT_EQ(m_fake.moved, (std::vector<std::string>{"/home/u/Applications/Obsidian-1.5.3.AppImage",
-                                                      "/home/u/.config/Obsidian"}));
+    EXPECT_EQ(m_fake.moved,
+              (std::vector<std::string>{"/home/u/Applications/Obsidian-1.5.3.AppImage", "/home/u/.config/Obsidian"}));
     EXPECT_EQ(rowNames(list), (QStringList{"Editor", "krita"}));
-    EXPECT_EQ(content->headerSubtitle(),
-              QStringLiteral("2 apps · footprint includes caches, support & containers"));
+    EXPECT_EQ(content->headerSubtitle(), QStringLiteral("2 apps · footprint includes caches, support & containers"));
     EXPECT_FALSE(content->messageVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
 }

@@ -9,9 +9,9 @@ TEST(HealthFigures, FormatUptime) {
         double seconds;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0m"}, Case{59, "0m"}, Case{59.9, "0m"}, Case{2530, "42m"}, Case{3600, "1h 0m"},
-                          Case{18420, "5h 7m"}, Case{86399, "23h 59m"}, Case{86400, "1d 0h"}, Case{90061, "1d 1h"},
-                          Case{274000, "3d 4h"}}) {
+    for (const Case& c :
+         {Case{0, "0m"}, Case{59, "0m"}, Case{59.9, "0m"}, Case{2530, "42m"}, Case{3600, "1h 0m"}, Case{18420, "5h 7m"},
+          Case{86399, "23h 59m"}, Case{86400, "1d 0h"}, Case{90061, "1d 1h"}, Case{274000, "3d 4h"}}) {
         EXPECT_EQ(formatUptime(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
     }
 }
@@ -21,17 +21,18 @@ TEST(HealthFigures, GaugeLevels) {
         double fraction;
         GaugeLevel level;
     };
-    for (const Load& c : {Load{0, GaugeLevel::fine}, Load{0.6999, GaugeLevel::fine}, Load{0.7, GaugeLevel::warning},
-                          Load{0.8999, GaugeLevel::warning}, Load{0.9, GaugeLevel::alert}, Load{1, GaugeLevel::alert}}) {
+    for (const Load& c :
+         {Load{0, GaugeLevel::fine}, Load{0.6999, GaugeLevel::fine}, Load{0.7, GaugeLevel::warning},
+          Load{0.8999, GaugeLevel::warning}, Load{0.9, GaugeLevel::alert}, Load{1, GaugeLevel::alert}}) {
         EXPECT_EQ(loadLevel(c.fraction), c.level) << c.fraction;
     }
     struct Battery {
         int64_t percent;
         GaugeLevel level;
     };
-    for (const Battery& c : {Battery{100, GaugeLevel::fine}, Battery{41, GaugeLevel::fine},
-                             Battery{40, GaugeLevel::warning}, Battery{16, GaugeLevel::warning},
-                             Battery{15, GaugeLevel::alert}, Battery{0, GaugeLevel::alert}}) {
+    for (const Battery& c :
+         {Battery{100, GaugeLevel::fine}, Battery{41, GaugeLevel::fine}, Battery{40, GaugeLevel::warning},
+          Battery{16, GaugeLevel::warning}, Battery{15, GaugeLevel::alert}, Battery{0, GaugeLevel::alert}}) {
         EXPECT_EQ(batteryLevel(c.percent), c.level) << c.percent;
     }
 }
@@ -50,8 +51,8 @@ TEST(HealthFigures, FractionsAndTexts) {
         double fraction;
         const char* text;
     };
-    for (const Percent& c : {Percent{0, "0%"}, Percent{0.004, "0%"}, Percent{0.375, "38%"},
-                             Percent{0.125, "13%"}, Percent{1, "100%"}}) {
+    for (const Percent& c :
+         {Percent{0, "0%"}, Percent{0.004, "0%"}, Percent{0.375, "38%"}, Percent{0.125, "13%"}, Percent{1, "100%"}}) {
         EXPECT_EQ(percentText(c.fraction), QString::fromUtf8(c.text)) << c.fraction;
     }
     EXPECT_EQ(memoryGBText(int64_t{16} << 30), "16 GB");

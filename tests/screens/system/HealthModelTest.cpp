@@ -163,12 +163,11 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
         const char* answer;
         const char* line;
     };
-    for (const Case& c : {Case{true, "done", tolm::services::kFreeMemoryLine},
-                          Case{true, "cancelled", tolm::services::kFreeMemoryLine},
-                          Case{true, "failed: exit 1\nno such file", tolm::services::kFreeMemoryLine},
-                          Case{false, "done", tolm::services::kFlushDNSLine},
-                          Case{false, "cancelled", tolm::services::kFlushDNSLine},
-                          Case{false, "flushed 3 entries", tolm::services::kFlushDNSLine}}) {
+    for (const Case& c :
+         {Case{true, "done", tolm::services::kFreeMemoryLine}, Case{true, "cancelled", tolm::services::kFreeMemoryLine},
+          Case{true, "failed: exit 1\nno such file", tolm::services::kFreeMemoryLine},
+          Case{false, "done", tolm::services::kFlushDNSLine}, Case{false, "cancelled", tolm::services::kFlushDNSLine},
+          Case{false, "flushed 3 entries", tolm::services::kFlushDNSLine}}) {
         Machine machine;
         machine.tree.write("/run/systemd/resolve/io.systemd.Resolve", "");
         machine.runner.answer = c.answer;

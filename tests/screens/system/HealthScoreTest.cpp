@@ -44,13 +44,16 @@ TEST(HealthScore, Examples) {
     const PowerInfo none;
     for (const Case& c : {
              Case{"all first bands", {volumeUsed(10), memoryUsed(10), 0.1, battery(90)}, 1.0, HealthGrade::excellent},
-             Case{"all first bands, no volume, no battery", {std::nullopt, memoryUsed(10), 0.1, none}, 1.0,
+             Case{"all first bands, no volume, no battery",
+                  {std::nullopt, memoryUsed(10), 0.1, none},
+                  1.0,
                   HealthGrade::excellent},
              Case{"disk 80 %", {volumeUsed(80), memoryUsed(50), 0.1, none}, 0.7 / 0.9, HealthGrade::good},
              Case{"memory 75 %", {volumeUsed(50), memoryUsed(75), 0.2, none}, 0.78 / 0.9, HealthGrade::excellent},
-             Case{"all last bands", {volumeUsed(98), memoryUsed(95), 0.95, battery(10)}, 0.175,
-                  HealthGrade::critical},
-             Case{"lowest without volume and battery", {std::nullopt, memoryUsed(95), 0.95, none}, 0.3,
+             Case{"all last bands", {volumeUsed(98), memoryUsed(95), 0.95, battery(10)}, 0.175, HealthGrade::critical},
+             Case{"lowest without volume and battery",
+                  {std::nullopt, memoryUsed(95), 0.95, none},
+                  0.3,
                   HealthGrade::attention},
              Case{"disk third band", {volumeUsed(95), memoryUsed(10), 0.1, none}, 0.55 / 0.9, HealthGrade::fair},
              Case{"cpu middle band", {std::nullopt, memoryUsed(10), 0.8, none}, 0.36 / 0.4, HealthGrade::excellent},
@@ -96,11 +99,11 @@ TEST(HealthScore, GradesAndTheirWords) {
         double score;
         HealthGrade grade;
     };
-    for (const Case& c : {Case{1.0, HealthGrade::excellent}, Case{0.85, HealthGrade::excellent},
-                          Case{0.8499, HealthGrade::good}, Case{0.7, HealthGrade::good},
-                          Case{0.6999, HealthGrade::fair}, Case{0.5, HealthGrade::fair},
-                          Case{0.4999, HealthGrade::attention}, Case{0.3, HealthGrade::attention},
-                          Case{0.2999, HealthGrade::critical}, Case{0.0, HealthGrade::critical}}) {
+    for (const Case& c :
+         {Case{1.0, HealthGrade::excellent}, Case{0.85, HealthGrade::excellent}, Case{0.8499, HealthGrade::good},
+          Case{0.7, HealthGrade::good}, Case{0.6999, HealthGrade::fair}, Case{0.5, HealthGrade::fair},
+          Case{0.4999, HealthGrade::attention}, Case{0.3, HealthGrade::attention}, Case{0.2999, HealthGrade::critical},
+          Case{0.0, HealthGrade::critical}}) {
         EXPECT_EQ(healthGrade(c.score), c.grade) << c.score;
         EXPECT_EQ(healthMessage(c.score), healthMessage(c.grade));
     }

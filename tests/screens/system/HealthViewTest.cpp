@@ -92,7 +92,8 @@ protected:
         FreshDataHome::SetUp();
         m_backend = model::test::inertBackend();
         m_backend.readVolumeInfo = [](const std::string&) {
-            return std::optional<services::VolumeInfo>(services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
+            return std::optional<services::VolumeInfo>(
+                services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
         };
         m_backend.cleanItems = [this](const std::vector<engine::Reclaimable>&) { m_cleanGate.wait(); };
         m_app = std::make_unique<model::AppModel>(m_backend);
@@ -108,7 +109,8 @@ protected:
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new HealthView(*m_app, machine.backend(volume), [this](model::Screen topic) { m_help.push_back(topic); });
+        auto* view =
+            new HealthView(*m_app, machine.backend(volume), [this](model::Screen topic) { m_help.push_back(topic); });
         layout->addWidget(view);
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_window->resize(900, 1100);
@@ -138,18 +140,18 @@ TEST_F(HealthViewTest, GaugesShowOnlyWithTheirReadings) {
         bool volume;
         std::vector<QString> captions;
     };
-    for (const Case& c : {Case{false, false, {"CPU", "Memory"}},
-                          Case{false, true, {"CPU", "Memory", "Disk"}},
-                          Case{true, false, {"CPU", "Memory", "Battery"}},
-                          Case{true, true, {"CPU", "Memory", "Disk", "Battery"}}}) {
+    for (const Case& c :
+         {Case{false, false, {"CPU", "Memory"}}, Case{false, true, {"CPU", "Memory", "Disk"}},
+          Case{true, false, {"CPU", "Memory", "Battery"}}, Case{true, true, {"CPU", "Memory", "Disk", "Battery"}}}) {
         Machine machine(c.battery);
         HealthView* view = show(machine, c.volume);
         std::vector<QString> shown;
         for (ui::RingGauge* gauge : {view->cpuGauge(), view->memoryGauge(), view->diskGauge(), view->batteryGauge()}) {
-            if (gauge->isVisible()) shown.push_back(gauge == view->cpuGauge()        ? "CPU"
-                                                    : gauge == view->memoryGauge() ? "Memory"
-                                                    : gauge == view->diskGauge()   ? "Disk"
-                                                                                   : "Battery");
+            if (gauge->isVisible())
+                shown.push_back(gauge == view->cpuGauge()      ? "CPU"
+                                : gauge == view->memoryGauge() ? "Memory"
+                                : gauge == view->diskGauge()   ? "Disk"
+                                                               : "Battery");
         }
         EXPECT_EQ(shown, c.captions);
         EXPECT_EQ(view->shownGauges().size(), c.captions.size());
@@ -238,8 +240,8 @@ TEST_F(HealthViewTest, NavigationButtons) {
         size_t button;
         model::Screen screen;
     };
-    for (const Case& c : {Case{0, model::Screen::reclaim}, Case{3, model::Screen::duplicates},
-                          Case{4, model::Screen::clutter}}) {
+    for (const Case& c :
+         {Case{0, model::Screen::reclaim}, Case{3, model::Screen::duplicates}, Case{4, model::Screen::clutter}}) {
         m_app->setSelection(model::Screen::health);
         QTest::mouseClick(buttons[c.button], Qt::LeftButton);
         EXPECT_EQ(m_app->selection(), c.screen);
@@ -276,9 +278,9 @@ TEST_F(HealthViewTest, LearnMoreOpensHelpOnTheHealthTopic) {
     EXPECT_FALSE(view->popover()->isVisible());
     QTest::mouseClick(view->infoButton(), Qt::LeftButton);
     ASSERT_TRUE(view->popover()->isVisible());
-    EXPECT_EQ(view->gradeScale()->current(), healthGrade(healthScore({view->model().volume(), view->model().memory(),
-                                                                       view->model().cpuUsage(),
-                                                                       view->model().power()})));
+    EXPECT_EQ(view->gradeScale()->current(),
+              healthGrade(healthScore(
+                  {view->model().volume(), view->model().memory(), view->model().cpuUsage(), view->model().power()})));
     QTest::mouseClick(view->learnMoreButton(), Qt::LeftButton);
     EXPECT_FALSE(view->popover()->isVisible());
     EXPECT_EQ(m_help, std::vector<model::Screen>{model::Screen::health});

@@ -12,10 +12,10 @@ TEST(TuneFigures, PressureWordAndBar) {
         const char* word;
         double fill;  // of a 200-wide bar
     };
-    for (const Case& c : {Case{0, 0, "normal", 4}, Case{0, 50, "normal", 4}, Case{1000, 0, "normal", 4},
-                          Case{1000, 10, "normal", 4}, Case{1000, 699, "normal", 139.8},
-                          Case{1000, 700, "elevated", 140}, Case{1000, 899, "elevated", 179.8},
-                          Case{1000, 900, "high", 180}, Case{1000, 1000, "high", 200}}) {
+    for (const Case& c :
+         {Case{0, 0, "normal", 4}, Case{0, 50, "normal", 4}, Case{1000, 0, "normal", 4}, Case{1000, 10, "normal", 4},
+          Case{1000, 699, "normal", 139.8}, Case{1000, 700, "elevated", 140}, Case{1000, 899, "elevated", 179.8},
+          Case{1000, 900, "high", 180}, Case{1000, 1000, "high", 200}}) {
         tolm::services::MemoryStats memory;
         memory.total = c.total;
         memory.used = c.used;

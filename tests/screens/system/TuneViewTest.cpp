@@ -20,8 +20,8 @@
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
-#include "ui/ModuleHero.h"
 #include "ui/Eyebrow.h"
+#include "ui/ModuleHero.h"
 #include "ui/ModuleScaffold.h"
 #include "ui/StatBlock.h"
 #include "ui/ThemedLabel.h"
@@ -160,8 +160,8 @@ TEST_F(TuneViewTest, AllTicksRemovableEntriesEvenHiddenOnesAndRemovalTrashesThem
     view->searchField()->clear();
     EXPECT_EQ(view->rows().size(), 6u);
     QTest::mouseClick(view->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(shownLabels(view), (std::vector<QString>{"backup", "Print Queue Applet", "Tracker (off)",
-                                                       "Tracker Miner"}));
+    EXPECT_EQ(shownLabels(view),
+              (std::vector<QString>{"backup", "Print Queue Applet", "Tracker (off)", "Tracker Miner"}));
     EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (4)");
     EXPECT_FALSE(view->removeRow()->isVisible());
     const std::string trash = engine::xdgBaseDirs().dataHome + "/Trash/files/";
