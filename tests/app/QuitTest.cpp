@@ -130,8 +130,13 @@ TEST(Quit, CtrlQQuitsFromTheWelcomeSheetAndFromASecondaryWindow) {
                 if (QApplication::activeWindow() != app.windows().window(AppWindows::Id::help)) return;
             }
             keyboard.stop();
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus != nullptr ? focus : QApplication::activeWindow(), Qt::Key_Q, Qt::ControlModifier);
+            // Under load the sheet can be up before any window is active:
+            // the key then goes to the sheet itself, as a person's would.
+            QWidget* target = QApplication::focusWidget();
+            if (target == nullptr) target = QApplication::activeWindow();
+            if (target == nullptr) target = QApplication::activeModalWidget();
+            ASSERT_NE(target, nullptr) << where;
+            QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
             typed = true;
         });
         keyboard.start();
