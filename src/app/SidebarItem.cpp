@@ -10,6 +10,7 @@
 #include "app/Sidebar.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
@@ -31,6 +32,7 @@ QFont subtitleFont() { return ui::uiFont(10); }
 
 SidebarItem::SidebarItem(model::Screen screen, Sidebar* sidebar)
     : QAbstractButton(sidebar), m_screen(screen), m_sidebar(sidebar) {
+    ui::followKeyboardFocus(this);
     setObjectName(QStringLiteral("sidebarItem_%1")
                       .arg(QLatin1String(model::rawValue(screen).data(), qsizetype(model::rawValue(screen).size()))));
     setToolTip(screenTitle(screen));
@@ -149,17 +151,6 @@ void SidebarItem::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QAbstractButton::keyPressEvent(event);
-}
-
-void SidebarItem::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void SidebarItem::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::app

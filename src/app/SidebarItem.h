@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 
 #include "model/Screen.h"
+#include "ui/KeyboardFocus.h"
 
 namespace tolm::app {
 
@@ -28,7 +29,7 @@ public:
     QColor titleColor() const;
     QColor subtitleColor() const;
     // Whether the focus ring shows: focus that came from the keyboard.
-    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
+    bool showsFocusRing() const { return ui::showsKeyboardFocus(this); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -38,8 +39,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The fill as it shows over the sidebar's column.
@@ -47,7 +46,6 @@ private:
 
     model::Screen m_screen;
     Sidebar* m_sidebar;
-    bool m_keyboardFocus = false;
 };
 
 }  // namespace tolm::app

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -21,6 +22,7 @@ CapsuleButton::CapsuleButton(const QString& text, Look look, QWidget* parent)
 
 CapsuleButton::CapsuleButton(const QString& text, const QFont& font, QSize padding, QWidget* parent)
     : QAbstractButton(parent), m_look(Look::brand), m_padding(padding) {
+    followKeyboardFocus(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
@@ -100,7 +102,7 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
         }
     }
     const QColor ink = textColor();
-    if (hasFocus() && m_keyboardFocus) {
+    if (showsKeyboardFocus(this)) {
         QColor ring = m_look == Look::quiet ? t.accent : ink;
         ring.setAlphaF(0.6f);
         strokeCapsuleInside(painter, box, ring, 1.5);
@@ -118,17 +120,6 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.drawText(
         label, (m_symbol.empty() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text());
-}
-
-void CapsuleButton::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void CapsuleButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

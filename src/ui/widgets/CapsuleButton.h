@@ -47,8 +47,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     static constexpr int kSymbolGap = 6;
@@ -59,7 +57,6 @@ private:
     QSize m_padding{12, 6};
     QBrush m_fill;
     QColor m_textColor = Qt::white;
-    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
 };
 
 }  // namespace tolm::ui

@@ -9,6 +9,7 @@
 #include "model/FormatBytes.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -28,6 +29,7 @@ QFont amountFont() { return monoFont(10); }
 
 FilterChip::FilterChip(std::string symbol, const QString& label, qint64 amount, QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_amount(amount) {
+    followKeyboardFocus(this);
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -100,23 +102,12 @@ void FilterChip::paintEvent(QPaintEvent*) {
     drawText(text(), labelFont(), foreground);
     drawText(amountText(), amountFont(), amountColor);
 
-    if (hasFocus() && m_keyboardFocus) {
+    if (showsKeyboardFocus(this)) {
         QPen pen(t.accent, 1.5);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
     }
-}
-
-void FilterChip::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void FilterChip::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

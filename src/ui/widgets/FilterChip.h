@@ -31,8 +31,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // The fill as it shows over the page.
@@ -41,7 +39,6 @@ private:
     std::string m_symbol;
     qint64 m_amount;
     bool m_selected = false;
-    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
 };
 
 }  // namespace tolm::ui

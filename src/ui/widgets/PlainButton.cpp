@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
 
@@ -14,6 +15,7 @@ namespace tolm::ui {
 
 PlainButton::PlainButton(const QString& text, const QFont& font, ThemeRole role, std::string symbol, QWidget* parent)
     : QAbstractButton(parent), m_role(role), m_symbol(std::move(symbol)) {
+    followKeyboardFocus(this);
     setText(text);
     setFont(font);
     setCursor(Qt::PointingHandCursor);
@@ -83,21 +85,10 @@ void PlainButton::paintEvent(QPaintEvent*) {
     }
     if (text().isEmpty()) return;
     QFont shown = font();
-    shown.setUnderline(hasFocus() && m_keyboardFocus);
+    shown.setUnderline(showsKeyboardFocus(this));
     p.setFont(shown);
     p.setPen(ink);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-}
-
-void PlainButton::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void PlainButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

@@ -41,8 +41,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     static constexpr int kSymbolGap = 6;
@@ -54,7 +52,6 @@ private:
     std::string m_symbol;
     double m_opacity = 1.0;
     QMenu* m_menu = nullptr;
-    bool m_keyboardFocus = false;  // the underline shows for keyboard focus only
 };
 
 }  // namespace tolm::ui

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
 
@@ -28,6 +29,7 @@ QFont segmentFont(bool chosen) { return uiFont(12, chosen ? QFont::Medium : QFon
 
 SegmentedControl::SegmentedControl(const QStringList& segments, QWidget* parent)
     : QWidget(parent), m_segments(segments) {
+    followKeyboardFocus(this);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -77,7 +79,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         p.setPen(chosen ? t.ink : t.inkSoft);
         p.drawText(seg, Qt::AlignCenter, m_segments[i]);
     }
-    if (hasFocus() && m_keyboardFocus) {
+    if (showsKeyboardFocus(this)) {
         p.setPen(QPen(t.accent, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(continuousRect(track.adjusted(0.75, 0.75, -0.75, -0.75), kTrackRadius));
@@ -94,19 +96,6 @@ void SegmentedControl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Left) return choose(std::max(0, m_current - 1));
     if (event->key() == Qt::Key_Right) return choose(std::min(count() - 1, m_current + 1));
     QWidget::keyPressEvent(event);
-}
-
-void SegmentedControl::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void SegmentedControl::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QWidget::focusOutEvent(event);
-    update();
 }
 
 int SegmentedControl::baseline() const {

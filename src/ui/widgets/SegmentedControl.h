@@ -34,8 +34,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void choose(int index);
@@ -43,7 +41,6 @@ private:
 
     QStringList m_segments;
     int m_current = 0;
-    bool m_keyboardFocus = false;  // the ring shows for keyboard focus only
 };
 
 }  // namespace tolm::ui

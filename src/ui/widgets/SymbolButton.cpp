@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
 
@@ -12,6 +13,7 @@ namespace tolm::ui {
 
 SymbolButton::SymbolButton(std::string symbol, double pixelSize, QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_pixelSize(pixelSize) {
+    followKeyboardFocus(this);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::ArrowCursor);
     setFixedSize(sizeHint());
@@ -28,22 +30,11 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     QColor color = themeOf(this).inkSoft;
     if (isDown()) color = themeOf(this).ink;
     Symbols::draw(painter, rect(), m_symbol, color, m_pixelSize);
-    if (hasFocus() && m_keyboardFocus) {
+    if (showsKeyboardFocus(this)) {
         painter.setPen(QPen(themeOf(this).accent, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
     }
-}
-
-void SymbolButton::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void SymbolButton::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

@@ -17,13 +17,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::string m_symbol;
     double m_pixelSize;
-    bool m_keyboardFocus = false;
 };
 
 }  // namespace tolm::ui

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
@@ -18,6 +19,7 @@ constexpr int kGap = 6;
 }  // namespace
 
 ToggleSwitch::ToggleSwitch(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    followKeyboardFocus(this);
     setCheckable(true);
     setText(label);
     setFont(uiFont(12));
@@ -42,7 +44,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(knobX, track.top() + 1.5, knob, knob));
-    if (hasFocus() && m_keyboardFocus) {
+    if (showsKeyboardFocus(this)) {
         painter.setPen(QPen(theme.accent, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(capsule(track.adjusted(-0.25, -0.25, 0.25, 0.25)));
@@ -52,17 +54,6 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setPen(theme.ink);
     painter.drawText(QRectF(track.right() + kGap, 0, width() - track.right() - kGap, height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-void ToggleSwitch::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
-    QAbstractButton::focusInEvent(event);
-}
-
-void ToggleSwitch::focusOutEvent(QFocusEvent* event) {
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
 }
 
 }  // namespace tolm::ui

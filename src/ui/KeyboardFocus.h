@@ -1,0 +1,17 @@
+#pragma once
+// Focus rings show only for focus that came from the keyboard (Tab or
+// Shift+Tab); a click that gives a control focus draws no ring. A widget
+// calls followKeyboardFocus(this) once, in its constructor, and asks
+// showsKeyboardFocus(this) when it paints. Main thread only.
+
+class QWidget;
+
+namespace tolm::ui {
+
+// Watches widget's focus changes from now on (an event filter owned by it).
+void followKeyboardFocus(QWidget* widget);
+
+// Whether widget has focus and that focus came from the keyboard.
+bool showsKeyboardFocus(const QWidget* widget);
+
+}  // namespace tolm::ui
