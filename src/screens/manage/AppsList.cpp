@@ -5,12 +5,12 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
 
 #include "screens/manage/AppsText.h"
+#include "ui/CardList.h"
 #include "ui/ElidedLine.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
@@ -172,17 +172,7 @@ AppsList::AppsList(QWidget* parent) : QListView(parent), m_model(new AppsListMod
     setModel(m_model);
     setItemDelegate(new AppsDelegate(this));
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::NoFrame);
-    setResizeMode(QListView::Adjust);
-    verticalScrollBar()->setSingleStep(12);
-    // The module frame's tinted background shows between and around the rows.
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    ui::setUpCardList(*this, 12);
     setViewportMargins(16, 16, 16, 16 - kRowGap);
 }
 

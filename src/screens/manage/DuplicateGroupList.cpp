@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "model/FormatBytes.h"
 #include "ui/Card.h"
+#include "ui/CardList.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -202,40 +202,9 @@ public:
 DuplicateGroupList::DuplicateGroupList(QWidget* parent) : QListView(parent), m_model(new DuplicateGroupModel(this)) {
     setModel(m_model);
     setItemDelegate(new DuplicateGroupDelegate(this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::NoFrame);
-    setResizeMode(QListView::Adjust);
-    setMouseTracking(true);
-    verticalScrollBar()->setSingleStep(14);
-    styleScrollBar();
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    ui::setUpCardList(*this, 14);
     setViewportMargins(kInset, kInset, kInset, kInset - kCardGap);
-}
-
-void DuplicateGroupList::styleScrollBar() {
-    QColor handle = ui::themeOf(this).inkSoft;
-    handle.setAlphaF(0.45f);
-    const QString rgba = QStringLiteral("rgba(%1, %2, %3, %4)")
-                             .arg(handle.red())
-                             .arg(handle.green())
-                             .arg(handle.blue())
-                             .arg(handle.alpha());
-    verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 10px; background: transparent; margin: 4px 2px 4px 0; }"
-                       "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 28px; }"
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
-            .arg(rgba));
-}
-
-void DuplicateGroupList::changeEvent(QEvent* event) {
-    QListView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) styleScrollBar();
+    setMouseTracking(true);
 }
 
 void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) { m_model->setGroups(std::move(groups)); }

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "model/FormatBytes.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
+#include "ui/CardList.h"
 #include "ui/ElidedLine.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
@@ -163,17 +163,7 @@ LargeFileList::LargeFileList(QWidget* parent) : QListView(parent), m_model(new L
     setModel(m_model);
     setItemDelegate(new LargeFileDelegate(this));
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::NoFrame);
-    setResizeMode(QListView::Adjust);
-    verticalScrollBar()->setSingleStep(12);
-    // The module frame's tinted background shows between and around the rows.
-    setAutoFillBackground(false);
-    viewport()->setAutoFillBackground(false);
+    ui::setUpCardList(*this, 12);
     setViewportMargins(16, 16, 16, 16 - kRowGap);
     // A right-click on a row and the Menu key open the row's menu, as its
     // menu button does.
