@@ -15,18 +15,15 @@
 // result does not depend on which thread read what.
 //
 // Hashing: one priority queue of tasks (largest file first), guarded by one
-// mutex, as are the list of compare sets. A "head" task reads a candidate's
-// first block, and only that task writes the candidate. The thread that
-// finishes the last head of a size bucket (an atomic count, acq_rel) groups
-// the bucket by first block; for files longer than a block, each group of
-// two or more becomes a compare set: one "hash" task continues the digest of
-// its first file while "compare" tasks check the others against that file
-// byte by byte, one range of all of them each, writing verdicts (atomic).
-// The thread that finishes a set's last task (again an atomic count)
-// settles it and may start a set of the files that differed. So each
-// distinct content is hashed once, and the largest file's digest, the
-// longest single job, starts first and runs beside its comparisons. The
-// cancel flag is read before every folder, every task and every block.
+// mutex; one task per file and stage, so every thread takes part in a size
+// bucket of any number of files. A "sample" task reads a candidate's first
+// and last bytes (a small file whole), a "whole" task hashes all of it; only
+// a candidate's own task writes the candidate. The thread that finishes the
+// last sample of a size bucket (an atomic count, acq_rel) buckets it by
+// sample and queues a whole task for every file that shares its sample with
+// a size-mate. Groups are made from the whole-file digests on the calling
+// thread once every worker has been joined. The cancel flag is read before
+// every folder, every task and every block.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -288,58 +285,40 @@ struct CtxDeleter {
 };
 using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
 
+// Bytes read from the start and from the end of a file in the first stage.
+// Files that share a size usually differ there already (a header, a
+// trailer, a counter, or random bytes throughout), so most never need a
+// second stage.
+constexpr std::int64_t kSampleBytes = 4096;
+// Files up to this size are read whole in the first stage: one read costs
+// about what two samples cost, and then no second stage is needed.
+constexpr std::int64_t kReadWholeUpTo = 4 * kSampleBytes;
+
 struct Candidate {
     const WalkFile* file = nullptr;
     std::uint32_t bucket = 0;
     bool readable = false;  // still in the running; at the end: `full` is its digest
-    TimePoint modTime{};    // read from the open file at its first block
-    Digest head{};          // digest of the first block (the whole file when it fits one)
-    Digest full{};
-    CtxPtr rest;  // digest state after the first block
+    TimePoint modTime{};    // read from the open file in the first stage
+    Digest sample{};        // digest of the first and the last kSampleBytes
+    Digest full{};          // digest of the whole file
 };
 
 struct Bucket {
     std::int64_t size = 0;
     std::vector<std::uint32_t> members;  // candidates, walk order
-    std::atomic<std::size_t> headsLeft{0};
+    std::atomic<std::size_t> samplesLeft{0};
 };
-
-// Files longer than one block whose first blocks are equal: the first (in
-// walk order) is hashed to its end while every other is compared with it
-// byte by byte, in ranges that several threads can take at once. Equal
-// files share the digest; the others form a new set among themselves.
-struct CompareSet {
-    static constexpr unsigned char kUnequal = 1;
-    static constexpr unsigned char kFailed = 2;
-
-    std::uint32_t first = 0;
-    std::vector<std::uint32_t> others;
-    std::unique_ptr<std::atomic<unsigned char>[]> verdicts;  // per other: 0 equal so far, or flags
-    std::atomic<std::size_t> tasksLeft{0};
-    std::atomic<std::size_t> settled{0};  // others found unequal or unreadable
-    std::atomic<bool> firstFailed{false};
-    std::atomic<bool> abandoned{false};  // no other can equal the first: stop hashing it
-    bool firstHashed = false;            // written by the hash task
-};
-
-// Bytes of the rest of a file that one comparison task covers.
-constexpr std::int64_t kCompareRange = 64 * static_cast<std::int64_t>(kBlockSize);
-// Other files of a set that one comparison task holds open at once.
-constexpr std::size_t kCompareBatch = 32;
 
 struct Task {
-    enum Kind : std::uint8_t { head, compare, compareAndHash, hash };
+    enum Kind : std::uint8_t { sample, whole };
     std::int64_t size;  // of the file: larger first
     Kind kind;
-    std::uint32_t index;  // candidate (head) or set
-    std::int64_t from = 0;
-    std::int64_t to = 0;
+    std::uint32_t candidate;
 };
 
 struct TaskOrder {
-    // priority_queue puts the "largest" on top: larger files first; at equal
-    // size the hash of a set (the longest single job), then its comparisons,
-    // then first blocks.
+    // priority_queue puts the "largest" on top: larger files first, so the
+    // longest digests start first and the last thread does not wait on one.
     bool operator()(const Task& a, const Task& b) const {
         if (a.size != b.size) return a.size < b.size;
         return a.kind < b.kind;
@@ -354,6 +333,13 @@ struct FdGuard {
     }
 };
 
+// Two stages, each one task per file, so a size group of any number of
+// files is spread over every thread and each file is read at most twice:
+// 1. sample: the first and last kSampleBytes (a small file whole); when
+//    the last sample of a size bucket is in, files are bucketed by it and a
+//    file no size-mate matches drops out;
+// 2. whole: the SHA-256 of every byte of each remaining file.
+// Files are then grouped by size and whole-file digest.
 class Hashing {
 public:
     Hashing(const DuplicateSearch& search, std::vector<Candidate>& candidates, std::vector<Bucket>& buckets)
@@ -361,9 +347,12 @@ public:
           m_candidates(candidates),
           m_buckets(buckets),
           m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)) {
+        std::vector<Task> tasks;
+        tasks.reserve(m_candidates.size());
         for (std::uint32_t i = 0; i < m_candidates.size(); ++i) {
-            m_queue.push(Task{m_candidates[i].file->size, Task::head, i});
+            tasks.push_back(Task{m_candidates[i].file->size, Task::sample, i});
         }
+        m_queue = decltype(m_queue)(TaskOrder{}, std::move(tasks));
         m_pending = m_candidates.size();
     }
 
@@ -375,9 +364,10 @@ public:
 
 private:
     void work() {
-        std::unique_ptr<unsigned char[]> block(new unsigned char[2 * kBlockSize]);
+        std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockSize]);
         CtxPtr ctx(EVP_MD_CTX_new());
         if (!ctx) return;
+        std::vector<Task> next;
         for (;;) {
             Task task;
             {
@@ -393,41 +383,30 @@ private:
                 m_ready.notify_all();
                 return;
             }
-            std::vector<Task> next;
-            switch (task.kind) {
-                case Task::head: {
-                    Candidate& candidate = m_candidates[task.index];
-                    hashHead(candidate, ctx.get(), block.get());
-                    Bucket& bucket = m_buckets[candidate.bucket];
-                    if (bucket.headsLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) resolve(bucket, next);
-                    break;
-                }
-                case Task::hash:
-                    hashFirst(*set(task.index), block.get());
-                    finishSetTask(task.index, next);
-                    break;
-                case Task::compare:
-                case Task::compareAndHash:
-                    compare(*set(task.index), task, block.get(), block.get() + kBlockSize);
-                    finishSetTask(task.index, next);
-                    break;
+            next.clear();
+            Candidate& candidate = m_candidates[task.candidate];
+            if (task.kind == Task::sample) {
+                hashSample(candidate, ctx.get(), block.get());
+                Bucket& bucket = m_buckets[candidate.bucket];
+                if (bucket.samplesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) resolve(bucket, next);
+            } else {
+                hashWhole(candidate, ctx.get(), block.get());
             }
             std::lock_guard lock(m_mutex);
             for (const Task& t : next) m_queue.push(t);
             m_pending += next.size();
             --m_pending;
-            if (m_pending == 0 || !next.empty()) m_ready.notify_all();
+            if (m_pending == 0 || next.size() > 1) {
+                m_ready.notify_all();
+            } else if (next.size() == 1) {
+                m_ready.notify_one();
+            }
         }
-    }
-
-    CompareSet* set(std::uint32_t index) {
-        std::lock_guard lock(m_mutex);
-        return m_sets[index].get();
     }
 
     // Opens a candidate and checks that it is still the regular file of the
     // size the walk saw, with the same device and inode (and, after its
-    // first block, the same modification time). -1 otherwise.
+    // first stage, the same modification time). -1 otherwise.
     int open(const Candidate& candidate, bool sameTime, struct stat* opened = nullptr) const {
         const char* path = candidate.file->path.c_str();
         const int fd = m_search.openFile ? m_search.openFile(path) : openCandidate(path);
@@ -457,223 +436,68 @@ private:
         return true;
     }
 
-    void hashHead(Candidate& candidate, EVP_MD_CTX* ctx, unsigned char* block) {
+    // First stage: the digest of the first and the last kSampleBytes, or of
+    // the whole file when it is small (then it is the whole-file digest).
+    void hashSample(Candidate& candidate, EVP_MD_CTX* ctx, unsigned char* block) {
         struct stat st;
         FdGuard fd{open(candidate, false, &st)};
         if (fd.fd < 0) return;
         candidate.modTime = timePointFrom(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
-        const auto size = candidate.file->size;
-        const std::size_t length = static_cast<std::size_t>(std::min<std::int64_t>(size, kBlockSize));
-        if (!readFully(fd.fd, block, length, 0)) return;
-        if (!EVP_DigestInit_ex2(ctx, m_md.get(), nullptr) || !EVP_DigestUpdate(ctx, block, length)) return;
-        if (static_cast<std::size_t>(size) <= kBlockSize) {
-            if (!EVP_DigestFinal_ex(ctx, candidate.head.data(), nullptr)) return;
-            candidate.full = candidate.head;
+        const std::int64_t size = candidate.file->size;
+        std::size_t length = static_cast<std::size_t>(size);
+        if (size <= kReadWholeUpTo) {
+            if (!readFully(fd.fd, block, length, 0)) return;
         } else {
-            // Keep the state for the rest of the file; the first block's own
-            // digest tells size-mates apart early.
-            CtxPtr rest(EVP_MD_CTX_new());
-            if (!rest || !EVP_MD_CTX_copy_ex(rest.get(), ctx) ||
-                !EVP_DigestFinal_ex(ctx, candidate.head.data(), nullptr)) {
+            // Only these bytes are wanted now: no read-ahead past them.
+            ::posix_fadvise(fd.fd, 0, 0, POSIX_FADV_RANDOM);
+            length = 2 * kSampleBytes;
+            if (!readFully(fd.fd, block, kSampleBytes, 0) ||
+                !readFully(fd.fd, block + kSampleBytes, kSampleBytes, size - kSampleBytes)) {
                 return;
             }
-            candidate.rest = std::move(rest);
         }
+        if (!EVP_DigestInit_ex2(ctx, m_md.get(), nullptr) || !EVP_DigestUpdate(ctx, block, length) ||
+            !EVP_DigestFinal_ex(ctx, candidate.sample.data(), nullptr)) {
+            return;
+        }
+        if (size <= kReadWholeUpTo) candidate.full = candidate.sample;
         candidate.readable = true;
     }
 
-    // Every head of the bucket is done: a file whose first block no
-    // size-mate shares cannot be a copy. Files of one block are done; the
-    // longer ones form one compare set per equal first block.
+    // Second stage: the digest of every byte of the file.
+    void hashWhole(Candidate& candidate, EVP_MD_CTX* ctx, unsigned char* block) {
+        candidate.readable = false;
+        FdGuard fd{open(candidate, true)};
+        if (fd.fd < 0) return;
+        ::posix_fadvise(fd.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        if (!EVP_DigestInit_ex2(ctx, m_md.get(), nullptr)) return;
+        const std::int64_t size = candidate.file->size;
+        for (std::int64_t offset = 0; offset < size; offset += kBlockSize) {
+            if (cancelled(m_search.cancel)) return;
+            const auto length = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kBlockSize));
+            if (!readFully(fd.fd, block, length, offset) || !EVP_DigestUpdate(ctx, block, length)) return;
+        }
+        candidate.readable = EVP_DigestFinal_ex(ctx, candidate.full.data(), nullptr) == 1;
+    }
+
+    // Every sample of the bucket is in: a file whose sample no size-mate
+    // shares cannot be a copy. Small files are done (their sample is the
+    // whole file); every other file that shares its sample is read whole.
     void resolve(Bucket& bucket, std::vector<Task>& next) {
-        std::unordered_map<Digest, std::vector<std::uint32_t>, DigestHash> byHead;
-        std::vector<const Digest*> order;  // walk order of each first block's first file
+        if (bucket.size <= kReadWholeUpTo) return;
+        std::unordered_map<Digest, std::uint32_t, DigestHash> matesOf;
+        matesOf.reserve(bucket.members.size());
+        for (std::uint32_t index : bucket.members) {
+            if (m_candidates[index].readable) ++matesOf[m_candidates[index].sample];
+        }
         for (std::uint32_t index : bucket.members) {
             Candidate& candidate = m_candidates[index];
             if (!candidate.readable) continue;
-            auto [it, added] = byHead.try_emplace(candidate.head);
-            if (added) order.push_back(&it->first);
-            it->second.push_back(index);
-        }
-        for (const Digest* head : order) {
-            const std::vector<std::uint32_t>& members = byHead[*head];
-            if (members.size() < 2) {
-                drop(m_candidates[members.front()]);
-            } else if (bucket.size > static_cast<std::int64_t>(kBlockSize)) {
-                startSet(members, next);
-            }
-        }
-    }
-
-    void drop(Candidate& candidate) {
-        candidate.readable = false;
-        candidate.rest.reset();
-    }
-
-    // Hash of the first member, and comparisons of every other member with
-    // it, range by range.
-    void startSet(const std::vector<std::uint32_t>& members, std::vector<Task>& next) {
-        auto set = std::make_unique<CompareSet>();
-        set->first = members.front();
-        set->others.assign(members.begin() + 1, members.end());
-        set->verdicts.reset(new std::atomic<unsigned char>[set->others.size()]);
-        for (std::size_t i = 0; i < set->others.size(); ++i) set->verdicts[i].store(0, std::memory_order_relaxed);
-        const std::int64_t size = m_candidates[set->first].file->size;
-        std::vector<Task> tasks;
-        if (size - static_cast<std::int64_t>(kBlockSize) <= kCompareRange && set->others.size() <= kCompareBatch) {
-            // One range: the comparison hashes the first file's bytes as it
-            // reads them, so they are read once.
-            tasks.push_back(Task{size, Task::compareAndHash, 0, static_cast<std::int64_t>(kBlockSize), size});
-        } else {
-            tasks.push_back(Task{size, Task::hash, 0});
-            for (std::int64_t from = kBlockSize; from < size; from += kCompareRange) {
-                tasks.push_back(Task{size, Task::compare, 0, from, std::min(size, from + kCompareRange)});
-            }
-        }
-        set->tasksLeft.store(tasks.size(), std::memory_order_relaxed);
-        std::uint32_t index;
-        {
-            std::lock_guard lock(m_mutex);
-            index = static_cast<std::uint32_t>(m_sets.size());
-            m_sets.push_back(std::move(set));
-        }
-        for (Task& task : tasks) task.index = index;
-        next.insert(next.end(), tasks.begin(), tasks.end());
-    }
-
-    // The rest of the set's first file, into the digest state its first
-    // block left; stops early once no other file can equal it.
-    void hashFirst(CompareSet& set, unsigned char* block) {
-        Candidate& first = m_candidates[set.first];
-        FdGuard fd{open(first, true)};
-        if (fd.fd < 0) {
-            set.firstFailed.store(true, std::memory_order_relaxed);
-            set.abandoned.store(true, std::memory_order_relaxed);
-            return;
-        }
-        ::posix_fadvise(fd.fd, kBlockSize, 0, POSIX_FADV_SEQUENTIAL);
-        const std::int64_t size = first.file->size;
-        for (std::int64_t offset = kBlockSize; offset < size; offset += kBlockSize) {
-            if (cancelled(m_search.cancel) || set.abandoned.load(std::memory_order_relaxed)) return;
-            const auto length = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kBlockSize));
-            if (!readFully(fd.fd, block, length, offset) || !EVP_DigestUpdate(first.rest.get(), block, length)) {
-                set.firstFailed.store(true, std::memory_order_relaxed);
-                set.abandoned.store(true, std::memory_order_relaxed);
-                return;
-            }
-        }
-        if (!EVP_DigestFinal_ex(first.rest.get(), first.full.data(), nullptr)) {
-            set.firstFailed.store(true, std::memory_order_relaxed);
-            return;
-        }
-        set.firstHashed = true;
-    }
-
-    // One range of the set's first file against the same range of every
-    // other file not yet found unequal: the first file's bytes are read once
-    // per range, not once per other file.
-    void compare(CompareSet& set, const Task& task, unsigned char* mine, unsigned char* theirs) {
-        if (set.firstFailed.load(std::memory_order_relaxed)) return;
-        const auto failFirst = [&] {
-            set.firstFailed.store(true, std::memory_order_relaxed);
-            set.abandoned.store(true, std::memory_order_relaxed);
-        };
-        const auto settle = [&](std::size_t i, unsigned char flag) {
-            if (set.verdicts[i].fetch_or(flag, std::memory_order_relaxed) == 0 &&
-                set.settled.fetch_add(1, std::memory_order_relaxed) + 1 == set.others.size()) {
-                set.abandoned.store(true, std::memory_order_relaxed);
-            }
-        };
-        const bool hashing = task.kind == Task::compareAndHash;  // then the set has one batch
-        FdGuard first{open(m_candidates[set.first], true)};
-        if (first.fd < 0) return failFirst();
-        // Other files are held open a batch at a time, so a set of thousands
-        // of equal files does not run out of descriptors.
-        std::vector<int> fds;
-        for (std::size_t batch = 0; batch < set.others.size(); batch += kCompareBatch) {
-            const std::size_t end = std::min(set.others.size(), batch + kCompareBatch);
-            fds.assign(end - batch, -1);
-            for (std::size_t i = batch; i < end; ++i) {
-                if (set.verdicts[i].load(std::memory_order_relaxed) != 0) continue;
-                fds[i - batch] = open(m_candidates[set.others[i]], true);
-                if (fds[i - batch] < 0) settle(i, CompareSet::kFailed);
-            }
-            bool whole = true;  // every block of the range was read and compared
-            for (std::int64_t offset = task.from; offset < task.to; offset += kBlockSize) {
-                if (cancelled(m_search.cancel) || set.abandoned.load(std::memory_order_relaxed)) {
-                    whole = false;
-                    break;
-                }
-                const auto length = static_cast<std::size_t>(std::min<std::int64_t>(task.to - offset, kBlockSize));
-                if (!readFully(first.fd, mine, length, offset) ||
-                    (hashing && !EVP_DigestUpdate(m_candidates[set.first].rest.get(), mine, length))) {
-                    failFirst();
-                    whole = false;
-                    break;
-                }
-                bool anyLeft = false;
-                for (std::size_t i = batch; i < end; ++i) {
-                    int& fd = fds[i - batch];
-                    if (fd < 0) continue;
-                    if (set.verdicts[i].load(std::memory_order_relaxed) != 0) {
-                        // Found unequal in another range meanwhile.
-                    } else if (!readFully(fd, theirs, length, offset)) {
-                        settle(i, CompareSet::kFailed);
-                    } else if (std::memcmp(mine, theirs, length) != 0) {
-                        settle(i, CompareSet::kUnequal);
-                    } else {
-                        anyLeft = true;
-                        continue;
-                    }
-                    ::close(fd);
-                    fd = -1;
-                }
-                if (!anyLeft) {
-                    whole = false;
-                    break;
-                }
-            }
-            for (int fd : fds) {
-                if (fd >= 0) ::close(fd);
-            }
-            if (hashing) {
-                Candidate& firstFile = m_candidates[set.first];
-                if (whole && EVP_DigestFinal_ex(firstFile.rest.get(), firstFile.full.data(), nullptr)) {
-                    set.firstHashed = true;
-                }
-            }
-        }
-    }
-
-    // The last task of a set is done: the files equal to the first share its
-    // digest; the rest, when two or more are readable, start a set of their
-    // own (so do all readable others when the first could not be read).
-    void finishSetTask(std::uint32_t index, std::vector<Task>& next) {
-        CompareSet* set = this->set(index);
-        if (set->tasksLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-        Candidate& first = m_candidates[set->first];
-        const bool firstOk = set->firstHashed && !set->firstFailed.load(std::memory_order_relaxed);
-        std::vector<std::uint32_t> again;
-        bool paired = false;
-        for (std::size_t i = 0; i < set->others.size(); ++i) {
-            Candidate& other = m_candidates[set->others[i]];
-            const unsigned char verdict = set->verdicts[i].load(std::memory_order_relaxed);
-            if (verdict & CompareSet::kFailed) {
-                drop(other);
-            } else if (verdict == 0 && firstOk) {
-                other.full = first.full;
-                other.rest.reset();
-                paired = true;
+            if (matesOf[candidate.sample] < 2) {
+                candidate.readable = false;
             } else {
-                again.push_back(set->others[i]);
+                next.push_back(Task{bucket.size, Task::whole, index});
             }
-        }
-        if (!paired) drop(first);
-        first.rest.reset();
-        if (again.size() >= 2) {
-            startSet(again, next);
-        } else {
-            for (std::uint32_t i : again) drop(m_candidates[i]);
         }
     }
 
@@ -684,7 +508,6 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::priority_queue<Task, std::vector<Task>, TaskOrder> m_queue;  // guarded by m_mutex
-    std::vector<std::unique_ptr<CompareSet>> m_sets;                  // guarded by m_mutex (the vector)
     std::size_t m_pending = 0;                                        // tasks queued or running; guarded by m_mutex
     bool m_stop = false;                                              // cancelled; guarded by m_mutex
 };
@@ -766,7 +589,7 @@ std::vector<DuplicateGroup> findDuplicates(const DuplicateSearch& search) {
             Bucket& bucket = buckets[it->second];
             if (added) bucket.size = file->size;
             bucket.members.push_back(static_cast<std::uint32_t>(candidates.size()));
-            bucket.headsLeft.fetch_add(1, std::memory_order_relaxed);
+            bucket.samplesLeft.fetch_add(1, std::memory_order_relaxed);
             Candidate candidate;
             candidate.file = file;
             candidate.bucket = it->second;

@@ -1,7 +1,10 @@
 #pragma once
 // Finds sets of byte-identical files below a list of folders: a walk that
 // keeps regular files of at least a minimum logical size, buckets by size,
-// and a SHA-256 of only the files whose size another file shares.
+// then, for files whose size another file shares, a look at their first and
+// last bytes, and a SHA-256 of the whole of every file whose look matches a
+// size-mate's. Each file is read at most twice, whatever the number of
+// size-mates.
 //
 // A file is its (device, inode): a second path to a file already collected
 // (a hard link, a bind mount, an overlapping root, a link to a root) is not a

@@ -8,9 +8,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReclaimFixtures.h"
@@ -155,6 +159,141 @@ TEST(DuplicateFinder, SizeMatesWithEqualFirstBlocksSplitByContent) {
         }
         EXPECT_EQ(pathsOf(find({dir.path()})), expected);
     }
+}
+
+TEST(DuplicateFinder, SameSizeSetsSplitWhereverTheyDiffer) {
+    // Four files of one size: 1 and 3 equal, 2 and 4 each changed at one
+    // place, around where a cheap first look at a file could stop: the first
+    // byte, the edges of a 4 KiB page at either end, the middle, the last byte.
+    const std::size_t sizes[] = {4096, 16384, 16385, 65536 + 8, 3 * 1048576 + 5};
+    for (const std::size_t size : sizes) {
+        const std::size_t places[] = {0, 4095, 4096, size / 2, size - 4097, size - 4096, size - 8, size - 1};
+        for (const std::size_t place : places) {
+            if (place >= size) continue;
+            SCOPED_TRACE(testing::Message() << "size " << size << ", differing at " << place);
+            Scratch dir;
+            const std::string base = content(size, 'k');
+            std::string two = base;
+            std::string four = base;
+            two[place] = static_cast<char>(two[place] ^ 0x01);
+            four[place] = static_cast<char>(four[place] ^ 0x80);
+            writeFile(dir / "1", base);
+            writeFile(dir / "2", two);
+            writeFile(dir / "3", base);
+            writeFile(dir / "4", four);
+            EXPECT_THAT(pathsOf(find({dir.path()})), ElementsAre(ElementsAre(dir / "1", dir / "3")));
+        }
+    }
+}
+
+TEST(DuplicateFinder, EachFileIsOpenedAtMostTwice) {
+    // Files longer than a read block that agree in their first block: 12
+    // differ in the last byte, 10 in the middle, 2 are equal. Each is opened
+    // once for a first look and at most once more for its digest, however
+    // many size-mates it has, never once for every other file.
+    constexpr std::size_t kSize = 2 * 1048576 + 8;
+    Scratch dir;
+    const std::string base = content(kSize, 'o');
+    for (int i = 0; i < 24; ++i) {
+        std::string bytes = base;
+        const std::size_t place = i < 12 ? kSize - 1 : kSize / 2 + 1048576 / 2;
+        if (i < 22) bytes[place] = static_cast<char>(bytes[place] ^ (1 + i));
+        writeFile(dir / ("f" + std::to_string(100 + i)), bytes);
+    }
+    std::mutex mutex;
+    std::map<std::string, int> opens;
+    DuplicateSearch search;
+    search.roots = {dir.path()};
+    search.openFile = [&](const char* path) {
+        std::lock_guard lock(mutex);
+        ++opens[path];
+        return openCandidate(path);
+    };
+    EXPECT_THAT(pathsOf(findDuplicates(search)), ElementsAre(ElementsAre(dir / "f122", dir / "f123")));
+    ASSERT_EQ(opens.size(), 24u);
+    for (const auto& [path, count] : opens) EXPECT_LE(count, 2) << path;
+}
+
+TEST(DuplicateFinder, ThousandsOfSameSizeFilesAreSpreadOverEveryThread) {
+    // 2,000 files of one size: 1,000 differ only in their last bytes, 990
+    // only in the middle, and 10 are copies of one another. Each file is
+    // opened at most twice (a first look, then its digest when that look
+    // matched a size-mate's), never once per other file, and every worker
+    // thread takes part in both: a worker's first open of each kind waits
+    // until every worker has made one, which only happens when the work of
+    // one size group is handed to all of them.
+    constexpr std::size_t kWorkers = 4;
+    constexpr std::size_t kSize = 20000;
+    Scratch dir;
+    const std::string base = content(kSize, 'g');
+    std::vector<std::string> names;
+    for (int i = 0; i < 2000; ++i) {
+        std::string bytes = base;
+        const std::string number = std::to_string(100000 + i);
+        if (i < 1000) {
+            bytes.replace(kSize - number.size(), number.size(), number);
+        } else if (i < 1990) {
+            bytes.replace(kSize / 2, number.size(), number);
+        }
+        names.push_back("f" + number);
+        writeFile(dir / names.back(), bytes);
+    }
+
+    struct Rendezvous {
+        std::mutex mutex;
+        std::condition_variable arrived;
+        std::map<std::string, int> opens;            // per path
+        std::set<std::thread::id> threadsByOpen[2];  // first open of a file, second open
+        std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    } meet;
+    CancelFlag cancel;
+    DuplicateSearch search;
+    search.roots = {dir.path()};
+    search.workers = static_cast<int>(kWorkers);
+    search.cancel = &cancel;
+    search.openFile = [&](const char* path) {
+        std::unique_lock lock(meet.mutex);
+        const int open = meet.opens[path]++;
+        if (open < 2) {
+            auto& threads = meet.threadsByOpen[open];
+            if (threads.insert(std::this_thread::get_id()).second) {
+                meet.arrived.notify_all();
+                // Bounded, so that a finder that keeps the group on one
+                // thread fails the count below instead of hanging.
+                meet.arrived.wait_until(lock, meet.giveUp, [&] { return threads.size() == kWorkers; });
+            }
+        }
+        return openCandidate(path);
+    };
+    // No test may hang: a finder that reads each file once per other file
+    // would take far longer than this.
+    std::thread watchdog([&, deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120)] {
+        while (!cancel.isRaised() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        cancel.raise();
+    });
+    const auto groups = findDuplicates(search);
+    cancel.raise();
+    watchdog.join();
+
+    // The group: the ten files no change was made to, first in walk order first.
+    std::vector<std::string> copies;
+    for (std::size_t i = 1990; i < 2000; ++i) copies.push_back(dir / names[i]);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].paths(), copies);
+
+    int most = 0;
+    int twice = 0;
+    for (const auto& [path, opens] : meet.opens) {
+        most = std::max(most, opens);
+        twice += opens == 2 ? 1 : 0;
+    }
+    EXPECT_EQ(meet.opens.size(), 2000u);
+    EXPECT_LE(most, 2);
+    EXPECT_EQ(twice, 1000);  // the 990 that differ in the middle and the 10 copies
+    EXPECT_EQ(meet.threadsByOpen[0].size(), kWorkers);
+    EXPECT_EQ(meet.threadsByOpen[1].size(), kWorkers);
 }
 
 TEST(DuplicateFinder, LargestWasteFirst) {
@@ -367,13 +506,13 @@ TEST(DuplicateFinder, RaisedCancelFlagStopsTheSearch) {
     search.cancel = &cancel;
     search.workers = 1;
     search.openFile = [&](const char* path) {
-        // Raised once both first blocks are read, as the comparison of the
-        // rest opens its files: it reads no block, and no other task starts.
+        // Raised once both first looks are done, as the first file is opened
+        // for its digest: it reads no block, and no other task starts.
         if (++opens == 3) cancel.raise();
         return openCandidate(path);
     };
     EXPECT_THAT(findDuplicates(search), IsEmpty());
-    EXPECT_EQ(opens.load(), 4);
+    EXPECT_EQ(opens.load(), 3);
 
     CancelFlag raised;
     raised.raise();
