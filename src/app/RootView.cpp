@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "app/FirstFrame.h"
 #include "app/LaunchCheck.h"
 #include "app/ScreenRegistry.h"
 #include "app/ScreenViews.h"
@@ -87,13 +88,13 @@ void RootView::showEvent(QShowEvent* event) {
     // A spontaneous show is the window system restoring a minimised window,
     // not the window opening.
     if (event->spontaneous() || !m_launchCheck) return;
-    // Queued, so any sheet it opens finds its window already on screen.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_launchCheck && isVisible()) m_launchCheck(*this);
-        },
-        Qt::QueuedConnection);
+    // Run once the window's first frame is out: the check may build a sheet,
+    // which is not part of that frame and would otherwise keep the window
+    // from reaching the screen until it is built. Any sheet it opens finds
+    // its window already on screen.
+    afterFirstFrame(this, [this] {
+        if (m_launchCheck && isVisible()) m_launchCheck(*this);
+    });
 }
 
 void RootView::selectionChanged() {

@@ -6,6 +6,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppWindows.h"
+#include "app/FirstFrame.h"
 #include "app/MainWindow.h"
 #include "app/QuitSignals.h"
 #include "app/RootView.h"
@@ -26,9 +27,9 @@ TolmApp::TolmApp(Options options)
     // Slim scroll bars, and menus and tooltips in their window's palette.
     ui::installStyle();
     // The desktop matches our windows to tolm.desktop by this name; every
-    // window, the task switcher and the tray menu show the mark.
+    // window, the task switcher and the tray menu show the mark (drawn at
+    // eight sizes once the main window's first frame is out: see run()).
     QGuiApplication::setDesktopFileName(QStringLiteral("tolm"));
-    QApplication::setWindowIcon(ui::appIcon());
     model::AppModel* model = m_model.get();
     CommandHandlers commands;
     commands.runSurvey = [model] { model->startScan(); };
@@ -73,6 +74,7 @@ TolmApp::~TolmApp() {
 
 int TolmApp::run() {
     m_mainWindow->show();
+    afterFirstFrame(m_mainWindow.get(), [] { QApplication::setWindowIcon(ui::appIcon()); });
     return QApplication::exec();
 }
 

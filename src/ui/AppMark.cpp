@@ -26,18 +26,30 @@ QRectF discIn(const QRectF& box) {
     return QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
 }
 
-// The drive symbol as a path centred in the disc, centred the way
-// Symbols::draw centres a glyph (on its em box, not its ink).
+// Laid out large and scaled down, so small icons keep the exact outline.
+constexpr double kLayoutSize = 1000.0;
+
+// The drive symbol's outline at kLayoutSize, centred on the origin the way
+// Symbols::draw centres a glyph (on its em box, not its ink). Made once: the
+// window icon alone draws the mark at eight sizes while the program starts.
+const QPainterPath& layoutSymbol() {
+    static const QPainterPath path = [] {
+        QPainterPath outline;
+        const QString text = Symbols::glyph("internaldrive");
+        if (text.isEmpty() || !Symbols::fontAvailable()) return outline;
+        const QFont font = Symbols::font(kLayoutSize);
+        const QFontMetricsF metrics(font);
+        const double width = metrics.horizontalAdvance(text);
+        outline.addText(QPointF(-width / 2, (metrics.ascent() - metrics.descent()) / 2), font, text);
+        return outline;
+    }();
+    return path;
+}
+
+// The drive symbol as a path centred in the disc.
 QPainterPath symbolPath(const QRectF& disc) {
-    QPainterPath path;
-    const QString text = Symbols::glyph("internaldrive");
-    if (text.isEmpty() || !Symbols::fontAvailable()) return path;
-    // Laid out large and scaled down, so small icons keep the exact outline.
-    constexpr double kLayoutSize = 1000.0;
-    const QFont font = Symbols::font(kLayoutSize);
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
-    path.addText(QPointF(-width / 2, (metrics.ascent() - metrics.descent()) / 2), font, text);
+    const QPainterPath& path = layoutSymbol();
+    if (path.isEmpty()) return path;
     const double scale = disc.width() * kSymbolScale / kLayoutSize;
     QTransform place;
     place.translate(disc.center().x(), disc.center().y());

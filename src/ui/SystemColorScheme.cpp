@@ -1,8 +1,8 @@
 #include "ui/SystemColorScheme.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -32,15 +32,17 @@ std::optional<uint> unwrapUint(QVariant value) {
 SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected()) {
-        QDBusInterface portal(kService, kPath, kInterface, bus);
-        if (portal.isValid()) {
-            portal.setTimeout(500);
-            const QDBusReply<QDBusVariant> reply = portal.call(QStringLiteral("Read"), kGroup, kKey);
-            if (reply.isValid()) {
-                if (const auto value = unwrapUint(reply.value().variant())) {
-                    m_portal = fromPortalValue(*value);
-                }
-            }
+        // One call, answered before the first frame so that it has the right
+        // palette. Not through a QDBusInterface, which first asks the bus for
+        // the service's owner and the object's description (two more round
+        // trips and a large document to parse), and without starting a portal
+        // that is not running: without one the answer is an error at once.
+        QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+        read << kGroup << kKey;
+        read.setAutoStartService(false);
+        const QDBusMessage reply = bus.call(read, QDBus::Block, 500);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+            if (const auto value = unwrapUint(reply.arguments().constFirst())) m_portal = fromPortalValue(*value);
         }
         // D-Bus signals can only be hooked up by signature.
         bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
