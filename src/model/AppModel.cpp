@@ -349,10 +349,10 @@ void AppModel::dropListedInside(const std::string& path) {
 void AppModel::recordSurvey(qint64 totalScanned, const NodePtr& tree) {
     const QMap<QString, qint64> folders =
         tree ? folderSizes(*tree, kHistoryFolderMinSize, kHistoryFolderCount) : QMap<QString, qint64>{};
-    setHistory(appendHistory(surveyRecord(totalScanned, folders)));
+    setHistory(appendHistory(surveyRecord(totalScanned, folders, tree ? scanRootsOf(*tree) : QStringList{})));
 }
 
-SurveyRecord AppModel::surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders) const {
+SurveyRecord AppModel::surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders, QStringList scanRoots) const {
     SurveyRecord record;
     for (const auto& [type, tally] : m_insights.typeTotals) {
         record.types.insert(
@@ -366,8 +366,16 @@ SurveyRecord AppModel::surveyRecord(qint64 totalScanned, QMap<QString, qint64> f
     }
     record.reclaimable = reclaimableTotal();
     record.folders = std::move(folders);
+    record.scanRoots = std::move(scanRoots);
     record.totalScanned = totalScanned;
     return record;
+}
+
+QStringList scanRootsOf(const engine::FSNode& tree) {
+    QStringList roots;
+    roots.reserve(static_cast<qsizetype>(tree.children.size()));
+    for (const auto& child : tree.children) roots.append(QString::fromStdString(child->path()));
+    return roots;
 }
 
 QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, int maxCount) {

@@ -231,9 +231,10 @@ public:
     // writes it through surveyRecord() and a background job instead.
     void recordSurvey(qint64 totalScanned, const NodePtr& tree);
     // This survey's history record: the type totals, the volume figures, the
-    // reclaimable total and the folder table (folderSizes of the tree, which
-    // the caller may have taken off the main thread).
-    SurveyRecord surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders) const;
+    // reclaimable total, the folder table (folderSizes of the tree, which
+    // the caller may have taken off the main thread) and the scan folders
+    // walked (scanRootsOf the tree).
+    SurveyRecord surveyRecord(qint64 totalScanned, QMap<QString, qint64> folders, QStringList scanRoots) const;
 
 signals:
     void appearanceChanged();
@@ -317,6 +318,8 @@ std::optional<AppModel::Appearance> appearanceFromRawValue(const QString& text);
 // The folders of tree (its root excluded) of at least minSize bytes, largest
 // first (equal sizes in walk order), at most maxCount, keyed by full path.
 QMap<QString, qint64> folderSizes(const engine::FSNode& tree, qint64 minSize, int maxCount);
+// The scan folders a survey tree holds: its root's children, by full path.
+QStringList scanRootsOf(const engine::FSNode& tree);
 // What a history record keeps of the folders: those of 20 MB or more, at most 400.
 inline constexpr qint64 kHistoryFolderMinSize = 20'000'000;
 inline constexpr int kHistoryFolderCount = 400;

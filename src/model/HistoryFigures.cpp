@@ -16,6 +16,22 @@ std::optional<qint64> daysUntilFull(const std::vector<SurveyRecord>& history) {
     return static_cast<qint64>(static_cast<double>(last.free) / rate);
 }
 
+bool sameScanRoots(const SurveyRecord& a, const SurveyRecord& b) {
+    if (!a.scanRoots || !b.scanRoots) return true;
+    QStringList left = *a.scanRoots;
+    QStringList right = *b.scanRoots;
+    left.sort();
+    left.removeDuplicates();
+    right.sort();
+    right.removeDuplicates();
+    return left == right;
+}
+
+bool lastSurveyCoveredOtherFolders(const std::vector<SurveyRecord>& history) {
+    if (history.size() < 2) return false;
+    return !sameScanRoots(history[history.size() - 2], history.back());
+}
+
 std::optional<FolderChanges> folderChanges(const std::vector<SurveyRecord>& history) {
     const SurveyRecord* newer = nullptr;
     const SurveyRecord* older = nullptr;
@@ -27,7 +43,7 @@ std::optional<FolderChanges> folderChanges(const std::vector<SurveyRecord>& hist
             older = &*it;
         }
     }
-    if (!older) return std::nullopt;
+    if (!older || !sameScanRoots(*older, *newer)) return std::nullopt;
     const auto& before = *older->folders;
     const auto& after = *newer->folders;
 

@@ -34,7 +34,16 @@ inline constexpr qint64 kGrowthThreshold = 50'000'000;
 // span 0.2 days or less, used space did not grow, or nothing is free.
 std::optional<qint64> daysUntilFull(const std::vector<SurveyRecord>& history);
 
-// None while fewer than two records carry folder sizes.
+// Whether two surveys walked the same scan folders, in any order. A record
+// written before the folders were kept names none and matches any other.
+bool sameScanRoots(const SurveyRecord& a, const SurveyRecord& b);
+
+// Whether the newest record walked other folders than the one before it:
+// their totals and folders do not compare.
+bool lastSurveyCoveredOtherFolders(const std::vector<SurveyRecord>& history);
+
+// None while fewer than two records carry folder sizes, and when the last two
+// that do walked other scan folders.
 std::optional<FolderChanges> folderChanges(const std::vector<SurveyRecord>& history);
 
 }  // namespace tolm::model

@@ -59,6 +59,16 @@ std::optional<QMap<QString, qint64>> integerTable(const QJsonValue& value) {
     return table;
 }
 
+std::optional<QStringList> textList(const QJsonValue& value) {
+    if (!value.isArray()) return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& element : value.toArray()) {
+        if (!element.isString()) return std::nullopt;
+        list.append(element.toString());
+    }
+    return list;
+}
+
 QJsonObject tableObject(const QMap<QString, qint64>& table) {
     QJsonObject object;
     for (auto it = table.begin(); it != table.end(); ++it) object.insert(it.key(), it.value());
@@ -88,6 +98,11 @@ std::optional<SurveyRecord> decodeRecord(const QJsonValue& value) {
         const auto folders = integerTable(object.value(QLatin1String("folders")));
         if (!folders) return std::nullopt;
         record.folders = *folders;
+    }
+    if (object.contains(QLatin1String("scanRoots"))) {
+        const auto scanRoots = textList(object.value(QLatin1String("scanRoots")));
+        if (!scanRoots) return std::nullopt;
+        record.scanRoots = *scanRoots;
     }
     return record;
 }
@@ -140,6 +155,9 @@ QByteArray encodeHistory(const std::vector<SurveyRecord>& records) {
         object.insert(QLatin1String("reclaimable"), record.reclaimable);
         object.insert(QLatin1String("types"), tableObject(record.types));
         if (record.folders) object.insert(QLatin1String("folders"), tableObject(*record.folders));
+        if (record.scanRoots) {
+            object.insert(QLatin1String("scanRoots"), QJsonArray::fromStringList(*record.scanRoots));
+        }
         array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);

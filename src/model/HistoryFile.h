@@ -46,6 +46,7 @@ std::vector<SurveyRecord> readHistory();
 std::vector<SurveyRecord> appendHistory(const SurveyRecord& record);
 
 // JSON form of the file: compact, date as seconds since 2001-01-01 UTC.
+// "folders" and "scanRoots" are optional: older files lack them.
 QByteArray encodeHistory(const std::vector<SurveyRecord>& records);
 // None when the bytes are not an array of complete, well-typed records.
 std::optional<std::vector<SurveyRecord>> decodeHistory(const QByteArray& bytes);

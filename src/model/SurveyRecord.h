@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,9 @@ struct SurveyRecord {
     qint64 reclaimable = 0;                        // bytes of the reclaimable items found
     QMap<QString, qint64> types;                   // file-type raw name to bytes
     std::optional<QMap<QString, qint64>> folders;  // folder path to bytes; none in old records
+    // The scan folders the survey walked, by full path: two surveys compare
+    // only when they walked the same ones. None in records written before.
+    std::optional<QStringList> scanRoots;
 };
 
 }  // namespace tolm::model

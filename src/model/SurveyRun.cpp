@@ -102,7 +102,8 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
             AppModel& m = m_model;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));
-            recordInBackground(generation, m.surveyRecord(result.root->size, std::move(result.folders)));
+            recordInBackground(generation,
+                               m.surveyRecord(result.root->size, std::move(result.folders), scanRootsOf(*result.root)));
         });
 }
 

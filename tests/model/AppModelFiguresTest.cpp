@@ -257,6 +257,7 @@ TEST_F(AppModelFigures, RecordSurveyBuildsTheRecordFromTheModel) {
         EXPECT_EQ(r.types, (QMap<QString, qint64>{{"diskImage", 42}}));
         ASSERT_TRUE(r.folders.has_value());
         EXPECT_EQ(*r.folders, (QMap<QString, qint64>{{"/data", 60'000'000}, {"/data/exact", 20'000'000}}));
+        EXPECT_EQ(r.scanRoots, QStringList{"/data"});
     }
 }
 

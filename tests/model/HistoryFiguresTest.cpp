@@ -79,3 +79,74 @@ TEST(FolderChanges, ComparesTheLastTwoRecordsWithFolders) {
               (std::vector<FolderChange>{{"/new-big", 0, 80'000'000}, {"/new-small", 0, 20'000'000}}));
     EXPECT_EQ(changes->gone, (std::vector<FolderChange>{{"/gone-big", 90'000'000, 0}, {"/gone-small", 30'000'000, 0}}));
 }
+
+namespace {
+
+SurveyRecord over(std::optional<QStringList> scanRoots, QMap<QString, qint64> folders = {}) {
+    SurveyRecord r = at(0, 0, 0, std::move(folders));
+    r.scanRoots = std::move(scanRoots);
+    return r;
+}
+
+}  // namespace
+
+TEST(SameScanRoots, Table) {
+    const QStringList home = {"/home/u"};
+    const struct {
+        const char* name;
+        std::optional<QStringList> a;
+        std::optional<QStringList> b;
+        bool same;
+    } cases[] = {
+        {"same folder", home, home, true},
+        {"same folders in another order", QStringList{"/home/u", "/srv"}, QStringList{"/srv", "/home/u"}, true},
+        {"a folder added", home, QStringList{"/home/u", "/"}, false},
+        {"another folder", home, QStringList{"/srv"}, false},
+        {"a record from before the field matches", std::nullopt, home, true},
+        {"both from before the field", std::nullopt, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sameScanRoots(over(c.a), over(c.b)), c.same) << c.name;
+        EXPECT_EQ(sameScanRoots(over(c.b), over(c.a)), c.same) << c.name;
+    }
+}
+
+TEST(FolderChanges, NoneWhenTheLastSurveyCoveredOtherFolders) {
+    using Table = QMap<QString, qint64>;
+    const QStringList home = {"/home/u"};
+    const QStringList everything = {"/home/u", "/"};
+    // Home, then the whole file system, then home again: neither step compares.
+    const std::vector<SurveyRecord> history = {
+        over(home, Table{{"/home/u", 1'000'000'000}}),
+        over(everything, Table{{"/home/u", 1'000'000'000}, {"/tmp", 40'000'000'000}, {"/usr", 9'000'000'000}}),
+        over(home, Table{{"/home/u", 1'100'000'000}}),
+    };
+    EXPECT_TRUE(lastSurveyCoveredOtherFolders(history));
+    EXPECT_FALSE(folderChanges(history).has_value());
+    const std::vector<SurveyRecord> widened(history.begin(), history.begin() + 2);
+    EXPECT_TRUE(lastSurveyCoveredOtherFolders(widened));
+    EXPECT_FALSE(folderChanges(widened).has_value());
+
+    // One more survey of the same folders compares again.
+    std::vector<SurveyRecord> again = history;
+    again.push_back(over(home, Table{{"/home/u", 1'200'000'000}}));
+    EXPECT_FALSE(lastSurveyCoveredOtherFolders(again));
+    const auto changes = folderChanges(again);
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_EQ(changes->grew, (std::vector<FolderChange>{{"/home/u", 1'100'000'000, 1'200'000'000}}));
+    EXPECT_TRUE(changes->gone.empty());
+}
+
+TEST(FolderChanges, RecordsFromBeforeTheScanFoldersStillCompare) {
+    using Table = QMap<QString, qint64>;
+    const std::vector<SurveyRecord> history = {
+        over(std::nullopt, Table{{"/home/u/Music", 15'000'000}}),
+        over(QStringList{"/home/u"}, Table{{"/home/u/Music", 75'000'000}}),
+    };
+    EXPECT_FALSE(lastSurveyCoveredOtherFolders(history));
+    const auto changes = folderChanges(history);
+    ASSERT_TRUE(changes.has_value());
+    EXPECT_EQ(changes->grew, (std::vector<FolderChange>{{"/home/u/Music", 15'000'000, 75'000'000}}));
+    EXPECT_FALSE(lastSurveyCoveredOtherFolders({}));
+    EXPECT_FALSE(lastSurveyCoveredOtherFolders({over(QStringList{"/a"})}));
+}

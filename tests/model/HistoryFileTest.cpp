@@ -88,6 +88,7 @@ TEST_F(HistoryFileTest, WritesCompactJsonInTheRecordFormat) {
     r.reclaimable = 42;
     r.types = {{"video", 1000}, {"other", 5}};
     r.folders = QMap<QString, qint64>{{"/home/u/big", 20'000'000}};
+    r.scanRoots = QStringList{"/home/u", "/srv/data"};
     appendHistory(r);
 
     const QByteArray bytes = fileBytes(path());
@@ -102,6 +103,7 @@ TEST_F(HistoryFileTest, WritesCompactJsonInTheRecordFormat) {
     EXPECT_EQ(object["used"].toInteger(), 700);
     EXPECT_EQ(object["types"].toObject()["video"].toInteger(), 1000);
     EXPECT_EQ(object["folders"].toObject()["/home/u/big"].toInteger(), 20'000'000);
+    EXPECT_EQ(object["scanRoots"].toArray(), (QJsonArray{"/home/u", "/srv/data"}));
 
     const auto back = readHistory();
     ASSERT_EQ(back.size(), 1u);
@@ -109,6 +111,7 @@ TEST_F(HistoryFileTest, WritesCompactJsonInTheRecordFormat) {
     EXPECT_EQ(back[0].totalScanned, r.totalScanned);
     EXPECT_EQ(back[0].types, r.types);
     EXPECT_EQ(back[0].folders, r.folders);
+    EXPECT_EQ(back[0].scanRoots, r.scanRoots);
 }
 
 TEST_F(HistoryFileTest, KeepsTheSixtyNewest) {
@@ -136,6 +139,7 @@ TEST_F(HistoryFileTest, DecodingTable) {
         const char* json;
         bool decodes;
         bool hasFolders;
+        std::optional<QStringList> scanRoots = std::nullopt;
     } cases[] = {
         {R"([{"date":1.5,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", true, false},
         {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":9},"folders":{},"extra":true}])",
@@ -147,6 +151,16 @@ TEST_F(HistoryFileTest, DecodingTable) {
         {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{"video":"x"}}])", false, false},
         {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"folders":[]}])", false, false},
         {R"([{"Date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{}}])", false, false},
+        // The scan folders are optional; a file written before them still reads.
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"folders":{}}])", true, true,
+         std::nullopt},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"scanRoots":["/home/u","/"]}])",
+         true, false, QStringList{"/home/u", "/"}},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"scanRoots":[]}])", true, false,
+         QStringList{}},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"scanRoots":"/home/u"}])", false,
+         false},
+        {R"([{"date":1,"totalScanned":1,"used":2,"free":3,"reclaimable":4,"types":{},"scanRoots":[1]}])", false, false},
         {R"({"date":1})", false, false},
         {"not json", false, false},
         {"[]", true, false},
@@ -156,6 +170,7 @@ TEST_F(HistoryFileTest, DecodingTable) {
         EXPECT_EQ(decoded.has_value(), c.decodes) << c.json;
         if (decoded && !decoded->empty()) {
             EXPECT_EQ((*decoded)[0].folders.has_value(), c.hasFolders);
+            EXPECT_EQ((*decoded)[0].scanRoots, c.scanRoots) << c.json;
         }
     }
 }

@@ -124,6 +124,36 @@ TEST(SurveyFigures, TrendOfTheLastTwentyRecords) {
     EXPECT_EQ(trendCaptionText(*longTrend), QStringLiteral("since your last scan · 20 tracked"));
 }
 
+TEST(SurveyFigures, TrendComparesOnlySurveysOfTheSameFolders) {
+    auto record = [](qint64 total, std::optional<QStringList> roots) {
+        model::SurveyRecord r;
+        r.totalScanned = total;
+        r.scanRoots = std::move(roots);
+        return r;
+    };
+    const QStringList home = {"/home/u"};
+    const QStringList everything = {"/home/u", "/"};
+    // Home, the whole file system, home again: no step between them compares.
+    EXPECT_FALSE(trendOf({record(2'000'000'000, home), record(58'000'000'000, everything)}).has_value());
+    EXPECT_FALSE(trendOf({record(2'000'000'000, home), record(58'000'000'000, everything), record(1'600'000'000, home)})
+                     .has_value());
+
+    // Once two surveys of the same folders follow each other, the trend is
+    // theirs alone: the sparkline stops at the survey of other folders.
+    const auto trend =
+        trendOf({record(2'000'000'000, std::nullopt), record(1'000'000'000, home), record(58'000'000'000, everything),
+                 record(1'600'000'000, home), record(1'700'000'000, home)});
+    ASSERT_TRUE(trend.has_value());
+    EXPECT_EQ(trend->delta, 100'000'000);
+    EXPECT_EQ(trend->totals, (std::vector<double>{1'600'000'000.0, 1'700'000'000.0}));
+    EXPECT_EQ(trendCaptionText(*trend), QStringLiteral("since your last scan · 2 tracked"));
+
+    // Records written before the scan folders were kept compare as before.
+    const auto older = trendOf({record(2'000'000'000, std::nullopt), record(1'000'000'000, home)});
+    ASSERT_TRUE(older.has_value());
+    EXPECT_EQ(older->totals.size(), 2u);
+}
+
 TEST(SurveyFigures, LastPathComponent) {
     EXPECT_EQ(lastPathComponent(QStringLiteral("/a/b/c.txt")), QStringLiteral("c.txt"));
     EXPECT_EQ(lastPathComponent(QStringLiteral("/a/b/")), QStringLiteral("b"));

@@ -237,6 +237,40 @@ TEST_F(SurveyViewTest, TrendsCardAndTheChangesSheet) {
     EXPECT_EQ(m_app->scanPhase(), Phase::finished);
 }
 
+TEST_F(SurveyViewTest, ASurveyOfOtherFoldersShowsNoTrendAndSaysWhy) {
+    // Home, then home and the whole file system: 56 GB more is no trend.
+    std::vector<model::SurveyRecord> history = twoRecords();
+    history[0].scanRoots = QStringList{"/home/someone"};
+    history[1].scanRoots = QStringList{"/home/someone", "/"};
+    history[1].totalScanned = 58'000'000'000;
+    m_app->setHistory(history);
+    m_app->setScanPhase(Phase::finished);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; }, kWait));
+    EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendDelta")), nullptr);
+    auto* why = qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendOtherFolders")));
+    ASSERT_NE(why, nullptr);
+    EXPECT_FALSE(why->isHidden());
+    EXPECT_TRUE(why->text().startsWith(QStringLiteral("Your last survey covered other folders")))
+        << why->text().toStdString();
+    EXPECT_EQ(m_view->changesButton(), nullptr);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QWidget* card = m_view->resultsPart(QStringLiteral("trendsCard"));
+        EXPECT_FALSE(screenshot(card, dark ? "survey-trends-other-folders-dark" : "survey-trends-other-folders-light")
+                         .isEmpty());
+    }
+
+    // The next survey of the same folders compares with it again.
+    history.push_back(history.back());
+    history.back().date = history.back().date.addSecs(60);
+    history.back().totalScanned += 1'000'000'000;
+    m_app->setHistory(history);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendDelta")) != nullptr; }, kWait));
+    EXPECT_EQ(qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendDelta")))->text(),
+              QStringLiteral("+1 GB"));
+    EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendOtherFolders")), nullptr);
+}
+
 TEST_F(SurveyViewTest, ScanningFaceCutsTheFolderAndGroupsTheCount) {
     m_app->setScanPhase(Phase::scanning);
     m_app->setItemsScanned(1234567);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/FormatBytes.h"
+#include "model/HistoryFigures.h"
 #include "screens/survey/FileTypeDisplay.h"
 
 namespace tolm::screens {
@@ -91,10 +92,15 @@ qint64 folderSize(const std::vector<std::shared_ptr<engine::FSNode>>& folders, c
 }
 
 std::optional<Trend> trendOf(const std::vector<model::SurveyRecord>& history) {
-    if (history.size() < 2) return std::nullopt;
+    if (history.size() < 2 || model::lastSurveyCoveredOtherFolders(history)) return std::nullopt;
     Trend trend;
     trend.delta = history.back().totalScanned - history[history.size() - 2].totalScanned;
-    const std::size_t first = history.size() > kTrendLength ? history.size() - kTrendLength : 0;
+    // The totals of surveys that walked other folders are not on this line.
+    std::size_t first = history.size() - 1;
+    while (first > 0 && history.size() - first < kTrendLength &&
+           model::sameScanRoots(history[first - 1], history.back())) {
+        --first;
+    }
     for (std::size_t i = first; i < history.size(); ++i) {
         trend.totals.push_back(static_cast<double>(history[i].totalScanned));
     }
@@ -108,6 +114,12 @@ QString trendDeltaText(const Trend& trend) {
 
 QString trendCaptionText(const Trend& trend) {
     return QStringLiteral("since your last scan · %1 tracked").arg(trend.totals.size());
+}
+
+QString otherFoldersText() {
+    return QStringLiteral(
+        "Your last survey covered other folders than the one before, so there's no trend to "
+        "show until two surveys cover the same folders.");
 }
 
 QString projectionText(qint64 days) { return QStringLiteral("\u2248 %1 days until full at this rate").arg(days); }

@@ -70,13 +70,17 @@ struct Trend {
 };
 inline constexpr std::size_t kTrendLength = 20;
 
-// None for fewer than two records.
+// None for fewer than two records, and when the newest walked other scan
+// folders than the one before. The sparkline keeps only the newest records
+// that walked the newest one's folders.
 std::optional<Trend> trendOf(const std::vector<model::SurveyRecord>& history);
 
 // "+1.2 GB" when the total grew, "−1.2 GB" (U+2212) when it shrank.
 QString trendDeltaText(const Trend& trend);
 // "since your last scan · 2 tracked"
 QString trendCaptionText(const Trend& trend);
+// Said in place of the trend when the last two surveys walked other folders.
+QString otherFoldersText();
 // "≈ 42 days until full at this rate"
 QString projectionText(qint64 days);
 // A projection this close is drawn as a warning.

@@ -202,21 +202,15 @@ QWidget* SurveyView::buildFindings() {
     return section;
 }
 
-QWidget* SurveyView::buildTrendsCard() {
-    const std::optional<Trend> trend = trendOf(m_app.history());
-    const ui::TolmTheme theme = ui::themeOf(this);
-    auto* content = new QWidget;
-    QVBoxLayout* column = stack(content, 12);
-    column->addWidget(new ui::Eyebrow(QStringLiteral("Trends")));
-
+QHBoxLayout* SurveyView::buildTrendRow(const Trend& trend, const ui::TolmTheme& theme) {
     auto* row = new QHBoxLayout;
     auto* caption = new QVBoxLayout;
     caption->setSpacing(3);
     auto* delta = new QHBoxLayout;
     delta->setSpacing(6);
-    const bool grew = trend->grew();
+    const bool grew = trend.grew();
     auto* arrow = new ui::SymbolIcon(grew ? "arrow.up.right" : "arrow.down.right", 15, ui::ThemeRole::accent);
-    auto* amount = new ui::ThemedLabel(trendDeltaText(*trend), ui::monoFont(20, QFont::Medium), ui::ThemeRole::accent);
+    auto* amount = new ui::ThemedLabel(trendDeltaText(trend), ui::monoFont(20, QFont::Medium), ui::ThemeRole::accent);
     amount->setObjectName(QStringLiteral("trendDelta"));
     if (!grew) {
         arrow->setFixedColor(kShrinkGreen);
@@ -226,13 +220,30 @@ QWidget* SurveyView::buildTrendsCard() {
     delta->addWidget(amount, 0, Qt::AlignVCenter);
     delta->addStretch(1);
     caption->addLayout(delta);
-    caption->addWidget(new ui::ThemedLabel(trendCaptionText(*trend), ui::uiFont(11), ui::ThemeRole::inkSoft));
+    caption->addWidget(new ui::ThemedLabel(trendCaptionText(trend), ui::uiFont(11), ui::ThemeRole::inkSoft));
     row->addLayout(caption);
     row->addStretch(1);
-    auto* sparkline = new ui::Sparkline(trend->totals, theme.accent);
+    auto* sparkline = new ui::Sparkline(trend.totals, theme.accent);
     sparkline->setFixedSize(ui::Sparkline::sizeForFrame({200, 46}));
     row->addWidget(sparkline, 0, Qt::AlignVCenter);
-    column->addLayout(row);
+    return row;
+}
+
+QWidget* SurveyView::buildTrendsCard() {
+    const std::optional<Trend> trend = trendOf(m_app.history());
+    const ui::TolmTheme theme = ui::themeOf(this);
+    auto* content = new QWidget;
+    QVBoxLayout* column = stack(content, 12);
+    column->addWidget(new ui::Eyebrow(QStringLiteral("Trends")));
+    if (trend) {
+        column->addLayout(buildTrendRow(*trend, theme));
+    } else {
+        // The totals of surveys of other folders would read as a change.
+        auto* otherFolders = new ui::ThemedLabel(otherFoldersText(), ui::uiFont(12), ui::ThemeRole::inkSoft);
+        otherFolders->setObjectName(QStringLiteral("trendOtherFolders"));
+        otherFolders->setWordWrap(true);
+        column->addWidget(otherFolders);
+    }
 
     if (const std::optional<qint64> days = m_app.daysUntilFull()) {
         auto* projection =

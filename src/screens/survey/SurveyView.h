@@ -21,8 +21,11 @@
 #include "model/AppModel.h"
 #include "model/Screen.h"
 #include "screens/survey/ChangesSheet.h"
+#include "screens/survey/SurveyFigures.h"
+#include "ui/TolmTheme.h"
 
 class QAbstractButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tolm::ui {
@@ -106,6 +109,7 @@ private:
     QWidget* buildStorageCard();
     QWidget* buildFindings();
     QWidget* buildTrendsCard();
+    QHBoxLayout* buildTrendRow(const Trend& trend, const ui::TolmTheme& theme);
     QWidget* buildLargestFilesCard();
 
     model::AppModel& m_app;
