@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/CountText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
@@ -82,7 +83,7 @@ int appearanceIndex(Appearance appearance) {
 QString ageFilterLabel(qint64 days) {
     const QString prefix = QStringLiteral("Age filter default: ");
     if (days == 0) return prefix + QStringLiteral("all");
-    return prefix + QString::number(days) + QStringLiteral(" days");
+    return prefix + model::countText(days, QStringLiteral("day"), QStringLiteral("days"));
 }
 
 QString overlapNote(const model::RootConflict& conflict, const std::string& candidate) {

@@ -12,6 +12,7 @@
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Assign.h"
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "model/HistoryFile.h"
 #include "model/SurveyRun.h"
@@ -175,7 +176,8 @@ void AppModel::cancelScan() {
 // ---- derived figures ----
 
 QString AppModel::progressText() const {
-    return formatCount(m_itemsScanned) + QStringLiteral(" items \u00B7 ") + formatBytes(m_bytesScanned);
+    return groupedCountText(m_itemsScanned, QStringLiteral("item"), QStringLiteral("items")) +
+           QStringLiteral(" \u00B7 ") + formatBytes(m_bytesScanned);
 }
 
 qint64 AppModel::reclaimableTotal() const {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Assign.h"
+#include "model/CountText.h"
 
 namespace tolm::model {
 
@@ -28,7 +29,8 @@ QString skippedText(const std::vector<std::pair<std::string, engine::CopyState>>
                    ? QStringLiteral("Skipped %1: it is no longer there.").arg(quoted(path))
                    : QStringLiteral("Skipped %1: it changed since the scan.").arg(quoted(path));
     }
-    return QStringLiteral("Skipped %1 copies that changed or went away since the scan.").arg(skipped.size());
+    return QStringLiteral("Skipped %1 that changed or went away since the scan.")
+        .arg(countText(static_cast<qint64>(skipped.size()), QStringLiteral("copy"), QStringLiteral("copies")));
 }
 
 // The removal path's own line (which names the path and the reason) for one
@@ -39,7 +41,8 @@ QString failedText(const std::vector<std::pair<std::string, QString>>& failed) {
         const auto& [path, message] = failed.front();
         return message.isEmpty() ? QStringLiteral("Couldn't move %1 to the Trash.").arg(quoted(path)) : message;
     }
-    return QStringLiteral("Couldn't move %1 copies to the Trash.").arg(failed.size());
+    return QStringLiteral("Couldn't move %1 to the Trash.")
+        .arg(countText(static_cast<qint64>(failed.size()), QStringLiteral("copy"), QStringLiteral("copies")));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/DeviceHeaderText.h"
 
+#include "model/CountText.h"
 #include <QStringList>
 
 #include <cmath>
@@ -14,7 +15,7 @@ QString memoryLabel(std::int64_t memoryBytes) {
 QString specLine(const QString& chip, std::int64_t cores, std::int64_t memoryBytes, const QString& osVersion) {
     QStringList parts;
     if (!chip.isEmpty()) parts << chip;
-    parts << QString::number(cores) + QStringLiteral(" cores");
+    parts << model::countText(cores, QStringLiteral("core"), QStringLiteral("cores"));
     parts << memoryLabel(memoryBytes);
     parts << osVersion;
     return parts.join(QStringLiteral("  \u00B7  "));

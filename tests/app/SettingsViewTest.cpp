@@ -64,7 +64,7 @@ protected:
 
 TEST(SettingsText, AgeFilterLabel) {
     EXPECT_EQ(tolm::app::ageFilterLabel(0), "Age filter default: all");
-    EXPECT_EQ(tolm::app::ageFilterLabel(1), "Age filter default: 1 days");
+    EXPECT_EQ(tolm::app::ageFilterLabel(1), "Age filter default: 1 day");
     EXPECT_EQ(tolm::app::ageFilterLabel(14), "Age filter default: 14 days");
     EXPECT_EQ(tolm::app::ageFilterLabel(365), "Age filter default: 365 days");
 }
@@ -158,7 +158,7 @@ TEST_F(SettingsJourney, ShowsTheModelsValuesAndWritesThem) {
     // The controls write the model, and none of them starts a survey.
     QTest::mouseClick(view->ageUpButton(), Qt::LeftButton);
     EXPECT_EQ(app.ageFilterDays(), 1);
-    EXPECT_EQ(view->ageText(), "Age filter default: 1 days");
+    EXPECT_EQ(view->ageText(), "Age filter default: 1 day");
     QTest::mouseClick(view->hardDeleteToggle(), Qt::LeftButton);
     EXPECT_FALSE(app.hardDeleteEnabled());
     tolm::ui::SegmentedControl* picker = view->themePicker();

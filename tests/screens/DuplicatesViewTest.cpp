@@ -149,7 +149,7 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.scaffold()->phase() == ui::ModulePhase::results; }, 20000));
     ASSERT_EQ(view.list()->cardCount(), 1);
     EXPECT_FALSE(view.showsEmptyState());
-    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 4.2 MB recoverable"));
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 4.2 MB recoverable"));
     const DuplicateGroupList::CardTexts card = view.list()->cardTexts(0);
     EXPECT_EQ(card.title, QStringLiteral("3 copies \u00B7 2.1 MB each"));
     EXPECT_EQ(card.saving, QStringLiteral("save 4.2 MB"));
@@ -228,7 +228,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     ASSERT_EQ(view.list()->cardCount(), 1);
     EXPECT_EQ(view.list()->cardTexts(0).paths,
               (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("c"))}));
-    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 2.1 MB recoverable"));
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 2.1 MB recoverable"));
     EXPECT_TRUE(view.messageVisible());
     EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))
         << view.message().toStdString();
@@ -326,7 +326,7 @@ TEST_F(DuplicatesViewTest, HeaderCountsFollowTheSets) {
     m_app->duplicates()->setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("2 sets \u00B7 20 MB recoverable"));
     m_app->duplicates()->setGroups({group("ten", 10'000'000, 2)});
-    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 sets \u00B7 10 MB recoverable"));
+    EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 10 MB recoverable"));
 }
 
 TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {

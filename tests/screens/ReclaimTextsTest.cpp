@@ -58,18 +58,18 @@ TEST(ReclaimTexts, TextsWithNumbers) {
     };
     const Case cases[] = {
         {categorySummaryText({}, {}), "No categories selected"},
-        {categorySummaryText({"node_modules"}, one), "1 items · 1.2 MB"},
+        {categorySummaryText({"node_modules"}, one), "1 item · 1.2 MB"},
         {categorySummaryText({"node_modules"}, {}), "0 items · 0 bytes"},
         {selectMenuTitle({}), "None"},
         {selectMenuTitle({"a", "b"}), "2"},
         {ageValueText(0), "all"},
         {ageValueText(-2), "all"},
-        {ageValueText(1), "1 days"},
+        {ageValueText(1), "1 day"},
         {ageValueText(180), "180 days"},
         {shownText(3, 10), "3 of 10 shown"},
-        {groupSummaryText(1, 1'500'000'000), "1 items · 1.5 GB"},
+        {groupSummaryText(1, 1'500'000'000), "1 item · 1.5 GB"},
         {lockedNote("Code"), "quit Code to clear"},
-        {selectedCountText(1), "1 items selected"},
+        {selectedCountText(1), "1 item selected"},
         {safetyFootnote(),
          "Items go to the Trash unless you choose permanent deletion; clean-ups that run a tool cannot be undone."},
     };

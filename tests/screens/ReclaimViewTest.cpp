@@ -228,7 +228,7 @@ TEST_F(ReclaimViewTest, NormalModeTicksSelectsSummarisesAndTapsBubbles) {
     const QPoint centre = nodeBubble->center.toPoint();
     QTest::mouseClick(chart, Qt::LeftButton, {}, centre);
     EXPECT_EQ(ticked(), QSet<QString>{"node_modules"});
-    EXPECT_EQ(normal->summaryLabel()->text().left(10), "1 items · ");
+    EXPECT_TRUE(normal->summaryLabel()->text().startsWith("1 item · ")) << normal->summaryLabel()->text().toStdString();
     QTest::mouseClick(chart, Qt::LeftButton, {}, centre);
     EXPECT_TRUE(ticked().isEmpty());
 
@@ -261,7 +261,7 @@ TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramH
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
-    EXPECT_EQ(sheet->heldBackText(), "1 items left out while their program runs. Quit Code to clear its caches.");
+    EXPECT_EQ(sheet->heldBackText(), "1 item left out while its program runs. Quit Code to clear its caches.");
     EXPECT_TRUE(sheet->countsText().startsWith("2 items · 2 to Trash · 0 via command · "));
     EXPECT_TRUE(view.model().showDryRun());
 
@@ -444,7 +444,7 @@ TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
     EXPECT_EQ(dev->shownLabel()->text(), "3 of 3 shown");
     QTest::keyClick(dev->slider(), Qt::Key_Right);
     EXPECT_EQ(view.model().ageDays(), 1);
-    EXPECT_EQ(dev->ageLabel()->text(), "1 days");
+    EXPECT_EQ(dev->ageLabel()->text(), "1 day");
 
     // Seeded: the safe and regenerating items are ticked.
     dev->slider()->setValue(0);

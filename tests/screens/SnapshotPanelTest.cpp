@@ -224,7 +224,7 @@ TEST(SystemFigures, CapacityIsClampedAtZero) {
 
 TEST(SystemFigures, Texts) {
     EXPECT_EQ(blockedFoldersText(0), QString());
-    EXPECT_EQ(blockedFoldersText(1), QStringLiteral("1 folders skipped during the scan — normal."));
+    EXPECT_EQ(blockedFoldersText(1), QStringLiteral("1 folder skipped during the scan — normal."));
     EXPECT_EQ(blockedFoldersText(12345), QStringLiteral("12345 folders skipped during the scan — normal."));
     EXPECT_EQ(snapshotKindText(snapshot("2", true, true)), QStringLiteral("OS update"));
     EXPECT_EQ(snapshotKindText(snapshot("4", true, false)), QStringLiteral("Timeline"));

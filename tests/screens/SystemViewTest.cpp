@@ -263,7 +263,7 @@ TEST_F(SystemViewTest, BlockedFoldersLineOnlyForOneOrMore) {
     EXPECT_FALSE(hasText(*m_view, QStringLiteral("folders skipped")));
     m_app->setBlockedPaths(1);
     QTest::qWait(0);
-    EXPECT_TRUE(hasText(*m_view, QStringLiteral("1 folders skipped during the scan — normal.")));
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("1 folder skipped during the scan — normal.")));
     ASSERT_TRUE(settled());
 }
 

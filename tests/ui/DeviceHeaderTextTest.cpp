@@ -32,7 +32,7 @@ TEST(DeviceHeaderText, SpecLineLeavesOutAnEmptyChip) {
 
 TEST(DeviceHeaderText, SpecLinePutsTheChipFirst) {
     EXPECT_EQ(specLine(QStringLiteral("AMD Ryzen 7 7840U"), 1, 0, QStringLiteral("Fedora Linux 40")),
-              QString::fromUtf8("AMD Ryzen 7 7840U  ·  1 cores  ·  0 GB  ·  Fedora Linux 40"));
+              QString::fromUtf8("AMD Ryzen 7 7840U  ·  1 core  ·  0 GB  ·  Fedora Linux 40"));
 }
 
 TEST(DeviceHeaderText, SpecLineKeepsAnEmptySystemVersionAsItsLastPart) {

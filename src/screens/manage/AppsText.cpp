@@ -1,5 +1,6 @@
 #include "screens/manage/AppsText.h"
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 
 namespace tolm::screens {
@@ -24,7 +25,8 @@ QString appsReadingLabel(const std::string& applications, const std::string& hom
 }
 
 QString appsHeaderSubtitle(std::size_t count) {
-    return QStringLiteral("%1 apps · footprint includes caches, support & containers").arg(count);
+    return QStringLiteral("%1 · footprint includes caches, support & containers")
+        .arg(model::countText(qint64(count), QStringLiteral("app"), QStringLiteral("apps")));
 }
 
 QString appDetailLine(const model::AppsModel::AppEntry& app) {
@@ -45,8 +47,8 @@ QString uninstallTitle(const model::AppsModel::AppEntry& app) {
 }
 
 QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes) {
-    return QStringLiteral("Moves the app and %1 leftover item(s) to Trash — %2.")
-        .arg(leftoverCount)
+    return QStringLiteral("Moves the app and %1 to Trash — %2.")
+        .arg(model::countText(qint64(leftoverCount), QStringLiteral("leftover item"), QStringLiteral("leftover items")))
         .arg(model::formatBytes(totalBytes));
 }
 

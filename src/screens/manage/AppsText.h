@@ -20,7 +20,7 @@ ui::ModulePhase appsPhase(bool hasScanned, bool loading);
 // folder written "~".
 QString appsReadingLabel(const std::string& applications, const std::string& home);
 
-// "3 apps · footprint includes caches, support & containers" (no singular).
+// "3 apps · footprint includes caches, support & containers" ("1 app · …").
 QString appsHeaderSubtitle(std::size_t count);
 
 // The row's second line: the identifier (or, without one, the path) until
@@ -35,7 +35,7 @@ qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<m
 
 // "Uninstall Obsidian".
 QString uninstallTitle(const model::AppsModel::AppEntry& app);
-// "Moves the app and 2 leftover item(s) to Trash — 1.2 MB."
+// "Moves the app and 2 leftover items to Trash — 1.2 MB." ("1 leftover item").
 QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes);
 // "Move 1.2 MB to Trash".
 QString uninstallButtonText(qint64 totalBytes);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "ui/Card.h"
 #include "ui/CardList.h"
@@ -45,7 +46,9 @@ public:
     }
 
     static QString titleOf(const model::DuplicateGroup& group) {
-        return QStringLiteral("%1 copies \u00B7 %2 each").arg(group.copies.size()).arg(model::formatBytes(group.size));
+        return QStringLiteral("%1 \u00B7 %2 each")
+            .arg(model::countText(qint64(group.copies.size()), QStringLiteral("copy"), QStringLiteral("copies")))
+            .arg(model::formatBytes(group.size));
     }
     static QString savingOf(const model::DuplicateGroup& group) {
         return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/CountText.h"
 #include "model/DuplicatesModel.h"
 #include "model/FormatBytes.h"
 #include "screens/manage/DuplicateGroupList.h"
@@ -106,9 +107,10 @@ void DuplicatesView::followModel() {
 
 void DuplicatesView::showGroups() {
     const model::DuplicatesModel& duplicates = *m_app.duplicates();
-    m_headerSubtitle = QStringLiteral("%1 sets \u00B7 %2 recoverable")
-                           .arg(duplicates.groups().size())
-                           .arg(model::formatBytes(duplicates.recoverable()));
+    m_headerSubtitle =
+        QStringLiteral("%1 \u00B7 %2 recoverable")
+            .arg(model::countText(qint64(duplicates.groups().size()), QStringLiteral("set"), QStringLiteral("sets")))
+            .arg(model::formatBytes(duplicates.recoverable()));
     m_header->setSubtitle(m_headerSubtitle);
     m_list->setGroups(duplicates.groups());
     m_stack->setCurrentIndex(duplicates.groups().empty() ? 0 : 1);
@@ -133,7 +135,9 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == groups.end() || it->copies.size() < 2) return;
     ui::Confirmation question;
-    question.title = QStringLiteral("Move %1 copies to the Trash?").arg(it->copies.size() - 1);
+    question.title =
+        QStringLiteral("Move %1 to the Trash?")
+            .arg(model::countText(qint64(it->copies.size() - 1), QStringLiteral("copy"), QStringLiteral("copies")));
     question.message = QStringLiteral("Each copy is checked again first: one that changed since the scan stays.");
     for (std::size_t i = 1; i < it->copies.size(); ++i) question.paths << pathText(it->copies[i].path);
     question.bytes = it->wastedBytes();

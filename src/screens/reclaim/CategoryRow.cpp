@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/reclaim/DevCleanupView.h"
 #include "ui/Fonts.h"
@@ -80,7 +81,7 @@ QString CategoryRow::countText() const { return m_count->text(); }
 
 void CategoryRow::refresh(const CategorySummary& summary, bool ticked) {
     m_size->setText(model::formatBytes(summary.bytes));
-    m_count->setText(QStringLiteral("%1 items").arg(summary.count));
+    m_count->setText(model::countText(summary.count, QStringLiteral("item"), QStringLiteral("items")));
     m_box->setChecked(ticked);
     if (ticked != m_ticked) {
         m_ticked = ticked;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/Cleaner.h"
+#include "model/CountText.h"
 #include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
 
@@ -21,6 +22,15 @@ namespace {
 QString joinNames(const QStringList& names) {
     if (names.size() <= 1) return names.value(0);
     return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+// "1 item", "2 items".
+QString items(qint64 count) { return model::countText(count, QStringLiteral("item"), QStringLiteral("items")); }
+
+QString entriesStayed(qint64 count) {
+    return count == 1 ? QStringLiteral("1 entry could not be removed and stayed in the Trash.")
+                      : QStringLiteral("%1 could not be removed and stayed in the Trash.")
+                            .arg(model::countText(count, QStringLiteral("entry"), QStringLiteral("entries")));
 }
 
 }  // namespace
@@ -69,7 +79,7 @@ QColor safetyColor(ReclaimSafety safety) {
 
 QString categorySummaryText(const QSet<QString>& ticked, const ReclaimItems& tickedItems) {
     if (ticked.isEmpty()) return QStringLiteral("No categories selected");
-    return QStringLiteral("%1 items · %2").arg(tickedItems.size()).arg(formatBytes(totalSize(tickedItems)));
+    return items(tickedItems.size()) + QStringLiteral(" · ") + formatBytes(totalSize(tickedItems));
 }
 
 QString selectMenuTitle(const QSet<QString>& ticked) {
@@ -99,12 +109,14 @@ QString safetyFootnote() {
 
 // ---- Developer mode ----
 
-QString ageValueText(int days) { return days < 1 ? QStringLiteral("all") : QStringLiteral("%1 days").arg(days); }
+QString ageValueText(int days) {
+    return days < 1 ? QStringLiteral("all") : model::countText(days, QStringLiteral("day"), QStringLiteral("days"));
+}
 
 QString shownText(qsizetype shown, qsizetype total) { return QStringLiteral("%1 of %2 shown").arg(shown).arg(total); }
 
 QString groupSummaryText(qsizetype count, qint64 bytes) {
-    return QStringLiteral("%1 items · %2").arg(count).arg(formatBytes(bytes));
+    return items(count) + QStringLiteral(" · ") + formatBytes(bytes);
 }
 
 QString lockedNote(const QString& program) { return QStringLiteral("quit %1 to clear").arg(program); }
@@ -118,13 +130,13 @@ QString ageText(engine::TimePoint modified, engine::TimePoint now) {
     return QStringLiteral("%1d").arg(ageInDays(modified, now));
 }
 
-QString selectedCountText(qsizetype count) { return QStringLiteral("%1 items selected").arg(count); }
+QString selectedCountText(qsizetype count) { return items(count) + QStringLiteral(" selected"); }
 
 // ---- review sheet ----
 
 QString reviewCountsLine(const ReclaimItems& items) {
-    return QStringLiteral("%1 items · %2 to Trash · %3 via command · %4 to recover")
-        .arg(items.size())
+    return QStringLiteral("%1 · %2 to Trash · %3 via command · %4 to recover")
+        .arg(screens::items(items.size()))
         .arg(engine::Cleaner::trashCount(items))
         .arg(engine::Cleaner::commandCount(items))
         .arg(formatBytes(totalSize(items)));
@@ -153,7 +165,9 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
         const QString name = QString::fromStdString(it->second);
         if (!programs.contains(name)) programs.append(name);
     }
-    const QString count = QStringLiteral("%1 items left out while their program runs.").arg(heldBack.size());
+    const QString count = heldBack.size() == 1
+                              ? QStringLiteral("1 item left out while its program runs.")
+                              : QStringLiteral("%1 left out while their program runs.").arg(items(heldBack.size()));
     if (programs.isEmpty()) return count;
     return count +
            QStringLiteral(" Quit %1 to clear %2 caches.")
@@ -162,10 +176,7 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
 
 DoneTexts doneTexts(const DoneFacts& facts) {
     DoneTexts texts;
-    texts.summary = QStringLiteral("%1 · %2 item%3")
-                        .arg(formatBytes(facts.freed))
-                        .arg(facts.reclaimed)
-                        .arg(facts.reclaimed == 1 ? QString() : QStringLiteral("s"));
+    texts.summary = formatBytes(facts.freed) + QStringLiteral(" · ") + items(facts.reclaimed);
     if (facts.failed >= 1) texts.summary += QStringLiteral(" · %1 skipped").arg(facts.failed);
     const QString noUndo = QStringLiteral("Clean-ups that ran a tool can't be undone.");
     auto withNoUndo = [&](QString sentence) {
@@ -182,13 +193,10 @@ DoneTexts doneTexts(const DoneFacts& facts) {
         } else if (e.removed >= 1) {
             texts.headline = QStringLiteral("Space reclaimed");
             texts.explanation = QStringLiteral("The Trash was emptied. Your free space is now updated.");
-            if (e.stayed >= 1)
-                texts.explanation +=
-                    QStringLiteral(" %1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
+            if (e.stayed >= 1) texts.explanation += QLatin1Char(' ') + entriesStayed(e.stayed);
         } else if (e.stayed >= 1) {
             texts.headline = QStringLiteral("The Trash could not be emptied");
-            texts.explanation =
-                QStringLiteral("%1 entries could not be removed and stayed in the Trash.").arg(e.stayed);
+            texts.explanation = entriesStayed(e.stayed);
             texts.success = false;
         } else {
             texts.headline = QStringLiteral("The Trash was already empty");

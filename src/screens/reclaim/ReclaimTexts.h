@@ -1,8 +1,8 @@
 #pragma once
 // What the Reclaim screen and its review sheet compute and say, as plain
 // functions: category summaries, the colours of the safety grades, and every
-// text that carries a number. Counts always take a plural word ("1 items"),
-// except the sheet's summary of reclaimed items. Pure; main thread or any.
+// text that carries a number. A count's noun agrees with it ("1 item",
+// "2 items"). Pure; main thread or any.
 
 #include <QColor>
 #include <QSet>

@@ -12,6 +12,7 @@
 
 #include "engine/PathText.h"
 #include "model/AppModel.h"
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/FolderIcon.h"
@@ -474,10 +475,10 @@ void MapView::refresh(bool rows) {
     m_title->setText(current ? displayText(nodeTitle(path)) : QStringLiteral("—"));
     m_folderName->setText(displayText(nodeTitle(path)));
     m_folderIcon->setPixmap(folderIcon(displayText(path)).pixmap(34, 34));
-    m_folderLine->setText(current
-                              ? model::formatBytes(current->size) + QStringLiteral(" · ") +
-                                    QString::number(qlonglong(current->children.size())) + QStringLiteral(" folders")
-                              : QString());
+    m_folderLine->setText(current ? model::formatBytes(current->size) + QStringLiteral(" · ") +
+                                        model::countText(qlonglong(current->children.size()), QStringLiteral("folder"),
+                                                         QStringLiteral("folders"))
+                                  : QString());
 
     const auto count = qlonglong(m_state.selected().size());
     m_selectButton->setText(count == 0 ? QStringLiteral("None") : QString::number(count));

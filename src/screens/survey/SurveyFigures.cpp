@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "model/HistoryFigures.h"
 #include "screens/survey/FileTypeDisplay.h"
@@ -33,10 +34,12 @@ QString scanningPathText(const QString& path) {
     return QStringLiteral("\u2026") + path.mid(from);
 }
 
-QString itemsScannedText(qint64 items) { return model::formatCount(items) + QStringLiteral(" items"); }
+QString itemsScannedText(qint64 items) {
+    return model::groupedCountText(items, QStringLiteral("item"), QStringLiteral("items"));
+}
 
 QString reclaimDetailText(qsizetype items, std::optional<engine::FileType> largestType) {
-    QString text = QStringLiteral("across %1 items").arg(items);
+    QString text = QStringLiteral("across ") + model::countText(items, QStringLiteral("item"), QStringLiteral("items"));
     if (largestType) {
         text += QStringLiteral(" · most space: ") + QString::fromUtf8(fileTypeLabel(*largestType));
     } else {
@@ -122,7 +125,10 @@ QString otherFoldersText() {
         "show until two surveys cover the same folders.");
 }
 
-QString projectionText(qint64 days) { return QStringLiteral("\u2248 %1 days until full at this rate").arg(days); }
+QString projectionText(qint64 days) {
+    return QStringLiteral("\u2248 %1 until full at this rate")
+        .arg(model::countText(days, QStringLiteral("day"), QStringLiteral("days")));
+}
 
 QString lastPathComponent(const QString& path) {
     QString trimmed = path;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/FileTypeDisplay.h"
 #include "screens/survey/ReviewPill.h"
@@ -180,12 +181,15 @@ QWidget* SurveyView::buildFindings() {
     auto go = [this](model::Screen screen) { return [this, screen] { m_app.setSelection(screen); }; };
 
     const std::array cards = {
-        new ui::ModuleCard("sparkles", QStringLiteral("Reclaim"), model::formatBytes(m_app.reclaimableTotal()),
-                           QStringLiteral("%1 items of junk").arg(m_app.reclaimables().size()), QColor(50, 199, 123),
-                           go(model::Screen::reclaim)),
+        new ui::ModuleCard(
+            "sparkles", QStringLiteral("Reclaim"), model::formatBytes(m_app.reclaimableTotal()),
+            model::countText(qint64(m_app.reclaimables().size()), QStringLiteral("item"), QStringLiteral("items")) +
+                QStringLiteral(" of junk"),
+            QColor(50, 199, 123), go(model::Screen::reclaim)),
         new ui::ModuleCard("tray.full", QStringLiteral("Clutter"), model::formatBytes(topBytes),
-                           QStringLiteral("%1 large files").arg(insights.topFiles.size()), QColor(34, 195, 201),
-                           go(model::Screen::clutter)),
+                           model::countText(qint64(insights.topFiles.size()), QStringLiteral("large file"),
+                                            QStringLiteral("large files")),
+                           QColor(34, 195, 201), go(model::Screen::clutter)),
         new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"),
                            model::formatBytes(folderSize(m_app.topLevelFolders(), "Downloads")),
                            QStringLiteral("review what landed here"), QColor(86, 194, 245), go(model::Screen::clutter)),

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "model/AppModel.h"
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/system/HealthFigures.h"
 #include "screens/system/HealthGradeScale.h"
@@ -192,7 +193,7 @@ QWidget* HealthView::buildVitals() {
     m_grid->setVerticalSpacing(kGaugeSpacing);
     const QColor start = green();
     m_cpu = new ui::RingGauge(0, QStringLiteral("0%"), QStringLiteral("CPU"), start,
-                              QStringLiteral("%1 cores").arg(m_app.device().cores));
+                              model::countText(m_app.device().cores, QStringLiteral("core"), QStringLiteral("cores")));
     m_memoryGauge = new ui::RingGauge(0, QStringLiteral("0%"), QStringLiteral("Memory"), start);
     m_disk = new ui::RingGauge(0, QStringLiteral("0%"), QStringLiteral("Disk"), start);
     m_battery = new ui::RingGauge(0, QStringLiteral("0%"), QStringLiteral("Battery"), start);

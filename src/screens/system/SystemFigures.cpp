@@ -1,5 +1,6 @@
 #include "screens/system/SystemFigures.h"
 
+#include "model/CountText.h"
 #include <QDateTime>
 #include <QLocale>
 
@@ -31,7 +32,8 @@ QString snapshotDateText(const services::LocalSnapshot& snapshot) {
 
 QString blockedFoldersText(int64_t blockedPaths) {
     if (blockedPaths < 1) return {};
-    return QString::number(blockedPaths) + QStringLiteral(" folders skipped during the scan — normal.");
+    return model::countText(blockedPaths, QStringLiteral("folder"), QStringLiteral("folders")) +
+           QStringLiteral(" skipped during the scan — normal.");
 }
 
 }  // namespace tolm::screens

@@ -39,7 +39,7 @@ TEST(AppsText, ReadingLabelWritesTheHomeFolderAsTilde) {
 }
 
 TEST(AppsText, HeaderCountHasOneFormForEveryCount) {
-    EXPECT_EQ(appsHeaderSubtitle(1), QStringLiteral("1 apps · footprint includes caches, support & containers"));
+    EXPECT_EQ(appsHeaderSubtitle(1), QStringLiteral("1 app · footprint includes caches, support & containers"));
     EXPECT_EQ(appsHeaderSubtitle(12), QStringLiteral("12 apps · footprint includes caches, support & containers"));
 }
 
@@ -65,10 +65,10 @@ TEST(AppsText, SheetTextsCountTheApplicationAndItsLeftovers) {
     EXPECT_EQ(uninstallTotal(app, {}), 1'000'000);
     EXPECT_EQ(uninstallTotal(app, {{"/a", 200'000}, {"/b", 30'000}}), 1'230'000);
     EXPECT_EQ(uninstallTitle(app), QStringLiteral("Uninstall Editor"));
-    EXPECT_EQ(uninstallSummary(0, 1'000'000),
-              QString::fromUtf8("Moves the app and 0 leftover item(s) to Trash — 1 MB."));
+    EXPECT_EQ(uninstallSummary(0, 1'000'000), QString::fromUtf8("Moves the app and 0 leftover items to Trash — 1 MB."));
+    EXPECT_EQ(uninstallSummary(1, 1'000'000), QString::fromUtf8("Moves the app and 1 leftover item to Trash — 1 MB."));
     EXPECT_EQ(uninstallSummary(2, 1'230'000),
-              QString::fromUtf8("Moves the app and 2 leftover item(s) to Trash — 1.2 MB."));
+              QString::fromUtf8("Moves the app and 2 leftover items to Trash — 1.2 MB."));
     EXPECT_EQ(uninstallButtonText(1'230'000), QStringLiteral("Move 1.2 MB to Trash"));
     EXPECT_EQ(lastPathComponent("/h/.config/obsidian"), QStringLiteral("obsidian"));
 }

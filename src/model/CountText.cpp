@@ -1,0 +1,17 @@
+#include "model/CountText.h"
+
+#include "model/FormatBytes.h"
+
+namespace tolm::model {
+
+const QString& nounFor(qint64 count, const QString& one, const QString& many) { return count == 1 ? one : many; }
+
+QString countText(qint64 count, const QString& one, const QString& many) {
+    return QString::number(count) + QLatin1Char(' ') + nounFor(count, one, many);
+}
+
+QString groupedCountText(qint64 count, const QString& one, const QString& many) {
+    return formatCount(count) + QLatin1Char(' ') + nounFor(count, one, many);
+}
+
+}  // namespace tolm::model
