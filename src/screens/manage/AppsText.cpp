@@ -15,13 +15,17 @@ ui::ModulePhase appsPhase(bool hasScanned, bool loading) {
     return loading ? ui::ModulePhase::scanning : ui::ModulePhase::results;
 }
 
-QString appsReadingLabel(const std::string& applications, const std::string& home) {
-    std::string shown = applications;
+QString homeRelativePath(const std::string& path, const std::string& home) {
+    std::string shown = path;
     if (!home.empty() && home != "/" && shown.compare(0, home.size(), home) == 0 &&
         (shown.size() == home.size() || shown[home.size()] == '/')) {
         shown = "~" + shown.substr(home.size());
     }
-    return QStringLiteral("Reading %1…").arg(decoded(shown));
+    return decoded(shown);
+}
+
+QString appsReadingLabel(const std::string& applications, const std::string& home) {
+    return QStringLiteral("Reading %1…").arg(homeRelativePath(applications, home));
 }
 
 QString appsHeaderSubtitle(std::size_t count) {

@@ -16,8 +16,11 @@ namespace tolm::screens {
 // idle before the first scan request, scanning while loading, else results.
 ui::ModulePhase appsPhase(bool hasScanned, bool loading);
 
-// "Reading ~/Applications…": the folder as the user knows it, the home
-// folder written "~".
+// A path as the user knows it: the home folder written "~"
+// ("~/.config/krita"); a path outside the home folder stays whole.
+QString homeRelativePath(const std::string& path, const std::string& home);
+
+// "Reading ~/Applications…": the folder as homeRelativePath writes it.
 QString appsReadingLabel(const std::string& applications, const std::string& home);
 
 // "3 apps · footprint includes caches, support & containers" ("1 app · …").

@@ -98,7 +98,10 @@ void UninstallSheet::addRow(const std::string& symbol, const QString& name, qint
 
 void UninstallSheet::showLeftovers(std::vector<model::AppsModel::Leftover> leftovers) {
     m_leftovers = std::move(leftovers);
-    for (const auto& leftover : m_leftovers) addRow("doc", lastPathComponent(leftover.path), leftover.size);
+    // Leftovers often share the application's name ("krita" in ~/.config,
+    // ~/.cache and ~/.local/share): each is named by its whole path.
+    const std::string home = m_apps.places().home;
+    for (const auto& leftover : m_leftovers) addRow("doc", homeRelativePath(leftover.path, home), leftover.size);
     const qint64 total = uninstallTotal(m_app, m_leftovers);
     m_summary->setText(uninstallSummary(m_leftovers.size(), total));
     m_move->setText(uninstallButtonText(total));

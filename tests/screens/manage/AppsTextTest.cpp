@@ -71,6 +71,11 @@ TEST(AppsText, SheetTextsCountTheApplicationAndItsLeftovers) {
               QString::fromUtf8("Moves the app and 2 leftover items to Trash — 1.2 MB."));
     EXPECT_EQ(uninstallButtonText(1'230'000), QStringLiteral("Move 1.2 MB to Trash"));
     EXPECT_EQ(lastPathComponent("/h/.config/obsidian"), QStringLiteral("obsidian"));
+    // Leftovers are named by their folder as the user knows it.
+    EXPECT_EQ(homeRelativePath("/h/.config/krita", "/h"), QStringLiteral("~/.config/krita"));
+    EXPECT_EQ(homeRelativePath("/h", "/h"), QStringLiteral("~"));
+    EXPECT_EQ(homeRelativePath("/hx/.config/krita", "/h"), QStringLiteral("/hx/.config/krita"));
+    EXPECT_EQ(homeRelativePath("/opt/krita", "/"), QStringLiteral("/opt/krita"));
 }
 
 }  // namespace

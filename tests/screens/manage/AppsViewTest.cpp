@@ -205,7 +205,7 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
     EXPECT_EQ(sheet->summary(), QString::fromUtf8("Moves the app and 1 leftover item to Trash — 340 KB."));
     EXPECT_EQ(sheet->rows(), (QStringList{QString::fromUtf8("Obsidian-1.5.3.AppImage · 300 KB"),
-                                          QString::fromUtf8("Obsidian · 40 KB")}));
+                                          QString::fromUtf8("~/.config/Obsidian · 40 KB")}));
     EXPECT_TRUE(sheet->moveButton()->isEnabled());
     EXPECT_EQ(sheet->moveButton()->text(), QStringLiteral("Move 340 KB to Trash"));
 
