@@ -157,12 +157,15 @@ TEST_F(ClutterViewTest, OldestListsTheLeastRecentlyModifiedFirstWithTiesInSizeOr
     standardSurvey();
     ClutterView& view = show();
     tolm::ui::SegmentedControl* order = view.content()->orderPicker();
+    EXPECT_EQ(view.content()->subtitle(), "the heaviest files in your survey");
     QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(1).center());
     EXPECT_TRUE(view.content()->sortByAge());
     EXPECT_EQ(listedNames(),
               (std::vector<std::string>{"report.pdf", "disk.iso", "clip.mp4", "film.mkv", "<b>bold<i>"}));
+    EXPECT_EQ(view.content()->subtitle(), "the heaviest files in your survey, oldest first");
     QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(0).center());
     EXPECT_EQ(listedNames().front(), "film.mkv");
+    EXPECT_EQ(view.content()->subtitle(), "the heaviest files in your survey");
 }
 
 TEST_F(ClutterViewTest, ChipsFilterTheListAndAllShowsTheSum) {
@@ -270,6 +273,17 @@ TEST_F(ClutterViewTest, ShowInFolderWithNoFileManagerSaysSoInTheNoticeLine) {
         ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         EXPECT_TRUE(view.grab().save(
             folder + (dark ? "/clutter-show-in-folder-failed-dark.png" : "/clutter-show-in-folder-failed-light.png")));
+    }
+
+    // The line spoke of the list as it was: the other order clears it.
+    tolm::ui::SegmentedControl* order = view.content()->orderPicker();
+    QTest::mouseClick(order, Qt::LeftButton, {}, order->segmentRect(1).center());
+    EXPECT_FALSE(view.content()->noticeVisible());
+    EXPECT_TRUE(view.content()->notice().isEmpty());
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(20);  // the longer subtitle's layout
+        EXPECT_TRUE(view.grab().save(folder + (dark ? "/clutter-oldest-dark.png" : "/clutter-oldest-light.png")));
     }
 }
 

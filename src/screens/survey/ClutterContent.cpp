@@ -20,6 +20,12 @@
 #include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {
+
+QString clutterSubtitle(bool byAge) {
+    return byAge ? QStringLiteral("the heaviest files in your survey, oldest first")
+                 : QStringLiteral("the heaviest files in your survey");
+}
+
 ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     m_stack = new QStackedLayout(this);
 
@@ -42,8 +48,8 @@ ClutterContent::ClutterContent(QWidget* parent) : QWidget(parent) {
     titles->setSpacing(2);
     titles->addWidget(
         new ui::ThemedLabel(QStringLiteral("Clutter"), ui::uiFont(26, QFont::DemiBold), ui::ThemeRole::ink, header));
-    titles->addWidget(new ui::ThemedLabel(QStringLiteral("the heaviest files in your survey"), ui::uiFont(11),
-                                          ui::ThemeRole::inkSoft, header));
+    m_subtitle = new ui::ThemedLabel(clutterSubtitle(false), ui::uiFont(11), ui::ThemeRole::inkSoft, header);
+    titles->addWidget(m_subtitle);
     titleRow->addLayout(titles);
     titleRow->addStretch(1);
     m_order = new ui::SegmentedControl({QStringLiteral("Largest"), QStringLiteral("Oldest")}, header);
@@ -102,6 +108,9 @@ void ClutterContent::setSortByAge(bool byAge) {
     m_order->setCurrent(byAge ? 1 : 0);
     if (m_sortByAge == byAge) return;
     m_sortByAge = byAge;
+    m_subtitle->setText(clutterSubtitle(byAge));
+    // A notice speaks of the list as it was; the reordered list is another view.
+    setNotice({});
     refreshList();
 }
 
@@ -109,6 +118,8 @@ void ClutterContent::setNotice(const QString& text) {
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
 }
+
+QString ClutterContent::subtitle() const { return m_subtitle->text(); }
 
 QString ClutterContent::notice() const { return m_notice->text(); }
 

@@ -36,6 +36,9 @@ namespace tolm::screens {
 
 class LargeFileList;
 
+// The line under the title: which files the list holds, in which order.
+QString clutterSubtitle(bool byAge);
+
 class ClutterContent : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,7 @@ public:
     std::optional<engine::FileType> typeFilter() const { return m_typeFilter; }
     void setTypeFilter(std::optional<engine::FileType> type);
     bool sortByAge() const { return m_sortByAge; }
+    // Also clears the notice: it spoke of the list in its other order.
     void setSortByAge(bool byAge);
 
     // A one-line notice under the chips (plain text, alert colour); empty hides it.
@@ -67,6 +71,7 @@ public:
     // Parts, for the screen's tests.
     LargeFileList* list() const { return m_list; }
     ui::SegmentedControl* orderPicker() const { return m_order; }
+    QString subtitle() const;
     QList<ui::FilterChip*> chips() const;
     ui::EmptyState* emptyState() const { return m_empty; }
     bool showsEmptyState() const;
@@ -87,6 +92,7 @@ private:
     QStackedLayout* m_stack;
     ui::EmptyState* m_empty;
     ui::SegmentedControl* m_order;
+    ui::ThemedLabel* m_subtitle;
     QWidget* m_chipHost;
     ui::FlowRow* m_chipRow;
     ui::ThemedLabel* m_notice;
