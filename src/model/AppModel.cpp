@@ -311,8 +311,13 @@ void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
         if (!outcome.moved()) continue;
         anyMoved = true;
         // A folder surveyed under two overlapping scan roots is a node in
-        // each; files are never nodes.
-        for (const NodePtr& node : findNodesByPath(m_root, outcome.path)) cutNode(node);
+        // each; files are never nodes: a listed file's bytes leave its folders.
+        const std::vector<NodePtr> nodes = findNodesByPath(m_root, outcome.path);
+        if (nodes.empty()) {
+            if (const std::optional<qint64> bytes = listedFileSize(outcome.path))
+                subtractFile(m_root, outcome.path, *bytes);
+        }
+        for (const NodePtr& node : nodes) cutNode(node);
         dropListedInside(outcome.path);
     }
     if (!anyMoved) return;
@@ -336,6 +341,15 @@ void AppModel::cutNode(const NodePtr& node) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
     const qint64 size = node->size;
     for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
+}
+
+std::optional<qint64> AppModel::listedFileSize(const std::string& path) const {
+    for (const auto* files : {&m_insights.topFiles, &m_insights.diskImages}) {
+        for (const engine::LargeFile& file : *files) {
+            if (file.path == path) return file.size;
+        }
+    }
+    return std::nullopt;
 }
 
 void AppModel::dropListedInside(const std::string& path) {

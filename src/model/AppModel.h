@@ -271,6 +271,9 @@ private:
     void cutNode(const NodePtr& node);
     // Drops the items and files at or inside path, untold.
     void dropListedInside(const std::string& path);
+    // The size of the file at path as the largest files or the disk images
+    // list it; none when neither does.
+    std::optional<qint64> listedFileSize(const std::string& path) const;
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;

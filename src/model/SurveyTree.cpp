@@ -1,5 +1,6 @@
 #include "model/SurveyTree.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/PathText.h"
@@ -47,6 +48,17 @@ NodePtr findNodeByPath(const NodePtr& root, const std::string& path) {
     if (path.empty()) return root;
     std::vector<NodePtr> found = findNodesByPath(root, path);
     return found.empty() ? nullptr : std::move(found.front());
+}
+
+void subtractFile(const NodePtr& root, const std::string& filePath, std::int64_t bytes) {
+    const auto slash = filePath.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string folder = slash == 0 ? std::string("/") : filePath.substr(0, slash);
+    for (const NodePtr& holder : findNodesByPath(root, folder)) {
+        holder->ownFileBytes = std::max<std::int64_t>(0, holder->ownFileBytes - bytes);
+        holder->fileCount = std::max<std::int64_t>(0, holder->fileCount - 1);
+        for (NodePtr node = holder; node; node = node->parent.lock()) node->size -= bytes;
+    }
 }
 
 }  // namespace tolm::model

@@ -24,4 +24,11 @@ std::vector<std::shared_ptr<engine::FSNode>> findNodesByPath(const std::shared_p
 // not hold the path.
 std::shared_ptr<engine::FSNode> findNodeByPath(const std::shared_ptr<engine::FSNode>& root, const std::string& path);
 
+// A file of `bytes` allocated bytes at filePath left the disk: the folder
+// that held it counts one file and those bytes less in every scan root that
+// holds it, and so does the size of that folder and of each folder above it.
+// Does nothing when the tree does not hold the file's folder. Files are not
+// nodes, so this is how a removed file leaves the tree.
+void subtractFile(const std::shared_ptr<engine::FSNode>& root, const std::string& filePath, std::int64_t bytes);
+
 }  // namespace tolm::model

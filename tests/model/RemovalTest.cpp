@@ -170,8 +170,9 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     model.trash({"/data/gone", "/data/stuck", "/data/loose.iso"});
 
     EXPECT_EQ(data->children, std::vector<AppModel::NodePtr>{stuck});
-    EXPECT_EQ(data->size, 60);
-    EXPECT_EQ(root->size, 60);  // the nameless root's own figure shrinks alike
+    // The folder went, and the listed file's bytes left the folder holding it.
+    EXPECT_EQ(data->size, 40);
+    EXPECT_EQ(root->size, 40);  // the nameless root's own figure shrinks alike
     ASSERT_EQ(model.reclaimables().size(), 1u);
     EXPECT_EQ(model.reclaimables()[0].path, "/data/stuck");
     ASSERT_EQ(model.insights().topFiles.size(), 1u);

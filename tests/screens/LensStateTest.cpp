@@ -40,6 +40,17 @@ TEST(LensState, ListsChildrenLargestFirstWithoutEmptyOnes) {
     EXPECT_EQ(lensMapRoot(t.root), t.root);  // several scan roots: the roots are listed
 }
 
+TEST(LensState, OpensOnlyAFolderWithASubfolderToMap) {
+    Tree t;
+    auto filesAndHollow = add(t.data, "proj", 30);  // its own files, and one empty subfolder
+    add(filesAndHollow, "empty", 0);
+    EXPECT_TRUE(lensCanOpen(t.data));
+    EXPECT_TRUE(lensCanOpen(t.a));
+    EXPECT_FALSE(lensCanOpen(t.c));  // no subfolder
+    EXPECT_FALSE(lensCanOpen(filesAndHollow));
+    EXPECT_FALSE(lensCanOpen(nullptr));
+}
+
 TEST(LensState, FindsNodesByPathAndTitles) {
     Tree t;
     EXPECT_EQ(findNodeByPath(t.root, "/data/a/b/c"), t.c);

@@ -167,6 +167,23 @@ TEST_F(MapViewTest, AFolderWithNoSubfolderToMapSaysSo) {
     EXPECT_FALSE(view.chart()->isHidden());
 }
 
+TEST_F(MapViewTest, AFolderOfFilesAndAnEmptySubfolderDoesNotOpenOntoNothing) {
+    tolm::test::TempTree tree;
+    tree.file("Projects2/notes.bin", 64 * 1024);
+    tree.dir("Projects2/empty");
+    tree.file("other/deep/o.bin", 16 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    ASSERT_EQ(listedNames(view), (QStringList{"Projects2", "other"}));
+    EXPECT_FALSE(view.listModel()->index(0).data(LensListModel::hasChildrenRole).toBool());
+    EXPECT_FALSE(view.chart()->slices()[0].drillable);
+    clickRow(view, 0, middle);  // a row tap only opens a folder with something to map
+    EXPECT_EQ(view.titleText(), QString::fromStdString(tolm::screens::nodeTitle(tree.path())));
+    EXPECT_FALSE(view.showsEmptyMap());
+    clickRow(view, 1, middle);
+    EXPECT_EQ(view.titleText(), "other");
+}
+
 TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
     tolm::test::TempTree tree;
     tree.file("big/file.bin", 512 * 1024);

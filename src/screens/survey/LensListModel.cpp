@@ -35,7 +35,7 @@ QVariant LensListModel::data(const QModelIndex& index, int role) const {
         case Qt::DecorationRole: return folderIcon(displayText(n->path()));
         case Qt::CheckStateRole: return m_state.isSelected(n->path()) ? Qt::Checked : Qt::Unchecked;
         case nodeSizeRole: return qint64(n->size);
-        case hasChildrenRole: return !n->children.empty();
+        case hasChildrenRole: return lensCanOpen(n);
         case pathRole: return displayText(n->path());
         default: return {};
     }

@@ -14,7 +14,7 @@ class LensListModel : public QAbstractListModel {
 public:
     enum Role {
         nodeSizeRole = Qt::UserRole + 1,  // qint64 bytes
-        hasChildrenRole,                  // bool: the folder has subfolders
+        hasChildrenRole,                  // bool: the folder opens (lensCanOpen)
         pathRole,                         // QString, for display
     };
 

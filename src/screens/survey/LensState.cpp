@@ -20,6 +20,12 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     return items;
 }
 
+bool lensCanOpen(const NodePtr& node) {
+    if (!node) return false;
+    return std::any_of(node->children.begin(), node->children.end(),
+                       [](const NodePtr& child) { return child && child->size >= 1; });
+}
+
 std::string nodeTitle(const std::string& path) {
     if (path == "/") return path;
     std::string_view view(path);

@@ -28,6 +28,11 @@ NodePtr lensMapRoot(const NodePtr& root);
 // keep the node's order. Empty for none.
 std::vector<NodePtr> lensListItems(const NodePtr& node);
 
+// Whether the Lens opens `node`: only when it holds a subfolder of at least
+// one byte, so that a folder of files and empty subfolders never opens onto
+// an empty map.
+bool lensCanOpen(const NodePtr& node);
+
 // The node of `root`'s tree whose path is `path`, or none when the tree no
 // longer holds it.
 using model::findNodeByPath;

@@ -199,7 +199,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_delegate->onOpen = [this](const QModelIndex& index) {
         const NodePtr node = m_model->node(index);
         // A row tap never ticks; it only opens a folder that has subfolders.
-        if (node && !node->children.empty()) drillInto(node);
+        if (lensCanOpen(node)) drillInto(node);
     };
     // A right-click on a row and the Menu key offer the row's acts in a menu,
     // so the keyboard reaches them too.
@@ -335,7 +335,7 @@ QMenu* MapView::openRowMenu(int row, QPoint globalPos) {
             }
         });
     };
-    if (!node->children.empty()) act(QStringLiteral("Open"), [this](const NodePtr& n) { drillInto(n); });
+    if (lensCanOpen(node)) act(QStringLiteral("Open"), [this](const NodePtr& n) { drillInto(n); });
     const bool ticked = m_state.isSelected(path);
     act(ticked ? QStringLiteral("Deselect") : QStringLiteral("Select"),
         [this, ticked](const NodePtr& n) { toggleSelection(n, !ticked); });
@@ -348,7 +348,7 @@ void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
     if (slice.id == kOtherId) return;
     for (const auto& node : m_model->items()) {
         if (displayText(node->path()) != slice.id) continue;
-        if (node->children.empty()) {
+        if (!lensCanOpen(node)) {
             toggleSelection(node, !m_state.isSelected(node->path()));
         } else {
             drillInto(node);
@@ -436,7 +436,7 @@ QList<ui::BubbleSlice> MapView::bubbleSlices() const {
         slice.bytes = node->size;
         slice.color = kBubbleColor;
         slice.reclaimable = node->reclaimCategory != nullptr;
-        slice.drillable = !node->children.empty();
+        slice.drillable = lensCanOpen(node);
         slice.icon = folderIcon(slice.id);
         slice.selected = m_state.isSelected(node->path());
         slices.append(slice);
