@@ -36,6 +36,8 @@
 #include "support/TempHome.h"
 #include "ui/BubbleChart.h"
 #include "ui/ModuleScaffold.h"
+#include "ui/NumericLabel.h"
+#include "ui/ReduceMotion.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -451,6 +453,48 @@ TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
     EXPECT_EQ(dev->countLabel()->text(), "3 items selected");
 }
 
+TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTheSandButton) {
+    fakeSurvey({generated(1, "node_modules", ReclaimSafety::regenerates, 3),
+                generated(2, "python_pycache", ReclaimSafety::safe, 40)});
+    m_app->setAudience(model::AppModel::Audience::developer);
+    ui::setReduceMotionOverride(true);  // the screenshots show where the figures end
+    DevCleanupView& view = show();
+    DeveloperMode* dev = view.developerMode();
+    EXPECT_FALSE(dev->showsNoneOldEnough());
+    EXPECT_TRUE(dev->list()->isVisible());
+
+    dev->slider()->setValue(180);
+    EXPECT_EQ(dev->shownLabel()->text(), "0 of 2 shown");
+    EXPECT_TRUE(dev->showsNoneOldEnough());
+    EXPECT_TRUE(dev->noneOldEnough()->isVisible());
+    EXPECT_FALSE(dev->list()->isVisible());
+    EXPECT_EQ(dev->noneOldEnough()->title(), "Nothing this old");
+    EXPECT_TRUE(dev->noneOldEnough()->description().contains("more than 180 days"));
+    EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
+    EXPECT_EQ(dev->bytesLabel()->text(), "0 bytes");
+
+    // The disabled "Clean selected" is sand at 30 %, its label soft ink.
+    ui::CapsuleButton* clean = dev->cleanButton();
+    EXPECT_FALSE(clean->isEnabled());
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        const ui::TolmTheme theme = ui::themeOf(clean);
+        EXPECT_EQ(clean->textColor(), theme.inkSoft);
+        ASSERT_TRUE(clean->disabledFill().has_value());
+        QColor sand = ui::paletteSand();
+        sand.setAlphaF(0.3f);
+        EXPECT_EQ(clean->disabledFill()->color(), sand);
+        QTest::qWait(20);
+        saveShot(*m_window,
+                 dark ? "reclaim-developer-none-old-enough-dark" : "reclaim-developer-none-old-enough-light");
+    }
+
+    dev->slider()->setValue(0);
+    EXPECT_FALSE(dev->showsNoneOldEnough());
+    EXPECT_TRUE(dev->list()->isVisible());
+    ui::setReduceMotionOverride(std::nullopt);
+}
+
 TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTicks) {
     std::vector<Reclaimable> items{generated(1, "node_modules", ReclaimSafety::regenerates, 30),
                                    generated(2, "node_modules", ReclaimSafety::regenerates, 30),
@@ -491,6 +535,31 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
                       DevRowDelegate::checkRect(firstItem, false, false).center());
     EXPECT_EQ(state(0), Qt::Unchecked);
     EXPECT_EQ(dev->countLabel()->text(), "2 items selected");
+
+    // The selected figure counts to its new value; at once under reduce motion.
+    ui::setReduceMotionOverride(false);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::checkRect(firstItem, false, false).center());
+    EXPECT_TRUE(dev->bytesLabel()->isRolling());
+    EXPECT_TRUE(dev->countLabel()->isRolling());
+    ui::setReduceMotionOverride(true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::checkRect(firstItem, false, false).center());
+    EXPECT_FALSE(dev->bytesLabel()->isRolling());
+    EXPECT_FALSE(dev->countLabel()->isRolling());
+    ui::setReduceMotionOverride(std::nullopt);
+
+    // Emptying the selection springs the button to its sand look; under
+    // reduce motion it turns at once.
+    ui::setReduceMotionOverride(false);
+    view.model().setSelected({});
+    EXPECT_FALSE(dev->cleanButton()->isEnabled());
+    EXPECT_TRUE(dev->cleanButton()->isSpringing());
+    ui::setReduceMotionOverride(true);
+    view.model().setSelected({items[0].id});
+    EXPECT_TRUE(dev->cleanButton()->isEnabled());
+    EXPECT_FALSE(dev->cleanButton()->isSpringing());
+    ui::setReduceMotionOverride(std::nullopt);
 
     // Nothing ticked: the clean button is off.
     view.model().setSelected({});

@@ -103,10 +103,11 @@ void addWidgetsSection(GalleryPage& page) {
              return icon;
          }())});
 
-    page.addRow(QStringLiteral("Divider (horizontal, vertical), Panel, Ground"),
+    page.addRow(QStringLiteral("Divider (horizontal, vertical), Panel, MaterialPane, Ground"),
                 {captioned(QStringLiteral("horizontal"), sized(new Divider(Qt::Horizontal), 160, 1)),
                  captioned(QStringLiteral("vertical"), sized(new Divider(Qt::Vertical), 1, 60)),
                  captioned(QStringLiteral("panel"), sized(new Panel(12), 160, 60)),
+                 captioned(QStringLiteral("material"), sized(new MaterialPane, 160, 60)),
                  captioned(QStringLiteral("ground"), sized(new Ground, 160, 60))});
 
     auto* empty = new EmptyState(QStringLiteral("Nothing heavy"), "tray",

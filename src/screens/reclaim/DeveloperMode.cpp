@@ -4,6 +4,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QSlider>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "model/FormatBytes.h"
@@ -12,10 +13,13 @@
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "ui/Fonts.h"
+#include "ui/NumericLabel.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/EmptyState.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
 
@@ -28,18 +32,6 @@ namespace {
 class PaddedList : public QListView {
 public:
     PaddedList() { setViewportMargins(20, 20, 20, 20); }
-};
-
-// The selection bar's ground: a raised surface.
-class BarPane : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::themeOf(this).surface);
-    }
 };
 
 }  // namespace
@@ -112,24 +104,35 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->setMouseTracking(true);
-    column->addWidget(m_list, 1);
+    // When the age filter hides every item, say so rather than show nothing.
+    m_noneOldEnough = new ui::EmptyState(QStringLiteral("Nothing this old"), "clock.arrow.circlepath", {});
+    m_listStack = new QStackedLayout;
+    m_listStack->addWidget(m_list);
+    m_listStack->addWidget(m_noneOldEnough);
+    column->addLayout(m_listStack, 1);
 
     // Selection bar.
-    auto* bar = new BarPane;
+    auto* bar = new ui::MaterialPane;
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(20, 20, 20, 20);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(2);
-    m_bytes = new ThemedLabel({}, ui::monoFont(22, QFont::Medium));
+    m_bytes = new ui::NumericLabel({}, ui::monoFont(22, QFont::Medium));
     m_bytes->setFixedColor(ui::paletteAmber());
     figures->addWidget(m_bytes);
-    m_count = new ThemedLabel({}, ui::monoFont(11), ThemeRole::inkSoft);
+    m_count = new ui::NumericLabel({}, ui::monoFont(11), ThemeRole::inkSoft);
     figures->addWidget(m_count);
     barRow->addLayout(figures);
     barRow->addStretch(1);
     m_clean = new ui::CapsuleButton(QStringLiteral("Clean selected"), ui::monoFont(14, QFont::Medium), QSize(20, 11));
     m_clean->setFill(ui::paletteAmber());
     m_clean->setTextColor(ui::amberButtonInk());
+    QColor sand = ui::paletteSand();
+    sand.setAlphaF(0.3f);
+    m_clean->setDisabledFill(sand);
+    // The bar moves on one spring whenever the selected amount changes: the
+    // figures roll, the button springs between its looks.
+    m_clean->setSpringsBetweenStates(true);
     connect(m_clean, &QAbstractButton::clicked, this, [this] { m_view.model().setShowDryRun(true); });
     barRow->addWidget(m_clean);
     column->addWidget(new ui::Divider);
@@ -141,6 +144,8 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
     connect(&cleanup, &model::DevCleanupModel::isCleaningChanged, this, &DeveloperMode::followTicks);
     followAge();
 }
+
+bool DeveloperMode::showsNoneOldEnough() const { return m_listStack->currentWidget() == m_noneOldEnough; }
 
 void DeveloperMode::refresh() {
     m_rows->setExpanded(m_view.expanded());
@@ -158,6 +163,8 @@ void DeveloperMode::followAge() {
     const model::ReclaimItems& items = m_view.items();
     const auto shown = static_cast<qsizetype>(cleanup.ageFiltered(items).size());
     m_shown->setText(shownText(shown, static_cast<qsizetype>(model::distinctByID(items).size())));
+    m_noneOldEnough->setDescription(noneOldEnoughText(days));
+    m_listStack->setCurrentWidget(shown == 0 ? static_cast<QWidget*>(m_noneOldEnough) : m_list);
     m_rows->rebuild();
     followTicks();
 }
@@ -166,8 +173,10 @@ void DeveloperMode::followTicks() {
     const model::DevCleanupModel& cleanup = m_view.model();
     m_rows->refreshTicks();
     const model::ReclaimItems chosen = cleanup.selectedItems(m_view.items());
-    m_bytes->setText(model::formatBytes(totalSize(chosen)));
-    m_count->setText(selectedCountText(static_cast<qsizetype>(chosen.size())));
+    // The figures count up or down to their new values, as the numbers of a
+    // meter do; at once under reduce motion.
+    m_bytes->setText(model::formatBytes(totalSize(chosen)), true);
+    m_count->setText(selectedCountText(static_cast<qsizetype>(chosen.size())), true);
     m_clean->setEnabled(!chosen.empty() && !cleanup.isCleaning());
 }
 

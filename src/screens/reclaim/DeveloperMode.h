@@ -3,16 +3,20 @@
 // groups with their items (a list view with a delegate: ten thousand items
 // cost no widget per row), and the selection bar with "Clean selected".
 // Everything shown follows the survey's items and the clean-up model; the
-// groups are rebuilt only when the items or the age filter change. Main
+// groups are rebuilt only when the items or the age filter change. When the
+// filter hides every item, an empty state says so in the list's place. Main
 // thread only.
 
 #include <QWidget>
 
 class QListView;
 class QSlider;
+class QStackedLayout;
 
 namespace tolm::ui {
 class CapsuleButton;
+class EmptyState;
+class NumericLabel;
 class ThemedLabel;
 }  // namespace tolm::ui
 
@@ -36,8 +40,11 @@ public:
     QListView* list() const { return m_list; }
     DevListModel* listModel() const { return m_rows; }
     DevRowDelegate* delegate() const { return m_delegate; }
-    ui::ThemedLabel* bytesLabel() const { return m_bytes; }
-    ui::ThemedLabel* countLabel() const { return m_count; }
+    ui::NumericLabel* bytesLabel() const { return m_bytes; }
+    // Shown in place of the list while the age filter hides every item.
+    ui::EmptyState* noneOldEnough() const { return m_noneOldEnough; }
+    bool showsNoneOldEnough() const;
+    ui::NumericLabel* countLabel() const { return m_count; }
     ui::CapsuleButton* cleanButton() const { return m_clean; }
 
 private:
@@ -49,10 +56,12 @@ private:
     ui::ThemedLabel* m_ageValue = nullptr;
     ui::ThemedLabel* m_shown = nullptr;
     QListView* m_list = nullptr;
+    QStackedLayout* m_listStack = nullptr;
+    ui::EmptyState* m_noneOldEnough = nullptr;
     DevListModel* m_rows = nullptr;
     DevRowDelegate* m_delegate = nullptr;
-    ui::ThemedLabel* m_bytes = nullptr;
-    ui::ThemedLabel* m_count = nullptr;
+    ui::NumericLabel* m_bytes = nullptr;
+    ui::NumericLabel* m_count = nullptr;
     ui::CapsuleButton* m_clean = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Surfaces.h"
 
 namespace tolm::screens {
 
@@ -138,7 +139,8 @@ QWidget* DryRunSheet::buildReview(const QString& heldBackNote) {
     column->addWidget(m_list, 1);
     column->addWidget(new ui::Divider);
 
-    auto* footer = new QWidget;
+    auto* footer = new ui::MaterialPane;
+    footer->setObjectName(QStringLiteral("reviewFooter"));
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(16, 16, 16, 16);
     footerColumn->setSpacing(12);

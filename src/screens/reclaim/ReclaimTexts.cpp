@@ -113,6 +113,11 @@ QString ageValueText(int days) {
     return days < 1 ? QStringLiteral("all") : model::countText(days, QStringLiteral("day"), QStringLiteral("days"));
 }
 
+QString noneOldEnoughText(int days) {
+    return QStringLiteral("No item has gone unused for more than %1. Move the filter left to see newer ones.")
+        .arg(model::countText(days, QStringLiteral("day"), QStringLiteral("days")));
+}
+
 QString shownText(qsizetype shown, qsizetype total) { return QStringLiteral("%1 of %2 shown").arg(shown).arg(total); }
 
 QString groupSummaryText(qsizetype count, qint64 bytes) {

@@ -62,6 +62,8 @@ QString safetyFootnote();
 
 // "all" at 0 (or below), else "N days".
 QString ageValueText(int days);
+// Why the list is empty when the age filter hides every item.
+QString noneOldEnoughText(int days);
 // "N of M shown".
 QString shownText(qsizetype shown, qsizetype total);
 // "N items · X".

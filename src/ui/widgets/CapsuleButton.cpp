@@ -4,11 +4,14 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/ReduceMotion.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -61,9 +64,57 @@ void CapsuleButton::setTextColor(const QColor& color) {
     update();
 }
 
-QColor CapsuleButton::textColor() const {
+void CapsuleButton::setDisabledFill(std::optional<QBrush> fill) {
+    m_disabledFill = std::move(fill);
+    update();
+}
+
+void CapsuleButton::setSpringsBetweenStates(bool springs) {
+    m_springs = springs;
+    if (springs && !m_clock) {
+        m_clock = new FrameClock(this);
+        m_clock->setOnFrame([this] {
+            if (m_springing && m_spring.settledAt(static_cast<double>(m_springSince.elapsed()) / 1000.0)) {
+                m_springing = false;
+                m_clock->setWanted(false);
+            }
+            update();
+        });
+    }
+}
+
+bool CapsuleButton::isSpringing() const { return m_springing && m_clock && m_clock->isRunning(); }
+
+double CapsuleButton::enabledBlend() const {
+    if (!m_springing) return isEnabled() ? 1.0 : 0.0;
+    return std::clamp(m_spring.valueAt(static_cast<double>(m_springSince.elapsed()) / 1000.0), 0.0, 1.0);
+}
+
+void CapsuleButton::changeEvent(QEvent* event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !m_springs) return;
+    const double target = isEnabled() ? 1.0 : 0.0;
+    if (!isVisible() || reduceMotion()) {
+        m_springing = false;
+        m_clock->setWanted(false);
+        return;
+    }
+    // From wherever a spring under way stands, with its speed.
+    const double from =
+        m_springing ? m_spring.valueAt(static_cast<double>(m_springSince.elapsed()) / 1000.0) : 1.0 - target;
+    const double velocity =
+        m_springing ? m_spring.velocityAt(static_cast<double>(m_springSince.elapsed()) / 1000.0) : 0.0;
+    m_spring = CriticalSpring(from, target, velocity, 0.5);
+    m_springSince.start();
+    m_springing = true;
+    m_clock->setWanted(true);
+}
+
+QColor CapsuleButton::textColor() const { return inkFor(isEnabled()); }
+
+QColor CapsuleButton::inkFor(bool enabled) const {
     const TolmTheme t = themeOf(this);
-    if (!isEnabled()) return t.inkSoft;
+    if (!enabled) return t.inkSoft;
     switch (m_look) {
         case Look::brand: return amberButtonInk();
         case Look::alert: return Qt::white;
@@ -87,10 +138,18 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     if (isDown()) painter.setOpacity(0.75);
     const QRectF box = QRectF(rect());
     const QPainterPath shape = capsule(box);
-    if (!isEnabled()) {
-        painter.fillPath(shape, t.surfaceHi);
-        strokeCapsuleInside(painter, box, t.hairline, 1.0);
-    } else {
+    const double blend = enabledBlend();
+    if (blend < 1.0) {
+        if (m_disabledFill) {
+            painter.fillPath(shape, *m_disabledFill);
+        } else {
+            painter.fillPath(shape, t.surfaceHi);
+            strokeCapsuleInside(painter, box, t.hairline, 1.0);
+        }
+    }
+    if (blend > 0.0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * blend);
         switch (m_look) {
             case Look::brand: painter.fillPath(shape, placedIn(brandGradient(), box)); break;
             case Look::alert: painter.fillPath(shape, t.alert); break;
@@ -100,8 +159,16 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
                 break;
             case Look::custom: painter.fillPath(shape, m_fill); break;
         }
+        painter.restore();
     }
-    const QColor ink = textColor();
+    QColor ink = textColor();
+    if (blend > 0.0 && blend < 1.0) {
+        const QColor off = inkFor(false);
+        const QColor on = inkFor(true);
+        ink = QColor::fromRgbF(
+            off.redF() + (on.redF() - off.redF()) * blend, off.greenF() + (on.greenF() - off.greenF()) * blend,
+            off.blueF() + (on.blueF() - off.blueF()) * blend, off.alphaF() + (on.alphaF() - off.alphaF()) * blend);
+    }
     if (showsKeyboardFocus(this)) {
         QColor ring = m_look == Look::quiet ? t.accent : ink;
         ring.setAlphaF(0.6f);

@@ -4,17 +4,26 @@
 // alert colour, white text: a destructive action), `quiet` (the raised
 // surface with a hairline, ink text: cancel and secondary actions) and a
 // custom fill and text colour (the welcome pages' page colour). A disabled
-// button shows the raised surface and soft ink whatever its look. Colours are
+// button shows soft ink on the raised surface whatever its look, or on a
+// disabled fill of its own when given one; asked to, it springs between the
+// two looks when it is enabled or disabled (critically damped, 0.5 s; at once
+// under reduce motion or while hidden). Colours are
 // read from the window's palette at paint time, so the first paint is already
 // right. Main thread only.
 
 #include <QAbstractButton>
 #include <QBrush>
 #include <QColor>
+#include <QElapsedTimer>
 
+#include <optional>
 #include <string>
 
+#include "ui/MotionCurves.h"
+
 namespace tolm::ui {
+
+class FrameClock;
 
 class CapsuleButton : public QAbstractButton {
 public:
@@ -36,6 +45,14 @@ public:
     // An object-bounding gradient fills the capsule's own rectangle.
     void setFill(const QBrush& fill);
     void setTextColor(const QColor& color);
+    // What a disabled button is filled with instead of the raised surface and
+    // its hairline; none returns to those.
+    void setDisabledFill(std::optional<QBrush> fill);
+    const std::optional<QBrush>& disabledFill() const { return m_disabledFill; }
+    // Whether enabling and disabling spring from one look to the other.
+    void setSpringsBetweenStates(bool springs);
+    // A spring between the looks is under way.
+    bool isSpringing() const;
     // The custom fill last given to setFill.
     const QBrush& fill() const { return m_fill; }
     // The text colour painted right now (follows the look, the palette and the
@@ -47,8 +64,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // How much of the enabled look is drawn: 1 enabled, 0 disabled, between
+    // them while springing.
+    double enabledBlend() const;
+    QColor inkFor(bool enabled) const;
     static constexpr int kSymbolGap = 6;
     double symbolSize() const;
 
@@ -56,7 +78,13 @@ private:
     std::string m_symbol;
     QSize m_padding{12, 6};
     QBrush m_fill;
+    std::optional<QBrush> m_disabledFill;
     QColor m_textColor = Qt::white;
+    bool m_springs = false;
+    bool m_springing = false;
+    CriticalSpring m_spring;
+    QElapsedTimer m_springSince;
+    FrameClock* m_clock = nullptr;
 };
 
 }  // namespace tolm::ui

@@ -42,6 +42,11 @@ QString EmptyState::title() const { return m_title->text(); }
 
 QString EmptyState::description() const { return m_description->text(); }
 
+void EmptyState::setDescription(const QString& description) {
+    m_description->setText(description);
+    m_description->setVisible(!description.isEmpty());
+}
+
 const std::string& EmptyState::symbol() const { return m_symbol->symbol(); }
 
 }  // namespace tolm::ui

@@ -24,6 +24,8 @@ public:
 
     QString title() const;
     QString description() const;
+    // A new description; empty hides the second line.
+    void setDescription(const QString& description);
     const std::string& symbol() const;
 
 private:
