@@ -20,6 +20,7 @@
 #include "screens/system/HealthScore.h"
 #include "ui/Card.h"
 #include "ui/Eyebrow.h"
+#include "ui/FadingLabel.h"
 #include "ui/FlowRow.h"
 #include "ui/Fonts.h"
 #include "ui/HelpLink.h"
@@ -164,7 +165,7 @@ QWidget* HealthView::buildScoreCard() {
     left->addWidget(new ui::ThemedLabel(QStringLiteral("Health"), ui::uiFont(11), ui::ThemeRole::inkSoft));
     auto* gradeRow = new QHBoxLayout;
     gradeRow->setSpacing(8);
-    m_grade = new ui::ThemedLabel({}, ui::uiFont(30, QFont::DemiBold));
+    m_grade = new ui::FadingLabel({}, ui::uiFont(30, QFont::DemiBold));
     gradeRow->addWidget(m_grade);
     auto* info = new ui::SymbolButton("info.circle", 15);
     info->setToolTip(QStringLiteral("About the health score"));
@@ -385,8 +386,8 @@ void HealthView::showReadings() {
 void HealthView::showGrade() {
     const HealthReadings readings{m_model->volume(), m_model->memory(), m_model->cpuUsage(), m_model->power()};
     const HealthGrade grade = healthGrade(healthScore(readings));
-    m_grade->setText(gradeLabel(grade));
-    m_grade->setFixedColor(gradeColor(grade));
+    // A new grade fades in over the old one (at once under reduce motion).
+    m_grade->setText(gradeLabel(grade), gradeColor(grade), true);
     m_verdict->setText(healthMessage(grade));
     m_heart->setColor(gradeColor(grade));
     m_scale->setCurrent(grade);

@@ -29,6 +29,7 @@ class AppModel;
 
 namespace tolm::ui {
 class CapsuleButton;
+class FadingLabel;
 class ModuleProgressBar;
 class RingGauge;
 class ThemedLabel;
@@ -54,7 +55,7 @@ public:
     QTimer* refreshTimer() const { return m_timer; }
 
     // For tests: the widgets the user sees.
-    ui::ThemedLabel* gradeLine() const { return m_grade; }
+    ui::FadingLabel* gradeLine() const { return m_grade; }
     ui::ThemedLabel* verdictLine() const { return m_verdict; }
     QAbstractButton* infoButton() const { return m_info; }
     QWidget* popover() const { return m_popover; }
@@ -98,7 +99,7 @@ private:
     std::function<void(model::Screen)> m_openHelp;
     QTimer* m_timer;
 
-    ui::ThemedLabel* m_grade = nullptr;
+    ui::FadingLabel* m_grade = nullptr;
     ui::ThemedLabel* m_verdict = nullptr;
     QAbstractButton* m_info = nullptr;
     HealthHeartBadge* m_heart = nullptr;

@@ -16,7 +16,9 @@
 #include "model/ModelTestSupport.h"
 #include "screens/system/HealthGradeScale.h"
 #include "support/FakeTree.h"
+#include "ui/FadingLabel.h"
 #include "ui/ModuleProgressBar.h"
+#include "ui/ReduceMotion.h"
 #include "ui/RingGauge.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
@@ -176,9 +178,19 @@ TEST_F(HealthViewTest, ShowsTheReadingsAndTheGrade) {
 
     // Memory nearly full moves the grade at the next refresh.
     machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 100000 kB\n");
+    ui::setReduceMotionOverride(false);
     view->model().refreshVitals();
     EXPECT_EQ(view->gradeLine()->text(), "Good");  // (0.5 + 0.09 + 0.1 + 0.06) / 1.0
     EXPECT_EQ(view->gradeScale()->current(), HealthGrade::good);
+    EXPECT_TRUE(view->gradeLine()->isFading()) << "the new grade fades in over the old one";
+
+    // Under reduce motion the grade changes at once.
+    ui::setReduceMotionOverride(true);
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 8000000 kB\n");
+    view->model().refreshVitals();
+    EXPECT_NE(view->gradeLine()->text(), "Good");
+    EXPECT_FALSE(view->gradeLine()->isFading());
+    ui::setReduceMotionOverride(std::nullopt);
 }
 
 TEST_F(HealthViewTest, RefreshesOnlyWhileVisible) {
