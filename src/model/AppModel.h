@@ -39,6 +39,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/HistoryFigures.h"
 #include "model/PrivacyModel.h"
+#include "model/ReclaimTicks.h"
 #include "model/Removal.h"
 #include "model/ScanPhase.h"
 #include "model/Screen.h"
@@ -109,6 +110,8 @@ public:
     TuneModel* tune() const { return m_tune; }
     AppsModel* apps() const { return m_apps; }
     DuplicatesModel* duplicates() const { return m_duplicates; }
+    // The user's ticks in the Reclaim screen, kept for the whole run.
+    ReclaimTicks& reclaimTicks() { return m_reclaimTicks; }
     // The home folder as HOME gives it, raw bytes.
     const std::string& home() const { return m_home; }
     const services::DeviceInfo& device() const { return m_device; }
@@ -284,6 +287,7 @@ private:
     TuneModel* m_tune = nullptr;
     AppsModel* m_apps = nullptr;
     DuplicatesModel* m_duplicates = nullptr;
+    ReclaimTicks m_reclaimTicks;
     Screen m_selection = Screen::survey;
     ScanPhase m_scanPhase = ScanPhase::idle;
     qint64 m_itemsScanned = 0;

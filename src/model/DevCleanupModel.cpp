@@ -132,7 +132,8 @@ void DevCleanupModel::seed(const ReclaimItems& items) {
     setSeededFor(count);
     std::unordered_set<std::string> ticks;
     for (const Reclaimable& item : items) {
-        if (item.safety != engine::ReclaimSafety::review) ticks.insert(item.id);
+        const bool ticked = m_ticks ? m_ticks->itemTicked(item) : item.safety != engine::ReclaimSafety::review;
+        if (ticked) ticks.insert(item.id);
     }
     setSelected(std::move(ticks));
     refreshConflicts(items);
@@ -144,7 +145,9 @@ void DevCleanupModel::refreshConflicts(const ReclaimItems& items) {
 
 void DevCleanupModel::toggle(const Reclaimable& item) {
     if (locked(item.id)) return;
-    if (!m_selected.erase(item.id)) m_selected.insert(item.id);
+    const bool ticked = m_selected.erase(item.id) == 0;
+    if (ticked) m_selected.insert(item.id);
+    if (m_ticks) m_ticks->chooseItem(item.id, ticked);
     emit selectedChanged();
 }
 
@@ -156,6 +159,7 @@ void DevCleanupModel::setGroup(const Group& group, bool on) {
         } else {
             m_selected.erase(item.id);
         }
+        if (m_ticks) m_ticks->chooseItem(item.id, on);
     }
     emit selectedChanged();
 }

@@ -33,6 +33,7 @@
 #include "engine/Reclaimable.h"
 #include "engine/TimePoint.h"
 #include "model/BackgroundJobs.h"
+#include "model/ReclaimTicks.h"
 #include "services/TrashService.h"
 
 namespace tolm::model {
@@ -144,15 +145,22 @@ public:
     // leaves out.
     ReclaimItems heldBackItems(const ReclaimItems& items) const;
 
+    // Where the user's ticks outlive this model (the application keeps them
+    // for the run); null keeps them here alone. Set before the first seed.
+    void rememberTicksIn(ReclaimTicks* ticks) { m_ticks = ticks; }
+
     // --- actions ---
-    // When the list's length differs from seededFor: ticks every item not
-    // graded "review" and looks up which items running programs hold.
+    // When the list's length differs from seededFor: ticks every item the
+    // user ticked before and every item never chosen that is not graded
+    // "review", and looks up which items running programs hold.
     void seed(const ReclaimItems& items);
     // Looks up afresh which items running programs hold (one look).
     void refreshConflicts(const ReclaimItems& items);
     // Flips the item's tick; nothing for an item a running program holds.
+    // The user's choice is remembered by path.
     void toggle(const engine::Reclaimable& item);
-    // Ticks or unticks every item of the group no running program holds.
+    // Ticks or unticks every item of the group no running program holds;
+    // remembered by path, as toggle().
     void setGroup(const Group& group, bool on);
     // Removes items (ids once) in the background: a folder that is "/", the
     // home folder, a folder holding it or a kept folder fails untouched;
@@ -194,6 +202,7 @@ private:
     Backend m_backend;
     int m_ageDays = 14;
     std::unordered_set<std::string> m_selected;
+    ReclaimTicks* m_ticks = nullptr;
     std::unordered_map<std::string, std::string> m_runningConflicts;
     bool m_isCleaning = false;
     std::vector<CleanResult> m_lastResults;

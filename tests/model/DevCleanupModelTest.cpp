@@ -226,6 +226,43 @@ TEST(DevCleanupModel, SeedsOnlyWhenTheCountChanges) {
     EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/new/node_modules"}));
 }
 
+TEST(DevCleanupModel, TheUsersTicksOutliveAReseedAndTheModelByPath) {
+    FakeWorld world;
+    ReclaimTicks kept;  // the application's, for the whole run
+    const ReclaimItems before{
+        item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
+        item("/h/rs/target", 2, "rust_target", ReclaimSafety::regenerates),
+        item("/h/.cache/yarn", 3, "yarn_cache", ReclaimSafety::safe),
+        item("/h/.venv", 4, "python_venv", ReclaimSafety::review),
+    };
+    {
+        DevCleanupModel model(world.backend());
+        model.rememberTicksIn(&kept);
+        model.seed(before);
+        model.toggle(before[0]);  // untick node_modules
+        model.toggle(before[3]);  // tick the venv, graded "review"
+        model.setGroup(DevCleanupModel::Group{tolm::engine::findCategory("rust_target"), {before[1]}, 2}, false);
+        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/.venv"}));
+        // The survey a clean-up starts: the list empties, then comes back
+        // without the yarn cache and with a folder never seen.
+        ReclaimItems after{before[0], before[1], before[3],
+                           item("/h/b/node_modules", 5, "node_modules", ReclaimSafety::regenerates)};
+        model.seed({});
+        model.seed(after);
+        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.venv", "/h/b/node_modules"}));
+    }
+    // A new visit: a new model, the same choices.
+    DevCleanupModel again(world.backend());
+    again.rememberTicksIn(&kept);
+    again.seed(before);
+    EXPECT_EQ(again.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/.venv"}));
+    // Without a store of choices a model seeds the defaults.
+    DevCleanupModel alone(world.backend());
+    alone.seed(before);
+    EXPECT_EQ(alone.selected(),
+              (std::unordered_set<std::string>{"/h/a/node_modules", "/h/rs/target", "/h/.cache/yarn"}));
+}
+
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {
     FakeWorld world;
     world.running = {"bash", "Code"};

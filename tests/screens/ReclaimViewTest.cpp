@@ -113,6 +113,16 @@ protected:
         ASSERT_FALSE(m_app->reclaimables().empty());
     }
 
+    // A survey of the tree's folders alone, by the real engine: the Trash
+    // (in the data home, inside the temporary home) is left out, so what a
+    // clean-up moved there is not found again.
+    void surveyTheTree() {
+        if (!m_app) m_app = std::make_unique<model::AppModel>();
+        m_app->setScanRoots({home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle"});
+        m_app->startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+    }
+
     // A finished survey with these items, nothing on disk.
     void fakeSurvey(std::vector<Reclaimable> items) {
         m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
@@ -422,6 +432,81 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     EXPECT_EQ(sheet->headline(), "Moved to the Trash");
 }
 
+TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWithItsTickOff) {
+    HomeTree tree;
+    m_running = {{4242, "code", "code"}};
+    survey();
+    DevCleanupView& view = show();
+    NormalMode* normal = view.normalMode();
+    CategoryRow* appCaches = nullptr;
+    for (CategoryRow* row : normal->rows()) {
+        if (row->id() == "electron_cache") appCaches = row;
+    }
+    ASSERT_NE(appCaches, nullptr);
+    EXPECT_TRUE(appCaches->heldBack());
+    EXPECT_FALSE(appCaches->box()->isChecked());
+    EXPECT_FALSE(appCaches->box()->isEnabled());
+    EXPECT_EQ(appCaches->heldNote(), "quit Code to clear");
+    // The summary and the review count only what can go now.
+    EXPECT_EQ(normal->selectButton()->text(), "2");
+    EXPECT_TRUE(normal->summaryLabel()->text().startsWith("2 items · "))
+        << normal->summaryLabel()->text().toStdString();
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
+    QTest::keyClick(sheet->window(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 2000));
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(20);
+        saveShot(*m_window, dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light");
+    }
+
+    // Once Code has quit, the next look ticks it again: the user never unticked it.
+    m_running.clear();
+    view.model().refreshConflicts(m_app->reclaimables());
+    EXPECT_FALSE(appCaches->heldBack());
+    EXPECT_TRUE(appCaches->box()->isChecked());
+    EXPECT_EQ(appCaches->heldNote(), "");
+}
+
+TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
+    HomeTree tree;
+    const std::string fresh = home() + "/proj/normal-fresh/__pycache__";
+    fs::remove_all(fs::path(fresh).parent_path());
+    surveyTheTree();
+    show();
+    NormalMode* normal = m_view->normalMode();
+    // The user unticks the yarn cache and ticks node_modules.
+    m_view->toggleCategory("yarn_cache");
+    m_view->toggleCategory("node_modules");
+    ASSERT_EQ(ticked(), (QSet<QString>{"python_pycache", "electron_cache", "node_modules"}));
+
+    // Clean: the survey that follows no longer has those categories, and
+    // the select menu counts only what is ticked now.
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+    EXPECT_TRUE(ticked().isEmpty()) << ticked().values().join(' ').toStdString();
+    EXPECT_EQ(normal->selectButton()->text(), "None");
+    EXPECT_EQ(normal->summaryLabel()->text(), "No categories selected");
+    EXPECT_FALSE(normal->reviewButton()->isEnabled());
+
+    // A new visit keeps the untick of the yarn cache; the Python cache the
+    // user kept ticked is ticked again when one turns up.
+    writeFile(fresh + "/m.pyc", 4'000);
+    surveyTheTree();
+    m_window.reset();
+    show();
+    EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache"}));
+    EXPECT_EQ(m_view->normalMode()->selectButton()->text(), "1");
+    fs::remove_all(fs::path(fresh).parent_path());
+}
+
 // ---- developer mode ----
 
 TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
@@ -565,6 +650,73 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     view.model().setSelected({});
     EXPECT_FALSE(dev->cleanButton()->isEnabled());
     EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
+}
+
+// The user's journey: untick, clean, and the survey that the clean-up starts
+// keeps the unticks; so does the next visit. Items never seen take the default.
+TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
+    HomeTree tree;
+    const std::string fresh = home() + "/proj/developer-fresh/__pycache__";
+    fs::remove_all(fs::path(fresh).parent_path());
+    surveyTheTree();
+    m_app->setAudience(model::AppModel::Audience::developer);
+    show();
+    DeveloperMode* dev = m_view->developerMode();
+    dev->slider()->setValue(0);  // the tree was written just now
+    QListView* list = dev->list();
+    DevListModel* rows = dev->listModel();
+    auto clickGroupBox = [&](const std::string& category) {
+        for (int g = 0; g < static_cast<int>(rows->groups().size()); ++g) {
+            if (rows->groups()[static_cast<size_t>(g)].category->id != category) continue;
+            const QRect header = list->visualRect(rows->headerIndex(g));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              DevRowDelegate::checkRect(header, true, false).center());
+            return true;
+        }
+        return false;
+    };
+    auto selectedPaths = [&] {
+        std::vector<std::string> paths;
+        for (const auto& item : m_view->model().selectedItems(m_app->reclaimables())) paths.push_back(item.path);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    // Seeded: everything not graded "review" (pycache, yarn, Code cache, node_modules, Rust target, Gradle).
+    ASSERT_EQ(selectedPaths().size(), 6u);
+    // Untick the Rust target, node_modules, the Gradle caches and the yarn
+    // cache; keep the Python cache and Code's.
+    for (const char* category : {"rust_target", "node_modules", "gradle", "yarn_cache"}) {
+        ASSERT_TRUE(clickGroupBox(category)) << category;
+    }
+    ASSERT_EQ(selectedPaths(), (std::vector<std::string>{tree.codeCache, tree.pycache}));
+
+    QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+    DryRunSheet* sheet = m_view->sheet();
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_FALSE(exists(tree.pycache));
+    EXPECT_TRUE(exists(tree.target));
+    // Closing the sheet starts the survey that follows the clean-up.
+    QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+
+    // The survey that followed: what the user left out stays out.
+    EXPECT_TRUE(selectedPaths().empty());
+    EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
+    EXPECT_FALSE(dev->cleanButton()->isEnabled());
+
+    // The next visit, with one folder never seen before: only that one is ticked.
+    writeFile(fresh + "/m.pyc", 4'000);
+    surveyTheTree();
+    m_window.reset();
+    show();
+    dev = m_view->developerMode();
+    dev->slider()->setValue(0);
+    EXPECT_EQ(selectedPaths(), std::vector<std::string>{fresh});
+    EXPECT_EQ(dev->countLabel()->text(), "1 item selected");
+    fs::remove_all(fs::path(fresh).parent_path());
 }
 
 TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {

@@ -1,6 +1,7 @@
 #include "screens/reclaim/CategoryRow.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,6 +61,10 @@ CategoryRow::CategoryRow(const CategorySummary& summary, DevCleanupView& view, Q
     auto* note = new ThemedLabel(text(summary.category->note), ui::uiFont(10), ThemeRole::inkSoft);
     note->setWordWrap(true);
     words->addWidget(note);
+    m_held = new ThemedLabel({}, ui::uiFont(10));
+    m_held->setFixedColor(ui::paletteRust());
+    m_held->hide();
+    words->addWidget(m_held);
     row->addLayout(words, 1);
 
     auto* figures = new QVBoxLayout;
@@ -79,10 +84,25 @@ QString CategoryRow::name() const { return m_name->text(); }
 QString CategoryRow::sizeText() const { return m_size->text(); }
 QString CategoryRow::countText() const { return m_count->text(); }
 
-void CategoryRow::refresh(const CategorySummary& summary, bool ticked) {
+QString CategoryRow::heldNote() const { return m_held->isHidden() ? QString() : m_held->text(); }
+
+void CategoryRow::refresh(const CategorySummary& summary, bool ticked, bool heldBack, const QString& program) {
     m_size->setText(model::formatBytes(summary.bytes));
     m_count->setText(model::countText(summary.count, QStringLiteral("item"), QStringLiteral("items")));
     m_box->setChecked(ticked);
+    m_box->setEnabled(!heldBack);
+    m_held->setText(program.isEmpty() ? QString() : lockedNote(program));
+    m_held->setVisible(!program.isEmpty());
+    if (heldBack != m_heldBack) {
+        m_heldBack = heldBack;
+        if (heldBack) {
+            auto* fade = new QGraphicsOpacityEffect(this);
+            fade->setOpacity(0.55);
+            setGraphicsEffect(fade);
+        } else {
+            setGraphicsEffect(nullptr);
+        }
+    }
     if (ticked != m_ticked) {
         m_ticked = ticked;
         update();
@@ -98,6 +118,7 @@ void CategoryRow::paintEvent(QPaintEvent*) {
 }
 
 void CategoryRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_heldBack) return;
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_view.toggleCategory(m_id);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // One category of the normal mode's checklist: tick box, name and grade,
 // note, total and item count, washed in the accent while ticked. A click
-// anywhere on it flips the category in the screen's ticks. Main thread only.
+// anywhere on it flips the category in the screen's ticks. While running
+// programs hold some of its items it says which program to quit; while they
+// hold all of them it is held back: faded, its tick off and disabled. Main
+// thread only.
 
 #include <QString>
 #include <QWidget>
@@ -31,8 +34,12 @@ public:
     ui::SafetyBadge* badge() const { return m_badge; }
     bool ticked() const { return m_ticked; }
 
-    // New figures for the same category, and its tick.
-    void refresh(const CategorySummary& summary, bool ticked);
+    // New figures for the same category, its tick, whether it is held back
+    // whole, and the program that holds items of it (empty for none).
+    void refresh(const CategorySummary& summary, bool ticked, bool heldBack = false, const QString& program = {});
+    bool heldBack() const { return m_heldBack; }
+    // "quit Code to clear" while a program holds items of it; else empty.
+    QString heldNote() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,11 +49,13 @@ private:
     DevCleanupView& m_view;
     QString m_id;
     bool m_ticked = false;
+    bool m_heldBack = false;
     QCheckBox* m_box;
     ui::ThemedLabel* m_name;
     ui::SafetyBadge* m_badge;
     ui::ThemedLabel* m_size;
     ui::ThemedLabel* m_count;
+    ui::ThemedLabel* m_held;
 };
 
 }  // namespace tolm::screens

@@ -41,6 +41,8 @@ DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
 
 DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
     : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {
+    m_model->rememberTicksIn(&m_app.reclaimTicks());
+    followCategoryTicks();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new ui::ModuleScaffold(model::Screen::reclaim);
@@ -64,6 +66,7 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Bac
 
     connect(&m_app, &model::AppModel::reclaimablesChanged, this, [this] {
         followCount();
+        followCategoryTicks();
         m_normal->refresh();
         m_developer->refresh();
         followContent();
@@ -99,9 +102,33 @@ DryRunSheet* DevCleanupView::sheet() const { return m_sheet.data(); }
 
 const model::ReclaimItems& DevCleanupView::items() const { return m_app.reclaimables(); }
 
+namespace {
+
+QString categoryID(const engine::ReclaimCategory& category) {
+    return QString::fromUtf8(category.id.data(), static_cast<qsizetype>(category.id.size()));
+}
+
+}  // namespace
+
 void DevCleanupView::setSelectedCategories(QSet<QString> value) {
-    if (value == m_selectedCategories) return;
-    m_selectedCategories = std::move(value);
+    QSet<QString> found;
+    for (const auto& summary : categorySummaries(items())) {
+        const QString id = categoryID(*summary.category);
+        m_app.reclaimTicks().chooseCategory(std::string(summary.category->id), value.contains(id));
+        if (value.contains(id)) found.insert(id);
+    }
+    if (found == m_selectedCategories) return;
+    m_selectedCategories = std::move(found);
+    emit selectedCategoriesChanged();
+}
+
+void DevCleanupView::followCategoryTicks() {
+    QSet<QString> ticks;
+    for (const auto& summary : categorySummaries(items())) {
+        if (m_app.reclaimTicks().categoryTicked(*summary.category)) ticks.insert(categoryID(*summary.category));
+    }
+    if (ticks == m_selectedCategories) return;
+    m_selectedCategories = std::move(ticks);
     emit selectedCategoriesChanged();
 }
 
@@ -109,18 +136,6 @@ void DevCleanupView::toggleCategory(const QString& id) {
     QSet<QString> ticks = m_selectedCategories;
     if (!ticks.remove(id)) ticks.insert(id);
     setSelectedCategories(std::move(ticks));
-}
-
-void DevCleanupView::seedCategories() {
-    if (m_seededCats) return;
-    QSet<QString> safe;
-    for (const auto& summary : categorySummaries(items())) {
-        if (summary.category->safety == engine::ReclaimSafety::safe)
-            safe.insert(
-                QString::fromUtf8(summary.category->id.data(), static_cast<qsizetype>(summary.category->id.size())));
-    }
-    setSelectedCategories(std::move(safe));
-    m_seededCats = true;
 }
 
 void DevCleanupView::reviewAndClean() {
@@ -145,7 +160,6 @@ void DevCleanupView::followContent() {
     if (m_app.audience() == model::AppModel::Audience::developer) {
         m_content->setCurrentWidget(m_developer);
     } else {
-        seedCategories();
         m_content->setCurrentWidget(m_normal);
     }
 }

@@ -2,9 +2,11 @@
 // The Reclaim screen: the module frame following the survey's phase, and in
 // its results either "Clean drive", the normal mode or the developer mode
 // (by the application's audience). It owns the state of one visit: the
-// clean-up model, the open developer groups, the ticked categories, and
-// presents the review sheet while the model's showDryRun is true. A new view
-// (a new visit) starts from scratch.
+// clean-up model, the open developer groups, and presents the review sheet
+// while the model's showDryRun is true. A new view (a new visit) starts from
+// scratch, except for the user's ticks: those of both modes are kept by the
+// application (ReclaimTicks), so they outlive the visit and the survey that a
+// clean-up starts; an item or category never chosen takes its default.
 //
 // Running programs are looked up whenever a mode appears or the number of
 // survey items changes (through the model's seed) and again when the review
@@ -50,13 +52,13 @@ public:
     model::DevCleanupModel& model() const { return *m_model; }
     const model::ReclaimItems& items() const;
 
-    // Normal mode's ticks, by category id.
+    // Normal mode's ticks, by category id: of the categories the survey found,
+    // those the user ticked and those never chosen that are graded "safe".
     const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
+    // The user's ticks of the categories the survey found (the others keep
+    // what they had).
     void setSelectedCategories(QSet<QString> value);
     void toggleCategory(const QString& id);
-    // The one-time default ticks of a visit: the "safe" categories.
-    void seedCategories();
-    bool seededCats() const { return m_seededCats; }
     // Developer mode's open groups, by category id.
     QSet<QString>& expanded() { return m_expanded; }
 
@@ -79,6 +81,8 @@ signals:
 private:
     void followContent();
     void followCount();
+    // Normal mode's ticks afresh from the kept choices and the categories found.
+    void followCategoryTicks();
     void presentSheet();
     void dismissSheet();
 
@@ -86,7 +90,6 @@ private:
     model::DevCleanupModel* m_model;
     QSet<QString> m_expanded;
     QSet<QString> m_selectedCategories;
-    bool m_seededCats = false;
     qsizetype m_lastCount = 0;
 
     ui::ModuleScaffold* m_scaffold = nullptr;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
+#include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
 #include "screens/reclaim/CategoryRow.h"
 #include "screens/reclaim/DevCleanupView.h"
@@ -190,6 +191,7 @@ NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent),
     column->addWidget(buildBottomBar());
 
     connect(&m_view, &DevCleanupView::selectedCategoriesChanged, this, &NormalMode::followTicks);
+    connect(&m_view.model(), &model::DevCleanupModel::runningConflictsChanged, this, &NormalMode::followTicks);
     refresh();
 }
 
@@ -268,25 +270,34 @@ void NormalMode::rebuildRows() {
 }
 
 void NormalMode::followTicks() {
-    const QSet<QString>& ticked = m_view.selectedCategories();
+    const QSet<QString>& chosen = m_view.selectedCategories();
+    const auto& conflicts = m_view.model().runningConflicts();
     const auto summaries = categorySummaries(m_view.items());
+    const ReclaimItems items = model::distinctByID(m_view.items());
+    // A category whose every item a running program holds can't be cleaned
+    // now: it shows as held back, its tick off, whatever the user chose.
+    QSet<QString> ticked;
     QList<ui::BubbleSlice> slices;
     for (size_t i = 0; i < summaries.size() && i < m_rows.size(); ++i) {
         const QString id = text(summaries[i].category->id);
-        m_rows[i]->refresh(summaries[i], ticked.contains(id));
+        const HeldBack held = heldBackIn(items, summaries[i].category->id, conflicts);
+        const bool on = chosen.contains(id) && held.count < summaries[i].count;
+        if (on) ticked.insert(id);
+        m_rows[i]->refresh(summaries[i], on, held.count > 0 && held.count == summaries[i].count, held.program);
         ui::BubbleSlice slice;
         slice.id = id;
         slice.label = text(summaries[i].category->displayName);
         slice.bytes = summaries[i].bytes;
         slice.color = safetyColor(summaries[i].category->safety);
-        slice.selected = ticked.contains(id);
+        slice.selected = on;
         slices.append(slice);
     }
     m_chart->setSlices(slices);
     m_select->setText(selectMenuTitle(ticked));
-    const ReclaimItems chosen = itemsInCategories(m_view.items(), ticked);
-    m_summary->setText(categorySummaryText(ticked, chosen));
-    m_review->setEnabled(!chosen.empty());
+    ReclaimItems going = itemsInCategories(items, ticked);
+    std::erase_if(going, [&](const engine::Reclaimable& item) { return conflicts.count(item.id) != 0; });
+    m_summary->setText(categorySummaryText(ticked, going));
+    m_review->setEnabled(!going.empty());
 }
 
 }  // namespace tolm::screens

@@ -62,6 +62,18 @@ ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& c
     return chosen;
 }
 
+HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
+                    const std::unordered_map<std::string, std::string>& conflicts) {
+    HeldBack held;
+    for (const engine::Reclaimable& item : items) {
+        if (item.categoryID != categoryID) continue;
+        const auto it = conflicts.find(item.id);
+        if (it == conflicts.end()) continue;
+        if (held.count++ == 0) held.program = QString::fromStdString(it->second);
+    }
+    return held;
+}
+
 qint64 totalSize(const ReclaimItems& items) {
     qint64 total = 0;
     for (const auto& item : items) total += item.size;

@@ -10,6 +10,7 @@
 #include <QtGlobal>
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +46,15 @@ std::vector<CategorySummary> categorySummaries(const ReclaimItems& items);
 ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories);
 
 qint64 totalSize(const ReclaimItems& items);
+
+// The items of one category that running programs hold, and the first
+// program's name (empty when none).
+struct HeldBack {
+    int count = 0;
+    QString program;
+};
+HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
+                    const std::unordered_map<std::string, std::string>& conflicts);
 
 // Colour of a grade on the bubbles, the legend and the popover: green, amber, coral.
 QColor safetyColor(engine::ReclaimSafety safety);
