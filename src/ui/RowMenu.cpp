@@ -16,7 +16,11 @@ const QString kName = QStringLiteral("tolmRowMenu");
 class RowMenuFilter : public QObject {
 public:
     RowMenuFilter(QAbstractItemView* view, RowMenuHooks hooks)
-        : QObject(view), m_view(view), m_hooks(std::move(hooks)) {
+        : QObject(view),
+          m_view(view),
+          m_viewObject(view),
+          m_viewportObject(view->viewport()),
+          m_hooks(std::move(hooks)) {
         setObjectName(kName);
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
@@ -26,8 +30,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool onView = watched == m_view;
-        const bool onViewport = watched == m_view->viewport();
+        // QWidget's destructor still sends the view events (focus, hide) when
+        // its list-view part is gone: tell the two apart by address alone.
+        const bool onView = watched == m_viewObject;
+        const bool onViewport = watched == m_viewportObject;
         switch (event->type()) {
             case QEvent::FocusIn:
                 if (onView) focusedBy(static_cast<QFocusEvent*>(event)->reason());
@@ -101,6 +107,8 @@ private:
     }
 
     QAbstractItemView* m_view;
+    const QObject* m_viewObject;
+    const QObject* m_viewportObject;
     RowMenuHooks m_hooks;
     bool m_keyboardFocus = false;
 };

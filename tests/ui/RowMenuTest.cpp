@@ -114,3 +114,15 @@ TEST_F(RowMenuTest, TheRingShowsWhileTheKeyboardIsInTheList) {
     m_list->clearFocus();
     EXPECT_FALSE(ringOnCurrentRow());
 }
+
+// QWidget's destructor sends a list that holds the focus its last events when
+// the list-view part of it is already gone; the handling must not call into
+// that part (the sanitizer build reports such a call).
+TEST_F(RowMenuTest, AListDestroyedWhileItHasTheFocusIsLeftAlone) {
+    m_list->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_list, Qt::Key_Down);
+    ASSERT_TRUE(m_list->hasFocus());
+    delete m_list;
+    m_list = nullptr;
+    EXPECT_TRUE(m_asked.empty());
+}
