@@ -76,6 +76,16 @@ protected:
     }
 };
 
+// Serves every call already queued for the main thread: a call queued now
+// runs after all of them.
+bool serveQueuedCalls() {
+    QObject context;
+    bool served = false;
+    QMetaObject::invokeMethod(
+        &context, [&served] { served = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return served; }, kWait);
+}
+
 int threadCount() {
     int n = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++n;
@@ -181,7 +191,9 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
                      [&] { foreign |= model.itemsScanned() > expected.files + expected.dirs; });
     model.startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
-    QTest::qWait(100);  // anything of the first run still queued would land now
+    // The cancel ended the first run's stream: whatever it posted is queued
+    // before this.
+    ASSERT_TRUE(serveQueuedCalls());
 
     EXPECT_FALSE(foreign);
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::finished);
@@ -230,7 +242,7 @@ TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
     model.reset();
     EXPECT_EQ(threadCount(), before);
     // Nothing of the destroyed model may run when the queue is served.
-    QTest::qWait(50);
+    EXPECT_TRUE(serveQueuedCalls());
 }
 
 // ---- quick clean-up ----
@@ -261,16 +273,18 @@ TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     std::atomic<int> cleans{0};
     auto backend = inertBackend();
     backend.cleanItems = [&](const std::vector<engine::Reclaimable>&) { ++cleans; };
-    AppModel model(backend);
-    model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
-    QSignalSpy done(&model, &AppModel::quickCleanDone);
-    QSignalSpy phase(&model, &AppModel::scanPhaseChanged);
-    model.quickClean();
-    EXPECT_FALSE(model.quickCleaning());
-    QTest::qWait(50);
+    {
+        AppModel model(backend);
+        model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
+        QSignalSpy done(&model, &AppModel::quickCleanDone);
+        QSignalSpy phase(&model, &AppModel::scanPhaseChanged);
+        model.quickClean();
+        EXPECT_FALSE(model.quickCleaning());
+        ASSERT_TRUE(serveQueuedCalls());
+        EXPECT_EQ(done.count(), 0);
+        EXPECT_EQ(phase.count(), 0);
+    }  // the model's end waits for every job it started: a clean would have run
     EXPECT_EQ(cleans.load(), 0);
-    EXPECT_EQ(done.count(), 0);
-    EXPECT_EQ(phase.count(), 0);
 }
 
 TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
@@ -290,20 +304,21 @@ TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
     backend.runningConflict = [](const engine::Reclaimable& i) {
         return i.path.find("/Code/") != std::string::npos ? std::string("Code") : std::string();
     };
-    AppModel model(backend);
+    auto model = std::make_unique<AppModel>(backend);
     const fs::path empty = fs::path(dataHome()) / "empty";
     fs::create_directories(empty);
-    model.setScanRoots({empty.string()});
-    model.setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
-                           item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
-    QSignalSpy done(&model, &AppModel::quickCleanDone);
-    model.quickClean();
-    model.quickClean();
+    model->setScanRoots({empty.string()});
+    model->setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
+                            item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
+    QSignalSpy done(model.get(), &AppModel::quickCleanDone);
+    model->quickClean();
+    model->quickClean();
     release.set_value();
     ASSERT_TRUE(done.wait(kWait));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    ASSERT_TRUE(serveQueuedCalls());
+    EXPECT_EQ(done.count(), 1);
+    model.reset();  // waits for every job it started: a second clean would have run
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], std::vector<std::string>{"/h/p/__pycache__"});
-    EXPECT_EQ(done.count(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
 }
