@@ -18,11 +18,14 @@ bool nameIsOneOf(const Rule& rule, std::string_view name) {
     return false;
 }
 
+bool pathIsHomePlus(std::string_view path, std::string_view home, std::string_view suffix) {
+    return !suffix.empty() && path.size() > home.size() && path.substr(0, home.size()) == home &&
+           path.substr(home.size()) == suffix;
+}
+
 bool pathIsHomePlusOneOf(const Rule& rule, std::string_view path, std::string_view home) {
-    if (path.size() <= home.size() || path.substr(0, home.size()) != home) return false;
-    const std::string_view rest = path.substr(home.size());
     for (std::string_view suffix : rule.values)
-        if (!suffix.empty() && rest == suffix) return true;
+        if (pathIsHomePlus(path, home, suffix)) return true;
     return false;
 }
 
@@ -42,7 +45,7 @@ bool cargoManifestBeside(const FSNode& parent) {
 bool holds(const Rule& rule, const FSNode& node, std::string_view path, std::string_view home) {
     switch (rule.test) {
         case Test::homePath: return pathIsHomePlusOneOf(rule, path, home);
-        case Test::name: return nameIsOneOf(rule, node.name);
+        case Test::name: return nameIsOneOf(rule, node.name) && !pathIsHomePlus(path, home, rule.exceptAtHome);
         case Test::cargoTarget: {
             if (!nameIsOneOf(rule, node.name)) return false;
             const auto parent = node.parent.lock();

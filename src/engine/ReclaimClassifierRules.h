@@ -2,7 +2,9 @@
 // The classifier's rules, tried in order; the first that holds decides.
 //
 //   homePath  the folder's full path equals home + one of the suffixes
-//   name      the folder's name equals one of the names
+//   name      the folder's name equals one of the names, and the folder is
+//             not home + `exceptAtHome` (a tool's own home folder that shares
+//             the name of its per-project cache)
 //   cargoTarget   name matches, the folder has a parent, and the parent
 //                 folder holds an entry named "Cargo.toml" (the one rule
 //                 that looks at the disk)
@@ -30,6 +32,7 @@ struct Rule {
     AgeDate ageDate;
     std::string_view alsoContains = {};  // appData rules: a further text the path holds
     std::string_view parentName = {};    // appDataUnderParent: the parent's exact name
+    std::string_view exceptAtHome = {};  // name rules: home + this suffix is not matched
 };
 
 inline constexpr std::string_view kAppDataFolder = "/.config/";
@@ -81,7 +84,9 @@ inline constexpr std::array<Rule, 24> kRules = {{
     {Test::homePath, {"/Library/Caches/com.apple.Photos"}, "photos_cache", "", {}, AgeDate::own},
     {Test::name, {"node_modules"}, "node_modules", "", {}, AgeDate::parent},
     {Test::name, {".expo", ".expo-shared"}, "expo", "", {}, AgeDate::parent},
-    {Test::name, {".gradle"}, "gradle", "", {}, AgeDate::parent},
+    // ~/.gradle holds gradle.properties (often signing keys and tokens) and
+    // init scripts beside the caches: only its caches folder is an item.
+    {Test::name, {".gradle"}, "gradle", "", {}, AgeDate::parent, {}, {}, "/.gradle"},
     {Test::name, {".next", ".turbo", ".vercel"}, "next_turbo", "", {}, AgeDate::parent},
     {Test::name, {"__pycache__"}, "python_pycache", "", {}, AgeDate::own},
     {Test::name, {".venv", "venv"}, "python_venv", "", {}, AgeDate::parent},

@@ -216,16 +216,38 @@ TEST(ReclaimClassifier, ScanRootsMatchPathRulesButNeverNameRules) {
     EXPECT_EQ(items[0].categoryID, "yarn_cache");
 }
 
-TEST(ReclaimClassifier, GradleFolderInHomeIsDatedByHome) {
+// ~/.gradle also holds gradle.properties and init scripts: only its caches
+// folder is an item, dated by itself. A project's .gradle stays one item.
+TEST(ReclaimClassifier, TheGradleHomeGivesOnlyItsCaches) {
     const std::string h(kHome);
-    Tree tree;
-    const auto home = tree.scanRoot(h);
-    tree.add(home, ".gradle/caches");
-    const auto items = tree.collect();
-    ASSERT_EQ(paths(items), std::vector<std::string>{h + "/.gradle"});
-    EXPECT_EQ(items[0].categoryID, "gradle");
-    EXPECT_EQ(items[0].lastModified, home->lastModified);
-    EXPECT_EQ(tree.at(h + "/.gradle/caches")->reclaimCategory, nullptr);
+    struct Case {
+        const char* name;
+        std::string scanRoot;
+        std::string relative;  // below the scan root
+        std::string item;      // the one item's path
+        std::string datedBy;   // the node whose date the item carries
+    };
+    const Case cases[] = {
+        {"home scanned", h, ".gradle/caches", h + "/.gradle/caches", h + "/.gradle/caches"},
+        {"~/.gradle scanned", h + "/.gradle", "caches", h + "/.gradle/caches", h + "/.gradle/caches"},
+        {"a project in home", h, "app/.gradle/8.5", h + "/app/.gradle", h + "/app"},
+        {"a project elsewhere", "/work/p", "android/.gradle/caches", "/work/p/android/.gradle", "/work/p/android"},
+        {"another user's home", "/home/bob", ".gradle/caches", "/home/bob/.gradle", "/home/bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree tree;
+        const auto root = tree.scanRoot(c.scanRoot);
+        tree.add(root, c.relative);
+        if (c.scanRoot == h) {
+            tree.add(root, ".gradle/wrapper/dists");
+            tree.add(root, ".gradle/init.d");
+        }
+        const auto items = tree.collect();
+        ASSERT_EQ(paths(items), std::vector<std::string>{c.item});
+        EXPECT_EQ(items[0].categoryID, "gradle");
+        EXPECT_EQ(items[0].lastModified, tree.at(c.datedBy)->lastModified);
+    }
 }
 
 TEST(ReclaimClassifier, EmptyTreeAndNamelessRoot) {
