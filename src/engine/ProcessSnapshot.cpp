@@ -7,19 +7,16 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/SmallFile.h"
+
 namespace tolm::engine {
 namespace {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string readComm(int dirfd) {
-    const int fd = openat(dirfd, "comm", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    char buffer[256];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    close(fd);
-    if (n <= 0) return {};
-    std::string text(buffer, static_cast<size_t>(n));
+    SmallFileRead comm = readSmallFileAt(dirfd, "comm", SmallFileRules{4096, false});
+    std::string& text = comm.text;
     while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
     return text;
 }

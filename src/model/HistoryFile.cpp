@@ -8,9 +8,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+
+#include "engine/SmallFile.h"
 
 namespace tolm::model {
 namespace {
@@ -134,6 +139,13 @@ std::optional<QString> freeBadPath(const QString& path) {
     return std::nullopt;
 }
 
+// Nothing at path, or a regular file (a link is not followed).
+bool isReplaceable(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 std::optional<QString> historyFilePath() {
@@ -180,18 +192,16 @@ std::optional<std::vector<SurveyRecord>> decodeHistory(const QByteArray& bytes) 
 
 HistoryRead readHistoryFile(const QString& path) {
     HistoryRead result;
-    if (!exists(path)) return result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // The file is Tolm's own: a link, a FIFO, a device or a folder in its
+    // place is not read (and so, as an unreadable file, never replaced).
+    const engine::SmallFileRead file =
+        engine::readSmallFile(QFile::encodeName(path).toStdString(), engine::SmallFileRules{kHistoryCap, false});
+    if (file.status == engine::SmallFileStatus::missing) return result;
+    if (!file.isRead()) {
         result.status = HistoryReadStatus::unreadable;
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.status = HistoryReadStatus::unreadable;
-        return result;
-    }
-    auto records = decodeHistory(bytes);
+    auto records = decodeHistory(QByteArray::fromStdString(file.text));
     if (!records) {
         result.status = HistoryReadStatus::undecodable;
         return result;
@@ -228,6 +238,9 @@ std::vector<SurveyRecord> appendHistory(const SurveyRecord& record) {
         // rename never replaces an existing file here: the name was free.
         if (!bad || !QFile::rename(*path, *bad)) return records;
     }
+    // QSaveFile writes into a link's target: only a regular file (or none)
+    // is ours to replace.
+    if (!isReplaceable(*path)) return records;
     QSaveFile file(*path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(encodeHistory(records));

@@ -10,11 +10,15 @@
 // one that cannot be decoded is kept beside as history.json.bad (or, when
 // that is taken, history.json.bad.2, .3, ...) before the new file replaces
 // it. A date out of range (not finite, or beyond some 285,000 years) makes a
-// file undecodable.
+// file undecodable. The file is Tolm's own: it is read only when it is a
+// regular file of at most kHistoryCap bytes, without following a link; a
+// link, a FIFO or anything else in its place reads as unreadable, and so is
+// neither read nor written through.
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -23,6 +27,9 @@
 namespace tolm::model {
 
 inline constexpr int kHistoryLimit = 60;
+// Bytes of history.json read at most: kHistoryLimit records with their
+// tables are far smaller; a larger file is not ours and reads as unreadable.
+inline constexpr std::size_t kHistoryCap = 16 << 20;
 
 // Path of history.json, creating its folder when missing (a failure to
 // create it is ignored); none when neither XDG_DATA_HOME nor HOME is set.

@@ -1,14 +1,11 @@
 #include "services/SystemFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 
 #include "engine/DirectoryReader.h"
 #include "engine/PathText.h"
+#include "engine/SmallFile.h"
 
 namespace tolm::services {
 
@@ -20,25 +17,9 @@ std::string underRoot(const std::string& root, std::string_view path) {
 }
 
 std::optional<std::string> readSmallFile(const std::string& path) {
-    constexpr size_t kLimit = 1 << 20;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    bool failed = false;
-    while (text.size() < kLimit) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            failed = true;
-            break;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (failed) return std::nullopt;
-    return text;
+    engine::SmallFileRead file = engine::readSmallFile(path);
+    if (!file.isRead()) return std::nullopt;
+    return std::move(file.text);
 }
 
 std::optional<std::string> readFirstLine(const std::string& path) {

@@ -14,7 +14,8 @@ namespace tolm::services {
 // root joined with an absolute path ("/" + "/proc/stat" gives "/proc/stat").
 std::string underRoot(const std::string& root, std::string_view path);
 
-// The whole file (at most 1 MiB: these files are small; a larger one is cut).
+// The whole file through engine::readSmallFile (links followed, at most
+// engine::kSmallFileCap bytes); none for a file it skips or cannot read.
 std::optional<std::string> readSmallFile(const std::string& path);
 
 // The first line of the file without its line end, or none.

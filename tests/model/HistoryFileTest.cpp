@@ -9,11 +9,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
+#include "support/HostileFiles.h"
 #include "support/TempHome.h"
 
 using namespace tolm::model;
@@ -236,6 +240,57 @@ TEST_F(HistoryFileTest, UnreadableFileIsNotOverwritten) {
     ASSERT_EQ(list.size(), 1u);  // the session still shows the new survey
     EXPECT_TRUE(QFileInfo(path()).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(path() + ".bad"));
+}
+
+// The history file is Tolm's own: a FIFO, a link to /dev/zero or a folder in
+// its place reads as unreadable at once, and an append leaves it be.
+TEST_F(HistoryFileTest, WhatIsNotARegularFileIsSkippedAtOnceAndLeftBe) {
+    for (const tolm::test::HostileKind kind : tolm::test::kHostileKinds) {
+        SCOPED_TRACE(tolm::test::describe(kind));
+        const std::string file = path().toStdString();
+        ASSERT_TRUE(tolm::test::makeHostile(kind, file));
+        HistoryRead read;
+        std::vector<SurveyRecord> appended;
+        EXPECT_TRUE(tolm::test::finishesWithin(std::chrono::seconds(1),
+                                               [&] {
+                                                   read = readHistoryFile(path());
+                                                   appended = appendHistory(record(7));
+                                               },
+                                               {file}));
+        EXPECT_EQ(read.status, HistoryReadStatus::unreadable);
+        EXPECT_EQ(appended.size(), 1u);  // the session still shows the new survey
+        struct stat st;
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        const bool untouched = kind == tolm::test::HostileKind::fifo            ? S_ISFIFO(st.st_mode)
+                               : kind == tolm::test::HostileKind::linkToDevZero ? S_ISLNK(st.st_mode)
+                                                                                : S_ISDIR(st.st_mode);
+        EXPECT_TRUE(untouched);
+        std::filesystem::remove_all(file);
+    }
+}
+
+// A link in the file's place is neither read nor written through: the
+// file it points at keeps its bytes.
+TEST_F(HistoryFileTest, ALinkInPlaceOfTheFileIsNeitherReadNorWrittenThrough) {
+    QTemporaryDir elsewhere(QString::fromStdString(tolm::test::tempHome()) + "/elsewhere-XXXXXX");
+    const QString target = elsewhere.path() + "/precious";
+    const QByteArray history = encodeHistory(records(2));
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(history);
+    }
+    QDir().mkpath(m_dir->path() + "/Tolm");
+    ASSERT_EQ(::symlink(target.toLocal8Bit().constData(), path().toLocal8Bit().constData()), 0);
+    EXPECT_EQ(readHistoryFile(path()).status, HistoryReadStatus::unreadable);
+    appendHistory(record(9));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(fileBytes(target), history);
+}
+
+TEST_F(HistoryFileTest, AFileOverTheCapIsUnreadable) {
+    writeFile(QByteArray(static_cast<qsizetype>(kHistoryCap) + 1, ' '));
+    EXPECT_EQ(readHistoryFile(path()).status, HistoryReadStatus::unreadable);
 }
 
 TEST_F(HistoryFileTest, MissingFileReadsEmptyAndFirstAppendCreatesIt) {
