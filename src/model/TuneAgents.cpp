@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <unordered_set>
 
 #include "engine/DirectoryReader.h"
+#include "engine/PathText.h"
 #include "engine/XdgBaseDirs.h"
 #include "services/DesktopEntry.h"
 #include "services/UnitFile.h"
@@ -90,6 +92,7 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
         std::vector<std::string> names;
         for (const engine::DirEntry& entry : *entries) {
             if (!endsWith(entry.name, suffix)) continue;
+            if (entry.objType != engine::kObjTypeRegular && entry.objType != engine::kObjTypeSymlink) continue;
             names.push_back(entry.name);
             if (folder.kind == AgentFolderKind::systemAutostart) systemAutostartNames.insert(entry.name);
         }
@@ -117,14 +120,39 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
     return agents;
 }
 
-std::vector<AgentFolder> systemAgentFolders() {
+std::vector<AgentFolder> agentFolders(const std::string& configHome, const char* configDirs) {
     std::vector<AgentFolder> folders;
     // Without a home folder there is no user folder to list.
-    const std::string config = engine::xdgBaseDirs().configHome;
-    if (!config.empty()) folders.push_back({config + "/autostart", AgentFolderKind::userAutostart});
-    folders.push_back({"/etc/xdg/autostart", AgentFolderKind::systemAutostart});
+    if (!configHome.empty()) folders.push_back({configHome + "/autostart", AgentFolderKind::userAutostart});
+    const auto addSystem = [&](std::string_view base) {
+        std::string path = engine::normalisePath(std::string(base));
+        if (path == "/") path.clear();
+        path += "/autostart";
+        for (const AgentFolder& folder : folders) {
+            if (folder.path == path) return;
+        }
+        folders.push_back({std::move(path), AgentFolderKind::systemAutostart});
+    };
+    // The session starts entries from every folder of XDG_CONFIG_DIRS, so a
+    // user entry can override any of them.
+    std::string_view dirs = configDirs ? configDirs : "";
+    bool any = false;
+    while (!dirs.empty()) {
+        const size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+        if (dir.empty() || dir.front() != '/') continue;
+        addSystem(dir);
+        any = true;
+    }
+    if (!any) addSystem("/etc/xdg");
+    addSystem("/etc/xdg");
     folders.push_back({"/etc/systemd/system", AgentFolderKind::systemServices});
     return folders;
+}
+
+std::vector<AgentFolder> systemAgentFolders() {
+    return agentFolders(engine::xdgBaseDirs().configHome, std::getenv("XDG_CONFIG_DIRS"));
 }
 
 }  // namespace tolm::model

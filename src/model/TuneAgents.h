@@ -16,7 +16,7 @@ namespace tolm::model {
 // Which kind of folder an entry was found in.
 enum class AgentFolderKind {
     userAutostart,    // $XDG_CONFIG_HOME/autostart/*.desktop: the user's own, removable
-    systemAutostart,  // /etc/xdg/autostart/*.desktop
+    systemAutostart,  // <each XDG_CONFIG_DIRS folder>/autostart/*.desktop, /etc/xdg/autostart/*.desktop
     systemServices,   // /etc/systemd/system/*.service
 };
 
@@ -34,14 +34,25 @@ struct AgentEntry {
     bool overridesSystem = false;        // a user entry named like a system autostart entry
 };
 
-// This user's folders in listing order: $XDG_CONFIG_HOME/autostart,
-// /etc/xdg/autostart, /etc/systemd/system.
+// This user's folders: agentFolders of $XDG_CONFIG_HOME and $XDG_CONFIG_DIRS.
 std::vector<AgentFolder> systemAgentFolders();
+
+// The folders in listing order: configHome + "/autostart" (none when
+// configHome is empty); "/autostart" below each absolute folder of
+// configDirs (a colon-separated XDG_CONFIG_DIRS value; "/etc/xdg" when it
+// names none), then /etc/xdg/autostart unless already listed; then
+// /etc/systemd/system. Each folder once.
+std::vector<AgentFolder> agentFolders(const std::string& configHome, const char* configDirs);
 
 // Every entry of the folders, folder by folder, each folder's names in the
 // file system's order. Desktop entries end exactly in ".desktop", units in
-// ".service" (hidden names too). A bare program name is looked up in
-// searchPath (a PATH value); a relative one gives no program.
+// ".service" (hidden names too); only regular files and symbolic links are
+// entries (a folder named "x.desktop" is not one). Files are read through
+// engine::readSmallFile: one that is skipped (a link to a FIFO, a device, a
+// file over the cap) is listed under its file name, without a program. A
+// user entry named like an entry of any system autostart folder overrides
+// it. A bare program name is looked up in searchPath (a PATH value); a
+// relative one gives no program.
 std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders, const std::string& searchPath);
 
 // The program a first command-line token names: an absolute path that

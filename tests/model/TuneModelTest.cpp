@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,11 +16,17 @@
 #include "model/TuneModel.h"
 #include "services/AdminRunner.h"
 #include "support/FakeTree.h"
+#include "support/HostileFiles.h"
 
 using tolm::model::AgentFolder;
 using tolm::model::AgentFolderKind;
 using tolm::model::TuneModel;
+using tolm::test::describe;
 using tolm::test::FakeTree;
+using tolm::test::finishesWithin;
+using tolm::test::HostileKind;
+using tolm::test::kHostileKinds;
+using tolm::test::makeHostile;
 
 namespace {
 
@@ -309,5 +319,102 @@ TEST(TuneModel, LabelsAndProgramsFromTheEntries) {
     for (size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(model->agents()[i].label, want[i].label) << i;
         EXPECT_EQ(model->agents()[i].program, want[i].program) << want[i].label.toStdString();
+    }
+}
+
+TEST(TuneAgents, TheSystemAutostartFoldersFollowXdgConfigDirs) {
+    using Folders = std::vector<std::pair<std::string, AgentFolderKind>>;
+    const auto listed = [](const std::string& configHome, const char* configDirs) {
+        Folders out;
+        for (const AgentFolder& folder : tolm::model::agentFolders(configHome, configDirs))
+            out.emplace_back(folder.path, folder.kind);
+        return out;
+    };
+    constexpr auto user = AgentFolderKind::userAutostart;
+    constexpr auto system = AgentFolderKind::systemAutostart;
+    constexpr auto units = AgentFolderKind::systemServices;
+    struct Case {
+        const char* configDirs;
+        Folders folders;
+    };
+    const Case cases[] = {
+        {nullptr, {{"/h/.config/autostart", user}, {"/etc/xdg/autostart", system}, {"/etc/systemd/system", units}}},
+        {"", {{"/h/.config/autostart", user}, {"/etc/xdg/autostart", system}, {"/etc/systemd/system", units}}},
+        {"relative:also/relative",
+         {{"/h/.config/autostart", user}, {"/etc/xdg/autostart", system}, {"/etc/systemd/system", units}}},
+        {"/etc/xdg/xdg-ubuntu:/usr/share/upstart/xdg:/etc/xdg/",
+         {{"/h/.config/autostart", user},
+          {"/etc/xdg/xdg-ubuntu/autostart", system},
+          {"/usr/share/upstart/xdg/autostart", system},
+          {"/etc/xdg/autostart", system},
+          {"/etc/systemd/system", units}}},
+        {"/opt/kde/etc/xdg",
+         {{"/h/.config/autostart", user},
+          {"/opt/kde/etc/xdg/autostart", system},
+          {"/etc/xdg/autostart", system},
+          {"/etc/systemd/system", units}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.configDirs ? c.configDirs : "(unset)");
+        EXPECT_EQ(listed("/h/.config", c.configDirs), c.folders);
+    }
+    EXPECT_EQ(listed("", nullptr).front().first, "/etc/xdg/autostart");  // no home: no user folder
+}
+
+TEST(TuneModel, AnOverrideOfAnEntryInAnyConfigDirCounts) {
+    Fixture f;
+    const std::string other = f.tree.root() + "/opt/kde/etc/xdg/autostart";
+    f.tree.write("/home/.config/autostart/kde-tracker.desktop", "");
+    f.tree.write("/home/.config/autostart/gnome-tracker.desktop", "");
+    f.tree.write("/home/.config/autostart/mine.desktop", "");
+    f.tree.write("/opt/kde/etc/xdg/autostart/kde-tracker.desktop", "");
+    f.tree.write("/etc/xdg/autostart/gnome-tracker.desktop", "");
+    TuneModel::Backend backend = f.backend();
+    backend.folders.insert(backend.folders.begin() + 1, AgentFolder{other, AgentFolderKind::systemAutostart});
+    TuneModel model(backend);
+    model.refresh();
+    ASSERT_EQ(model.agents().size(), 5u);
+    for (const auto& agent : model.agents()) {
+        const bool user = agent.path.rfind(f.user(), 0) == 0;
+        const bool mine = agent.path == f.user() + "/mine.desktop";
+        EXPECT_EQ(agent.overridesSystem, user && !mine) << agent.path;
+        EXPECT_EQ(agent.removable, mine) << agent.path;
+    }
+}
+
+// What is not a file in an autostart folder: a folder or a FIFO named like
+// an entry is no entry; a link to either (or to /dev/zero) is listed by its
+// name without a program. The listing never waits on any of them.
+TEST(TuneModel, WhatIsNotAFileInAnAgentFolderIsSkippedAtOnce) {
+    for (const HostileKind kind : kHostileKinds) {
+        SCOPED_TRACE(describe(kind));
+        Fixture f;
+        f.tree.write("/home/.config/autostart/fine.desktop", "[Desktop Entry]\nName=Fine\n");
+        const std::vector<std::string> direct = {f.user() + "/direct.desktop", f.xdg() + "/direct.desktop",
+                                                 f.systemd() + "/direct.service"};
+        for (const std::string& path : direct) ASSERT_TRUE(makeHostile(kind, path));
+        const std::string target = f.tree.root() + "/elsewhere/target";
+        if (kind != HostileKind::linkToDevZero) ASSERT_TRUE(makeHostile(kind, target));
+        const std::string linked = f.user() + "/linked.desktop";
+        ASSERT_EQ(::symlink(kind == HostileKind::linkToDevZero ? "/dev/zero" : target.c_str(), linked.c_str()), 0);
+
+        std::vector<tolm::model::AgentEntry> entries;
+        EXPECT_TRUE(finishesWithin(
+            std::chrono::seconds(1),
+            [&] { entries = tolm::model::listAgentEntries(f.backend().folders, f.tree.root() + "/bin"); },
+            {direct[0], direct[1], direct[2], target}));
+        std::vector<std::string> listed;
+        for (const auto& entry : entries) {
+            listed.push_back(entry.path);
+            EXPECT_FALSE(entry.program.has_value()) << entry.path;
+        }
+        // A link to /dev/zero in the user's folder is itself a link: listed.
+        std::vector<std::string> expected = {f.user() + "/fine.desktop", linked};
+        if (kind == HostileKind::linkToDevZero)
+            expected = {f.user() + "/direct.desktop", f.user() + "/fine.desktop", linked, f.xdg() + "/direct.desktop",
+                        f.systemd() + "/direct.service"};
+        std::sort(listed.begin(), listed.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(listed, expected);
     }
 }
