@@ -20,6 +20,7 @@
 #include "engine/Trash.h"
 #include "engine/UpdateStream.h"
 #include "engine/XdgBaseDirs.h"
+#include "engine/XdgUserDirs.h"
 #include "services/DesktopEntry.h"
 
 namespace tolm::model {
@@ -139,6 +140,28 @@ bool exists(const std::string& path, struct stat* out = nullptr) {
     return true;
 }
 
+// Two spellings of one existing folder (links followed).
+bool sameFolder(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// path's folder is home: by text, or by identity however either is spelt.
+// Everything there is the user's own, whichever program's name it bears.
+bool liesDirectlyInside(const std::string& path, const std::string& home) {
+    if (home.empty()) return false;
+    const std::string folder = engine::parentFolder(path);
+    if (folder.empty()) return false;
+    return normal(folder) == normal(home) || sameFolder(folder, home);
+}
+
+// A desktop entry is a file, or a link to one; a folder, a FIFO or a device
+// with such a name is none.
+bool isFileOrLink(const engine::DirEntry& entry) {
+    return entry.objType == engine::kObjTypeRegular || entry.objType == engine::kObjTypeSymlink;
+}
+
 // What the catalogue takes from a desktop entry.
 struct EntryFacts {
     std::string program;  // the program Exec= runs, "" when none
@@ -172,7 +195,7 @@ std::vector<OuterEntry> readOuterEntries(const AppsPlaces& places) {
     if (!listing) return out;
     std::vector<std::string> names;
     for (const auto& entry : *listing) {
-        if (entry.isDirectory() || entry.name.front() == '.') continue;
+        if (!isFileOrLink(entry) || entry.name.front() == '.') continue;
         if (endsWithIgnoringCase(entry.name, kDesktopSuffix)) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
@@ -210,7 +233,7 @@ FolderFacts readAppFolder(const std::string& folder) {
             struct stat st;
             const std::string path = joined(folder, entry.name);
             if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0) facts.isApp = true;
-        } else if (!entry.isDirectory() && entry.name.front() != '.' && entry.name.size() > kDesktopSuffix.size() &&
+        } else if (isFileOrLink(entry) && entry.name.front() != '.' && entry.name.size() > kDesktopSuffix.size() &&
                    endsWithIgnoringCase(entry.name, kDesktopSuffix)) {
             entries.push_back(entry.name);
         }
@@ -277,6 +300,7 @@ AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots) {
     places.sandboxData = joined(places.home, ".var/app");
     places.trash = engine::homeTrashFolder();
     places.scanRoots = std::move(scanRoots);
+    places.userFolders = engine::xdgUserDirs(places.home, places.configHome);
     return places;
 }
 
@@ -323,9 +347,11 @@ bool isProtectedLocation(const std::string& path, const AppsPlaces& places) {
     std::vector<std::string> guarded = {places.home,      places.dataHome,     places.configHome, places.cacheHome,
                                         places.stateHome, places.applications, places.trash};
     guarded.insert(guarded.end(), places.scanRoots.begin(), places.scanRoots.end());
+    guarded.insert(guarded.end(), places.userFolders.begin(), places.userFolders.end());
 
     std::erase(guarded, std::string());
     const std::string written = normal(path);
+    if (liesDirectlyInside(written, places.home)) return true;
     // "/", the home folder, what holds it, and each guarded folder however
     // spelt: by identity.
     if (engine::removalRefusal(written, guarded) != 0) return true;
@@ -403,8 +429,37 @@ std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces
     const std::vector<std::int64_t> sizes = measure(paths);
     std::vector<AppLeftover> out;
     out.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) out.push_back({paths[i], sizes[i]});
+    for (std::size_t i = 0; i < paths.size(); ++i) out.push_back({paths[i], sizes[i], {}});
     return out;
+}
+
+void markSharedLeftovers(std::vector<AppLeftover>& leftovers, const InstalledApp& app,
+                         const std::vector<InstalledApp>& apps, const AppsPlaces& places) {
+    struct Claim {
+        std::string path;
+        const InstalledApp* by;
+    };
+    std::vector<Claim> claims;
+    for (const InstalledApp& other : apps) {
+        if (other.path == app.path) continue;
+        for (std::string& path : dataLocations(other.bundleID, other.name, places)) claims.push_back({path, &other});
+        if (!other.desktopEntry.empty()) claims.push_back({normal(other.desktopEntry), &other});
+    }
+    for (AppLeftover& leftover : leftovers) {
+        const std::string path = normal(leftover.path);
+        struct stat mine;
+        const bool present = exists(path, &mine);
+        for (const Claim& claim : claims) {
+            struct stat theirs;
+            // The same path, or the same place by another spelling (a
+            // case-folding volume, a link in a base folder).
+            const bool same = claim.path == path || (present && exists(claim.path, &theirs) &&
+                                                     theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino);
+            if (!same) continue;
+            leftover.sharedWith = std::string(engine::lastComponent(claim.by->path));
+            break;
+        }
+    }
 }
 
 std::vector<InstalledApp> collectApplications(const engine::FSNode* folder, const AppsPlaces& places) {

@@ -38,6 +38,9 @@ struct AppsPlaces {
     std::string trash;           // the home Trash
     // The survey's scan roots: never offered, nor anything holding one.
     std::vector<std::string> scanRoots;
+    // The user's own folders (engine::xdgUserDirs: ~/Documents, ~/Bilder, ...):
+    // never offered, nor anything holding one.
+    std::vector<std::string> userFolders;
 };
 
 // The places for the current environment (HOME and the XDG variables) and
@@ -63,6 +66,11 @@ struct InstalledApp {
 struct AppLeftover {
     std::string path;
     std::int64_t size = 0;
+    // The file or folder name of another listed application that claims the
+    // same place (markSharedLeftovers); such a place is listed as shared and
+    // left where it is.
+    // "" when the place is this application's alone.
+    std::string sharedWith;
 };
 
 // True for a name ending in ".AppImage" in any letter case (with more before it).
@@ -85,9 +93,12 @@ bool isReverseDnsIdentifier(std::string_view text);
 bool isSharedName(std::string_view name);
 
 // True when path is, or holds, the home folder, an XDG base folder, the
-// Applications folder, a scan root or the Trash: such a place is never
-// offered. Compares the normalised paths as written and as resolved, and the
-// folder identity, so a second spelling of a protected folder is caught too.
+// Applications folder, a scan root, the Trash or one of the user's own
+// folders; or when it lies directly inside the home folder (which only a
+// base folder that resolves to the home folder, such as XDG_CONFIG_HOME=$HOME,
+// can offer): such a place is never offered. Compares the normalised paths as
+// written and as resolved, and the folder identity, so a second spelling of a
+// protected folder is caught too.
 bool isProtectedLocation(const std::string& path, const AppsPlaces& places);
 
 // The places an application's data may live in, in table order, whether they
@@ -116,6 +127,15 @@ std::int64_t allocatedSize(const std::string& path);
 // user's applications folder; one place (same path or same file) listed once.
 // Each is measured with allocatedSize.
 std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places);
+
+// Marks each leftover of app that another application of apps (any entry
+// with a different path) also claims, by identifier or by name: one of its
+// dataLocations or its desktop entry is the same path, or the same existing
+// file or folder. sharedWith takes that application's file or folder name
+// (two versions of one application share their name); the first such
+// application in apps wins.
+void markSharedLeftovers(std::vector<AppLeftover>& leftovers, const InstalledApp& app,
+                         const std::vector<InstalledApp>& apps, const AppsPlaces& places);
 
 // The applications of the Applications folder, from the survey tree of that
 // folder (`folder` is the scan root's node; nullptr when it did not exist)

@@ -108,10 +108,16 @@ std::vector<AppsModel::AppEntry> AppsModel::sortedApps() const {
 void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
                                  std::function<void(std::vector<Leftover>)> done) {
     const AppsPlaces places = m_backend.places();
-    m_jobs.run([app, places, find = m_backend.findLeftovers] { return find(app, places); },
-               [receiver = QPointer<QObject>(receiver), done = std::move(done)](std::vector<Leftover> leftovers) {
-                   if (receiver) done(std::move(leftovers));
-               });
+    m_jobs.run(
+        [app, places, find = m_backend.findLeftovers, apps = m_apps] {
+            std::vector<Leftover> leftovers = find(app, places);
+            // Data another listed application still uses is not a leftover.
+            markSharedLeftovers(leftovers, app, apps, places);
+            return leftovers;
+        },
+        [receiver = QPointer<QObject>(receiver), done = std::move(done)](std::vector<Leftover> leftovers) {
+            if (receiver) done(std::move(leftovers));
+        });
 }
 
 bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers) {
@@ -126,6 +132,7 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
     }
     QStringList failures;
     for (const Leftover& leftover : leftovers) {
+        if (!leftover.sharedWith.empty()) continue;  // another application's too: left
         const MoveResult moved = m_backend.moveToTrash(leftover.path);
         if (!moved.moved) {
             failures << (moved.error.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(displayName(leftover.path))

@@ -93,11 +93,12 @@ public:
     std::vector<AppEntry> sortedApps() const;
 
     // Measures app's leftovers off the main thread and calls done with them
-    // on the main thread, unless receiver has gone by then.
+    // on the main thread, unless receiver has gone by then. A place another
+    // listed application also claims comes marked as shared.
     void measureLeftovers(const AppEntry& app, QObject* receiver, std::function<void(std::vector<Leftover>)> done);
 
     // Moves the application at appPath to the Trash and, only once it has
-    // moved, each leftover in order; then drops its row. When the application
+    // moved, each leftover in order (shared ones stay); then drops its row. When the application
     // cannot be moved nothing else is moved, the row stays and message says
     // why; leftovers that could not be moved are named in message. Returns
     // whether the application moved. Main thread.

@@ -4,12 +4,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/CancelFlag.h"
 #include "engine/DirectoryReader.h"
+#include "engine/XdgUserDirs.h"
 #include "support/AppsFixture.h"
+#include "support/EnvOverride.h"
+#include "support/HostileFiles.h"
 
 namespace tolm::model {
 namespace {
@@ -174,6 +180,7 @@ TEST(AppsCatalogue, ProtectedPlacesAreNeverOffered) {
     home.dir("elsewhere/project");
     home.places().scanRoots = {home.places().home, home.home(".config/Code/User")};
     home.symlink(home.places().configHome, "config-link");
+    home.places().userFolders = {home.home("elsewhere/Bilder")};
     const struct {
         std::string path;
         bool isProtected;
@@ -195,6 +202,11 @@ TEST(AppsCatalogue, ProtectedPlacesAreNeverOffered) {
         {home.home(".config/obsidian"), false},
         {home.home(".config/Code/User/settings.json"), false},
         {home.home(".var/app/org.example.Editor"), false},
+        {home.home("elsewhere/Bilder"), true},  // one of the user's own folders
+        {home.home("elsewhere/Bilder/2024"), false},
+        {home.home("elsewhere/project"), false},
+        {home.home("Notes"), true},  // directly in the home folder: the user's own
+        {home.home("config-link/../Notes"), true},
     };
     for (const auto& c : cases) EXPECT_EQ(isProtectedLocation(c.path, home.places()), c.isProtected) << c.path;
 }
@@ -301,6 +313,153 @@ TEST(AppsCatalogue, MissingApplicationsFolderGivesNoApplications) {
     home.fill();
     home.places().applications = home.home("Applications");
     EXPECT_TRUE(scanApplications(home.places(), raised).empty());
+}
+
+// A place that another listed application also claims, by its name or by
+// its identifier, is that application's too: marked shared, never offered
+// as this one's alone.
+TEST(AppsCatalogue, APlaceAnotherApplicationClaimsIsShared) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> setup;  // files below home
+        std::string place;               // the leftover in question, below home
+        std::string sharedWith;          // "" = this application's own
+    };
+    const Case cases[] = {
+        {"two versions, one name",
+         {"Applications/Shared-1.0.AppImage", "Applications/Shared-2.0.AppImage"},
+         ".config/Shared",
+         "Shared-2.0.AppImage"},
+        {"two folders, one identifier",
+         {"Applications/Shared-1.0.AppImage", "Applications/Tool/org.example.Shared.desktop"},
+         ".cache/org.example.Shared",
+         "Tool"},
+        {"a name that is another's identifier",
+         {"Applications/Shared-1.0.AppImage", "Applications/org.example.Shared-3.0.AppImage"},
+         ".local/share/org.example.Shared",
+         "org.example.Shared-3.0.AppImage"},
+        {"only this application's",
+         {"Applications/Shared-1.0.AppImage", "Applications/Other-2.0.AppImage"},
+         ".config/Shared",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppsFixture home;
+        for (const std::string& file : c.setup) home.file(file);
+        home.file(c.place + "/settings", 4'000);
+        // The application being uninstalled: Shared-1.0, identified as org.example.Shared.
+        std::vector<InstalledApp> apps = scan(home);
+        for (InstalledApp& app : apps) {
+            if (app.name == "Shared" || app.name == "Tool") app.bundleID = "org.example.Shared";
+        }
+        const auto self = std::find_if(apps.begin(), apps.end(),
+                                       [](const InstalledApp& a) { return a.path.ends_with("Shared-1.0.AppImage"); });
+        ASSERT_NE(self, apps.end());
+        std::vector<AppLeftover> leftovers = findLeftovers(*self, home.places());
+        markSharedLeftovers(leftovers, *self, apps, home.places());
+        const auto found = std::find_if(leftovers.begin(), leftovers.end(),
+                                        [&](const AppLeftover& l) { return l.path == home.home(c.place); });
+        ASSERT_NE(found, leftovers.end());
+        EXPECT_EQ(found->sharedWith, c.sharedWith);
+    }
+}
+
+// The user's own folders are never leftovers, however the XDG folders are
+// set: with XDG_CONFIG_HOME=$HOME an application called "Documents" would
+// otherwise offer ~/Documents.
+TEST(AppsCatalogue, TheUsersOwnFoldersAreNeverLeftovers) {
+    test::TempTree tree;
+    const std::string home = tree.path("home");
+    for (const char* folder : {"Documents", "Bilder", "Desktop", "Tool", ".config/Tool", "data/Tool"}) {
+        tree.dir(std::string("home/") + folder);
+    }
+    tree.file("home/Documents/taxes.pdf", 1'000);
+    struct Case {
+        const char* name;
+        const char* configHome;  // "" = unset
+        const char* dataHome;
+        std::string app;
+        std::vector<std::string> leftovers;  // below home
+    };
+    const Case cases[] = {
+        {"config home is home", "$HOME", "", "Documents", {}},
+        {"a localised user folder", "$HOME", "", "Bilder", {}},
+        {"data home is home, with a slash", "", "$HOME/", "Desktop", {}},
+        {"any folder directly in home", "$HOME", "", "Tool", {}},
+        {"the usual places still offer their own", "", "$HOME/data", "Tool", {"data/Tool", ".config/Tool"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto value = [&](const char* spec) {
+            const std::string text = spec;
+            return text.empty() ? std::string() : home + text.substr(5);
+        };
+        test::EnvOverride homeVar("HOME", home);
+        test::EnvOverride config("XDG_CONFIG_HOME", *c.configHome ? value(c.configHome).c_str() : nullptr);
+        test::EnvOverride data("XDG_DATA_HOME", *c.dataHome ? value(c.dataHome).c_str() : nullptr);
+        test::EnvOverride cache("XDG_CACHE_HOME", nullptr);
+        test::EnvOverride state("XDG_STATE_HOME", nullptr);
+        // The localised names live in user-dirs.dirs of the config folder.
+        const std::string dirs = (*c.configHome ? value(c.configHome) : home + "/.config") + "/user-dirs.dirs";
+        tree.file(dirs.substr(tree.path().size() + 1));
+        std::ofstream(dirs) << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n";
+
+        InstalledApp app;
+        app.name = c.app;
+        app.path = home + "/Applications/" + c.app + "-1.0.AppImage";
+        std::vector<std::string> found;
+        for (const AppLeftover& leftover : findLeftovers(app, currentAppsPlaces({}))) {
+            found.push_back(leftover.path.substr(home.size() + 1));
+        }
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = c.leftovers;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_TRUE(std::filesystem::exists(home + "/Documents/taxes.pdf"));
+    }
+}
+
+TEST(AppsCatalogue, UserDirsGiveTheLocalisedFolders) {
+    const std::string text =
+        "# written by xdg-user-dirs-update\n"
+        "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+        "XDG_MUSIC_DIR=\"/data/Musik\"\n"
+        "XDG_PUBLICSHARE_DIR=\"$HOME/\"\n"
+        "XDG_TEMPLATES_DIR=\"$HOME\"\n"
+        "XDG_VIDEOS_DIR=$HOME/Filme\n"
+        "XDG_PICTURES_DIR=\"$HOME/Meine\\ Bilder/\"\n"
+        "NOT_A_DIR=\"$HOME/Elsewhere\"\n"
+        "XDG_DOWNLOAD_DIR=\"relative\"\n";
+    EXPECT_EQ(engine::parseUserDirs(text, "/home/ada"),
+              (std::vector<std::string>{"/home/ada/Schreibtisch", "/data/Musik", "/home/ada/Filme",
+                                        "/home/ada/Meine Bilder"}));
+}
+
+// A FIFO, a link to /dev/zero or a folder named like a desktop entry, in
+// the user's applications folder or inside an app folder: the scan skips it
+// at once and lists the applications all the same.
+TEST(AppsCatalogue, ADesktopEntryThatIsNotAFileIsSkippedAtOnce) {
+    for (const test::HostileKind kind : test::kHostileKinds) {
+        SCOPED_TRACE(test::describe(kind));
+        AppsFixture home;
+        home.fill();
+        const std::vector<std::string> hostile = {home.home(".local/share/applications/aaa.desktop"),
+                                                  home.home("Applications/Editor/aaa.desktop")};
+        for (const std::string& path : hostile) ASSERT_TRUE(test::makeHostile(kind, path));
+        std::vector<InstalledApp> apps;
+        EXPECT_TRUE(test::finishesWithin(
+            std::chrono::seconds(1), [&] { apps = scan(home); }, hostile));
+        ASSERT_EQ(apps.size(), 3u);
+        ASSERT_NE(byName(apps, "Obsidian"), nullptr);
+        EXPECT_EQ(byName(apps, "Obsidian")->desktopEntry,
+                  home.home(".local/share/applications/md.obsidian.Obsidian.desktop"));
+        ASSERT_NE(byName(apps, "Editor"), nullptr);
+        if (kind != test::HostileKind::linkToDevZero) {
+            // Not a file: no entry, so the folder's real entry still names it.
+            EXPECT_EQ(byName(apps, "Editor")->bundleID, "org.example.Editor");
+        }
+    }
 }
 
 }  // namespace

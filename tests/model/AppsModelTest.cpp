@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "engine/Trash.h"
 #include "support/AppsFixture.h"
+#include "support/HostileFiles.h"
 
 namespace tolm::model {
 namespace {
@@ -247,6 +251,66 @@ TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
     }
     QTest::qWait(100);
     EXPECT_FALSE(called);
+}
+
+// Two versions of one application share ~/.config/Shared: uninstalling one
+// lists the folder as shared and leaves it for the other.
+TEST(AppsModel, AnUninstallLeavesAPlaceAnotherApplicationStillUses) {
+    test::AppsFixture home;
+    home.file("Applications/Shared-1.0.AppImage", 1'000);
+    home.file("Applications/Shared-2.0.AppImage", 2'000);
+    home.file(".config/Shared/settings.json", 1'000);
+    home.file(".cache/shared/blob", 1'000);
+    std::vector<std::string> moved;
+    AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
+        moved.push_back(path);
+        return AppsModel::MoveResult{true, {}};
+    });
+    backend.places = [&] { return home.places(); };
+    AppsModel model(backend);
+    scanAndSettle(model);
+    ASSERT_EQ(model.apps().size(), 2u);
+    const auto it = std::find_if(model.apps().begin(), model.apps().end(),
+                                 [](const Entry& e) { return e.path.ends_with("Shared-1.0.AppImage"); });
+    ASSERT_NE(it, model.apps().end());
+    const Entry older = *it;
+
+    std::vector<AppLeftover> leftovers;
+    bool measured = false;
+    model.measureLeftovers(older, &model, [&](std::vector<AppLeftover> l) {
+        leftovers = std::move(l);
+        measured = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measured; }, kWait));
+    ASSERT_EQ(leftovers.size(), 2u);
+    for (const AppLeftover& leftover : leftovers) EXPECT_EQ(leftover.sharedWith, "Shared-2.0.AppImage");
+
+    EXPECT_TRUE(model.uninstall(older.path, leftovers));
+    EXPECT_EQ(moved, std::vector<std::string>{older.path});
+    EXPECT_EQ(model.apps().size(), 1u);
+}
+
+// A FIFO among the desktop entries once kept the scan from ending and then
+// quitting from finishing: the scan ends, and the model goes at once.
+TEST(AppsModel, AFifoAmongTheDesktopEntriesNeitherStallsTheScanNorQuitting) {
+    test::AppsFixture home;
+    home.fill();
+    const std::string fifo = home.home(".local/share/applications/stall.desktop");
+    ASSERT_TRUE(test::makeHostile(test::HostileKind::fifo, fifo));
+    AppsModel::Backend backend = AppsModel::Backend::system({}, [](const std::string&) {
+        return AppsModel::MoveResult{true, {}};
+    });
+    backend.places = [&] { return home.places(); };
+    auto model = std::make_unique<AppsModel>(backend);
+    model->scan();
+    const bool ended = QTest::qWaitFor([&] { return !model->loading(); }, 5'000);
+    EXPECT_TRUE(ended);
+    // Either way, let a stalled job go before the model joins it.
+    if (!ended) test::releaseFifo(fifo);
+    EXPECT_EQ(model->apps().size(), 3u);
+    const auto start = std::chrono::steady_clock::now();
+    model.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // The whole road on a fixture home: the catalogue finds the three

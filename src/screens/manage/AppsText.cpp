@@ -42,7 +42,9 @@ QString appTotalText(const model::AppsModel::AppEntry& app) { return model::form
 
 qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<model::AppsModel::Leftover>& leftovers) {
     qint64 total = app.size;
-    for (const auto& leftover : leftovers) total += leftover.size;
+    for (const auto& leftover : leftovers) {
+        if (leftover.sharedWith.empty()) total += leftover.size;
+    }
     return total;
 }
 
@@ -54,6 +56,10 @@ QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes) {
     return QStringLiteral("Moves the app and %1 to Trash — %2.")
         .arg(model::countText(qint64(leftoverCount), QStringLiteral("leftover item"), QStringLiteral("leftover items")))
         .arg(model::formatBytes(totalBytes));
+}
+
+QString sharedLeftoverNote(const model::AppsModel::Leftover& leftover) {
+    return QStringLiteral("shared with %1, kept").arg(decoded(leftover.sharedWith));
 }
 
 QString uninstallButtonText(qint64 totalBytes) {

@@ -33,13 +33,16 @@ QString appDetailLine(const model::AppsModel::AppEntry& app);
 // The row's total: application plus data, as a byte amount.
 QString appTotalText(const model::AppsModel::AppEntry& app);
 
-// The application's size plus every leftover's.
+// The application's size plus every leftover's that is its own (shared
+// ones stay where they are).
 qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<model::AppsModel::Leftover>& leftovers);
 
 // "Uninstall Obsidian".
 QString uninstallTitle(const model::AppsModel::AppEntry& app);
 // "Moves the app and 2 leftover items to Trash — 1.2 MB." ("1 leftover item").
 QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes);
+// A shared leftover's trailing text: "shared with Shared-2.0.AppImage, kept".
+QString sharedLeftoverNote(const model::AppsModel::Leftover& leftover);
 // "Move 1.2 MB to Trash".
 QString uninstallButtonText(qint64 totalBytes);
 

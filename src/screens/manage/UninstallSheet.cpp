@@ -68,7 +68,7 @@ UninstallSheet::UninstallSheet(model::AppsModel& apps, model::AppsModel::AppEntr
     setContent(content);
     setDefaultButton(m_move);
 
-    addRow("app", lastPathComponent(m_app.path), m_app.size);
+    addRow("app", lastPathComponent(m_app.path), model::formatBytes(m_app.size));
 
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_move, &QAbstractButton::clicked, this, &UninstallSheet::moveToTrash);
@@ -83,17 +83,16 @@ QString UninstallSheet::summary() const { return m_summary->text(); }
 
 QStringList UninstallSheet::rows() const { return m_rowTexts; }
 
-void UninstallSheet::addRow(const std::string& symbol, const QString& name, qint64 size) {
+void UninstallSheet::addRow(const std::string& symbol, const QString& name, const QString& trailing) {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(new ui::SymbolIcon(symbol, 14, ui::ThemeRole::inkSoft, nullptr, 18));
     auto* label = new ui::ThemedLabel(name, ui::uiFont(12), ui::ThemeRole::ink);
     label->setElideMode(Qt::ElideMiddle);
     row->addWidget(label, 1);
-    const QString amount = model::formatBytes(size);
-    row->addWidget(new ui::ThemedLabel(amount, ui::monoFont(11), ui::ThemeRole::inkSoft));
+    row->addWidget(new ui::ThemedLabel(trailing, ui::monoFont(11), ui::ThemeRole::inkSoft));
     m_rows->insertLayout(m_rows->count() - 1, row);
-    m_rowTexts << QStringLiteral("%1 · %2").arg(name, amount);
+    m_rowTexts << QStringLiteral("%1 · %2").arg(name, trailing);
 }
 
 void UninstallSheet::showLeftovers(std::vector<model::AppsModel::Leftover> leftovers) {
@@ -101,9 +100,15 @@ void UninstallSheet::showLeftovers(std::vector<model::AppsModel::Leftover> lefto
     // Leftovers often share the application's name ("krita" in ~/.config,
     // ~/.cache and ~/.local/share): each is named by its whole path.
     const std::string home = m_apps.places().home;
-    for (const auto& leftover : m_leftovers) addRow("doc", homeRelativePath(leftover.path, home), leftover.size);
+    std::size_t own = 0;
+    for (const auto& leftover : m_leftovers) {
+        const bool shared = !leftover.sharedWith.empty();
+        own += shared ? 0 : 1;
+        addRow("doc", homeRelativePath(leftover.path, home),
+               shared ? sharedLeftoverNote(leftover) : model::formatBytes(leftover.size));
+    }
     const qint64 total = uninstallTotal(m_app, m_leftovers);
-    m_summary->setText(uninstallSummary(m_leftovers.size(), total));
+    m_summary->setText(uninstallSummary(own, total));
     m_move->setText(uninstallButtonText(total));
     m_move->updateGeometry();
     m_measuring = false;

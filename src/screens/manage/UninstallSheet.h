@@ -1,6 +1,7 @@
 #pragma once
 // The sheet that uninstalls one application: what goes (the application and
-// its leftovers, each with its size), how much space that is, Cancel and
+// its leftovers, each with its size; a place another listed application
+// also uses is listed as shared and stays), how much space that is, Cancel and
 // "Move … to Trash". The leftovers are measured off the main thread when the
 // sheet is built; until their figures are in, the summary says
 // "measuring…" and the move button stays disabled. The move itself goes
@@ -40,14 +41,15 @@ public:
     // Shown texts, for tests.
     QString title() const;
     QString summary() const;
-    // One line per listed item: "name · size".
+    // One line per listed item: "name · size", or for a shared leftover
+    // "name · shared with Other.AppImage, kept".
     QStringList rows() const;
     ui::CapsuleButton* moveButton() const { return m_move; }
     ui::CapsuleButton* cancelButton() const { return m_cancel; }
 
 private:
     void showLeftovers(std::vector<model::AppsModel::Leftover> leftovers);
-    void addRow(const std::string& symbol, const QString& name, qint64 size);
+    void addRow(const std::string& symbol, const QString& name, const QString& trailing);
     void moveToTrash();
 
     model::AppsModel& m_apps;
