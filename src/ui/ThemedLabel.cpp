@@ -3,7 +3,10 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 #include "ui/WindowTheme.h"
+#include "ui/WrappedLines.h"
 
 namespace tolm::ui {
 
@@ -46,6 +49,48 @@ void ThemedLabel::setElideMode(Qt::TextElideMode mode) {
     update();
 }
 
+void ThemedLabel::setMaxLines(int lines) {
+    m_maxLines = std::max(lines, 0);
+    if (m_maxLines > 0) {
+        setWordWrap(true);
+        setMinimumWidth(0);
+    }
+    updateGeometry();
+    update();
+}
+
+QStringList ThemedLabel::linesAt(int contentWidth) const {
+    return wrappedLines(text(), font(), contentWidth, m_maxLines);
+}
+
+QStringList ThemedLabel::shownLines() const {
+    if (m_maxLines > 0) return linesAt(contentsRect().width());
+    return text().split(QLatin1Char('\n'));
+}
+
+int ThemedLabel::heightOf(int lineCount) const {
+    const QMargins margins = contentsMargins();
+    return lineCount * fontMetrics().lineSpacing() + margins.top() + margins.bottom();
+}
+
+int ThemedLabel::heightForWidth(int width) const {
+    if (m_maxLines <= 0) return QLabel::heightForWidth(width);
+    const QMargins margins = contentsMargins();
+    return heightOf(static_cast<int>(linesAt(width - margins.left() - margins.right()).size()));
+}
+
+QSize ThemedLabel::sizeHint() const {
+    if (m_maxLines <= 0) return QLabel::sizeHint();
+    const int width = QLabel::sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize ThemedLabel::minimumSizeHint() const {
+    if (m_maxLines <= 0) return QLabel::minimumSizeHint();
+    // Narrow or wide, the label is never taller than its line limit.
+    return {QLabel::minimumSizeHint().width(), heightOf(text().isEmpty() ? 0 : 1)};
+}
+
 QColor ThemedLabel::textColor() const { return m_fixed ? *m_fixed : roleColor(themeOf(this), m_role); }
 
 void ThemedLabel::paintEvent(QPaintEvent*) {
@@ -57,6 +102,8 @@ void ThemedLabel::paintEvent(QPaintEvent*) {
     int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
     if (m_elide != Qt::ElideNone) {
         shown = fontMetrics().elidedText(shown, m_elide, area.width());
+    } else if (m_maxLines > 0) {
+        shown = linesAt(area.width()).join(QLatin1Char('\n'));
     } else if (wordWrap()) {
         flags |= Qt::TextWordWrap;
     }

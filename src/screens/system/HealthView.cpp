@@ -58,12 +58,6 @@ QColor levelColor(GaugeLevel level, const ui::TolmTheme& theme) {
     return theme.alert;
 }
 
-// The first two lines of a text; a longer text is cut after the second.
-QString firstTwoLines(const QString& text) {
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    return lines.mid(0, 2).join(QLatin1Char('\n'));
-}
-
 }  // namespace
 
 // The heart behind the grade: a soft glow of the grade's colour with the
@@ -122,7 +116,7 @@ HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend, std::
     stack->addWidget(buildThisComputer());
     stack->addWidget(buildImprove());
     m_result = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
-    m_result->setWordWrap(true);
+    m_result->setMaxLines(2);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(m_result);
     stack->addStretch(1);
@@ -411,7 +405,7 @@ void HealthView::showImprove() {
 void HealthView::showResult() {
     const auto& output = m_model->lastOutput();
     const bool shown = output && !output->isEmpty();
-    m_result->setText(shown ? firstTwoLines(*output) : QString());
+    m_result->setText(shown ? *output : QString());
     m_result->setVisible(shown);
 }
 

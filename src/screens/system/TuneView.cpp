@@ -36,9 +36,6 @@ constexpr int kMaxPageWidth = 760;
 
 QColor tuneTint() { return ui::tint(model::Screen::tune); }
 
-// The first three lines of a text.
-QString firstThreeLines(const QString& text) { return text.split(QLatin1Char('\n')).mid(0, 3).join(QLatin1Char('\n')); }
-
 // The search field: a magnifying glass and a borderless line edit on a
 // raised capsule.
 class SearchCapsule : public QWidget {
@@ -122,7 +119,7 @@ QWidget* TuneView::buildPage() {
     stack->addWidget(buildMaintenanceCard());
     stack->addWidget(buildItemsCard());
     m_result = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
-    m_result->setWordWrap(true);
+    m_result->setMaxLines(3);
     stack->addWidget(m_result);
     stack->addStretch(1);
     return scroll;
@@ -288,7 +285,7 @@ void TuneView::showTicks() {
 void TuneView::showResult() {
     const auto& output = m_tune.lastOutput();
     const bool shown = output && !output->isEmpty();
-    m_result->setText(shown ? firstThreeLines(*output) : QString());
+    m_result->setText(shown ? *output : QString());
     m_result->setVisible(shown);
 }
 

@@ -232,7 +232,8 @@ TEST_F(HealthViewTest, ButtonsWaitForTheAdministratorCommand) {
     for (ui::CapsuleButton* button : buttons) EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(view->progressBar()->isVisible());
     EXPECT_TRUE(view->resultLine()->isVisible());
-    EXPECT_EQ(view->resultLine()->text(), "first line\nsecond line") << "cut after two lines";
+    EXPECT_EQ(view->resultLine()->shownLines(), (QStringList{"first line", QString::fromUtf8("second line…")}))
+        << "two lines, the second saying more follows";
     EXPECT_EQ(machine.samples, samplesBefore + 1) << "the purge refreshes the readings";
 }
 
@@ -301,6 +302,29 @@ TEST_F(HealthViewTest, LearnMoreOpensHelpOnTheHealthTopic) {
     EXPECT_TRUE(view->popover()->isVisible());
     view->popover()->hide();
     EXPECT_FALSE(view->popover()->isVisible());
+}
+
+// One long line of output wraps: the result line still keeps to two lines,
+// the second ending in "…".
+TEST_F(HealthViewTest, ALongResultLineIsElidedAtTwoLines) {
+    Machine machine(false);
+    QString words;
+    for (int i = 0; i < 120; ++i) words += QStringLiteral("word%1 ").arg(i);
+    machine.answer = words.toStdString();
+    HealthView* view = show(machine);
+    machine.gate.open();
+    QTest::mouseClick(view->improveButtons()[1], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    QCoreApplication::processEvents();
+    ui::ThemedLabel* line = view->resultLine();
+    const QStringList shown = line->shownLines();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.back().endsWith(QChar(0x2026)));
+    EXPECT_LE(line->height(), 2 * line->fontMetrics().lineSpacing() + 2);
+    for (const QString& text : shown) EXPECT_LE(line->fontMetrics().horizontalAdvance(text), line->width());
+    const QString path = screenshot(QStringLiteral("health-long-result-dark"));
+    ASSERT_FALSE(path.isEmpty());
+    std::printf("screenshot: %s\n", qPrintable(path));
 }
 
 TEST_F(HealthViewTest, Screenshots) {

@@ -49,7 +49,7 @@ protected:
         backend.runAdmin = [this](std::string_view) {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return m_released; });
-            return std::string("done");
+            return m_answer;
         };
         backend.root = m_tree.root();
         backend.folders = {{m_user, AgentFolderKind::userAutostart},
@@ -123,6 +123,7 @@ protected:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_released = false;
+    std::string m_answer = "done";
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<QWidget> m_window;
 };
@@ -209,6 +210,32 @@ TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
     QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
     EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+}
+
+// One long line of output wraps: the result line keeps to three lines, the
+// third ending in "…", in both palettes.
+TEST_F(TuneViewTest, ALongResultLineIsElidedAtThreeLines) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::string words;
+        for (int i = 0; i < 200; ++i) words += "word" + std::to_string(i) + " ";
+        m_answer = words;
+        release();
+        TuneView* view = showChecked(dark);
+        QTest::mouseClick(view->freeUpRAMButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+        QCoreApplication::processEvents();
+        ui::ThemedLabel* line = view->resultLine();
+        const QStringList shown = line->shownLines();
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_TRUE(shown.back().endsWith(QChar(0x2026)));
+        EXPECT_LE(line->height(), 3 * line->fontMetrics().lineSpacing() + 2);
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/tune-long-result-%1.png").arg(dark ? "dark" : "light");
+        ASSERT_TRUE(m_window->grab().save(path));
+        std::printf("screenshot: %s\n", qPrintable(path));
+    }
 }
 
 TEST_F(TuneViewTest, PressureWordAndFigures) {
