@@ -58,6 +58,8 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system(
         return engine::findDuplicates(search);
     };
     backend.check = engine::checkCopy;
+    backend.changeTime = engine::changeTimeOf;
+    backend.compare = engine::compareContents;
     backend.trash = std::move(trash);
     return backend;
 }
@@ -94,11 +96,42 @@ void DuplicatesModel::scan(const std::vector<std::string>& roots) {
     setHasScanned(true);
     if (!m_groups.empty() || m_loading) return;
     setLoading(true);
-    m_jobs.run([find = m_backend.find, roots, cancel = m_cancel] { return find(roots, *cancel); },
-               [this](std::vector<DuplicateGroup> groups) {
-                   setGroups(std::move(groups));
-                   setLoading(false);
-               });
+    struct Found {
+        std::vector<DuplicateGroup> groups;
+        std::unordered_map<std::string, engine::TimePoint> changeTimes;
+    };
+    m_jobs.run(
+        [find = m_backend.find, changeTime = m_backend.changeTime, roots, cancel = m_cancel] {
+            Found found{find(roots, *cancel), {}};
+            if (!changeTime) return found;
+            // Each copy's change time, while it is still what was hashed: a
+            // later rewrite that restores size and modification time shows
+            // there. A copy that already changed since its hashing is no copy.
+            for (DuplicateGroup& group : found.groups) {
+                std::erase_if(group.copies, [&](const engine::DuplicateCopy& copy) {
+                    const auto time = changeTime(copy, group.size);
+                    if (time) found.changeTimes[copy.path] = *time;
+                    return !time;
+                });
+            }
+            std::erase_if(found.groups, [](const DuplicateGroup& group) { return group.copies.size() < 2; });
+            return found;
+        },
+        [this](Found found) {
+            m_changeTimes = std::move(found.changeTimes);
+            setGroups(std::move(found.groups));
+            setLoading(false);
+        });
+}
+
+engine::CopyState DuplicatesModel::recheck(const engine::DuplicateCopy& copy, std::int64_t size) const {
+    const engine::CopyState state = m_backend.check(copy, size);
+    if (state != engine::CopyState::same || !m_backend.changeTime) return state;
+    // Sets given without a scan carry no change times: the bytes still decide.
+    const auto then = m_changeTimes.find(copy.path);
+    if (then == m_changeTimes.end()) return state;
+    const auto now = m_backend.changeTime(copy, size);
+    return now && *now == then->second ? engine::CopyState::same : engine::CopyState::changed;
 }
 
 void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
@@ -115,25 +148,40 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
                                    [&](const engine::DuplicateCopy& copy) { return copy.path == keep; });
     if (kept == group.copies.end()) return;
 
+    // Copies that are gone or no longer what was hashed: they leave the set.
+    std::vector<std::pair<std::string, engine::CopyState>> stale;
+
     // The list may be old: the copy that stays must still be the content
     // that was hashed, or the others are not copies of anything kept.
-    const engine::CopyState keptState = m_backend.check(*kept, group.size);
+    const engine::CopyState keptState = recheck(*kept, group.size);
     if (keptState != engine::CopyState::same) {
+        stale.emplace_back(kept->path, keptState);
+        for (const engine::DuplicateCopy& copy : group.copies) {
+            if (copy.path == keep) continue;
+            const engine::CopyState state = recheck(copy, group.size);
+            if (state != engine::CopyState::same) stale.emplace_back(copy.path, state);
+        }
         setMessage(keptState == engine::CopyState::gone
                        ? QStringLiteral("Nothing was moved: %1 is no longer there.").arg(quoted(keep))
                        : QStringLiteral("Nothing was moved: %1 changed since the scan.").arg(quoted(keep)));
+        dropCopies(hash, {}, stale);
         return;
     }
 
-    std::vector<std::pair<std::string, engine::CopyState>> skipped;
     std::vector<std::string> toMove;
     for (const engine::DuplicateCopy& copy : group.copies) {
         if (copy.path == keep) continue;
-        const engine::CopyState state = m_backend.check(copy, group.size);
+        engine::CopyState state = recheck(copy, group.size);
+        // Only the bytes prove the copy still equals the one kept: compared
+        // last, right before the move.
+        if (state == engine::CopyState::same && m_backend.compare &&
+            m_backend.compare(*kept, copy, group.size) != engine::ContentMatch::same) {
+            state = engine::CopyState::changed;
+        }
         if (state == engine::CopyState::same) {
             toMove.push_back(copy.path);
         } else {
-            skipped.emplace_back(copy.path, state);
+            stale.emplace_back(copy.path, state);
         }
     }
     const std::vector<RemovalOutcome> outcomes =
@@ -149,20 +197,28 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
         }
     }
 
-    // Only the copies that moved leave the set.
-    std::vector<DuplicateGroup> groups = m_groups;
-    auto target = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
-    std::erase_if(target->copies, [&](const engine::DuplicateCopy& copy) {
-        return std::find(moved.begin(), moved.end(), copy.path) != moved.end();
-    });
-    if (target->copies.size() < 2) groups.erase(target);
-
     QStringList parts;
-    for (const QString& part : {skippedText(skipped), failedText(failed)}) {
+    for (const QString& part : {skippedText(stale), failedText(failed)}) {
         if (!part.isEmpty()) parts << part;
     }
     setMessage(parts.join(QLatin1Char(' ')));
-    if (!moved.empty()) setGroups(std::move(groups));
+    dropCopies(hash, moved, stale);
+}
+
+void DuplicatesModel::dropCopies(const std::string& hash, const std::vector<std::string>& moved,
+                                 const std::vector<std::pair<std::string, engine::CopyState>>& stale) {
+    if (moved.empty() && stale.empty()) return;
+    const auto leaves = [&](const engine::DuplicateCopy& copy) {
+        return std::find(moved.begin(), moved.end(), copy.path) != moved.end() ||
+               std::any_of(stale.begin(), stale.end(), [&](const auto& s) { return s.first == copy.path; });
+    };
+    std::vector<DuplicateGroup> groups = m_groups;
+    const auto target = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
+    if (target == groups.end()) return;
+    std::erase_if(target->copies, leaves);
+    // A set of one is no set: it leaves the list, and the header's figures with it.
+    if (target->copies.size() < 2) groups.erase(target);
+    setGroups(std::move(groups));
 }
 
 }  // namespace tolm::model

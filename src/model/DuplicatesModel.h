@@ -15,10 +15,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/CancelFlag.h"
+#include "engine/CopyRecheck.h"
 #include "engine/DuplicateFinder.h"
 #include "model/BackgroundJobs.h"
 #include "model/Removal.h"
@@ -44,11 +48,21 @@ public:
             find;
         // Where a copy stands now compared with when it was hashed.
         std::function<engine::CopyState(const engine::DuplicateCopy& copy, std::int64_t size)> check;
+        // The copy's change time while it is still what was hashed; read
+        // once right after the scan (background thread) and again before a
+        // move. Unset: change times are not compared.
+        std::function<std::optional<engine::TimePoint>(const engine::DuplicateCopy& copy, std::int64_t size)>
+            changeTime;
+        // Compares a copy's bytes with the kept copy's (main thread, right
+        // before the move). Unset: the bytes are not compared.
+        std::function<engine::ContentMatch(const engine::DuplicateCopy& kept, const engine::DuplicateCopy& copy,
+                                           std::int64_t size)>
+            compare;
         // Moves the paths to the Trash under the application's removal rules,
         // one outcome per path in order (main thread).
         std::function<std::vector<RemovalOutcome>(const std::vector<std::string>& paths)> trash;
 
-        // The finder with kMinSize and the file system's own check; moves
+        // The finder with kMinSize and the file system's own checks; moves
         // through trash.
         static Backend system(std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash);
     };
@@ -77,10 +91,12 @@ public:
 
     // Moves every copy of the set with `hash` except `keep` to the Trash,
     // after checking each against what was hashed (device, inode, size,
-    // modification time). When the kept copy is gone or changed nothing moves;
-    // a changed copy is skipped. Only copies that moved leave the set, and the
-    // set leaves the list once fewer than two copies remain. What did not
-    // move is said in message().
+    // modification and change time) and, right before the move, comparing
+    // its bytes with the kept copy's. When the kept copy is gone or changed
+    // nothing moves; a copy that is gone, changed or no longer equal is
+    // skipped. Copies that moved and copies found gone or changed leave the
+    // set, and the set leaves the list once fewer than two copies remain, so
+    // recoverable() drops with them. What did not move is said in message().
     void trashDuplicates(const std::string& hash, const std::string& keep);
     // trashDuplicates with the set's first copy kept.
     void keepFirstTrashRest(const std::string& hash);
@@ -92,8 +108,17 @@ signals:
     void messageChanged();
 
 private:
+    // Where copy stands now: the backend's check, then its change time.
+    engine::CopyState recheck(const engine::DuplicateCopy& copy, std::int64_t size) const;
+    // Takes the moved and the stale copies out of the set with hash, and the
+    // set out of the list once fewer than two copies remain.
+    void dropCopies(const std::string& hash, const std::vector<std::string>& moved,
+                    const std::vector<std::pair<std::string, engine::CopyState>>& stale);
+
     Backend m_backend;
     std::vector<DuplicateGroup> m_groups;
+    // Each copy's change time right after the scan, by path.
+    std::unordered_map<std::string, engine::TimePoint> m_changeTimes;
     bool m_loading = false;
     bool m_hasScanned = false;
     QString m_message;

@@ -147,6 +147,7 @@ TEST_F(DuplicatesModelTest, ASecondScanStartsNothingWhileRunningOrHoldingGroups)
     bool release = false;
     std::atomic<int> calls{0};
     DuplicatesModel::Backend backend = realBackend();
+    backend.changeTime = nullptr;  // a made-up set: nothing on disk
     backend.find = [&](const std::vector<std::string>&, const CancelFlag&) {
         ++calls;
         std::unique_lock lock(mutex);
@@ -171,7 +172,10 @@ TEST_F(DuplicatesModelTest, ASecondScanStartsNothingWhileRunningOrHoldingGroups)
 
 TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     DuplicatesModel::Backend backend = realBackend();
+    // Sets of made-up paths: nothing on disk to check or compare.
     backend.check = [](const DuplicateCopy&, std::int64_t) { return CopyState::same; };
+    backend.changeTime = nullptr;
+    backend.compare = nullptr;
     backend.trash = [](const std::vector<std::string>& paths) {
         std::vector<tolm::model::RemovalOutcome> outcomes;
         for (const std::string& path : paths) {
@@ -230,8 +234,10 @@ TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
         scanAndWait(model);
         c.change(path("a"));
         model.keepFirstTrashRest(model.groups().at(0).hash);
-        EXPECT_EQ(model.groups().size(), 1u);
-        EXPECT_EQ(model.groups()[0].copies.size(), 3u);
+        // The kept copy is no copy any more: it leaves the set; b and c still are one.
+        ASSERT_EQ(model.groups().size(), 1u);
+        EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("b"), path("c")));
+        EXPECT_EQ(model.recoverable(), 14);
         EXPECT_TRUE(fs::exists(path("b")));
         EXPECT_TRUE(fs::exists(path("c")));
         EXPECT_THAT(trashed(), IsEmpty());
@@ -254,20 +260,92 @@ TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
               QString::fromStdString("Couldn't move " + path("c") + " to the Trash: Permission denied"));
 }
 
-TEST_F(DuplicatesModelTest, AChangedCopyIsSkipped) {
-    DuplicatesModel model(realBackend());
-    scanAndWait(model);
-    rewriteLater(path("b"), "changed bytes!");
-    model.keepFirstTrashRest(model.groups().at(0).hash);
-    ASSERT_EQ(model.groups().size(), 1u);
-    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("b")));
-    EXPECT_THAT(trashed(), ElementsAre("c"));
-    EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it changed since the scan."));
-    // Everything skipped: the set stays as it was.
-    fs::remove(path("b"));
-    model.keepFirstTrashRest(model.groups().at(0).hash);
-    EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("b")));
-    EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it is no longer there."));
+// A copy gone or changed since the scan is skipped and leaves its set; a
+// set of one leaves the list, and the header's figure drops with it.
+TEST_F(DuplicatesModelTest, AChangedOrGoneCopyLeavesItsSet) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        const char* message;
+        std::vector<std::string> failing;  // names whose move fails
+        std::vector<std::string> left;     // the set's copies afterwards; empty: the set left the list
+    };
+    const Case cases[] = {
+        {"rewritten",
+         [](const std::string& p) { rewriteLater(p, "changed bytes!"); },
+         "Skipped \u201Cb\u201D: it changed since the scan.",
+         {},
+         {}},
+        {"removed",
+         [](const std::string& p) { fs::remove(p); },
+         "Skipped \u201Cb\u201D: it is no longer there.",
+         {},
+         {}},
+        {"replaced by equal bytes",
+         [](const std::string& p) { replaceFile(p, "the same bytes"); },
+         "Skipped \u201Cb\u201D: it changed since the scan.",
+         {},
+         {}},
+        {"rewritten, and the other copy fails to move",
+         [](const std::string& p) { rewriteLater(p, "changed bytes!"); },
+         nullptr,
+         {"c"},
+         {"a", "c"}},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFiles("stale" + std::to_string(folder++));
+        std::vector<std::string> failing;
+        for (const std::string& name : c.failing) failing.push_back(path(name.c_str()));
+        DuplicatesModel model(realBackend(&failing));
+        scanAndWait(model);
+        ASSERT_EQ(model.recoverable(), 28);
+        c.change(path("b"));
+        model.keepFirstTrashRest(model.groups().at(0).hash);
+        if (c.left.empty()) {
+            EXPECT_THAT(model.groups(), IsEmpty());
+            EXPECT_EQ(model.recoverable(), 0);
+            EXPECT_FALSE(fs::exists(path("c")));
+        } else {
+            ASSERT_EQ(model.groups().size(), 1u);
+            std::vector<std::string> left;
+            for (const std::string& name : c.left) left.push_back(path(name.c_str()));
+            EXPECT_EQ(model.groups()[0].paths(), left);
+            EXPECT_EQ(model.recoverable(), 14);
+        }
+        EXPECT_TRUE(fs::exists(path("a")));
+        if (c.message) {
+            EXPECT_EQ(model.message(), QString::fromUtf8(c.message));
+        }
+        // What was skipped was never moved.
+        EXPECT_EQ(fs::exists(path("b")), std::string(c.name) != "removed");
+    }
+}
+
+// A copy rewritten in place with other bytes of the same length, its
+// modification time put back: its change time gives it away, and where a
+// file system keeps no change time, its bytes do.
+TEST_F(DuplicatesModelTest, ASameSizeSameTimeChangedCopyIsRefused) {
+    for (const bool changeTimes : {true, false}) {
+        SCOPED_TRACE(changeTimes ? "change times compared" : "only the bytes compared");
+        makeFiles(changeTimes ? "ctime" : "bytes");
+        DuplicatesModel::Backend backend = realBackend();
+        if (!changeTimes) backend.changeTime = nullptr;
+        DuplicatesModel model(backend);
+        scanAndWait(model);
+        struct stat before;
+        ASSERT_EQ(lstat(path("b").c_str(), &before), 0);
+        writeFile(path("b"), "the SAME bytes");
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, path("b").c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+
+        model.keepFirstTrashRest(model.groups().at(0).hash);
+        EXPECT_TRUE(fs::exists(path("b")));
+        EXPECT_FALSE(fs::exists(path("c")));
+        EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it changed since the scan."));
+        EXPECT_THAT(model.groups(), IsEmpty());
+    }
 }
 
 TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {

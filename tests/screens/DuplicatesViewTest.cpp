@@ -218,9 +218,11 @@ TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
 }
 
 TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
+    // Set before the scan: the flag changes the file's change time, and a
+    // copy changed since the scan would be skipped, not fail to move.
+    if (!setImmutable(path("c"), true)) GTEST_SKIP() << "no immutable flag on this file system";
     DuplicatesView& view = show();
     scanAndWait();
-    if (!setImmutable(path("c"), true)) GTEST_SKIP() << "no immutable flag on this file system";
     keepFirst(view, 0, true);
     setImmutable(path("c"), false);
     EXPECT_FALSE(exists(path("b")));
