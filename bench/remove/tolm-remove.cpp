@@ -1,19 +1,20 @@
-// Permanently removes each path given, the way the Cleaner and the Trash
-// service do, for timing against rm -rf (bench/remove/bench-remove.sh).
+// Permanently removes each path given through the one removal path the
+// application uses, for timing against rm -rf (bench/remove/bench-remove.sh).
 // Exit status 1 when anything stayed.
 
 #include <cstdio>
 
-#include "engine/PermanentRemover.h"
+#include "engine/SafeRemoval.h"
 
 int main(int argc, char** argv) {
     int status = 0;
     for (int i = 1; i < argc; ++i) {
-        const tolm::engine::RemovalReport report = tolm::engine::removePermanently(argv[i]);
-        for (const auto& failure : report.failures)
-            std::fprintf(stderr, "%s: %s\n", failure.path.c_str(),
-                         tolm::engine::systemErrorText(failure.error).c_str());
-        if (!report.removed) status = 1;
+        const tolm::engine::RemovalOutcome outcome =
+            tolm::engine::removeItem(argv[i], tolm::engine::RemovalMode::permanent, {});
+        if (!outcome.removed()) {
+            std::fprintf(stderr, "%s\n", outcome.message.c_str());
+            status = 1;
+        }
     }
     return status;
 }

@@ -15,6 +15,9 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     m_icon.setIcon(ui::appIcon());
     m_icon.setToolTip(QStringLiteral("Tolm"));
     m_icon.setContextMenu(&m_menu);
+    if (!m_handlers.notify) {
+        m_handlers.notify = [this](const QString& title, const QString& text) { m_icon.showMessage(title, text); };
+    }
     fillTrayMenu(m_menu, m_app, m_handlers);
     connect(&m_icon, &QSystemTrayIcon::activated, this, &TrayItem::activate);
 

@@ -46,7 +46,12 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
         if (const qint64 safe = app.safeReclaimableBytes(); safe >= 1) {
             model::AppModel* model = &app;
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
-                      [model] { model->quickClean(); });
+                      [model, notify = handlers.notify] {
+                          // The outcome is told where the clean-up was asked for.
+                          model->quickClean(model, [notify](const model::QuickCleanOutcome& outcome) {
+                              if (notify) notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(outcome));
+                          });
+                      });
         }
     }
     menu.addSeparator();

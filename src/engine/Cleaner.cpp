@@ -9,15 +9,14 @@
 #include <unordered_set>
 
 #include "engine/PathText.h"
-#include "engine/PermanentRemover.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
-#include "engine/Trash.h"
 
 namespace tolm::engine::Cleaner {
 namespace {
 
-constexpr std::string_view kRustTargetCategory = "rust_target";
+// Where a tool runs: a folder no scanned project can put a file in.
+constexpr std::string_view kNeutralFolder = "/";
 
 // One piece of work: a trash item alone, or every command item that would
 // start the very same child process.
@@ -60,17 +59,8 @@ std::vector<Unit> plan(const std::vector<Reclaimable>& items) {
 
 }  // namespace
 
-ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item) {
-    ChildRequest request{tool, args, {}, {}, {}};
-    if (item.categoryID == kRustTargetCategory) {
-        const std::string project = parentFolder(item.path);
-        request.workingDirectory = project;
-        request.args.insert(
-            request.args.end(),
-            {"--manifest-path", project + (project == "/" ? "" : "/") + "Cargo.toml", "--target-dir", item.path});
-        request.unsetEnvironment.push_back("CARGO_TARGET_DIR");
-    }
-    return request;
+ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable&) {
+    return ChildRequest{tool, args, std::string(kNeutralFolder), {}, {}};
 }
 
 Result runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
@@ -83,19 +73,18 @@ Result runCommand(const std::string& tool, const std::vector<std::string>& args,
     return {item.id, item, Status::ranCommand(std::move(output))};
 }
 
-Result cleanItem(const Reclaimable& item, bool hardDelete, const ChildLauncher& launcher) {
+Result cleanItem(const Reclaimable& item, const Request& request, const ChildLauncher& launcher) {
+    if (const auto program = runningConflict(item, request.runningNames))
+        return {item.id, item, Status::skipped(*program + " is running"), 0};
     if (item.method.isCommand()) return runCommand(item.method.tool, item.method.args, item, launcher);
-    if (hardDelete) {
-        const RemovalReport report = removePermanently(item.path);
-        if (report.removed) return {item.id, item, Status::trashed()};
-        return {item.id, item, Status::failed(report.description())};
-    }
-    const TrashOutcome outcome = moveToTrash(item.path);
-    if (outcome.trashed) return {item.id, item, Status::trashed()};
-    return {item.id, item, Status::failed(outcome.description)};
+    const RemovalOutcome outcome =
+        removeItem(item.path, request.hardDelete ? RemovalMode::permanent : RemovalMode::trash, request.rules);
+    if (outcome.removed()) return {item.id, item, Status::trashed(), outcome.freedBytes};
+    return {item.id, item, Status::failed(outcome.message), outcome.freedBytes};
 }
 
-std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, bool hardDelete, const ChildLauncher& launcher) {
+std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request,
+                               const ChildLauncher& launcher) {
     const std::vector<Unit> units = plan(items);
     std::vector<Result> results;
     results.reserve(units.size());
@@ -105,11 +94,11 @@ std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, bool hardD
     auto work = [&] {
         for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
             const Unit& unit = units[index];
-            const Result first = cleanItem(*unit.items.front(), hardDelete, launcher);
+            const Result first = cleanItem(*unit.items.front(), request, launcher);
             std::lock_guard lock(resultsLock);
             results.push_back(first);
             for (size_t i = 1; i < unit.items.size(); ++i)
-                results.push_back(Result{unit.items[i]->id, *unit.items[i], first.status});
+                results.push_back(Result{unit.items[i]->id, *unit.items[i], first.status, 0});
         }
     };
 
@@ -160,12 +149,6 @@ std::optional<std::string> runningConflict(const Reclaimable& item, const std::v
 
 std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running) {
     return runningConflict(item, running.names());
-}
-
-std::optional<std::string> runningConflict(const Reclaimable& item) {
-    const ReclaimCategory* category = findCategory(item.categoryID);
-    if (!category || !category->appScoped) return std::nullopt;
-    return runningConflict(item, ProcessSnapshot::take());
 }
 
 }  // namespace tolm::engine::Cleaner

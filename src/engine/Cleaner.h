@@ -1,12 +1,16 @@
 #pragma once
 // Removes reclaimable items: a folder goes to the Trash or is deleted for
-// good, a command item runs its owner's tool. One result per item.
+// good through the one removal path (SafeRemoval.h), a command item runs its
+// owner's tool from a neutral working folder ("/"), so no file in a scanned
+// folder can choose which program runs or what it removes. One result per
+// item.
 //
 // Thread: runCleaner blocks its caller until every item is done; the work
 // runs on a few worker threads (bounded by the machine's processors, joined
 // before return), each touching only its own item's folder or child process.
 // Failure: never throws; each item fails on its own and says why.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
+#include "engine/SafeRemoval.h"
 
 namespace tolm::engine::Cleaner {
 
@@ -35,19 +40,32 @@ struct Result {
     std::string id;  // the item's id
     Reclaimable item;
     Status status;
+    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 for a
+    // tool's clean-up, which the caller measures.
+    std::int64_t freedBytes = 0;
+};
+
+// How a clean-up removes: to the Trash or for good, under which rules, and
+// which programs run now (an item of an application-scoped category that a
+// running program holds is skipped).
+struct Request {
+    bool hardDelete = false;
+    RemovalRules rules;
+    std::vector<std::string> runningNames;
 };
 
 // Cleans every item (hardDelete: delete trash-method folders permanently
 // instead of moving them to the Trash; command items run their tool either
-// way). Results come in the order the items finished. Items repeating an
-// earlier item's id are dropped (the first is kept); command items with the
-// same tool, arguments and working folder share one run of the tool and each
-// get its result. launcher starts the tools (tests pass a fake).
-std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, bool hardDelete,
+// way). A folder the rules refuse fails with the refusal's reason; an item a
+// running program holds is skipped. Results come in the order the items
+// finished. Items repeating an earlier item's id are dropped (the first is
+// kept); command items with the same tool and arguments share one run of the
+// tool and each get its result. launcher starts the tools (tests pass a fake).
+std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request,
                                const ChildLauncher& launcher = runChild);
 
 // The work for one item, on the calling thread.
-Result cleanItem(const Reclaimable& item, bool hardDelete, const ChildLauncher& launcher = runChild);
+Result cleanItem(const Reclaimable& item, const Request& request, const ChildLauncher& launcher = runChild);
 
 // Runs tool with args for item: ranCommand with the output on exit status 0,
 // failed "exit N: OUTPUT" otherwise, failed with the start error when the
@@ -55,11 +73,10 @@ Result cleanItem(const Reclaimable& item, bool hardDelete, const ChildLauncher& 
 Result runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
                   const ChildLauncher& launcher = runChild);
 
-// The child process runCommand starts. A Rust build folder's clean-up runs
-// in its project folder and is pinned to exactly that folder:
-// cargo clean --manifest-path PROJECT/Cargo.toml --target-dir ITEM, with
-// CARGO_TARGET_DIR removed from the tool's environment (it would redirect
-// the clean-up to another folder).
+// The child process runCommand starts: the tool and its arguments as the
+// classifier gave them, run from "/", where no project's configuration
+// (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it; the
+// user's own configuration still applies.
 ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item);
 
 // Items whose method is trash / a command; the two add up to items.size().
@@ -69,10 +86,8 @@ int commandCount(const std::vector<Reclaimable>& items);
 // For an item of an application-scoped category: the first running program
 // name N that equals a folder name on the item's path ("/N/"), ASCII letters
 // compared case-insensitively, so "code" holds back ~/.config/Code/Cache and
-// "codec" does not; none otherwise. The first form takes one process
-// snapshot (ProcessSnapshot.h); runningNames are program names as a
-// snapshot's names() lists them.
-std::optional<std::string> runningConflict(const Reclaimable& item);
+// "codec" does not; none otherwise. runningNames are program names as a
+// snapshot's names() lists them (ProcessSnapshot.h).
 std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running);
 std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames);
 

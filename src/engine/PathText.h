@@ -3,7 +3,7 @@
 // place so that they agree. Paths are raw bytes; nothing here touches the
 // file system except homeFolder(), which reads the environment and the
 // password database. A text comparison says nothing about symbolic links:
-// where the answer guards a removal, compare identities (RemovalGuard.h).
+// where the answer guards a removal, compare identities (SafeRemoval.h).
 //
 // Thread: any; no state.
 

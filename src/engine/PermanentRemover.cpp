@@ -1,7 +1,6 @@
 #include "engine/PermanentRemover.h"
 
 #include "engine/PathText.h"
-#include "engine/RemovalGuard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,13 +29,16 @@ struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
     bool mountRoot = false;
+    std::int64_t allocated = 0;  // the folder's own blocks, in bytes
 };
 
 bool identify(int fd, Identity& out) {
     struct statx sx;
-    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
+    if (statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC, STATX_INO | STATX_BLOCKS, &sx) != 0)
+        return false;
     out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.inode = sx.stx_ino;
+    out.allocated = static_cast<std::int64_t>(sx.stx_blocks) * 512;
     out.mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return true;
 }
@@ -53,7 +55,9 @@ public:
     TreeRemoval(std::string rootPath, int parentFd, const RemovalOptions& options, RemovalReport& report)
         : m_rootPath(std::move(rootPath)), m_parentFd(parentFd), m_options(options), m_report(report) {}
 
-    void run(const std::string& name, const Identity& parentIdentity) {
+    // Removes the folder name inside the parent, which must still be the
+    // folder that was checked (expectedInode).
+    void run(const std::string& name, const Identity& parentIdentity, ino_t expectedInode) {
         const int fd = openat(m_parentFd, name.c_str(), kOpenFolderFlags);
         if (fd < 0) return fail(m_rootPath, errno);
         Identity identity;
@@ -61,6 +65,10 @@ public:
             const int error = errno;
             close(fd);
             return fail(m_rootPath, error);
+        }
+        if (identity.inode != expectedInode) {
+            close(fd);
+            return fail(m_rootPath, ESTALE);
         }
         // The item itself must live on its parent's volume: removing a mount
         // point's contents would wipe another volume.
@@ -111,21 +119,25 @@ private:
             if (!top.skip.empty() && std::find(top.skip.begin(), top.skip.end(), name) != top.skip.end()) continue;
             const int fd = dirfd(top.dir);
             unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
+            if (type != DT_DIR) {
+                // Read before unlinking: only the last link's blocks come back.
                 struct stat st;
                 if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                     const int error = errno;
                     if (error != ENOENT) skipEntry(top, name, error);
                     continue;
                 }
-                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-            }
-            if (type != DT_DIR) {
-                if (unlinkat(fd, name, 0) != 0) {
-                    const int error = errno;
-                    if (error != ENOENT) skipEntry(top, name, error);
+                if (S_ISDIR(st.st_mode)) {
+                    type = DT_DIR;
+                } else {
+                    if (unlinkat(fd, name, 0) != 0) {
+                        const int error = errno;
+                        if (error != ENOENT) skipEntry(top, name, error);
+                    } else if (st.st_nlink == 1) {
+                        m_report.freedBytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+                    }
+                    continue;
                 }
-                continue;
             }
             // The name points into the listing's buffer, which descending
             // may free (closing the folder to stay under the bound).
@@ -181,7 +193,11 @@ private:
         if (m_stack.empty()) {
             closedir(done.dir);
             --m_open;
-            if (unlinkat(m_parentFd, done.name.c_str(), AT_REMOVEDIR) != 0) fail(m_rootPath, errno);
+            if (unlinkat(m_parentFd, done.name.c_str(), AT_REMOVEDIR) != 0) {
+                fail(m_rootPath, errno);
+            } else {
+                m_report.freedBytes += done.identity.allocated;
+            }
             return true;
         }
         Frame& parent = m_stack.back();
@@ -200,6 +216,8 @@ private:
                 fail(path, error);
                 parent.skip.push_back(std::move(done.name));
             }
+        } else {
+            m_report.freedBytes += done.identity.allocated;
         }
         return true;
     }
@@ -257,38 +275,35 @@ std::string RemovalReport::description() const {
     return "Couldn't remove " + first.path + ": " + systemErrorText(first.error);
 }
 
-RemovalReport removePermanently(const std::string& givenPath, const RemovalOptions& options) {
+RemovalReport removeEntryAt(int folderFd, const std::string& name, const std::string& shownPath,
+                            const RemovalOptions& options, const struct stat* expected) {
     RemovalReport report;
-    if (const int refusal = removalRefusal(givenPath, options.keptFolders)) {
-        report.failures.push_back({givenPath, refusal});
-        return report;
-    }
-    const std::string path = trimTrailingSlashes(givenPath);
-    const std::string name(lastComponent(path));
-    const std::string parent = parentFolder(path);
-    // The parent is opened through the path as given (its own components may
-    // be links the user navigated through); the item itself never is.
-    const int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0) {
-        report.failures.push_back({path, errno});
-        return report;
-    }
     struct stat st;
-    if (fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        report.failures.push_back({path, errno});
+    if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        report.failures.push_back({shownPath, errno});
+    } else if (expected && (st.st_ino != expected->st_ino || st.st_dev != expected->st_dev)) {
+        // Something else took the checked item's name since the check.
+        report.failures.push_back({shownPath, ESTALE});
     } else if (!S_ISDIR(st.st_mode)) {
-        if (unlinkat(parentFd, name.c_str(), 0) != 0) report.failures.push_back({path, errno});
+        if (unlinkat(folderFd, name.c_str(), 0) != 0) {
+            report.failures.push_back({shownPath, errno});
+        } else if (st.st_nlink == 1) {
+            report.freedBytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+        }
     } else {
         Identity parentIdentity;
-        if (!identify(parentFd, parentIdentity)) {
-            report.failures.push_back({path, errno});
+        if (!identify(folderFd, parentIdentity)) {
+            report.failures.push_back({shownPath, errno});
         } else {
-            TreeRemoval(path, parentFd, options, report).run(name, parentIdentity);
+            TreeRemoval(shownPath, folderFd, options, report).run(name, parentIdentity, st.st_ino);
         }
     }
-    close(parentFd);
     report.removed = report.failures.empty();
     return report;
+}
+
+RemovalReport removeResolved(const ResolvedItem& item, const RemovalOptions& options) {
+    return removeEntryAt(item.parent.get(), item.name, item.path, options, &item.item);
 }
 
 }  // namespace tolm::engine

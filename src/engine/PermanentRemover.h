@@ -10,7 +10,12 @@
 // Failure: never throws; every entry that could not be removed is listed.
 
 #include <string>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <vector>
+
+#include "engine/ResolvedItem.h"
 
 namespace tolm::engine {
 
@@ -22,6 +27,10 @@ struct RemovalFailure {
 struct RemovalReport {
     bool removed = false;                  // the item itself is gone
     std::vector<RemovalFailure> failures;  // empty when removed
+    // Allocated bytes given back to the volume: the blocks of each removed
+    // file that was its last link, and of each removed folder. Counts what
+    // left even when part of the item stayed.
+    std::int64_t freedBytes = 0;
 
     // One line for the user: the first failure's path and the system's reason.
     std::string description() const;
@@ -31,15 +40,20 @@ struct RemovalOptions {
     // Folders kept open at once while descending; deeper levels are closed and
     // reopened through ".." (checked by device and inode) on the way back up.
     int maxOpenFolders = 128;
-    // Folders refused as the item itself, beside "/" and the home folder (the
-    // caller's scan roots); compared by identity, see RemovalGuard.h.
-    std::vector<std::string> keptFolders;
 };
 
-// Removes path and everything below it. Refuses an empty or relative path
-// (EINVAL), and (EPERM) a path ending in "." or "..", "/", the home folder, a
-// folder holding it and options.keptFolders, however spelled (RemovalGuard.h).
-RemovalReport removePermanently(const std::string& path, const RemovalOptions& options = {});
+// Removes the resolved item and everything below it, relative to its opened
+// parent. The item must still be the one resolved (ESTALE otherwise). Checks
+// nothing else: the rules every removal obeys are SafeRemoval.h's, which
+// calls this.
+RemovalReport removeResolved(const ResolvedItem& item, const RemovalOptions& options = {});
+
+// Removes the entry name of the open folder folderFd and everything below
+// it; shownPath names it in failures. With expected, the entry must still be
+// that file (device and inode). For the entries of a folder the caller owns
+// and has opened itself (the Trash's files/).
+RemovalReport removeEntryAt(int folderFd, const std::string& name, const std::string& shownPath,
+                            const RemovalOptions& options = {}, const struct stat* expected = nullptr);
 
 // The system's description of an errno value ("No such file or directory").
 std::string systemErrorText(int error);

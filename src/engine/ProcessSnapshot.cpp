@@ -41,6 +41,18 @@ bool sameProgramName(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
+namespace {
+std::string& processRootSetting() {
+    static std::string root = "/proc";
+    return root;
+}
+}  // namespace
+
+const std::string& processRoot() { return processRootSetting(); }
+void setProcessRoot(std::string root) { processRootSetting() = std::move(root); }
+
+ProcessSnapshot ProcessSnapshot::take() { return take(processRoot()); }
+
 ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
     std::vector<ProcessEntry> processes;
     DIR* proc = opendir(procRoot.c_str());

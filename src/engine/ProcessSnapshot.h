@@ -27,8 +27,10 @@ public:
     ProcessSnapshot() = default;
     explicit ProcessSnapshot(std::vector<ProcessEntry> processes) : m_processes(std::move(processes)) {}
 
-    // Reads every numeric entry of procRoot (tests pass a fake tree).
-    static ProcessSnapshot take(const std::string& procRoot = "/proc");
+    // Reads every numeric entry of procRoot (tests pass a fake tree); without
+    // one, of processRoot().
+    static ProcessSnapshot take();
+    static ProcessSnapshot take(const std::string& procRoot);
 
     const std::vector<ProcessEntry>& processes() const { return m_processes; }
 
@@ -43,6 +45,12 @@ public:
 private:
     std::vector<ProcessEntry> m_processes;
 };
+
+// Where take() looks by default: "/proc". A test process points it at a tree
+// of its own once, before any thread starts, so that no test depends on the
+// programs running on the machine.
+const std::string& processRoot();
+void setProcessRoot(std::string root);
 
 // a equals b with ASCII letters compared case-insensitively.
 bool sameProgramName(std::string_view a, std::string_view b);

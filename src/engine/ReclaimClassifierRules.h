@@ -90,7 +90,7 @@ inline constexpr std::array<Rule, 24> kRules = {{
     {Test::name, {".next", ".turbo", ".vercel"}, "next_turbo", "", {}, AgeDate::parent},
     {Test::name, {"__pycache__"}, "python_pycache", "", {}, AgeDate::own},
     {Test::name, {".venv", "venv"}, "python_venv", "", {}, AgeDate::parent},
-    {Test::cargoTarget, {"target"}, "rust_target", "/usr/bin/env", {"cargo", "clean"}, AgeDate::parent},
+    {Test::cargoTarget, {"target"}, "rust_target", "", {}, AgeDate::parent},
     {Test::appData, {"workspaceStorage"}, "electron_workspace", "", {}, AgeDate::own, "/User/"},
     {Test::appData, {"Cache", "Code Cache", "GPUCache"}, "electron_cache", "", {}, AgeDate::own},
     {Test::appDataUnderParent, {"CacheStorage"}, "electron_cache", "", {}, AgeDate::own, {}, "Service Worker"},

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
-#include "engine/RemovalGuard.h"
+#include "engine/Descriptor.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
@@ -31,45 +32,89 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
+// Where an item goes: a trash's files/ and info/ folders, held open.
 struct TrashPlace {
-    std::string folder;    // the trash folder holding files/ and info/
-    std::string pathBase;  // Path= is relative to this prefix; empty: absolute
+    Descriptor files;
+    Descriptor info;
+    std::string folder;    // the trash folder, for the outcome's paths
+    std::string pathBase;  // Path= is relative to this folder; empty: absolute
+    std::string realPath;  // the item's path as the kernel resolves it (volume trash only)
 };
 
-// The top folder of the item's volume: the highest ancestor still on its device.
-std::string topFolderOf(const std::string& path, dev_t device) {
-    std::string top = parentFolder(path);
-    std::string candidate = top;
-    while (candidate != "/") {
-        candidate = parentFolder(candidate);
-        struct stat st;
-        if (stat(candidate.c_str(), &st) != 0 || st.st_dev != device) break;
-        top = candidate;
+bool openTrashFolders(int trashFd, TrashPlace& place) {
+    for (const char* part : {"files", "info"}) {
+        if (::mkdirat(trashFd, part, 0700) != 0 && errno != EEXIST) return false;
+    }
+    place.files.reset(::openat(trashFd, "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    place.info.reset(::openat(trashFd, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return place.files.valid() && place.info.valid();
+}
+
+// The path the kernel gives an open folder.
+std::string pathOfDescriptor(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link, path.data(), path.size());
+    if (length <= 0 || static_cast<size_t>(length) >= path.size() || path[0] != '/') return {};
+    path.resize(static_cast<size_t>(length));
+    return path;
+}
+
+bool mountRoot(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// The top folder of the volume holding the opened folder: climbed through
+// "..", never through a link, until the next step would leave the mount.
+Descriptor topFolderOf(int folderFd, dev_t device) {
+    Descriptor top(::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int depth = 0; top.valid() && depth < 4096 && !mountRoot(top.get()); ++depth) {
+        Descriptor up(::openat(top.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat here;
+        struct stat above;
+        if (!up.valid() || ::fstat(up.get(), &above) != 0 || ::fstat(top.get(), &here) != 0) break;
+        if (above.st_dev != device || (above.st_ino == here.st_ino && above.st_dev == here.st_dev)) break;
+        top = std::move(up);
     }
     return top;
 }
 
 // $topdir/.Trash-$uid: a real folder of ours, never a link someone planted.
-bool prepareVolumeTrash(const std::string& folder) {
-    if (!makeFolder(folder)) return false;
+bool openVolumeTrash(int topFd, TrashPlace& place) {
+    const std::string name = ".Trash-" + std::to_string(getuid());
+    if (::mkdirat(topFd, name.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    Descriptor trash(::openat(topFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != getuid()) {
+    if (!trash.valid() || ::fstat(trash.get(), &st) != 0) {
+        if (errno == ELOOP || errno == ENOTDIR) errno = EPERM;
+        return false;
+    }
+    if (st.st_uid != getuid()) {
         errno = EPERM;
         return false;
     }
-    return makeFolder(folder + "/files") && makeFolder(folder + "/info");
+    return openTrashFolders(trash.get(), place);
 }
 
-bool chooseTrash(const std::string& path, dev_t device, TrashPlace& place) {
+// The home trash when it lies on the item's volume; else, unless the home
+// folder itself lies there, the trash at the top of the item's own volume,
+// found from the opened parent, so a link on the way there plays no part.
+bool chooseTrash(const ResolvedItem& item, TrashPlace& place) {
+    const dev_t device = item.item.st_dev;
     const std::string home = homeTrashFolder();
     int homeError = EXDEV;
-    if (makeFolders(home + "/files") && makeFolders(home + "/info")) {
+    if (makeFolders(home)) {
+        Descriptor trash(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
-        if (stat(home.c_str(), &st) == 0 && st.st_dev == device) {
+        if (trash.valid() && ::fstat(trash.get(), &st) == 0 && st.st_dev == device) {
+            if (!openTrashFolders(trash.get(), place)) return false;
             place.folder = home;
             return true;
         }
+        if (!trash.valid()) homeError = errno;
     } else {
         homeError = errno;
     }
@@ -78,18 +123,22 @@ bool chooseTrash(const std::string& path, dev_t device, TrashPlace& place) {
     // trash at the top of the volume (for root, the real /.Trash-0).
     const std::string homePath = homeFolder();
     struct stat homeStat;
-    if (!homePath.empty() && stat(homePath.c_str(), &homeStat) == 0 && homeStat.st_dev == device) {
+    if (!homePath.empty() && ::stat(homePath.c_str(), &homeStat) == 0 && homeStat.st_dev == device) {
         errno = homeError;
         return false;
     }
-    const std::string top = topFolderOf(path, device);
-    const std::string folder = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
-    if (!prepareVolumeTrash(folder)) {
-        if (errno == 0) errno = EXDEV;
+    const Descriptor top = topFolderOf(item.parent.get(), device);
+    const std::string topPath = top.valid() ? pathOfDescriptor(top.get()) : std::string();
+    const std::string parentPath = pathOfDescriptor(item.parent.get());
+    if (topPath.empty() || parentPath.empty() || !isAtOrInside(parentPath, topPath)) {
+        errno = EXDEV;
         return false;
     }
-    place.folder = folder;
-    place.pathBase = top == "/" ? std::string("/") : top + "/";
+    if (!openVolumeTrash(top.get(), place)) return false;
+    place.folder = (topPath == "/" ? std::string() : topPath) + "/.Trash-" + std::to_string(getuid());
+    // Path= names the item where it really lies, relative to the top folder.
+    place.pathBase = topPath;
+    place.realPath = (parentPath == "/" ? std::string() : parentPath) + "/" + item.name;
     return true;
 }
 
@@ -142,12 +191,12 @@ bool writeAll(int fd, const std::string& text) {
 // Moves without ever replacing an existing entry. Falls back to a checked
 // plain rename on file systems that lack RENAME_NOREPLACE; the reserved
 // .trashinfo already keeps other well-behaved trashers off the name.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+int renameNoReplace(int fromFd, const std::string& from, int toFd, const std::string& to) {
+    if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
     struct stat st;
-    if (lstat(to.c_str(), &st) == 0) return EEXIST;
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    if (::fstatat(toFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+    return ::renameat(fromFd, from.c_str(), toFd, to.c_str()) == 0 ? 0 : errno;
 }
 
 TrashOutcome failure(const std::string& path, int error) {
@@ -179,52 +228,44 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-TrashOutcome moveToTrash(const std::string& givenPath, const std::vector<std::string>& keptFolders) {
-    if (const int refusal = removalRefusal(givenPath, keptFolders)) return failure(givenPath, refusal);
-    const std::string path = trimTrailingSlashes(givenPath);
-    const std::string name(lastComponent(path));
-
-    struct stat item;
-    if (lstat(path.c_str(), &item) != 0) return failure(path, errno);
-
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
     TrashPlace place;
-    if (!chooseTrash(path, item.st_dev, place)) return failure(path, errno);
+    if (!chooseTrash(item, place)) return failure(item.path, errno);
 
-    std::string original = path;
-    if (!place.pathBase.empty() && place.pathBase != "/")
-        original = path.substr(place.pathBase.size());
-    else if (place.pathBase == "/")
-        original = path.substr(1);
+    std::string original = item.path;
+    if (!place.pathBase.empty()) {
+        original = place.realPath.substr(place.pathBase == "/" ? 1 : place.pathBase.size() + 1);
+    }
     const std::string info =
         "[Trash Info]\nPath=" + percentEncodePath(original) + "\nDeletionDate=" + deletionDate() + "\n";
 
     for (int attempt = 1; attempt < 10000; ++attempt) {
-        const std::string trashName = candidateName(name, attempt);
-        const std::string infoPath = place.folder + "/info/" + trashName + std::string(kInfoSuffix);
-        const int fd = open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const std::string trashName = candidateName(item.name, attempt);
+        const std::string infoName = trashName + std::string(kInfoSuffix);
+        const int fd =
+            ::openat(place.info.get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return failure(path, errno);
+            return failure(item.path, errno);
         }
         const bool written = writeAll(fd, info);
         const int writeError = errno;
-        if (close(fd) != 0 || !written) {
-            unlink(infoPath.c_str());
-            return failure(path, written ? EIO : writeError);
+        if (::close(fd) != 0 || !written) {
+            ::unlinkat(place.info.get(), infoName.c_str(), 0);
+            return failure(item.path, written ? EIO : writeError);
         }
-        const std::string target = place.folder + "/files/" + trashName;
-        const int error = renameNoReplace(path, target);
+        const int error = renameNoReplace(item.parent.get(), item.name, place.files.get(), trashName);
         if (error == 0) {
             TrashOutcome outcome;
             outcome.trashed = true;
-            outcome.trashedPath = target;
-            outcome.infoPath = infoPath;
+            outcome.trashedPath = place.folder + "/files/" + trashName;
+            outcome.infoPath = place.folder + "/info/" + infoName;
             return outcome;
         }
-        unlink(infoPath.c_str());
-        if (error != EEXIST && error != ENOTEMPTY) return failure(path, error);
+        ::unlinkat(place.info.get(), infoName.c_str(), 0);
+        if (error != EEXIST && error != ENOTEMPTY) return failure(item.path, error);
     }
-    return failure(path, EEXIST);
+    return failure(item.path, EEXIST);
 }
 
 }  // namespace tolm::engine

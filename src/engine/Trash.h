@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ResolvedItem.h"
+
 namespace tolm::engine {
 
 struct TrashOutcome {
@@ -24,14 +26,16 @@ struct TrashOutcome {
     std::string infoPath;     // its …/Trash/info/NAME.trashinfo
 };
 
-// Moves the item at path (a symbolic link is moved as a link) into the trash
-// of its volume: reserves info/NAME.trashinfo with O_EXCL, writes Path=
-// (percent-encoded) and DeletionDate= (local time), then renames the item
-// into files/NAME without replacing anything. On a name clash the next free
-// name "NAME.2", "NAME.3", ... is used (before the extension's dot for files
-// such as "a.txt" -> "a.2.txt"). Refuses (EPERM) "/", the home folder, a
-// folder holding it and keptFolders, however spelled (RemovalGuard.h).
-TrashOutcome moveToTrash(const std::string& path, const std::vector<std::string>& keptFolders = {});
+// Moves the resolved item (a symbolic link is moved as a link) into the
+// trash of its volume: reserves info/NAME.trashinfo with O_EXCL, writes
+// Path= (percent-encoded) and DeletionDate= (local time), then renames the
+// item from its opened parent into files/NAME without replacing anything. On
+// a name clash the next free name "NAME.2", "NAME.3", ... is used (before the
+// extension's dot for files such as "a.txt" -> "a.2.txt"). The volume's trash
+// is found from the opened parent through "..", never through a link, and
+// Path= is then relative to that volume's top folder. Checks nothing: the
+// rules every removal obeys are SafeRemoval.h's, which calls this.
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item);
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash
 // when XDG_DATA_HOME is unset, empty or not absolute (XdgBaseDirs.h). Read

@@ -36,30 +36,16 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
     });
     m_privacy = new PrivacyModel(
         PrivacyModel::Backend::system(
-            m_home,
-            [this](const std::vector<std::string>& paths) {
-                std::vector<PrivacyModel::Removal> removals;
-                for (RemovalOutcome& outcome : trash(paths)) {
-                    removals.push_back({std::move(outcome.path), outcome.moved(), std::move(outcome.message)});
-                }
-                return removals;
-            }),
+            m_home, m_backend.takeSnapshot, [this](const std::vector<std::string>& paths) { return trash(paths); }),
         this);
     TuneModel::Backend tune = TuneModel::Backend::system();
-    tune.moveToTrash = [this](const std::vector<std::string>& paths) {
-        std::vector<QString> failures;
-        for (RemovalOutcome& outcome : trash(paths)) failures.push_back(std::move(outcome.message));
-        return failures;
-    };
+    tune.moveToTrash = [this](const std::vector<std::string>& paths) { return trash(paths); };
     m_tune = new TuneModel(std::move(tune), this);
     // Uninstalling and removing copies go through the one removal path, so
     // the scan roots, the home folder and the Trash are guarded there too.
     m_apps = new AppsModel(
         AppsModel::Backend::system([this] { return m_scanRoots; },
-                                   [this](const std::string& path) {
-                                       RemovalOutcome outcome = std::move(trash({path}).front());
-                                       return AppsModel::MoveResult{outcome.moved(), std::move(outcome.message)};
-                                   }),
+                                   [this](const std::string& path) { return std::move(trash({path}).front()); }),
         this);
     m_duplicates = new DuplicatesModel(
         DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) { return trash(paths); }), this);
@@ -241,25 +227,47 @@ std::optional<FolderChanges> AppModel::folderChanges() const { return model::fol
 
 // ---- quick clean-up ----
 
-void AppModel::quickClean() {
-    // A second call while the first waits would hand the same items over
+void AppModel::quickClean(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {
+    // A second call while the first runs would hand the same items over
     // again: reclaimables only change with the next survey.
     if (m_quickCleaning) return;
-    std::vector<engine::Reclaimable> items;
-    for (auto& item : safeReclaimables()) {
-        // An application cleaning its own cache while it runs would corrupt
-        // it or rebuild it at once; leave those for the Reclaim screen.
-        if (m_backend.runningConflict && !m_backend.runningConflict(item).empty()) continue;
-        items.push_back(std::move(item));
-    }
+    std::vector<engine::Reclaimable> items = safeReclaimables();
     if (items.empty()) return;
     m_quickCleaning = true;
-    m_jobs.run([clean = m_backend.cleanItems, items = std::move(items)]() { clean(items); },
-               [this]() {
-                   m_quickCleaning = false;
-                   startScan();
-                   emit quickCleanDone();
-               });
+    QPointer<QObject> receiver(context);
+    m_jobs.run(
+        [clean = m_backend.cleanItems, takeSnapshot = m_backend.takeSnapshot, items = std::move(items),
+         rules = removalRules()]() {
+            // An application cleaning its own cache while it runs would
+            // corrupt it or rebuild it at once: those are left alone.
+            engine::Cleaner::Request request;
+            request.rules = rules;
+            if (takeSnapshot) request.runningNames = takeSnapshot().names();
+            return clean(items, request);
+        },
+        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
+            m_quickCleaning = false;
+            QuickCleanOutcome outcome;
+            std::vector<RemovalOutcome> failures;
+            for (const engine::Cleaner::Result& result : results) {
+                using Kind = engine::Cleaner::Status::Kind;
+                outcome.freedBytes += result.freedBytes;
+                switch (result.status.kind) {
+                    case Kind::trashed:
+                    case Kind::ranCommand: ++outcome.cleaned; break;
+                    case Kind::skipped: ++outcome.heldBack; break;
+                    case Kind::failed:
+                        ++outcome.failed;
+                        failures.push_back({result.item.path, RemovalOutcome::Result::failed,
+                                            QString::fromStdString(result.status.text), 0});
+                        break;
+                }
+            }
+            outcome.message = removalMessage(failures);
+            startScan();
+            if (receiver && done) done(outcome);
+            emit quickCleanDone();
+        });
 }
 
 // ---- Trash ----
@@ -288,17 +296,17 @@ std::optional<QString> AppModel::removalRefusal(const std::string& path) const {
     return model::removalRefusal(path, removalRules());
 }
 
-std::vector<RemovalOutcome> AppModel::trash(const std::vector<std::string>& paths) {
-    std::vector<RemovalOutcome> outcomes = moveEachToTrash(paths, removalRules(), m_backend.moveToTrash);
+std::vector<RemovalOutcome> AppModel::remove(const std::vector<std::string>& paths, RemovalMode mode) {
+    std::vector<RemovalOutcome> outcomes = removeEach(paths, mode, removalRules(), m_backend.remove);
     pruneMoved(outcomes);
     return outcomes;
 }
 
-void AppModel::trashInBackground(std::vector<std::string> paths, QObject* context,
-                                 std::function<void(std::vector<RemovalOutcome>)> done) {
+void AppModel::removeInBackground(std::vector<std::string> paths, RemovalMode mode, QObject* context,
+                                  std::function<void(std::vector<RemovalOutcome>)> done) {
     QPointer<QObject> receiver(context);
-    m_jobs.run([paths = std::move(paths), rules = removalRules(),
-                move = m_backend.moveToTrash]() { return moveEachToTrash(paths, rules, move); },
+    m_jobs.run([paths = std::move(paths), mode, rules = removalRules(),
+                remove = m_backend.remove]() { return removeEach(paths, mode, rules, remove); },
                [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
                    pruneMoved(outcomes);
                    if (receiver && done) done(std::move(outcomes));

@@ -27,7 +27,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Cleaner.h"
 #include "engine/FSNode.h"
+#include "engine/ProcessSnapshot.h"
 #include "engine/FileType.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/Reclaimable.h"
@@ -39,6 +41,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/HistoryFigures.h"
 #include "model/PrivacyModel.h"
+#include "model/QuickCleanOutcome.h"
 #include "model/ReclaimTicks.h"
 #include "model/Removal.h"
 #include "model/ScanPhase.h"
@@ -71,17 +74,19 @@ public:
         std::function<std::optional<services::VolumeInfo>(const std::string&)> readVolumeInfo;
         // Allocated bytes in the Trash; failed when it cannot be listed.
         std::function<services::TrashMeasure()> measureTrash;
-        // Removes every entry of the Trash for good.
-        std::function<void()> emptyTrashFolder;
-        // Moves one item to the Trash: a rename, never a copy. Called on the
-        // main thread by trash(), on a background thread by
-        // trashInBackground().
-        std::function<engine::TrashOutcome(const std::string&)> moveToTrash;
-        // Removes the items (to the Trash, or by their tool); blocks until done.
-        std::function<void(const std::vector<engine::Reclaimable>&)> cleanItems;
-        // The running application that holds the item's folder, or "".
-        // Called on the main thread.
-        std::function<std::string(const engine::Reclaimable&)> runningConflict;
+        // Removes every entry of the Trash for good and says what it did.
+        std::function<services::TrashEmptying()> emptyTrashFolder;
+        // Removes one item under the rules (engine::removeItem): a move to
+        // the Trash is a rename, never a copy. Called on the main thread by
+        // remove(), on a background thread by removeInBackground().
+        ItemRemover remove;
+        // Cleans the items (to the Trash, or by their tool) under the
+        // request's rules; blocks until done (background thread).
+        std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&,
+                                                           const engine::Cleaner::Request&)>
+            cleanItems;
+        // The programs running now: one look per call (background thread).
+        std::function<engine::ProcessSnapshot()> takeSnapshot;
 
         static Backend system();
     };
@@ -187,11 +192,14 @@ public:
     std::optional<qint64> daysUntilFull() const;
     std::optional<FolderChanges> folderChanges() const;
 
-    // Hands every "safe" item whose application is not running to the
-    // clean-up (to the Trash, or its tool), then starts a survey. Does nothing
-    // with no safe item, or while a quick clean-up already runs. Emits
-    // quickCleanDone() when it has handed over to the new survey.
-    void quickClean();
+    using QuickCleanOutcome = model::QuickCleanOutcome;
+    // Hands every "safe" item to the clean-up under the removal rules, off
+    // the main thread: to the Trash, or by its tool. An item whose
+    // application runs (one look at the running programs per run) is left
+    // alone. Then starts a survey. Does nothing with no safe item, or while a
+    // quick clean-up already runs. done(outcome) follows on the main thread
+    // unless context is gone by then; quickCleanDone() is emitted either way.
+    void quickClean(QObject* context = nullptr, std::function<void(const QuickCleanOutcome&)> done = {});
     bool quickCleaning() const { return m_quickCleaning; }
 
     // --- Trash actions ---
@@ -204,25 +212,34 @@ public:
     // volume; ignored while an emptying runs.
     void emptyTrash();
 
-    // --- moving to the Trash: the one removal path of every screen ---
-    // Why path may not be moved to the Trash (one line for the user), or none:
-    // "/", the home folder, a scan root (of the settings or of the tree) and
-    // anything in a Trash are refused. A screen asks before it offers a move.
+    // --- removing: the one removal path of every screen ---
+    // The rules every removal obeys now: the home folder, the scan roots of
+    // the settings and of the tree, and the home trash.
+    RemovalRules removalRules() const;
+    // Why path may not be removed (one line for the user), or none: "/", the
+    // home folder, a folder holding it, a scan root and anything in a Trash
+    // are refused. A screen asks before it offers a move.
     std::optional<QString> removalRefusal(const std::string& path) const;
-    // Moves each path to the Trash through the backend unless refused, then
-    // prunes what moved from the tree, the reclaimable items, the largest
-    // files and the disk images (one reclaimablesChanged and one
-    // insightsChanged when anything moved) and re-measures the Trash. Paths
+    // Removes each path through the backend unless refused (to the Trash, or
+    // for good), then prunes what went from the tree, the reclaimable items,
+    // the largest files and the disk images (one reclaimablesChanged and one
+    // insightsChanged when anything went) and re-measures the Trash. Paths
     // may be folders or files, in the tree or not. One outcome per path, in
     // the order given. Blocks: for a few paths on the main thread.
-    std::vector<RemovalOutcome> trash(const std::vector<std::string>& paths);
-    // As trash(), with the rules' checks and the moves on a background thread
-    // (the rules as they stand now); the pruning and done(outcomes) follow on
-    // the main thread.
-    // done is dropped when context is destroyed first (the model still
-    // prunes), and with the model.
+    std::vector<RemovalOutcome> remove(const std::vector<std::string>& paths, RemovalMode mode);
+    std::vector<RemovalOutcome> trash(const std::vector<std::string>& paths) {
+        return remove(paths, RemovalMode::trash);
+    }
+    // As remove(), with the rules' checks and the removals on a background
+    // thread (the rules as they stand now); the pruning and done(outcomes)
+    // follow on the main thread. done is dropped when context is destroyed
+    // first (the model still prunes), and with the model.
+    void removeInBackground(std::vector<std::string> paths, RemovalMode mode, QObject* context,
+                            std::function<void(std::vector<RemovalOutcome>)> done);
     void trashInBackground(std::vector<std::string> paths, QObject* context,
-                           std::function<void(std::vector<RemovalOutcome>)> done);
+                           std::function<void(std::vector<RemovalOutcome>)> done) {
+        removeInBackground(std::move(paths), RemovalMode::trash, context, std::move(done));
+    }
 
     // Cuts node out of the tree, shrinks its ancestors and drops the items and
     // largest files inside it. Does nothing for a node without parent. Moves
@@ -267,7 +284,6 @@ signals:
 private:
     friend class SurveyRun;
     std::string firstRootOrHome() const;
-    RemovalRules removalRules() const;
     // Prunes every path that moved, then tells once.
     void pruneMoved(const std::vector<RemovalOutcome>& outcomes);
     // Cuts node out of the tree and drops what lies inside it, untold.

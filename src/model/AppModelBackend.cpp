@@ -1,5 +1,6 @@
 #include "engine/Cleaner.h"
-#include "engine/Trash.h"
+#include "engine/ProcessSnapshot.h"
+#include "engine/SafeRemoval.h"
 #include "model/AppModel.h"
 #include "services/VolumeInfo.h"
 
@@ -9,16 +10,14 @@ AppModel::Backend AppModel::Backend::system() {
     Backend backend;
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
     backend.measureTrash = [] { return services::measureTrash(); };
-    backend.emptyTrashFolder = [] { services::emptyTrashFolder(); };
-    backend.moveToTrash = [](const std::string& path) { return engine::moveToTrash(path); };
-    // The quick clean-up never deletes for good and ignores the results: what
-    // failed is found again by the survey that follows.
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>& items) {
-        engine::Cleaner::runCleaner(items, false);
+    backend.emptyTrashFolder = [] { return services::emptyTrashFolder(); };
+    backend.remove = [](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+        return engine::removeItem(path, mode, rules);
     };
-    backend.runningConflict = [](const engine::Reclaimable& item) {
-        return engine::Cleaner::runningConflict(item).value_or(std::string());
+    backend.cleanItems = [](const std::vector<engine::Reclaimable>& items, const engine::Cleaner::Request& request) {
+        return engine::Cleaner::runCleaner(items, request);
     };
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
     return backend;
 }
 

@@ -20,7 +20,7 @@ QString lastComponent(const std::string& path) {
 }  // namespace
 
 AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::string>()> scanRoots,
-                                              std::function<MoveResult(const std::string&)> moveToTrash) {
+                                              std::function<RemovalOutcome(const std::string&)> moveToTrash) {
     Backend backend;
     backend.places = [scanRoots = std::move(scanRoots)] {
         return currentAppsPlaces(scanRoots ? scanRoots() : std::vector<std::string>{});
@@ -125,18 +125,18 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
     const QString name = entry != m_apps.end() ? displayName(entry->name) : lastComponent(appPath);
 
     // The application goes first: while it stays installed, its data is still its own.
-    const MoveResult app = m_backend.moveToTrash(appPath);
-    if (!app.moved) {
-        setMessage(app.error.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(name) : app.error);
+    const RemovalOutcome app = m_backend.moveToTrash(appPath);
+    if (!app.moved()) {
+        setMessage(app.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(name) : app.message);
         return false;
     }
     QStringList failures;
     for (const Leftover& leftover : leftovers) {
         if (!leftover.sharedWith.empty()) continue;  // another application's too: left
-        const MoveResult moved = m_backend.moveToTrash(leftover.path);
-        if (!moved.moved) {
-            failures << (moved.error.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(displayName(leftover.path))
-                                               : moved.error);
+        const RemovalOutcome moved = m_backend.moveToTrash(leftover.path);
+        if (!moved.moved()) {
+            failures << (moved.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(displayName(leftover.path))
+                                                 : moved.message);
         }
     }
     std::vector<AppEntry> apps = m_apps;

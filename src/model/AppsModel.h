@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/CancelFlag.h"
+#include "model/Removal.h"
 #include "model/AppsCatalogue.h"
 #include "model/BackgroundJobs.h"
 
@@ -37,12 +38,6 @@ public:
     // One existing leftover of an application, identified by its path.
     using Leftover = AppLeftover;
 
-    // The result of moving one item to the Trash.
-    struct MoveResult {
-        bool moved = false;
-        QString error;  // one line for the user when not moved (names the item and the reason)
-    };
-
     // The outside world the model works through; tests replace parts of it.
     struct Backend {
         // Where the catalogue looks; main thread, once per request.
@@ -54,13 +49,14 @@ public:
         std::function<qint64(const AppEntry&, const AppsPlaces&)> dataFootprint;
         // The measured leftovers of one application; blocking, background thread.
         std::function<std::vector<Leftover>(const AppEntry&, const AppsPlaces&)> findLeftovers;
-        // Moves one item to the Trash; main thread.
-        std::function<MoveResult(const std::string&)> moveToTrash;
+        // Moves one item to the Trash through the application's one removal
+        // path; main thread.
+        std::function<RemovalOutcome(const std::string&)> moveToTrash;
 
         // The catalogue on the real file system, the given scan roots guarded,
         // moves through moveToTrash.
         static Backend system(std::function<std::vector<std::string>()> scanRoots,
-                              std::function<MoveResult(const std::string&)> moveToTrash);
+                              std::function<RemovalOutcome(const std::string&)> moveToTrash);
     };
 
     explicit AppsModel(Backend backend, QObject* parent = nullptr);

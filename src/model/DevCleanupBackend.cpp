@@ -3,7 +3,6 @@
 #include "engine/Cleaner.h"
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
-#include "engine/RemovalGuard.h"
 #include "model/DevCleanupModel.h"
 #include "services/TrashService.h"
 
@@ -35,25 +34,22 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
     return conflicts;
 }
 
-DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<std::vector<std::string>()> keptFolders,
+DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<engine::RemovalRules()> rules,
+                                                          TrashFigures* trash,
                                                           std::function<engine::ProcessSnapshot()> takeSnapshot) {
     Backend backend;
     backend.now = [] { return std::chrono::system_clock::now(); };
     if (!takeSnapshot) takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
-    backend.runningConflicts = [takeSnapshot = std::move(takeSnapshot)](const ReclaimItems& items) {
+    backend.runningConflicts = [takeSnapshot](const ReclaimItems& items) {
         return runningConflictsIn(items, takeSnapshot());
     };
-    backend.keptFolders = std::move(keptFolders);
-    // "/", the home folder and the folders above it, and the scan roots, by
-    // identity however the path spells them.
-    backend.refusal = [](const std::string& path, const std::vector<std::string>& kept) {
-        return engine::removalRefusal(path, kept);
-    };
-    backend.clean = [](const ReclaimItems& items, bool hardDelete) {
-        return engine::Cleaner::runCleaner(items, hardDelete);
+    backend.takeSnapshot = std::move(takeSnapshot);
+    backend.rules = std::move(rules);
+    backend.clean = [](const ReclaimItems& items, const engine::Cleaner::Request& request) {
+        return engine::Cleaner::runCleaner(items, request);
     };
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
-    backend.emptyTrash = [] { return services::emptyTrashFolder(); };
+    backend.trash = trash;
     return backend;
 }
 

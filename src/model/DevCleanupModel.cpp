@@ -23,7 +23,17 @@ ReclaimItems distinctByID(const ReclaimItems& items) {
     return distinct;
 }
 
-DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    // The Trash is emptied in one place; this model mirrors its busy flag
+    // and keeps what the emptying did, whichever button started it.
+    if (TrashFigures* trash = m_backend.trash) {
+        setEmptyingTrash(trash->emptying());
+        connect(trash, &TrashFigures::emptyingChanged, this, [this, trash] {
+            if (!trash->emptying()) setLastEmptying(trash->lastEmptying());
+            setEmptyingTrash(trash->emptying());
+        });
+    }
+}
 
 // A clean-up still running is waited for by m_jobs; its result is dropped.
 DevCleanupModel::~DevCleanupModel() = default;
@@ -165,40 +175,37 @@ void DevCleanupModel::setGroup(const Group& group, bool on) {
 }
 
 std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimItems& items,
-                                                                      bool hardDelete,
-                                                                      const std::vector<std::string>& keptFolders) {
+                                                                      const engine::Cleaner::Request& request) {
     std::vector<CleanResult> results;
-    ReclaimItems allowed;
+    const ReclaimItems distinct = distinctByID(items);
+    if (distinct.empty()) return results;
+    // A tool's clean-up may leave part of the folder behind: what it gave
+    // back is measured, not assumed.
     std::unordered_map<std::string, std::int64_t> sizeBefore;
-    for (const Reclaimable& item : distinctByID(items)) {
-        if (const int error = backend.refusal(item.path, keptFolders)) {
-            results.push_back({{item.id, item, Status::failed(engine::systemErrorText(error) + ": " + item.path)}, 0});
-            continue;
-        }
-        // A tool's clean-up may leave part of the folder behind: what it gave
-        // back is measured, not assumed.
+    for (const Reclaimable& item : distinct) {
         if (item.method.isCommand()) sizeBefore[item.id] = backend.sizeOfItem(item.path);
-        allowed.push_back(item);
     }
-    if (!allowed.empty()) {
-        for (engine::Cleaner::Result& result : backend.clean(allowed, hardDelete)) {
-            std::int64_t freed = 0;
-            if (result.status.kind == Status::Kind::trashed) {
-                freed = std::max<std::int64_t>(result.item.size, 0);
-            } else if (result.status.kind == Status::Kind::ranCommand) {
-                freed = std::max<std::int64_t>(sizeBefore[result.id] - backend.sizeOfItem(result.item.path), 0);
-            }
-            results.push_back({std::move(result), freed});
+    for (engine::Cleaner::Result& result : backend.clean(distinct, request)) {
+        // A removal counts what really left the volume (or will, once the
+        // Trash is emptied): a file linked elsewhere gives nothing back.
+        std::int64_t freed = std::max<std::int64_t>(result.freedBytes, 0);
+        if (result.status.kind == Status::Kind::ranCommand) {
+            freed = std::max<std::int64_t>(sizeBefore[result.id] - backend.sizeOfItem(result.item.path), 0);
         }
+        results.push_back({std::move(result), freed});
     }
     return results;
 }
 
 void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
-    std::vector<std::string> kept = m_backend.keptFolders ? m_backend.keptFolders() : std::vector<std::string>{};
-    m_jobs.run([backend = m_backend, items = distinctByID(items), hardDelete,
-                kept = std::move(kept)] { return runCleanup(backend, items, hardDelete, kept); },
+    engine::Cleaner::Request request;
+    request.hardDelete = hardDelete;
+    if (m_backend.rules) request.rules = m_backend.rules();
+    m_jobs.run([backend = m_backend, items = distinctByID(items), request = std::move(request)]() mutable {
+                   if (backend.takeSnapshot) request.runningNames = backend.takeSnapshot().names();
+                   return runCleanup(backend, items, request);
+               },
                [this](std::vector<CleanResult> results) {
                    setLastResults(std::move(results));
                    setIsCleaning(false);
@@ -206,13 +213,8 @@ void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
 }
 
 void DevCleanupModel::emptyTrash() {
-    if (m_emptyingTrash) return;
-    setEmptyingTrash(true);
-    m_jobs.run([empty = m_backend.emptyTrash] { return empty(); },
-               [this](services::TrashEmptying outcome) {
-                   setLastEmptying(outcome);
-                   setEmptyingTrash(false);
-               });
+    if (m_emptyingTrash || !m_backend.trash) return;
+    m_backend.trash->empty();
 }
 
 // ---- the last clean-up ----

@@ -34,6 +34,7 @@
 #include "engine/TimePoint.h"
 #include "model/BackgroundJobs.h"
 #include "model/ReclaimTicks.h"
+#include "model/TrashFigures.h"
 #include "services/TrashService.h"
 
 namespace tolm::model {
@@ -76,23 +77,24 @@ public:
         // The items a running program holds: item id -> the program's name,
         // from one look at the running processes per call (main thread).
         std::function<std::unordered_map<std::string, std::string>(const ReclaimItems&)> runningConflicts;
-        // Folders no clean-up may remove besides "/" and the home folder:
-        // the scan roots (main thread, read when a clean-up starts).
-        std::function<std::vector<std::string>()> keptFolders;
-        // 0 when path may be removed, else the errno value of the refusal
-        // (background thread).
-        std::function<int(const std::string& path, const std::vector<std::string>& keptFolders)> refusal;
-        // Removes the items, to the Trash or for good, or by their tool;
-        // blocks until every item is done (background thread).
-        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, bool hardDelete)> clean;
+        // The rules every removal obeys (the application's, main thread,
+        // read when a clean-up starts).
+        std::function<engine::RemovalRules()> rules;
+        // The programs running now (background thread, once per clean-up).
+        std::function<engine::ProcessSnapshot()> takeSnapshot;
+        // Removes the items under the request, to the Trash or for good, or
+        // by their tool; blocks until every item is done (background thread).
+        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, const engine::Cleaner::Request&)>
+            clean;
         // Allocated bytes at path now, 0 when nothing is there (background).
         std::function<std::int64_t(const std::string&)> sizeOfItem;
-        // Empties the user's Trash for good and says what happened (background).
-        std::function<services::TrashEmptying()> emptyTrash;
+        // The application's Trash figures: emptying goes through them, so
+        // every button that empties the Trash shares one busy flag.
+        TrashFigures* trash = nullptr;
 
-        // The real world; keptFolders is the caller's (the scan roots).
-        // takeSnapshot looks at the running processes (tests pass a fake).
-        static Backend system(std::function<std::vector<std::string>()> keptFolders,
+        // The real world: rules and trash are the application's; takeSnapshot
+        // looks at the running processes (tests pass a fake).
+        static Backend system(std::function<engine::RemovalRules()> rules, TrashFigures* trash,
                               std::function<engine::ProcessSnapshot()> takeSnapshot = {});
     };
 
@@ -162,13 +164,15 @@ public:
     // Ticks or unticks every item of the group no running program holds;
     // remembered by path, as toggle().
     void setGroup(const Group& group, bool on);
-    // Removes items (ids once) in the background: a folder that is "/", the
-    // home folder, a folder holding it or a kept folder fails untouched;
-    // the others go to the Trash (or for good with hardDelete), or are
-    // cleaned by their tool. isCleaning is true until the results are in.
+    // Removes items (ids once) in the background under the application's
+    // removal rules: a refused folder fails untouched with the reason; the
+    // others go to the Trash (or for good with hardDelete), or are cleaned
+    // by their tool; an item a running program holds is skipped.
+    // isCleaning is true until the results are in.
     void clean(const ReclaimItems& items, bool hardDelete);
-    // Empties the Trash in the background; ignored while an emptying runs.
-    // lastEmptying is stored before emptyingTrash turns false.
+    // Empties the Trash through the application's Trash figures; ignored
+    // while an emptying runs. lastEmptying is stored before emptyingTrash
+    // turns false.
     void emptyTrash();
 
     // --- the last clean-up ---
@@ -182,8 +186,8 @@ public:
 
     // The clean-up itself, on the calling thread: what clean() runs in the
     // background.
-    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimItems& items, bool hardDelete,
-                                               const std::vector<std::string>& keptFolders);
+    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimItems& items,
+                                               const engine::Cleaner::Request& request);
 
 signals:
     void ageDaysChanged();

@@ -17,11 +17,12 @@ QString text(std::string_view view) { return QString::fromUtf8(view.data(), stat
 }  // namespace
 
 PrivacyModel::Backend PrivacyModel::Backend::system(
-    std::string home, std::function<std::vector<Removal>(const std::vector<std::string>&)> trash) {
+    std::string home, std::function<engine::ProcessSnapshot()> processSnapshot,
+    std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash) {
     Backend backend;
     backend.home = std::move(home);
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
-    backend.processSnapshot = [] { return engine::ProcessSnapshot::take(); };
+    backend.processSnapshot = std::move(processSnapshot);
     backend.trash = std::move(trash);
     return backend;
 }
@@ -152,13 +153,13 @@ PrivacyModel::ClearReport PrivacyModel::clearSelected() {
         paths.insert(paths.end(), trace.paths.begin(), trace.paths.end());
     }
 
-    std::vector<Removal> removals = paths.empty() ? std::vector<Removal>() : m_backend.trash(paths);
+    std::vector<RemovalOutcome> removals = paths.empty() ? std::vector<RemovalOutcome>() : m_backend.trash(paths);
     const auto movedPath = [&](const std::string& path) {
         return std::any_of(removals.begin(), removals.end(),
-                           [&](const Removal& removal) { return removal.path == path && removal.moved; });
+                           [&](const RemovalOutcome& removal) { return removal.path == path && removal.moved(); });
     };
-    for (Removal& removal : removals) {
-        if (!removal.moved) report.failures.push_back(removal);
+    for (RemovalOutcome& removal : removals) {
+        if (!removal.moved()) report.failures.push_back(removal);
     }
 
     if (!cleared.empty()) {

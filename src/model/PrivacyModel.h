@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/ProcessSnapshot.h"
+#include "model/Removal.h"
 #include "model/BackgroundJobs.h"
 #include "model/PrivacyTraceTable.h"
 
@@ -44,18 +45,11 @@ public:
         QString id() const { return app + kind; }
     };
 
-    // What became of one location handed to the Trash.
-    struct Removal {
-        std::string path;
-        bool moved = false;
-        QString error;  // one line for the user when not moved
-    };
-
     // What clearSelected() did besides moving: the ticked traces held back
     // because their browser runs, and the locations that failed to move.
     struct ClearReport {
         std::vector<Trace> skipped;  // in traces order
-        std::vector<Removal> failures;
+        std::vector<RemovalOutcome> failures;
     };
 
     // The outside world the model works through; tests replace it.
@@ -65,13 +59,14 @@ public:
         std::function<std::int64_t(const std::string&)> sizeOfItem;
         // The programs running right now (one pass over /proc). Main thread.
         std::function<engine::ProcessSnapshot()> processSnapshot;
-        // Moves each path to the Trash; one Removal per path, in order.
-        // Main thread.
-        std::function<std::vector<Removal>(const std::vector<std::string>&)> trash;
+        // Moves each path to the Trash through the application's one
+        // removal path; one outcome per path, in order. Main thread.
+        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash;
 
-        // The real home folder, item sizes and /proc; trash as given.
-        static Backend system(std::string home,
-                              std::function<std::vector<Removal>(const std::vector<std::string>&)> trash);
+        // The real home folder and item sizes; the running programs and the
+        // trash as given.
+        static Backend system(std::string home, std::function<engine::ProcessSnapshot()> processSnapshot,
+                              std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash);
     };
 
     explicit PrivacyModel(Backend backend, QObject* parent = nullptr);

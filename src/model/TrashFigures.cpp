@@ -46,14 +46,15 @@ void TrashFigures::empty() {
     setEmptying(true);
     m_jobs.run(
         [empty = m_backend.empty, measure = m_backend.measure]() {
-            empty();
-            return measure();
+            const services::TrashEmptying emptying = empty();
+            return std::make_pair(emptying, measure());
         },
-        [this](services::TrashMeasure result) {
+        [this](std::pair<services::TrashEmptying, services::TrashMeasure> result) {
             // The measurement was taken after the emptying, later than any
             // measurement started before it was accepted.
             m_applied = ++m_ticket;
-            apply(result);
+            apply(result.second);
+            m_lastEmptying = result.first;
             setEmptying(false);
             emit emptied();
         });

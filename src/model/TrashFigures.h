@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "engine/FSNode.h"
 #include "model/BackgroundJobs.h"
@@ -29,8 +31,9 @@ public:
         // Allocated bytes in the Trash; failed when it cannot be listed. Any
         // thread.
         std::function<services::TrashMeasure()> measure;
-        // Removes every entry of the Trash for good. Any thread.
-        std::function<void()> empty;
+        // Removes every entry of the Trash for good and says what it did.
+        // Any thread.
+        std::function<services::TrashEmptying()> empty;
     };
 
     explicit TrashFigures(Backend backend, QObject* parent = nullptr);
@@ -53,8 +56,12 @@ public:
     // while no figure is known.
     void refresh();
     // Empties the Trash in the background, then measures it and emits
-    // emptied(); ignored while an emptying runs.
+    // emptied(); ignored while an emptying runs. Every button that empties
+    // the Trash comes here, so each sees the others' emptying.
     void empty();
+    // What the last finished emptying did; none before the first. Set
+    // before emptying() turns false.
+    const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
 
 signals:
     void bytesChanged();
@@ -71,6 +78,7 @@ private:
     bool m_accessible = true;
     bool m_loading = false;
     bool m_emptying = false;
+    std::optional<services::TrashEmptying> m_lastEmptying;
     quint64 m_ticket = 0;
     quint64 m_applied = 0;
     BackgroundJobs m_jobs{this};

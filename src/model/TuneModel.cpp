@@ -92,11 +92,13 @@ void TuneModel::removeSelected() {
     setSelected({});
     if (paths.empty()) return;
 
-    const std::vector<QString> failures = m_backend.moveToTrash(paths);
+    const std::vector<RemovalOutcome> outcomes = m_backend.moveToTrash(paths);
     QSet<QString> moved;
     QStringList problems;
     for (size_t i = 0; i < paths.size(); ++i) {
-        const QString failure = i < failures.size() ? failures[i] : QStringLiteral("not attempted");
+        const QString failure = i >= outcomes.size() ? QStringLiteral("not attempted")
+                                : outcomes[i].moved()  ? QString()
+                                                       : outcomes[i].message;
         if (failure.isEmpty()) {
             moved.insert(QString::fromStdString(paths[i]));
         } else {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/Removal.h"
 #include "model/BackgroundJobs.h"
 #include "model/TuneAgents.h"
 #include "services/AdminCommands.h"
@@ -54,9 +55,9 @@ public:
         std::vector<AgentFolder> folders;
         // The PATH value bare program names are looked up in.
         std::string searchPath;
-        // Moves each path to the Trash (main thread): per path, "" when it
-        // moved, else why it did not.
-        std::function<std::vector<QString>(const std::vector<std::string>&)> moveToTrash;
+        // Moves each path to the Trash through the application's one
+        // removal path (main thread): one outcome per path, in order.
+        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> moveToTrash;
 
         // This machine: /proc/meminfo, pkexec, this user's folders and PATH.
         // moveToTrash is left for the owner to connect.

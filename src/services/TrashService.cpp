@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
 #include "engine/PermanentRemover.h"
 #include "engine/Trash.h"
@@ -18,24 +19,7 @@ namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    void reset(int fd) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+using engine::Descriptor;
 
 enum class Opened { folder, missing, unreadable };
 
@@ -140,7 +124,7 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
     Descriptor info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const std::string filesPath = trash + "/files/";
     for (const auto& name : names) {
-        if (!remove(filesPath + name)) {
+        if (!remove(files.get(), name, filesPath + name)) {
             ++outcome.stayed;
             continue;
         }
@@ -166,9 +150,12 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
 }
 
 TrashEmptying emptyTrashFolder(const std::string& trash) {
-    // The remover unlinks a symbolic link as a link and never enters a folder
-    // on another device.
-    return emptyTrashFolder(trash, [](const std::string& path) { return engine::removePermanently(path).removed; });
+    // Each entry is removed relative to the files/ folder opened above, so
+    // files/ swapped for a link meanwhile changes nothing; the remover unlinks
+    // a symbolic link as a link and never enters a folder on another device.
+    return emptyTrashFolder(trash, [](int filesFd, const std::string& name, const std::string& shownPath) {
+        return engine::removeEntryAt(filesFd, name, shownPath).removed;
+    });
 }
 
 TrashMeasure measureTrash() { return measureTrashFolder(engine::homeTrashFolder()); }

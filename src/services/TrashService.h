@@ -42,8 +42,9 @@ struct TrashEmptying {
     bool failed = false;  // the Trash could not be listed; nothing was touched
 };
 
-// Removes one entry of files/ for good; true when it is gone.
-using TrashEntryRemover = std::function<bool(const std::string& path)>;
+// Removes the entry name of the open files/ folder for good (shownPath names
+// it for the user); true when it is gone.
+using TrashEntryRemover = std::function<bool(int filesFd, const std::string& name, const std::string& shownPath)>;
 
 // Removes every direct entry of files/ with everything inside it, then its
 // info/NAME.trashinfo, and finally any .trashinfo left without an entry.

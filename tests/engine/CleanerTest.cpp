@@ -63,7 +63,7 @@ private:
 
 TEST(Cleaner, EmptyListGivesNoResultsAndStartsNothing) {
     int launches = 0;
-    const auto results = Cleaner::runCleaner({}, false, [&](const ChildRequest&) {
+    const auto results = Cleaner::runCleaner({}, Cleaner::Request{false, {}, {}}, [&](const ChildRequest&) {
         ++launches;
         return ChildOutcome{};
     });
@@ -89,7 +89,7 @@ TEST(Cleaner, ExitStatusWording) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string tool = writeTool(dir / ("tool" + std::to_string(++n)), c.script);
-        const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), false);
+        const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}});
         EXPECT_EQ(result.status, c.expected) << c.script << " gave " << result.status.text;
     }
 }
@@ -98,7 +98,7 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
     Scratch dir;
     const std::string tool = writeTool(
         dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
-    const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), false);
+    const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}});
     ASSERT_EQ(result.status.kind, Kind::ranCommand);
     EXPECT_GT(result.status.text.size(), 64u * 1024u);
     EXPECT_EQ(std::count(result.status.text.begin(), result.status.text.end(), '\n'), 3000);
@@ -108,45 +108,18 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
 TEST(Cleaner, MissingToolFails) {
     Scratch dir;
     const auto item = commandItem(dir / "cache", dir / "no-such-tool", {"clean"});
-    const auto results = Cleaner::runCleaner({item}, false);
+    const auto results = Cleaner::runCleaner({item}, Cleaner::Request{false, {}, {}});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status.kind, Kind::failed);
     EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos) << results[0].status.text;
-}
-
-TEST(Cleaner, RustTargetCleanIsPinnedToTheFolderShown) {
-    Scratch dir;
-    writeFile(dir / "project/Cargo.toml", "[package]\n");
-    makeFolders(dir / "project/target/debug");
-    makeFolders(dir / "bin");
-    writeTool(dir / "bin/cargo", "printf '%s|' \"$@\"; echo; pwd; echo \"${CARGO_TARGET_DIR-unset}\"");
-    ScopedEnv path("PATH", dir / "bin" + ":/usr/bin:/bin");
-    ScopedEnv redirect("CARGO_TARGET_DIR", dir / "shared-target");
-
-    const auto item = commandItem(dir / "project/target", "/usr/bin/env", {"cargo", "clean"}, "rust_target");
-    const ChildRequest request = Cleaner::commandRequest(item.method.tool, item.method.args, item);
-    EXPECT_EQ(request.tool, "/usr/bin/env");
-    EXPECT_EQ(request.args, (std::vector<std::string>{"cargo", "clean", "--manifest-path", dir / "project/Cargo.toml",
-                                                      "--target-dir", dir / "project/target"}));
-    EXPECT_EQ(request.workingDirectory, dir / "project");
-    EXPECT_EQ(request.unsetEnvironment, std::vector<std::string>{"CARGO_TARGET_DIR"});
-    // The label the user saw stays the classifier's.
-    EXPECT_EQ(item.method.label(), "/usr/bin/env cargo clean");
-
-    const auto results = Cleaner::runCleaner({item}, true);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status,
-              Cleaner::Status::ranCommand("clean|--manifest-path|" + dir / "project/Cargo.toml" + "|--target-dir|" +
-                                          dir / "project/target" + "|\n" + dir / "project" + "\nunset\n"));
-    // Only the tool touches the folder.
-    EXPECT_TRUE(exists(dir / "project/target/debug"));
 }
 
 TEST(Cleaner, OtherCommandsRunWithTheirOwnArgumentsOnly) {
     const auto item = commandItem("/home/u/.npm/_cacache", "/usr/bin/env", {"npm", "cache", "clean", "--force"});
     const ChildRequest request = Cleaner::commandRequest(item.method.tool, item.method.args, item);
     EXPECT_EQ(request.args, item.method.args);
-    EXPECT_TRUE(request.workingDirectory.empty());
+    // Never a scanned folder: a project's .npmrc there would redirect it.
+    EXPECT_EQ(request.workingDirectory, "/");
     EXPECT_TRUE(request.unsetEnvironment.empty());
 }
 
@@ -163,7 +136,7 @@ TEST(Cleaner, TwentyItemsGiveTwentyResults) {
             items.push_back(trashItem(path));
         }
     }
-    const auto results = Cleaner::runCleaner(items, false);
+    const auto results = Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}});
     ASSERT_EQ(results.size(), 20u);
     std::set<std::string> ids;
     for (const auto& result : results) {
@@ -185,12 +158,12 @@ TEST(Cleaner, TrashMovesToTheTrashAndHardDeleteDoesNot) {
     const std::string name = "moved-" + dir.path().substr(dir.path().rfind('-') + 1);
     writeFile(dir / name + "/file", "keep me");
     writeFile(dir / "gone/file", "drop me");
-    const auto trashed = Cleaner::runCleaner({trashItem(dir / name)}, false);
+    const auto trashed = Cleaner::runCleaner({trashItem(dir / name)}, Cleaner::Request{false, {}, {}});
     ASSERT_EQ(trashed.size(), 1u);
     EXPECT_EQ(trashed[0].status, Cleaner::Status::trashed());
     EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name + "/file"), "keep me");
 
-    const auto deleted = Cleaner::runCleaner({trashItem(dir / "gone")}, true);
+    const auto deleted = Cleaner::runCleaner({trashItem(dir / "gone")}, Cleaner::Request{true, {}, {}});
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0].status, Cleaner::Status::trashed());
     EXPECT_FALSE(exists(dir / "gone"));
@@ -201,7 +174,7 @@ TEST(Cleaner, HardDeleteStillRunsCommands) {
     Scratch dir;
     makeFolders(dir / "store");
     const std::string tool = writeTool(dir / "tool", "echo pruned");
-    const auto results = Cleaner::runCleaner({commandItem(dir / "store", tool, {})}, true);
+    const auto results = Cleaner::runCleaner({commandItem(dir / "store", tool, {})}, Cleaner::Request{true, {}, {}});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status, Cleaner::Status::ranCommand("pruned\n"));
     EXPECT_TRUE(exists(dir / "store"));
@@ -210,7 +183,7 @@ TEST(Cleaner, HardDeleteStillRunsCommands) {
 TEST(Cleaner, MissingFolderFailsWithAReason) {
     Scratch dir;
     for (const bool hardDelete : {false, true}) {
-        const auto results = Cleaner::runCleaner({trashItem(dir / "vanished")}, hardDelete);
+        const auto results = Cleaner::runCleaner({trashItem(dir / "vanished")}, Cleaner::Request{hardDelete, {}, {}});
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].status.kind, Kind::failed);
         EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos)
@@ -224,7 +197,7 @@ TEST(Cleaner, SameIdTwiceIsCleanedOnce) {
     Reclaimable first = trashItem(dir / "twice");
     Reclaimable second = first;
     second.size = 999;  // the same item by id
-    const auto results = Cleaner::runCleaner({first, second}, true);
+    const auto results = Cleaner::runCleaner({first, second}, Cleaner::Request{true, {}, {}});
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status, Cleaner::Status::trashed());
     EXPECT_EQ(results[0].item.size, first.size);
@@ -236,7 +209,7 @@ TEST(Cleaner, SameCommandForTwoItemsRunsOnce) {
     const auto a = commandItem(dir / "Library/pnpm", tool, {"store", "prune"}, "pnpm_store");
     const auto b = commandItem(dir / ".local/share/pnpm/store", tool, {"store", "prune"}, "pnpm_store");
     const auto c = commandItem(dir / "other", tool, {"store", "prune", "--other"}, "pnpm_store");
-    const auto results = Cleaner::runCleaner({a, b, c}, false);
+    const auto results = Cleaner::runCleaner({a, b, c}, Cleaner::Request{false, {}, {}});
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(readFile(dir / "count"), "run\nrun\n");
     EXPECT_EQ(resultFor(results, a.id).status, Cleaner::Status::ranCommand("pruned\n"));
@@ -251,7 +224,7 @@ TEST(Cleaner, ConcurrencyIsBoundedByTheMachine) {
     std::mutex threadsLock;
     std::vector<Reclaimable> items;
     for (int i = 0; i < 64; ++i) items.push_back(commandItem("/x/" + std::to_string(i), "/fake", {std::to_string(i)}));
-    const auto results = Cleaner::runCleaner(items, false, [&](const ChildRequest&) {
+    const auto results = Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}}, [&](const ChildRequest&) {
         const int now = ++running;
         int seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
@@ -291,7 +264,4 @@ TEST(Cleaner, RunningConflict) {
     EXPECT_EQ(Cleaner::runningConflict(trashItem("/home/u/Code/x", "no_such_category"), running), std::nullopt);
     const auto workspace = trashItem("/home/u/.config/Cursor/User/workspaceStorage", "electron_workspace");
     EXPECT_EQ(Cleaner::runningConflict(workspace, running), std::optional<std::string>("Cursor"));
-    // The live form reads this very test process among the running programs.
-    EXPECT_EQ(Cleaner::runningConflict(trashItem("/x/tolm_engine_tests/y", "electron_cache")),
-              std::optional<std::string>("tolm_engine_tests"));
 }

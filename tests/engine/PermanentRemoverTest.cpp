@@ -1,5 +1,7 @@
 #include "engine/PermanentRemover.h"
 
+#include "engine/SafeRemoval.h"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -60,9 +62,8 @@ TEST(PermanentRemover, RefusesRootHomeAndRelativePaths) {
     const std::string parentOfHome = home.substr(0, home.rfind('/'));
     for (const std::string& path : {std::string("/"), std::string(""), std::string("relative/path"), home, home + "/",
                                     parentOfHome, home + "/..", home + "/."}) {
-        const RemovalReport report = removePermanently(path);
-        EXPECT_FALSE(report.removed) << path;
-        EXPECT_EQ(report.failures.size(), 1u) << path;
+        const RemovalOutcome outcome = removeItem(path, RemovalMode::permanent, {});
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << path;
     }
     EXPECT_TRUE(exists(home));
 }
@@ -77,7 +78,7 @@ TEST(PermanentRemover, DeepTreeBeyondTheOpenFolderBound) {
     }
     makeFolders(deepest);
     // A bound of 3 forces the walk to close and reopen folders on the way up.
-    const RemovalReport report = removePermanently(dir / "item", RemovalOptions{3, {}});
+    const RemovalReport report = removePermanently(dir / "item", RemovalOptions{3});
     EXPECT_TRUE(report.removed);
     EXPECT_FALSE(exists(dir / "item"));
 }

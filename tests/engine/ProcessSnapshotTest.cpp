@@ -52,8 +52,15 @@ TEST(ProcessSnapshot, MissingProcGivesNothing) {
     EXPECT_FALSE(ProcessSnapshot::take(dir / "none").isRunning("anything"));
 }
 
-TEST(ProcessSnapshot, LiveProcHoldsThisTest) {
-    const ProcessSnapshot snapshot = ProcessSnapshot::take();
+// The kernel's own entry for this test process, and nothing else of the
+// machine's: a tree whose one process is this one.
+TEST(ProcessSnapshot, TheKernelsEntryOfThisProcessReads) {
+    Scratch dir;
+    makeFolders(dir / "proc");
+    const std::string pid = std::to_string(getpid());
+    ASSERT_EQ(symlink(("/proc/" + pid).c_str(), (dir / "proc/" + pid).c_str()), 0);
+    const ProcessSnapshot snapshot = ProcessSnapshot::take(dir / "proc");
+    ASSERT_EQ(snapshot.processes().size(), 1u);
     const auto names = snapshot.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tes"), names.end());  // comm keeps 15 bytes
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tests"), names.end());

@@ -155,7 +155,7 @@ TEST(ReclaimClassifier, RustTargetNeedsItsManifest) {
     const auto items = tree.collect(dir.path());
     ASSERT_EQ(paths(items), (std::vector<std::string>{dir / "rust/target", dir / "plain/target/node_modules"}));
     EXPECT_EQ(items[0].categoryID, "rust_target");
-    EXPECT_EQ(items[0].method.label(), "/usr/bin/env cargo clean");
+    EXPECT_EQ(items[0].method.label(), "Trash");  // moved like any folder: no tool of the project runs
     EXPECT_EQ(items[0].lastModified, rustTarget->parent.lock()->lastModified);
     EXPECT_EQ(tree.at(dir / "plain/target")->reclaimCategory, nullptr);
 }

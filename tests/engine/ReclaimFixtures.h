@@ -11,9 +11,24 @@
 #include <string>
 
 #include "engine/PermanentRemover.h"
+#include "engine/ResolvedItem.h"
 #include "support/TempHome.h"
 
 namespace tolm::test {
+
+// The permanent remover alone, past the removal rules, for the remover's
+// own cases and for clearing a test's scratch folder.
+inline tolm::engine::RemovalReport removePermanently(const std::string& path,
+                                                     const tolm::engine::RemovalOptions& options = {}) {
+    tolm::engine::ResolvedItem item;
+    const tolm::engine::ResolveStatus status = tolm::engine::resolveItem(path, {tempHome()}, item);
+    if (!status.resolved()) {
+        tolm::engine::RemovalReport report;
+        report.failures.push_back({path, status.error});
+        return report;
+    }
+    return tolm::engine::removeResolved(item, options);
+}
 
 // A fresh folder below the temp home, removed (with our own remover) at the end.
 class Scratch {
@@ -23,7 +38,7 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         m_path = pattern;
     }
-    ~Scratch() { tolm::engine::removePermanently(m_path); }
+    ~Scratch() { removePermanently(m_path); }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 

@@ -1,5 +1,7 @@
 #include "engine/Trash.h"
 
+#include "engine/SafeRemoval.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,8 +53,8 @@ TEST(Trash, MovesIntoFilesWithAnExclusiveTrashInfo) {
     Scratch dir;
     const std::string item = dir / "Some Folder";
     writeFile(item + "/inside", "content");
-    const TrashOutcome outcome = moveToTrash(item);
-    ASSERT_TRUE(outcome.trashed) << outcome.description;
+    const RemovalOutcome outcome = removeItem(item, RemovalMode::trash, {});
+    ASSERT_TRUE(outcome.removed()) << outcome.message;
     const std::string trash = homeTrashFolder();
     EXPECT_FALSE(exists(item));
     EXPECT_EQ(readFile(trash + "/files/" + outcome.trashedPath.substr(trash.size() + 7) + "/inside"), "content");
@@ -73,10 +75,10 @@ TEST(Trash, SameNameTwiceKeepsBoth) {
     Scratch dir;
     writeFile(dir / "one/report.txt", "first");
     writeFile(dir / "two/report.txt", "second");
-    const TrashOutcome first = moveToTrash(dir / "one/report.txt");
-    const TrashOutcome second = moveToTrash(dir / "two/report.txt");
-    ASSERT_TRUE(first.trashed);
-    ASSERT_TRUE(second.trashed);
+    const RemovalOutcome first = removeItem(dir / "one/report.txt", RemovalMode::trash, {});
+    const RemovalOutcome second = removeItem(dir / "two/report.txt", RemovalMode::trash, {});
+    ASSERT_TRUE(first.removed());
+    ASSERT_TRUE(second.removed());
     EXPECT_NE(first.trashedPath, second.trashedPath);
     EXPECT_EQ(readFile(first.trashedPath), "first");
     EXPECT_EQ(readFile(second.trashedPath), "second");
@@ -89,8 +91,8 @@ TEST(Trash, AStrayEntryInFilesIsNeverReplaced) {
     const std::string name = "stray-" + dir.path().substr(dir.path().rfind('-') + 1);
     writeFile(homeTrashFolder() + "/files/" + name, "already there");
     writeFile(dir / name, "new");
-    const TrashOutcome outcome = moveToTrash(dir / name);
-    ASSERT_TRUE(outcome.trashed);
+    const RemovalOutcome outcome = removeItem(dir / name, RemovalMode::trash, {});
+    ASSERT_TRUE(outcome.removed());
     EXPECT_NE(outcome.trashedPath, homeTrashFolder() + "/files/" + name);
     EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name), "already there");
     EXPECT_EQ(readFile(outcome.trashedPath), "new");
@@ -100,8 +102,8 @@ TEST(Trash, SymbolicLinkIsTrashedAsALink) {
     Scratch dir;
     writeFile(dir / "target/file", "kept");
     symlink((dir / "target").c_str(), (dir / "link").c_str());
-    const TrashOutcome outcome = moveToTrash(dir / "link");
-    ASSERT_TRUE(outcome.trashed);
+    const RemovalOutcome outcome = removeItem(dir / "link", RemovalMode::trash, {});
+    ASSERT_TRUE(outcome.removed());
     EXPECT_TRUE(exists(dir / "target/file"));
     struct stat st;
     ASSERT_EQ(lstat(outcome.trashedPath.c_str(), &st), 0);
@@ -110,12 +112,12 @@ TEST(Trash, SymbolicLinkIsTrashedAsALink) {
 
 TEST(Trash, MissingItemAndHomeFail) {
     Scratch dir;
-    const TrashOutcome missing = moveToTrash(dir / "nothing-here");
-    EXPECT_FALSE(missing.trashed);
+    const RemovalOutcome missing = removeItem(dir / "nothing-here", RemovalMode::trash, {});
+    EXPECT_FALSE(missing.removed());
     EXPECT_EQ(missing.error, ENOENT);
-    EXPECT_FALSE(missing.description.empty());
-    EXPECT_FALSE(moveToTrash(std::getenv("HOME")).trashed);
-    EXPECT_FALSE(moveToTrash("/").trashed);
+    EXPECT_FALSE(missing.message.empty());
+    EXPECT_FALSE(removeItem(std::getenv("HOME"), RemovalMode::trash, {}).removed());
+    EXPECT_FALSE(removeItem("/", RemovalMode::trash, {}).removed());
 }
 
 // Debian's trash-cli must see what we trashed, with the original paths, and
@@ -127,8 +129,8 @@ TEST(Trash, TrashCliListsAndRestores) {
     Scratch dir;
     writeFile(dir / "a/cli-item", "first");
     writeFile(dir / "b/cli-item", "second");
-    ASSERT_TRUE(moveToTrash(dir / "a/cli-item").trashed);
-    ASSERT_TRUE(moveToTrash(dir / "b/cli-item").trashed);
+    ASSERT_TRUE(removeItem(dir / "a/cli-item", RemovalMode::trash, {}).removed());
+    ASSERT_TRUE(removeItem(dir / "b/cli-item", RemovalMode::trash, {}).removed());
 
     const ChildOutcome listed = runChild({list, {}, {}, {}, {}});
     ASSERT_EQ(listed.exitStatus, 0) << listed.output;
@@ -173,10 +175,10 @@ TEST(Trash, HomeVolumeNeverFallsBackToAVolumeTrash) {
     const std::string volumeTrash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
     const bool volumeTrashExisted = exists(volumeTrash);
 
-    const TrashOutcome outcome = moveToTrash(dir / "item.txt");
-    EXPECT_FALSE(outcome.trashed);
+    const RemovalOutcome outcome = removeItem(dir / "item.txt", RemovalMode::trash, {});
+    EXPECT_FALSE(outcome.removed());
     EXPECT_NE(outcome.error, 0);
-    EXPECT_FALSE(outcome.description.empty());
+    EXPECT_FALSE(outcome.message.empty());
     EXPECT_TRUE(exists(dir / "item.txt"));
     EXPECT_EQ(exists(volumeTrash), volumeTrashExisted) << volumeTrash;
     EXPECT_FALSE(exists(volumeTrash + "/files/item.txt"));

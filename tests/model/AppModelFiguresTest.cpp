@@ -398,6 +398,7 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
     backend.emptyTrashFolder = [&] {
         ++empties;
         gate.wait();
+        return services::TrashEmptying{};
     };
     backend.measureTrash = [] { return services::TrashMeasure{0, false}; };
     backend.readVolumeInfo = [&](const std::string& path) {

@@ -88,11 +88,11 @@ struct Fake {
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuse.count(path)) {
-                return AppsModel::MoveResult{
-                    false, QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+                return RemovalOutcome{path, RemovalOutcome::Result::failed,
+                                      QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
             }
             moved.push_back(path);
-            return AppsModel::MoveResult{true, {}};
+            return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
         };
         return b;
     }
@@ -325,8 +325,7 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         std::vector<std::string> order;
         AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
             order.push_back(path);
-            const auto outcome = engine::moveToTrash(path);
-            return AppsModel::MoveResult{outcome.trashed, QString::fromStdString(outcome.description)};
+            return outcomeFrom(engine::removeItem(path, RemovalMode::trash, {}));
         });
         backend.places = [&] { return home.places(); };
         AppsModel model(backend);

@@ -60,14 +60,12 @@ struct FakeWorld {
             }
             return conflicts;
         };
-        b.keptFolders = [this] { return kept; };
-        b.refusal = [](const std::string& path, const std::vector<std::string>& keptFolders) {
-            for (const auto& folder : keptFolders) {
-                if (folder == path) return EPERM;
-            }
-            return 0;
+        b.rules = [this] {
+            tolm::engine::RemovalRules rules;
+            rules.scanRoots = kept;
+            return rules;
         };
-        b.clean = [this](const ReclaimItems& items, bool) {
+        b.clean = [this](const ReclaimItems& items, const tolm::engine::Cleaner::Request& request) {
             while (!release) std::this_thread::yield();
             std::lock_guard guard(lock);
             cleanerThread = std::this_thread::get_id();
@@ -75,8 +73,14 @@ struct FakeWorld {
             std::vector<tolm::engine::Cleaner::Result> results;
             for (const Reclaimable& r : items) {
                 ids.push_back(r.id);
+                const auto& roots = request.rules.scanRoots;
+                if (std::find(roots.begin(), roots.end(), r.path) != roots.end()) {
+                    results.push_back({r.id, r, Status::failed("A folder the survey starts from is never moved."), 0});
+                    continue;
+                }
                 const auto it = statusOf.find(r.id);
-                results.push_back({r.id, r, it == statusOf.end() ? Status::trashed() : it->second});
+                const Status status = it == statusOf.end() ? Status::trashed() : it->second;
+                results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
             }
             cleanedBatches.push_back(ids);
             cleaned = true;
@@ -88,10 +92,11 @@ struct FakeWorld {
             const auto it = table.find(path);
             return it == table.end() ? std::int64_t{0} : it->second;
         };
-        b.emptyTrash = [this] { return emptying; };
+        b.trash = &trash;
         return b;
     }
     tolm::services::TrashEmptying emptying{3, 1, false};
+    tolm::model::TrashFigures trash{{[] { return tolm::services::TrashMeasure{}; }, [this] { return emptying; }}};
 };
 
 std::vector<std::string> ids(const ReclaimItems& items) {
@@ -394,9 +399,9 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     EXPECT_EQ(results.count(), 1);
     EXPECT_NE(world.cleanerThread, std::this_thread::get_id());
 
-    // The kept folder never reached the Cleaner and failed untouched.
+    // The Cleaner got the rules and refused the kept folder, untouched.
     ASSERT_EQ(world.cleanedBatches.size(), 1u);
-    EXPECT_EQ(world.cleanedBatches[0].size(), 5u);
+    EXPECT_EQ(world.cleanedBatches[0].size(), 6u);
     ASSERT_EQ(model.lastResults().size(), 6u);
     std::map<std::string, DevCleanupModel::CleanResult> byID;
     for (const auto& entry : model.lastResults()) byID[entry.result.id] = entry;
@@ -466,28 +471,23 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     const std::string root = home + "/work";
     std::filesystem::create_directories(root + "/app/node_modules");
     std::filesystem::create_directory_symlink(root, home + "/work-link");
-    auto backend = DevCleanupModel::Backend::system([] { return std::vector<std::string>{}; });
-    std::vector<std::string> handed;
-    backend.clean = [&](const ReclaimItems& items, bool) {
-        std::vector<tolm::engine::Cleaner::Result> results;
-        for (const auto& r : items) {
-            handed.push_back(r.id);
-            results.push_back({r.id, r, Status::trashed()});
-        }
-        return results;
-    };
+    const auto backend = DevCleanupModel::Backend::system([] { return tolm::engine::RemovalRules{}; }, nullptr,
+                                                          [] { return tolm::engine::ProcessSnapshot(); });
     const ReclaimItems items{
         item(home, 1, "node_modules", ReclaimSafety::regenerates),
         item(root, 1, "node_modules", ReclaimSafety::regenerates),  // the scan root, kept by another spelling
         item(home + "/work/../work/app/..", 1, "node_modules", ReclaimSafety::regenerates),
         item(root + "/app/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
     };
-    const auto results = DevCleanupModel::runCleanup(backend, items, false, {home + "/work-link"});
-    EXPECT_EQ(handed, std::vector<std::string>{root + "/app/node_modules"});
+    tolm::engine::Cleaner::Request request;
+    request.rules.scanRoots = {home + "/work-link"};
+    const auto results = DevCleanupModel::runCleanup(backend, items, request);
     ASSERT_EQ(results.size(), 4u);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(results[i].result.status.kind, Status::Kind::failed) << results[i].result.id;
-        EXPECT_EQ(results[i].freedBytes, 0);
+    for (const auto& entry : results) {
+        const bool allowed = entry.result.id == root + "/app/node_modules";
+        EXPECT_EQ(entry.result.status.kind, allowed ? Status::Kind::trashed : Status::Kind::failed) << entry.result.id;
+        if (!allowed) EXPECT_EQ(entry.freedBytes, 0);
     }
-    EXPECT_TRUE(std::filesystem::exists(root + "/app/node_modules"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/app/node_modules"));
+    EXPECT_TRUE(std::filesystem::exists(root + "/app"));
 }

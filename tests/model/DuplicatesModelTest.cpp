@@ -26,7 +26,6 @@ using ::testing::IsEmpty;
 using tolm::engine::CancelFlag;
 using tolm::engine::CopyState;
 using tolm::engine::DuplicateCopy;
-using tolm::engine::TrashOutcome;
 
 namespace {
 
@@ -69,13 +68,18 @@ DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr
     DuplicatesModel::Backend backend =
         DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
             const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
-            return tolm::model::moveEachToTrash(paths, rules, [failing](const std::string& path) {
-                if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
-                    return TrashOutcome{
-                        false, EACCES, "Couldn't move " + path + " to the Trash: Permission denied", {}, {}};
-                }
-                return tolm::engine::moveToTrash(path);
-            });
+            return tolm::model::removeEach(
+                paths, tolm::model::RemovalMode::trash, rules,
+                [failing](const std::string& path, tolm::model::RemovalMode mode, const tolm::model::RemovalRules& r) {
+                    if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
+                        tolm::engine::RemovalOutcome outcome;
+                        outcome.path = path;
+                        outcome.error = EACCES;
+                        outcome.message = "Couldn't move " + path + " to the Trash: Permission denied";
+                        return outcome;
+                    }
+                    return tolm::engine::removeItem(path, mode, r);
+                });
         });
     backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
         tolm::engine::DuplicateSearch search;

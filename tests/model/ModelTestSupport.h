@@ -57,14 +57,17 @@ inline AppModel::Backend inertBackend() {
     AppModel::Backend backend;
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
     backend.measureTrash = [] { return services::TrashMeasure{}; };
-    backend.emptyTrashFolder = [] {};
-    backend.moveToTrash = [](const std::string&) {
-        engine::TrashOutcome outcome;
-        outcome.trashed = true;
+    backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
+    backend.remove = [](const std::string& path, RemovalMode, const RemovalRules&) {
+        engine::RemovalOutcome outcome;
+        outcome.path = path;
+        outcome.result = engine::RemovalOutcome::Result::removed;
         return outcome;
     };
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
-    backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
+    backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
+        return std::vector<engine::Cleaner::Result>();
+    };
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     return backend;
 }
 

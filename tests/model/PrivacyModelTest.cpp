@@ -79,15 +79,14 @@ protected:
             return engine::ProcessSnapshot(std::move(entries));
         };
         b.trash = [this](const std::vector<std::string>& paths) {
-            std::vector<PrivacyModel::Removal> removals;
+            std::vector<RemovalOutcome> removals;
             for (const std::string& path : paths) {
                 m_handed.push_back(path);
                 if (m_failing.contains(path)) {
-                    removals.push_back({path, false, "Permission denied"});
+                    removals.push_back({path, RemovalOutcome::Result::failed, "Permission denied"});
                     continue;
                 }
-                const engine::TrashOutcome outcome = engine::moveToTrash(path);
-                removals.push_back({path, outcome.trashed, QString::fromStdString(outcome.description)});
+                removals.push_back(outcomeFrom(engine::removeItem(path, RemovalMode::trash, {})));
             }
             return removals;
         };
@@ -296,7 +295,7 @@ TEST_F(PrivacyModelTest, AFailedMoveKeepsItsTraceWithWhatIsLeft) {
 
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].path, at("/.config/google-chrome/Default/Cache"));
-    EXPECT_EQ(report.failures[0].error, "Permission denied");
+    EXPECT_EQ(report.failures[0].message, "Permission denied");
     ASSERT_EQ(ids(model), std::vector<QString>{"ChromeCaches"});
     const auto& kept = model.traces()[0];
     EXPECT_EQ(kept.paths, std::vector<std::string>{at("/.config/google-chrome/Default/Cache")});

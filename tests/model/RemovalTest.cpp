@@ -33,14 +33,16 @@ struct FakeMover {
 
     AppModel::Backend backend() {
         AppModel::Backend backend = inertBackend();
-        backend.moveToTrash = [this](const std::string& path) {
+        backend.remove = [this](const std::string& path, RemovalMode, const RemovalRules&) {
             std::lock_guard guard(lock);
             asked.push_back(path);
-            engine::TrashOutcome outcome;
-            outcome.trashed = std::find(failing.begin(), failing.end(), path) == failing.end();
-            if (!outcome.trashed) {
+            engine::RemovalOutcome outcome;
+            outcome.path = path;
+            const bool fails = std::find(failing.begin(), failing.end(), path) != failing.end();
+            outcome.result = fails ? engine::RemovalOutcome::Result::failed : engine::RemovalOutcome::Result::removed;
+            if (fails) {
                 outcome.error = EIO;
-                outcome.description = "Couldn't move " + path + " to the Trash: Input/output error";
+                outcome.message = "Couldn't move " + path + " to the Trash: Input/output error";
             }
             return outcome;
         };
@@ -90,7 +92,7 @@ TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
         {"/media/usb/.Trash-x/files", std::nullopt},
         {"/media/usb/.Trash/notes", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(removalRefusal(c.path, rules), c.refusal) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(model::removalRefusal(c.path, rules), c.refusal) << c.path;
 }
 
 TEST_F(Removal, SpellingsOnlyTheFileSystemKnowsAreRefusedByIdentity) {
@@ -109,7 +111,7 @@ TEST_F(Removal, SpellingsOnlyTheFileSystemKnowsAreRefusedByIdentity) {
         {(home / "Documents").string(), false},
         {link.string(), false},  // the link itself may go: it is moved as a link
     };
-    for (const auto& c : cases) EXPECT_EQ(removalRefusal(c.path, rules).has_value(), c.refused) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(model::removalRefusal(c.path, rules).has_value(), c.refused) << c.path;
     fs::remove(link);
 }
 
@@ -251,4 +253,77 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
         app.apps()->message(),
         QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
                                dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
+}
+
+TEST(RemovalMessage, APercentSignInANameStaysText) {
+    const std::vector<RemovalOutcome> outcomes = {
+        {"/x/50%2 off.pdf", Result::failed, "Couldn't move /x/50%2 off.pdf to the Trash: Input/output error"},
+        {"/x/b", Result::failed, "b"},
+        {"/x/c", Result::refused, "c"},
+    };
+    EXPECT_EQ(removalMessage(outcomes), "Couldn't move /x/50%2 off.pdf to the Trash: Input/output error (and 2 more)");
+}
+
+// Every way a screen removes through the application model, on the real
+// file system: the protected targets are refused and nothing moves.
+TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
+    namespace fs = std::filesystem;
+    const std::string home = tolm::test::tempHome();
+    const std::string root = home + "/.cache/yarn";
+    fs::create_directories(root + "/v6");
+    fs::create_directories(engine::homeTrashFolder() + "/files/__pycache__");
+    fs::create_directories(home + "/p2/node_modules");
+    fs::create_directories(dataHome() + "/elsewhere/node_modules");
+    const std::string spelledTrash = dataHome() + "/data-link";
+    fs::create_directory_symlink(dataHome(), spelledTrash);
+    const std::vector<std::string> targets = {
+        "/",
+        home,
+        fs::path(home).parent_path().string(),
+        root,
+        engine::homeTrashFolder() + "/files/__pycache__",
+        spelledTrash + "/Trash/files/__pycache__",
+        home + "/p2/node_modules",
+    };
+    // The survey listed ~/p2/node_modules; then ~/p2 became a link.
+    fs::remove_all(home + "/p2");
+    fs::create_directory_symlink(dataHome() + "/elsewhere", home + "/p2");
+
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    AppModel app(backend);
+    app.setScanRoots({root});
+    const auto unchanged = [&] {
+        return fs::exists(root + "/v6") && fs::exists(engine::homeTrashFolder() + "/files/__pycache__") &&
+               fs::exists(dataHome() + "/elsewhere/node_modules");
+    };
+
+    for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
+        for (const RemovalOutcome& outcome : app.remove(targets, mode)) {
+            EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
+            EXPECT_FALSE(outcome.message.isEmpty()) << outcome.path;
+        }
+        std::vector<RemovalOutcome> background;
+        QObject receiver;
+        app.removeInBackground(targets, mode, &receiver, [&](std::vector<RemovalOutcome> o) { background = o; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !background.empty(); }, 10'000));
+        for (const RemovalOutcome& outcome : background) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
+    }
+    EXPECT_TRUE(unchanged());
+
+    // The quick clean-up (the tray's and Health's) obeys the same rules.
+    std::vector<engine::Reclaimable> items;
+    for (const std::string& path : targets) items.push_back(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe));
+    app.setReclaimables(items);
+    app.setScanPhase(AppModel::ScanPhase::finished);
+    std::optional<AppModel::QuickCleanOutcome> outcome;
+    QObject receiver;
+    app.quickClean(&receiver, [&](const AppModel::QuickCleanOutcome& o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
+    EXPECT_EQ(outcome->cleaned, 0);
+    EXPECT_EQ(outcome->failed, static_cast<int>(targets.size()));
+    EXPECT_FALSE(outcome->message.isEmpty());
+    app.cancelScan();
+    EXPECT_TRUE(unchanged());
 }

@@ -272,7 +272,10 @@ TEST_F(SurveyRunTest, QuickCleanMovesSafeItemsToTheTrashAndSurveysAgain) {
 TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     std::atomic<int> cleans{0};
     auto backend = inertBackend();
-    backend.cleanItems = [&](const std::vector<engine::Reclaimable>&) { ++cleans; };
+    backend.cleanItems = [&](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
+        ++cleans;
+        return std::vector<engine::Cleaner::Result>();
+    };
     {
         AppModel model(backend);
         model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
@@ -287,22 +290,38 @@ TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     EXPECT_EQ(cleans.load(), 0);
 }
 
-TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
+TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgnoresASecondCall) {
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
     std::vector<std::vector<std::string>> calls;
+    std::vector<engine::Cleaner::Request> requests;
+    std::atomic<int> snapshots{0};
+    std::atomic<bool> snapshotOnMainThread{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
     std::mutex lock;
     auto backend = inertBackend();
-    backend.cleanItems = [&](const std::vector<engine::Reclaimable>& items) {
+    backend.takeSnapshot = [&] {
+        ++snapshots;
+        if (std::this_thread::get_id() == mainThread) snapshotOnMainThread = true;
+        return engine::ProcessSnapshot({{10, "code", "code"}});
+    };
+    backend.cleanItems = [&](const std::vector<engine::Reclaimable>& items, const engine::Cleaner::Request& request) {
+        std::vector<engine::Cleaner::Result> results;
         {
             std::lock_guard guard(lock);
             calls.emplace_back();
-            for (const auto& i : items) calls.back().push_back(i.path);
+            requests.push_back(request);
+            for (const auto& i : items) {
+                calls.back().push_back(i.path);
+                const auto program = engine::Cleaner::runningConflict(i, request.runningNames);
+                results.push_back({i.id, i,
+                                   program ? engine::Cleaner::Status::skipped(*program + " is running")
+                                           : engine::Cleaner::Status::trashed(),
+                                   program ? 0 : i.size});
+            }
         }
         gate.wait();
-    };
-    backend.runningConflict = [](const engine::Reclaimable& i) {
-        return i.path.find("/Code/") != std::string::npos ? std::string("Code") : std::string();
+        return results;
     };
     auto model = std::make_unique<AppModel>(backend);
     const fs::path empty = fs::path(dataHome()) / "empty";
@@ -311,7 +330,9 @@ TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
     model->setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
                             item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
     QSignalSpy done(model.get(), &AppModel::quickCleanDone);
-    model->quickClean();
+    std::optional<AppModel::QuickCleanOutcome> shown;
+    QObject receiver;
+    model->quickClean(&receiver, [&](const AppModel::QuickCleanOutcome& outcome) { shown = outcome; });
     model->quickClean();
     release.set_value();
     ASSERT_TRUE(done.wait(kWait));
@@ -320,5 +341,17 @@ TEST_F(SurveyRunTest, QuickCleanSkipsRunningApplicationsAndIgnoresASecondCall) {
     EXPECT_EQ(done.count(), 1);
     model.reset();  // waits for every job it started: a second clean would have run
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], std::vector<std::string>{"/h/p/__pycache__"});
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"/h/.config/Code/Cache", "/h/p/__pycache__"}));
+    EXPECT_EQ(snapshots.load(), 1);
+    EXPECT_FALSE(snapshotOnMainThread.load());
+    // The application's rules go with the items: the scan roots are kept.
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(requests[0].hardDelete);
+    EXPECT_NE(std::find(requests[0].rules.scanRoots.begin(), requests[0].rules.scanRoots.end(), empty.string()),
+              requests[0].rules.scanRoots.end());
+    // The place that started it hears what happened.
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->cleaned, 1);
+    EXPECT_EQ(shown->heldBack, 1);
+    EXPECT_EQ(shown->freedBytes, 5);
 }

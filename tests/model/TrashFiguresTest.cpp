@@ -25,6 +25,7 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
                           [&] {
                               ++emptied;
                               bytes = 0;
+                              return services::TrashEmptying{4, 1, false};
                           }});
     figures.refresh();
     EXPECT_TRUE(figures.loading());  // nothing known yet
@@ -40,6 +41,10 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     EXPECT_EQ(figures.bytes(), 0);
     EXPECT_FALSE(figures.emptying());
     EXPECT_TRUE(figures.accessible());
+    // What the emptying did is kept for whichever screen started it.
+    ASSERT_TRUE(figures.lastEmptying().has_value());
+    EXPECT_EQ(figures.lastEmptying()->removed, 4);
+    EXPECT_EQ(figures.lastEmptying()->stayed, 1);
 }
 
 TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
@@ -48,7 +53,7 @@ TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
                               ++measured;
                               return services::TrashMeasure{0, true};
                           },
-                          [] {}});
+                          [] { return services::TrashEmptying{}; }});
     const std::string trash = engine::homeTrashFolder();
     auto root = makeRoot();
     auto scanRoot = addNode(root, trash, 500);

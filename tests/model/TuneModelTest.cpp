@@ -64,17 +64,17 @@ struct Fixture {
                            {systemd(), AgentFolderKind::systemServices}};
         backend.searchPath = tree.root() + "/bin";
         backend.moveToTrash = [this](const std::vector<std::string>& paths) {
-            std::vector<QString> failures;
+            std::vector<tolm::model::RemovalOutcome> outcomes;
             for (const std::string& path : paths) {
                 if (std::find(refuse.begin(), refuse.end(), path) != refuse.end()) {
-                    failures.push_back(QStringLiteral("Permission denied"));
+                    outcomes.push_back({path, tolm::model::RemovalOutcome::Result::failed, QStringLiteral("Permission denied")});
                 } else {
                     trashed.push_back(path);
                     std::filesystem::remove(path);
-                    failures.push_back({});
+                    outcomes.push_back({path, tolm::model::RemovalOutcome::Result::moved, {}});
                 }
             }
-            return failures;
+            return outcomes;
         };
         return backend;
     }

@@ -52,9 +52,9 @@ protected:
         FreshDataHome::SetUp();
         auto backend = model::test::inertBackend();
         // The real move, inside this test's data folder, seen on its way.
-        backend.moveToTrash = [this](const std::string& path) {
+        backend.remove = [this](const std::string& path, model::RemovalMode mode, const model::RemovalRules& rules) {
             m_moved.push_back(path);
-            return engine::moveToTrash(path);
+            return engine::removeItem(path, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(std::move(backend));
     }

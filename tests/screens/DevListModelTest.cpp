@@ -35,9 +35,9 @@ DevCleanupModel::Backend backend(std::vector<std::string>* running) {
         }
         return out;
     };
-    b.keptFolders = [] { return std::vector<std::string>{}; };
-    b.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
-    b.clean = [](const tolm::model::ReclaimItems&, bool) { return std::vector<tolm::engine::Cleaner::Result>{}; };
+    b.clean = [](const tolm::model::ReclaimItems&, const tolm::engine::Cleaner::Request&) {
+        return std::vector<tolm::engine::Cleaner::Result>{};
+    };
     b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     return b;
 }

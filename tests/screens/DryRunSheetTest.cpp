@@ -27,24 +27,23 @@ Reclaimable item(const std::string& path, std::int64_t size, bool command = fals
     return r;
 }
 
-model::DevCleanupModel::Backend fake(Status status) {
+model::DevCleanupModel::Backend fake(Status status, model::TrashFigures* trash = nullptr) {
     model::DevCleanupModel::Backend b;
     b.now = [] { return std::chrono::system_clock::now(); };
     b.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
-    b.keptFolders = [] { return std::vector<std::string>{}; };
-    b.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
-    b.clean = [status](const model::ReclaimItems& items, bool) {
+    b.clean = [status](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
         std::vector<engine::Cleaner::Result> results;
-        for (const auto& r : items) results.push_back({r.id, r, status});
+        for (const auto& r : items) results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
         return results;
     };
     b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
-    b.emptyTrash = [] { return services::TrashEmptying{2, 0, false}; };
+    b.trash = trash;
     return b;
 }
 
 TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
-    model::DevCleanupModel model(fake(Status::trashed()));
+    model::TrashFigures trash({[] { return services::TrashMeasure{}; }, [] { return services::TrashEmptying{2, 0, false}; }});
+    model::DevCleanupModel model(fake(Status::trashed(), &trash));
     DryRunSheet sheet(model, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
                       false);
     int dismissed = 0;

@@ -79,7 +79,9 @@ protected:
         for (const char* name : {"a", "b", "c"}) writeFile(m_root + "/" + name, kCopySize, 'd');
         writeFile(m_root + "/unique", kCopySize, 'u');
         model::AppModel::Backend backend = model::test::inertBackend();
-        backend.moveToTrash = [](const std::string& path) { return engine::moveToTrash(path); };
+        backend.remove = [](const std::string& path, model::RemovalMode mode, const model::RemovalRules& rules) {
+            return engine::removeItem(path, mode, rules);
+        };
         m_app = std::make_unique<model::AppModel>(backend);
         m_app->setScanRoots({m_root});
     }

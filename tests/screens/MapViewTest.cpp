@@ -73,12 +73,14 @@ protected:
             return std::optional<tolm::services::VolumeInfo>(
                 tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
         };
-        backend.moveToTrash = [this](const std::string& path) {
+        backend.remove = [this](const std::string& path, tolm::model::RemovalMode mode,
+                                const tolm::model::RemovalRules& rules) {
             ++m_moves;
-            if (m_unmovable != path) return tolm::engine::moveToTrash(path);
-            tolm::engine::TrashOutcome failed;
+            if (m_unmovable != path) return tolm::engine::removeItem(path, mode, rules);
+            tolm::engine::RemovalOutcome failed;
+            failed.path = path;
             failed.error = EIO;
-            failed.description = "Couldn't move " + path + " to the Trash: Input/output error";
+            failed.message = "Couldn't move " + path + " to the Trash: Input/output error";
             return failed;
         };
         m_app = std::make_unique<AppModel>(backend);

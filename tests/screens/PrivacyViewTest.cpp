@@ -92,14 +92,13 @@ protected:
             return engine::ProcessSnapshot(std::move(entries));
         };
         b.trash = [this](const std::vector<std::string>& paths) {
-            std::vector<PrivacyModel::Removal> removals;
+            std::vector<model::RemovalOutcome> removals;
             for (const std::string& path : paths) {
                 if (m_failing.contains(path)) {
-                    removals.push_back({path, false, "Operation not permitted"});
+                    removals.push_back({path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
                     continue;
                 }
-                const auto outcome = engine::moveToTrash(path);
-                removals.push_back({path, outcome.trashed, QString::fromStdString(outcome.description)});
+                removals.push_back(model::outcomeFrom(engine::removeItem(path, model::RemovalMode::trash, {})));
             }
             return removals;
         };

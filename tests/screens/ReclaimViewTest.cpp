@@ -124,8 +124,11 @@ protected:
     }
 
     // A finished survey with these items, nothing on disk.
-    void fakeSurvey(std::vector<Reclaimable> items) {
-        m_app = std::make_unique<model::AppModel>(model::test::inertBackend());
+    // What emptying the Trash does is the given outcome.
+    void fakeSurvey(std::vector<Reclaimable> items, services::TrashEmptying emptying = {}) {
+        auto appBackend = model::test::inertBackend();
+        appBackend.emptyTrashFolder = [emptying] { return emptying; };
+        m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->setReclaimables(std::move(items));
         m_app->setScanPhase(Phase::finished);
     }
@@ -133,7 +136,7 @@ protected:
     // The real world, except the running programs (and whatever a test
     // replaces afterwards).
     model::DevCleanupModel::Backend backend() {
-        return model::DevCleanupModel::Backend::system([this] { return m_app->scanRoots(); },
+        return model::DevCleanupModel::Backend::system([this] { return m_app->removalRules(); }, m_app->trashFigures(),
                                                        [this] { return engine::ProcessSnapshot(m_running); });
     }
 
@@ -286,6 +289,18 @@ TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramH
     EXPECT_TRUE(exists(tree.pycache));
 }
 
+TEST_F(ReclaimViewTest, ReturnOnTheReviewCancelsAndRemovesNothing) {
+    HomeTree tree;
+    survey();
+    show();
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClick(sheet->window(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(exists(tree.pycache));
+    EXPECT_FALSE(exists(trashFiles() + "/__pycache__"));
+}
+
 TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThem) {
     HomeTree tree;
     survey();
@@ -347,7 +362,7 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 3)});
     auto b = backend();
-    b.clean = [](const model::ReclaimItems& items, bool) {
+    b.clean = [](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
         std::vector<engine::Cleaner::Result> results;
         for (const auto& item : items) results.push_back({item.id, item, Status::failed("Read-only file system")});
         return results;
@@ -376,14 +391,13 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
         {{3, 2, false}, "Space reclaimed", "2 entries could not be removed and stayed in the Trash."},
     };
     for (const Case& c : cases) {
-        fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)});
+        fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)}, c.outcome);
         auto b = backend();
-        b.clean = [](const model::ReclaimItems& items, bool) {
+        b.clean = [](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
             std::vector<engine::Cleaner::Result> results;
-            for (const auto& item : items) results.push_back({item.id, item, Status::trashed()});
+            for (const auto& item : items) results.push_back({item.id, item, Status::trashed(), item.size});
             return results;
         };
-        b.emptyTrash = [outcome = c.outcome] { return outcome; };
         show(b);
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
@@ -406,7 +420,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
-    b.clean = [release](const model::ReclaimItems& items, bool) {
+    b.clean = [release](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
         while (!*release) std::this_thread::yield();
         std::vector<engine::Cleaner::Result> results;
         for (const auto& item : items) results.push_back({item.id, item, Status::trashed()});

@@ -12,6 +12,8 @@
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "services/TrashService.h"
+
+#include "engine/SafeRemoval.h"
 #include "support/FakeTree.h"
 #include "support/TempHome.h"
 
@@ -153,7 +155,7 @@ TEST_F(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
     if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
     FakeTree place;
     place.write("/notes.txt", "notes");
-    ASSERT_TRUE(tolm::engine::moveToTrash(place.root() + "/notes.txt").trashed);
+    ASSERT_TRUE(tolm::engine::removeItem(place.root() + "/notes.txt", tolm::engine::RemovalMode::trash, {}).removed());
 
     auto list = [] {
         tolm::engine::ChildRequest request;
@@ -173,8 +175,8 @@ TEST_F(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
     }
     // Folders whose name starts with "stuck" refuse to go, as a mount inside
     // them or a read-only volume would make them.
-    const TrashEmptying emptied = emptyTrashFolder(trash(), [](const std::string& path) {
-        if (fs::path(path).filename().string().starts_with("stuck")) return false;
+    const TrashEmptying emptied = emptyTrashFolder(trash(), [](int, const std::string& name, const std::string& path) {
+        if (name.starts_with("stuck")) return false;
         fs::remove_all(path);
         return true;
     });

@@ -1,5 +1,7 @@
 #include "support/TempHome.h"
 
+#include "engine/ProcessSnapshot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +37,10 @@ void enterTempHome() {
         std::filesystem::create_directories(value);
         setenv(name, value.c_str(), 1);
     }
+    // No test reads the machine's running programs: a test that needs some
+    // makes them up.
+    std::filesystem::create_directories(pattern + "/proc");
+    tolm::engine::setProcessRoot(pattern + "/proc");
     static const std::string root = pattern;
     std::atexit([] { removeTree(root); });
 }

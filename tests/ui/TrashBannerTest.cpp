@@ -37,10 +37,15 @@ struct FakeTrash {
         backend.emptyTrashFolder = [this] {
             ++emptied;
             bytes = 0;
+            return services::TrashEmptying{};
         };
-        backend.moveToTrash = [](const std::string&) { return engine::TrashOutcome{}; };
-        backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
-        backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
+        backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
+            return engine::RemovalOutcome{path};
+        };
+        backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
+            return std::vector<engine::Cleaner::Result>();
+        };
+        backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
         return std::make_unique<AppModel>(std::move(backend));
     }
 };

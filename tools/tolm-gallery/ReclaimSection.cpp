@@ -45,18 +45,17 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
     backend.runningConflicts = [](const model::ReclaimItems&) {
         return std::unordered_map<std::string, std::string>{};
     };
-    backend.keptFolders = [] { return std::vector<std::string>{}; };
-    backend.refusal = [](const std::string&, const std::vector<std::string>&) { return 0; };
-    backend.clean = [status](const model::ReclaimItems& items, bool) {
+    backend.clean = [status](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
         std::vector<engine::Cleaner::Result> results;
         for (const auto& r : items) {
             Status s = r.method.isCommand() && status.kind == Status::Kind::trashed ? Status::ranCommand("") : status;
-            results.push_back({r.id, r, s});
+            results.push_back({r.id, r, s, s == Status::trashed() ? r.size : 0});
         }
         return results;
     };
     backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
-    backend.emptyTrash = [emptying] { return emptying; };
+    backend.trash = new model::TrashFigures(
+        {[] { return services::TrashMeasure{}; }, [emptying] { return emptying; }}, owner);
     return new model::DevCleanupModel(std::move(backend), owner);
 }
 

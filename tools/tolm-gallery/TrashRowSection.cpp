@@ -25,10 +25,14 @@ AppModel* modelWith(QObject* owner, std::int64_t bytes, bool failed, bool slow =
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return services::TrashMeasure{bytes, failed};
     };
-    backend.emptyTrashFolder = [] {};
-    backend.moveToTrash = [](const std::string&) { return engine::TrashOutcome{}; };
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>&) {};
-    backend.runningConflict = [](const engine::Reclaimable&) { return std::string(); };
+    backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
+    backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
+        return engine::RemovalOutcome{path};
+    };
+    backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
+        return std::vector<engine::Cleaner::Result>();
+    };
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     return new AppModel(std::move(backend), owner);
 }
 

@@ -61,11 +61,11 @@ private:
     ui::CapsuleButton* m_button;
 };
 
-QString failureLine(const std::vector<model::PrivacyModel::Removal>& failures) {
+QString failureLine(const std::vector<model::RemovalOutcome>& failures) {
     if (failures.empty()) return {};
     const std::string& path = failures.front().path;
     QString line = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())) + QStringLiteral(": ") +
-                   failures.front().error;
+                   failures.front().message;
     if (failures.size() > 1) line += QStringLiteral(" (and %1 more)").arg(failures.size() - 1);
     return line;
 }

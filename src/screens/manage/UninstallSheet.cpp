@@ -66,7 +66,8 @@ UninstallSheet::UninstallSheet(model::AppsModel& apps, model::AppsModel::AppEntr
     buttons->addWidget(m_move);
     column->addLayout(buttons);
     setContent(content);
-    setDefaultButton(m_move);
+    // Return never removes: the destructive button is clicked or nothing is.
+    setDefaultButton(m_cancel);
 
     addRow("app", lastPathComponent(m_app.path), model::formatBytes(m_app.size));
 

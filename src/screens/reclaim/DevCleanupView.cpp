@@ -1,5 +1,6 @@
 #include "screens/reclaim/DevCleanupView.h"
 
+#include <QKeyEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -18,16 +19,27 @@ namespace tolm::screens {
 namespace {
 
 // The review sheet's dialog: Escape (a reject) closes it only while the
-// review is still a preview; a clean-up cannot be walked away from.
+// review is still a preview; a clean-up cannot be walked away from. Return
+// never removes: during the review it cancels, once done it closes.
 class DryRunDialog : public ui::Sheet {
 public:
     DryRunDialog(QWidget* parent, DryRunSheet* sheet) : ui::Sheet(parent), m_sheet(sheet) {
         setFixedSize(DryRunSheet::kWidth, DryRunSheet::kHeight);
         setContent(sheet);
-        setDefaultButton(sheet->confirmButton());
+        setDefaultButton(sheet->cancelButton());
     }
     void reject() override {
         if (m_sheet->phase() == DryRunSheet::Phase::review) ui::Sheet::reject();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter) {
+            setDefaultButton(m_sheet->phase() == DryRunSheet::Phase::done ? m_sheet->doneButton()
+                                                                          : m_sheet->cancelButton());
+        }
+        ui::Sheet::keyPressEvent(event);
     }
 
 private:
@@ -37,7 +49,9 @@ private:
 }  // namespace
 
 DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
-    : DevCleanupView(app, model::DevCleanupModel::Backend::system([&app] { return app.scanRoots(); }), parent) {}
+    : DevCleanupView(app,
+                     model::DevCleanupModel::Backend::system([&app] { return app.removalRules(); }, app.trashFigures()),
+                     parent) {}
 
 DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
     : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {

@@ -285,7 +285,9 @@ QWidget* HealthView::buildImprove() {
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] {
         if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1) {
-            m_app.quickClean();
+            m_app.quickClean(this, [this](const model::QuickCleanOutcome& outcome) {
+                showQuickClean(outcome);
+            });
             showImprove();
         } else {
             m_app.setSelection(model::Screen::reclaim);
@@ -400,6 +402,11 @@ void HealthView::showImprove() {
     const ui::TolmTheme theme = ui::themeOf(this);
     first->setFill(theme.orbGradient(healthTint()));
     first->setTextColor(Qt::white);
+}
+
+void HealthView::showQuickClean(const model::QuickCleanOutcome& outcome) {
+    m_result->setText(model::quickCleanSummary(outcome));
+    m_result->setVisible(true);
 }
 
 void HealthView::showResult() {

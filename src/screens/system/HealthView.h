@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "model/QuickCleanOutcome.h"
 #include "model/Screen.h"
 #include "screens/system/HealthModel.h"
 
@@ -91,6 +92,8 @@ private:
     void showGrade();
     void showImprove();
     void showResult();
+    // What the quick clean-up started here did, in the result line.
+    void showQuickClean(const model::QuickCleanOutcome& outcome);
     void layOutGauges();
     void togglePopover();
 

@@ -104,11 +104,12 @@ struct FakeCatalogue {
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuseMoves) {
-                return model::AppsModel::MoveResult{
-                    false, QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+                return model::RemovalOutcome{
+                    path, model::RemovalOutcome::Result::failed,
+                    QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
             }
             moved.push_back(path);
-            return model::AppsModel::MoveResult{true, {}};
+            return model::RemovalOutcome{path, model::RemovalOutcome::Result::moved, {}};
         };
         return b;
     }
@@ -219,19 +220,22 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
 }
 
-TEST_F(AppsViewTest, EscapeClosesTheSheetAndMovesNothing) {
+TEST_F(AppsViewTest, EscapeAndReturnCloseTheSheetAndMoveNothing) {
     m_fake.scanGate.release();
     m_fake.leftoverGate.release();
     m_model->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
-    clickUninstall(m_view->content()->list(), 0);
-    UninstallSheet* sheet = m_view->sheet();
-    ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
-    QTest::keyClick(sheet, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
-    EXPECT_TRUE(m_fake.moved.empty());
-    EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
+    // Return takes the default button, which is Cancel: it never removes.
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        clickUninstall(m_view->content()->list(), 0);
+        UninstallSheet* sheet = m_view->sheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+        QTest::keyClick(sheet, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
+        EXPECT_TRUE(m_fake.moved.empty());
+        EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
+    }
 }
 
 TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
@@ -285,8 +289,8 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
     ASSERT_TRUE(picture.save(QString::fromStdString(home.home("Applications/Editor/editor.png"))));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, [](const std::string&) {
-        return model::AppsModel::MoveResult{false, QStringLiteral("not in a screenshot")};
+    model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, [](const std::string& path) {
+        return model::RemovalOutcome{path, model::RemovalOutcome::Result::failed, QStringLiteral("not in a screenshot")};
     });
     backend.places = [&] { return home.places(); };
     model::AppsModel apps(backend);

@@ -1,4 +1,4 @@
-#include "engine/RemovalGuard.h"
+#include "engine/SafeRemoval.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -10,8 +10,6 @@
 
 #include "ReclaimFixtures.h"
 #include "engine/PathText.h"
-#include "engine/PermanentRemover.h"
-#include "engine/Trash.h"
 #include "support/EnvOverride.h"
 
 using namespace tolm::engine;
@@ -55,36 +53,34 @@ struct LinkedHome {
 
 }  // namespace
 
-TEST(RemovalGuard, RefusesEverySpellingOfHomeAndTheFoldersAboveIt) {
+TEST(RemovalRules, RefusesEverySpellingOfHomeAndTheFoldersAboveIt) {
     LinkedHome fixture;
-    for (const std::string& path : fixture.spellings()) EXPECT_EQ(removalRefusal(path), EPERM) << path;
-    EXPECT_EQ(removalRefusal(fixture.realHome + "/keep.txt"), 0);
-    EXPECT_EQ(removalRefusal(fixture.dir / "x"), 0);
-    EXPECT_EQ(removalRefusal(fixture.dir / "nothing-here"), 0);
-    EXPECT_EQ(removalRefusal(""), EINVAL);
-    EXPECT_EQ(removalRefusal("relative/path"), EINVAL);
-    EXPECT_EQ(removalRefusal(fixture.dir / "x/."), EPERM);
-    EXPECT_EQ(removalRefusal(fixture.dir / "x/.."), EPERM);
+    for (const std::string& path : fixture.spellings()) EXPECT_TRUE(removalRefusal(path, {})) << path;
+    EXPECT_FALSE(removalRefusal(fixture.realHome + "/keep.txt", {}));
+    EXPECT_FALSE(removalRefusal(fixture.dir / "x", {}));
+    EXPECT_FALSE(removalRefusal(fixture.dir / "nothing-here", {}));
+    EXPECT_TRUE(removalRefusal("", {}));
+    EXPECT_TRUE(removalRefusal("relative/path", {}));
+    EXPECT_TRUE(removalRefusal(fixture.dir / "x/.", {}));
+    EXPECT_TRUE(removalRefusal(fixture.dir / "x/..", {}));
 }
 
-TEST(RemovalGuard, BothRemoversRefuseEverySpelling) {
+TEST(RemovalRules, BothRemoversRefuseEverySpelling) {
     LinkedHome fixture;
     for (const std::string& path : fixture.spellings()) {
-        const RemovalReport report = removePermanently(path);
-        EXPECT_FALSE(report.removed) << path;
-        ASSERT_EQ(report.failures.size(), 1u) << path;
-        EXPECT_EQ(report.failures[0].error, EPERM) << path;
-        const TrashOutcome outcome = moveToTrash(path);
-        EXPECT_FALSE(outcome.trashed) << path;
-        EXPECT_EQ(outcome.error, EPERM) << path;
+        for (const RemovalMode mode : {RemovalMode::permanent, RemovalMode::trash}) {
+            const RemovalOutcome outcome = removeItem(path, mode, {});
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << path;
+            EXPECT_EQ(outcome.error, EPERM) << path;
+        }
     }
     EXPECT_EQ(readFile(fixture.realHome + "/keep.txt"), "precious");
     EXPECT_TRUE(exists(fixture.dir / "home"));
     // What lies inside the home folder is still the user's to remove.
-    EXPECT_TRUE(removePermanently(fixture.realHome + "/keep.txt").removed);
+    EXPECT_TRUE(removeItem(fixture.realHome + "/keep.txt", RemovalMode::permanent, {}).removed());
 }
 
-TEST(RemovalGuard, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
+TEST(RemovalRules, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
     Scratch dir;
     writeFile(dir / "root/inside/file");
     symlink((dir / "root").c_str(), (dir / "alias").c_str());
@@ -92,26 +88,23 @@ TEST(RemovalGuard, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
     symlink((dir / "root").c_str(), (dir / "other-link").c_str());
     for (const std::string& path :
          {dir / "root", dir / "root/", dir / "alias", dir / "alias/../root", dir / "./root"}) {
-        EXPECT_EQ(removalRefusal(path, kept), EPERM) << path;
-        EXPECT_FALSE(moveToTrash(path, kept).trashed) << path;
-        RemovalOptions options;
-        options.keptFolders = kept;
-        EXPECT_FALSE(removePermanently(path, options).removed) << path;
+        EXPECT_TRUE(removalRefusal(path, RemovalRules{"", kept, {}})) << path;
+        EXPECT_FALSE(removeItem(path, RemovalMode::trash, RemovalRules{"", kept, {}}).removed()) << path;
+        EXPECT_FALSE(removeItem(path, RemovalMode::permanent, RemovalRules{"", kept, {}}).removed()) << path;
     }
     EXPECT_TRUE(exists(dir / "root/inside/file"));
     // Another link to the kept folder is not the folder: removing it removes
     // the link only.
-    RemovalOptions options;
-    options.keptFolders = kept;
-    EXPECT_TRUE(removePermanently(dir / "other-link", options).removed);
+    const RemovalRules rules{"", kept, {}};
+    EXPECT_TRUE(removeItem(dir / "other-link", RemovalMode::permanent, rules).removed());
     EXPECT_TRUE(exists(dir / "root/inside/file"));
-    EXPECT_TRUE(removePermanently(dir / "root/inside", options).removed);
+    EXPECT_TRUE(removeItem(dir / "root/inside", RemovalMode::permanent, rules).removed());
     EXPECT_TRUE(exists(dir / "root"));
 }
 
 // Without HOME the password database names the home folder. Only the guard
 // itself is asked here: a test must never aim a remover at a real home.
-TEST(RemovalGuard, UnsetHomeFallsBackToThePasswordDatabase) {
+TEST(RemovalRules, UnsetHomeFallsBackToThePasswordDatabase) {
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
     const std::string home = trimTrailingSlashes(entry->pw_dir);
@@ -123,10 +116,10 @@ TEST(RemovalGuard, UnsetHomeFallsBackToThePasswordDatabase) {
     const std::string alias = dir / "above/" + std::string(lastComponent(home));
     for (const char* value : {static_cast<const char*>(nullptr), ""}) {
         EnvOverride unset("HOME", value);
-        EXPECT_EQ(removalRefusal(home), EPERM);
-        EXPECT_EQ(removalRefusal(home + "//"), EPERM);
-        EXPECT_EQ(removalRefusal(alias), EPERM) << alias;
-        EXPECT_EQ(removalRefusal(parentFolder(home)), EPERM);
-        EXPECT_EQ(removalRefusal(dir / "above"), 0);  // a link, removed as a link
+        EXPECT_TRUE(removalRefusal(home, {}));
+        EXPECT_TRUE(removalRefusal(home + "//", {}));
+        EXPECT_TRUE(removalRefusal(alias, {})) << alias;
+        EXPECT_TRUE(removalRefusal(parentFolder(home), {}));
+        EXPECT_FALSE(removalRefusal(dir / "above", {}));  // a link, removed as a link
     }
 }
