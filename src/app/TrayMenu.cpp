@@ -49,7 +49,8 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
                       [model, notify = handlers.notify] {
                           // The outcome is told where the clean-up was asked for.
                           model->quickClean(model, [notify](const model::QuickCleanOutcome& outcome) {
-                              if (notify) notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(outcome));
+                              if (notify)
+                                  notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(outcome));
                           });
                       });
         }

@@ -24,15 +24,15 @@
 namespace tolm::engine {
 
 struct ResolvedItem {
-    Descriptor parent;  // the item's parent folder (O_PATH), as checked
-    std::string name;   // the item's name inside parent
-    std::string path;   // the normalised path as text
+    Descriptor parent;    // the item's parent folder (O_PATH), as checked
+    std::string name;     // the item's name inside parent
+    std::string path;     // the normalised path as text
     struct stat item {};  // the item itself, not followed, as it was when resolved
 };
 
 struct ResolveStatus {
-    int error = 0;          // errno value; 0 when resolved
-    std::string linkAt;     // when a folder on the path is a symbolic link: that folder's path
+    int error = 0;       // errno value; 0 when resolved
+    std::string linkAt;  // when a folder on the path is a symbolic link: that folder's path
     bool resolved() const { return error == 0; }
 };
 

@@ -60,7 +60,8 @@ RemovalOutcome failed(const std::string& path, int error, std::string message) {
 }
 
 std::string failureLine(const std::string& path, RemovalMode mode, int error) {
-    return (mode == RemovalMode::trash ? "Couldn't move " + path + " to the Trash: " : "Couldn't remove " + path + ": ") +
+    return (mode == RemovalMode::trash ? "Couldn't move " + path + " to the Trash: "
+                                       : "Couldn't remove " + path + ": ") +
            systemErrorText(error);
 }
 
@@ -124,7 +125,8 @@ bool atOrInsideATrash(const ResolvedItem& item, const std::vector<std::string>& 
 std::optional<RemovalOutcome> check(const std::string& path, RemovalMode mode, const RemovalRules& rules,
                                     ResolvedItem& out) {
     const std::string never = " is never " + verbFor(mode) + ".";
-    if (path.empty() || path.front() != '/') return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
+    if (path.empty() || path.front() != '/')
+        return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
     const std::string target = normalisePath(path);
     const std::string home = rules.home.empty() ? homeFolder() : normalisePath(rules.home);
     if (target == "/") return refused(path, EPERM, "The whole disk" + never);
@@ -164,7 +166,8 @@ std::optional<RemovalOutcome> check(const std::string& path, RemovalMode mode, c
     if (std::find(kept.begin(), kept.end(), id) != kept.end()) {
         return refused(path, EPERM,
                        "The whole disk, the home folder, the folders that hold it and the survey's own folders are "
-                       "never " + verbFor(mode) + ".");
+                       "never " +
+                           verbFor(mode) + ".");
     }
     if (atOrInsideATrash(out, rules.trashFolders)) return refused(path, EPERM, "This is in the Trash already.");
     return std::nullopt;

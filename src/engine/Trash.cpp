@@ -1,17 +1,17 @@
 #include "engine/Trash.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/Descriptor.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
-#include "engine/Descriptor.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {

@@ -35,8 +35,8 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome())) setVolume(volume);
     });
     m_privacy = new PrivacyModel(
-        PrivacyModel::Backend::system(
-            m_home, m_backend.takeSnapshot, [this](const std::vector<std::string>& paths) { return trash(paths); }),
+        PrivacyModel::Backend::system(m_home, m_backend.takeSnapshot,
+                                      [this](const std::vector<std::string>& paths) { return trash(paths); }),
         this);
     TuneModel::Backend tune = TuneModel::Backend::system();
     tune.moveToTrash = [this](const std::vector<std::string>& paths) { return trash(paths); };

@@ -29,8 +29,8 @@
 
 #include "engine/Cleaner.h"
 #include "engine/FSNode.h"
-#include "engine/ProcessSnapshot.h"
 #include "engine/FileType.h"
+#include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/Reclaimable.h"
 #include "engine/ScanInsights.h"

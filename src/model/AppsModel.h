@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/CancelFlag.h"
-#include "model/Removal.h"
 #include "model/AppsCatalogue.h"
 #include "model/BackgroundJobs.h"
+#include "model/Removal.h"
 
 namespace tolm::model {
 

@@ -202,14 +202,15 @@ void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
     engine::Cleaner::Request request;
     request.hardDelete = hardDelete;
     if (m_backend.rules) request.rules = m_backend.rules();
-    m_jobs.run([backend = m_backend, items = distinctByID(items), request = std::move(request)]() mutable {
-                   if (backend.takeSnapshot) request.runningNames = backend.takeSnapshot().names();
-                   return runCleanup(backend, items, request);
-               },
-               [this](std::vector<CleanResult> results) {
-                   setLastResults(std::move(results));
-                   setIsCleaning(false);
-               });
+    m_jobs.run(
+        [backend = m_backend, items = distinctByID(items), request = std::move(request)]() mutable {
+            if (backend.takeSnapshot) request.runningNames = backend.takeSnapshot().names();
+            return runCleanup(backend, items, request);
+        },
+        [this](std::vector<CleanResult> results) {
+            setLastResults(std::move(results));
+            setIsCleaning(false);
+        });
 }
 
 void DevCleanupModel::emptyTrash() {

@@ -84,8 +84,7 @@ public:
         std::function<engine::ProcessSnapshot()> takeSnapshot;
         // Removes the items under the request, to the Trash or for good, or
         // by their tool; blocks until every item is done (background thread).
-        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, const engine::Cleaner::Request&)>
-            clean;
+        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, const engine::Cleaner::Request&)> clean;
         // Allocated bytes at path now, 0 when nothing is there (background).
         std::function<std::int64_t(const std::string&)> sizeOfItem;
         // The application's Trash figures: emptying goes through them, so

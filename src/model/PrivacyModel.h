@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "engine/ProcessSnapshot.h"
-#include "model/Removal.h"
 #include "model/BackgroundJobs.h"
 #include "model/PrivacyTraceTable.h"
+#include "model/Removal.h"
 
 namespace tolm::model {
 

@@ -40,8 +40,7 @@ struct RemovalOutcome {
 };
 
 // How one path is removed: engine::removeItem, or a fake in tests.
-using ItemRemover =
-    std::function<engine::RemovalOutcome(const std::string&, RemovalMode, const RemovalRules&)>;
+using ItemRemover = std::function<engine::RemovalOutcome(const std::string&, RemovalMode, const RemovalRules&)>;
 
 // The model's form of the engine's outcome.
 RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);

@@ -96,9 +96,9 @@ void TuneModel::removeSelected() {
     QSet<QString> moved;
     QStringList problems;
     for (size_t i = 0; i < paths.size(); ++i) {
-        const QString failure = i >= outcomes.size() ? QStringLiteral("not attempted")
-                                : outcomes[i].moved()  ? QString()
-                                                       : outcomes[i].message;
+        const QString failure = i >= outcomes.size()  ? QStringLiteral("not attempted")
+                                : outcomes[i].moved() ? QString()
+                                                      : outcomes[i].message;
         if (failure.isEmpty()) {
             moved.insert(QString::fromStdString(paths[i]));
         } else {

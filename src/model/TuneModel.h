@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Removal.h"
 #include "model/BackgroundJobs.h"
+#include "model/Removal.h"
 #include "model/TuneAgents.h"
 #include "services/AdminCommands.h"
 #include "services/MemoryStats.h"

@@ -71,7 +71,8 @@ const std::vector<Action>& actions() {
         {"trash", [](const std::string& p, const RemovalRules& r) { return removeItem(p, RemovalMode::trash, r); }},
         {"permanent",
          [](const std::string& p, const RemovalRules& r) { return removeItem(p, RemovalMode::permanent, r); }},
-        {"clean-up to the Trash", [](const std::string& p, const RemovalRules& r) { return throughCleaner(p, r, false); }},
+        {"clean-up to the Trash",
+         [](const std::string& p, const RemovalRules& r) { return throughCleaner(p, r, false); }},
         {"clean-up for good", [](const std::string& p, const RemovalRules& r) { return throughCleaner(p, r, true); }},
     };
     return all;
@@ -294,8 +295,8 @@ TEST(SafeRemoval, TheClassifierNeverOffersTheTrash) {
     auto root = std::make_shared<FSNode>();
     auto homeNode = FSNode::addChild(root, home, {});
     auto trashFiles = FSNode::addChild(
-        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "Trash", {}),
-        "files", {});
+        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "Trash", {}), "files",
+        {});
     FSNode::addChild(trashFiles, "__pycache__", {});
     FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".Trash-1000", {}), "files", {}), "node_modules", {});
     FSNode::addChild(FSNode::addChild(homeNode, "app", {}), "__pycache__", {});

@@ -88,8 +88,9 @@ struct Fake {
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuse.count(path)) {
-                return RemovalOutcome{path, RemovalOutcome::Result::failed,
-                                      QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+                return RemovalOutcome{
+                    path, RemovalOutcome::Result::failed,
+                    QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
             }
             moved.push_back(path);
             return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};

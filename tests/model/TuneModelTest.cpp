@@ -67,7 +67,8 @@ struct Fixture {
             std::vector<tolm::model::RemovalOutcome> outcomes;
             for (const std::string& path : paths) {
                 if (std::find(refuse.begin(), refuse.end(), path) != refuse.end()) {
-                    outcomes.push_back({path, tolm::model::RemovalOutcome::Result::failed, QStringLiteral("Permission denied")});
+                    outcomes.push_back(
+                        {path, tolm::model::RemovalOutcome::Result::failed, QStringLiteral("Permission denied")});
                 } else {
                     trashed.push_back(path);
                     std::filesystem::remove(path);

@@ -42,7 +42,10 @@ model::DevCleanupModel::Backend fake(Status status, model::TrashFigures* trash =
 }
 
 TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
-    model::TrashFigures trash({[] { return services::TrashMeasure{}; }, [] { return services::TrashEmptying{2, 0, false}; }});
+    model::TrashFigures trash({[] { return services::TrashMeasure{}; },
+                               [] {
+                                   return services::TrashEmptying{2, 0, false};
+                               }});
     model::DevCleanupModel model(fake(Status::trashed(), &trash));
     DryRunSheet sheet(model, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
                       false);

@@ -54,8 +54,8 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
         return results;
     };
     backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
-    backend.trash = new model::TrashFigures(
-        {[] { return services::TrashMeasure{}; }, [emptying] { return emptying; }}, owner);
+    backend.trash =
+        new model::TrashFigures({[] { return services::TrashMeasure{}; }, [emptying] { return emptying; }}, owner);
     return new model::DevCleanupModel(std::move(backend), owner);
 }
 

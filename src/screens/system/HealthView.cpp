@@ -285,9 +285,7 @@ QWidget* HealthView::buildImprove() {
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] {
         if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1) {
-            m_app.quickClean(this, [this](const model::QuickCleanOutcome& outcome) {
-                showQuickClean(outcome);
-            });
+            m_app.quickClean(this, [this](const model::QuickCleanOutcome& outcome) { showQuickClean(outcome); });
             showImprove();
         } else {
             m_app.setSelection(model::Screen::reclaim);

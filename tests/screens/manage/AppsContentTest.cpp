@@ -34,8 +34,9 @@ model::AppsModel::Backend refusingBackend() {
     b.dataFootprint = [](const Entry&, const model::AppsPlaces&) { return qint64(0); };
     b.findLeftovers = [](const Entry&, const model::AppsPlaces&) { return std::vector<model::AppLeftover>{}; };
     b.moveToTrash = [](const std::string& path) {
-        return model::RemovalOutcome{path, model::RemovalOutcome::Result::failed,
-                                     QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+        return model::RemovalOutcome{
+            path, model::RemovalOutcome::Result::failed,
+            QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
     };
     return b;
 }

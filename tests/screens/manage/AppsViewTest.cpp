@@ -290,7 +290,8 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, [](const std::string& path) {
-        return model::RemovalOutcome{path, model::RemovalOutcome::Result::failed, QStringLiteral("not in a screenshot")};
+        return model::RemovalOutcome{path, model::RemovalOutcome::Result::failed,
+                                     QStringLiteral("not in a screenshot")};
     });
     backend.places = [&] { return home.places(); };
     model::AppsModel apps(backend);
