@@ -265,7 +265,7 @@ TEST(AppsModel, AnUninstallLeavesAPlaceAnotherApplicationStillUses) {
     std::vector<std::string> moved;
     AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
         moved.push_back(path);
-        return AppsModel::MoveResult{true, {}};
+        return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
     });
     backend.places = [&] { return home.places(); };
     AppsModel model(backend);
@@ -298,8 +298,8 @@ TEST(AppsModel, AFifoAmongTheDesktopEntriesNeitherStallsTheScanNorQuitting) {
     home.fill();
     const std::string fifo = home.home(".local/share/applications/stall.desktop");
     ASSERT_TRUE(test::makeHostile(test::HostileKind::fifo, fifo));
-    AppsModel::Backend backend = AppsModel::Backend::system({}, [](const std::string&) {
-        return AppsModel::MoveResult{true, {}};
+    AppsModel::Backend backend = AppsModel::Backend::system({}, [](const std::string& path) {
+        return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
     });
     backend.places = [&] { return home.places(); };
     auto model = std::make_unique<AppsModel>(backend);
