@@ -17,10 +17,10 @@ struct Row {
     std::vector<std::string> processNames;
 };
 
-std::vector<std::string> used(const auto& slots) {
+std::vector<std::string> used(const auto& entries) {
     std::vector<std::string> out;
     bool gap = false;
-    for (const std::string_view slot : slots) {
+    for (const std::string_view slot : entries) {
         if (slot.empty()) {
             gap = true;
             continue;
