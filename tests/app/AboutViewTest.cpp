@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BuildInfo.h"
-#include "Screenshot.h"
 #include "app/AboutView.h"
+#include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 
 using tolm::app::AboutView;

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "Screenshot.h"
 #include "app/HelpTopic.h"
 #include "app/HelpView.h"
+#include "support/Screenshot.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 

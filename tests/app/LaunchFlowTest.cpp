@@ -3,7 +3,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Screenshot.h"
 #include "app/FullDiskAccessProbe.h"
 #include "app/FullDiskAccessView.h"
 #include "app/LaunchFlow.h"
@@ -13,6 +12,7 @@
 #include "app/WelcomeView.h"
 #include "model/AppModel.h"
 #include "support/RecordingRevealer.h"
+#include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"

@@ -9,11 +9,11 @@
 
 #include <string>
 
-#include "Screenshot.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "screens/survey/MapView.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
 #include "ui/WindowTheme.h"

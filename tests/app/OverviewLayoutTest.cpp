@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "Screenshot.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
@@ -20,6 +19,7 @@
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/SurveyView.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/Card.h"
 #include "ui/ModuleCard.h"

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Screenshot.h"
 #include "app/AboutView.h"
 #include "app/AppWindows.h"
 #include "app/HelpView.h"
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/widgets/PlainButton.h"
 

@@ -7,10 +7,10 @@
 
 #include <deque>
 
-#include "Screenshot.h"
 #include "app/FolderChooser.h"
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/PlainButton.h"

@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Screenshot.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
@@ -23,6 +22,7 @@
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
 #include "screens/survey/SurveyView.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"

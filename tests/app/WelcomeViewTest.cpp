@@ -1,9 +1,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "Screenshot.h"
 #include "app/WelcomePages.h"
 #include "app/WelcomeView.h"
+#include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"

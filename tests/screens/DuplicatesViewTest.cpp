@@ -28,6 +28,7 @@
 #include "model/ModelTestSupport.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
+#include "support/Screenshot.h"
 #include "ui/ConfirmDestructive.h"
 #include "ui/FileReveal.h"
 #include "ui/ModuleHero.h"
@@ -54,15 +55,6 @@ constexpr std::size_t kCopySize = 2'100'000;
 void writeFile(const std::string& path, std::size_t size, char fill) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, fill);
-}
-
-// Grabs the window into <test binary's folder>/screenshots/NAME.png.
-void saveShot(QWidget& window, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    ASSERT_TRUE(window.grab().save(file));
-    std::printf("screenshot: %s\n", qPrintable(file));
 }
 
 class DuplicatesViewTest : public model::test::FreshDataHome {
@@ -268,18 +260,21 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         writeFile(path("Exports/render-final.mov"), 3'000'000, 'o');
         writeFile(path("Downloads/render-final (1).mov"), 3'000'000, 'o');
         DuplicatesView& view = show(dark);
-        saveShot(*m_window, QStringLiteral("duplicates-idle-") + palette);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-idle-") + palette).isEmpty());
         // Scanning: the face shown while the result has not arrived.
         m_app->duplicates()->setHasScanned(true);
         m_app->duplicates()->setLoading(true);
         QTest::qWait(100);
-        saveShot(*m_window, QStringLiteral("duplicates-scanning-") + palette);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-scanning-") + palette).isEmpty());
         m_app->duplicates()->setLoading(false);
         m_app->duplicates()->scan(m_app->scanRoots());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
         QTest::qWait(100);
         ASSERT_EQ(view.list()->cardCount(), 2);
-        saveShot(*m_window, QStringLiteral("duplicates-groups-") + palette);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette).isEmpty());
         // The question over the screen: the window with the sheet drawn where it stands.
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());
         ASSERT_NE(view.confirmation(), nullptr);
@@ -299,10 +294,12 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         const bool locked = setImmutable(path("b"), true);
         keepFirst(view, 0, true);
         if (locked) setImmutable(path("b"), false);
-        saveShot(*m_window, QStringLiteral("duplicates-message-") + palette);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());
         m_app->duplicates()->setGroups({});
         QTest::qWait(50);
-        saveShot(*m_window, QStringLiteral("duplicates-empty-") + palette);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-empty-") + palette).isEmpty());
     }
 }
 

@@ -21,6 +21,7 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "screens/survey/MapView.h"
+#include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
@@ -39,14 +40,6 @@ NodePtr add(const NodePtr& parent, std::string name, std::int64_t size) {
     auto node = FSNode::addChild(parent, std::move(name), {});
     node->size = size;
     return node;
-}
-
-QString shot(QWidget* widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    QCoreApplication::processEvents();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return widget->grab().save(path) ? path : QString();
 }
 
 QStringList listedNames(const MapView& view) {
@@ -202,9 +195,9 @@ TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
     EXPECT_TRUE(view.showsEmptyMap());
     EXPECT_TRUE(view.chart()->isHidden());  // the fresh chart too
     EXPECT_EQ(view.titleText(), "big");
-    EXPECT_FALSE(shot(&m_window, "lens-nothing-to-map-dark").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-nothing-to-map-dark").isEmpty());
     tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
-    EXPECT_FALSE(shot(&m_window, "lens-nothing-to-map-light").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-nothing-to-map-light").isEmpty());
 
     QTest::mouseClick(view.backButton(), Qt::LeftButton);
     EXPECT_FALSE(view.showsEmptyMap());
@@ -253,7 +246,7 @@ TEST_F(MapViewTest, RowsDrillInBackAndStartOverWork) {
     EXPECT_EQ(view.titleText(), "a");
     EXPECT_EQ(listedNames(view), (QStringList{"b", "leaf"}));
     EXPECT_TRUE(view.backButton()->isEnabled());
-    QString screenshot = shot(&m_window, "lens-one-level-down");
+    QString screenshot = tolm::test::saveScreenshot(&m_window, "lens-one-level-down");
     EXPECT_FALSE(screenshot.isEmpty());
 
     clickRow(view, 0, middle);
@@ -302,7 +295,7 @@ TEST_F(MapViewTest, ExplanationSheetShowsTheNoteOfTheRow) {
     EXPECT_EQ(sheet->showsBadge(), note.regeneratesTag);
     EXPECT_EQ(sheet->pathText(), QString::fromStdString(home + "/.cache"));
     EXPECT_TRUE(sheet->isModal() || sheet->windowModality() == Qt::WindowModal);
-    EXPECT_FALSE(shot(sheet, "lens-explanation-sheet").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(sheet, "lens-explanation-sheet").isEmpty());
     QTest::keyClick(sheet, Qt::Key_Return);
     QTRY_COMPARE(view.explanationSheet(), nullptr);
 }
@@ -315,7 +308,7 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     tree.file("stuck/s.bin", 16 * 1024);
     survey(tree.path());
     MapView& view = show();
-    EXPECT_FALSE(shot(&m_window, "lens-top-level").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-top-level").isEmpty());
 
     const NodePtr mapRoot = lensMapRoot(m_app->root());
     const NodePtr big = findNodeByPath(m_app->root(), tree.path("big"));
@@ -398,9 +391,9 @@ TEST_F(MapViewTest, AFailedMoveKeepsTheFolderListedAndTickedAndSaysWhy) {
     EXPECT_EQ(lensMapRoot(m_app->root())->size, rootBefore);
     EXPECT_EQ(view.messageText(),
               QString::fromStdString("Couldn't move " + tree.path("stuck") + " to the Trash: Input/output error"));
-    EXPECT_FALSE(shot(&m_window, "lens-failed-move-dark").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-failed-move-dark").isEmpty());
     tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
-    EXPECT_FALSE(shot(&m_window, "lens-failed-move-light").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-failed-move-light").isEmpty());
 
     // The next removal that works clears the line.
     view.toggleSelection(findNodeByPath(m_app->root(), tree.path("fine")), true);
@@ -466,13 +459,13 @@ TEST_F(MapViewTest, TheQuestionNamesHowManyFoldersGoAndTheirSize) {
         EXPECT_EQ(lines[1].toStdString(), c.summary.toStdString());
         EXPECT_EQ(sheet->windowTitle().toStdString(), c.title.toStdString());
         if (c.ticked.size() == 1) {
-            EXPECT_FALSE(shot(sheet, "lens-confirm-one-folder-dark").isEmpty());
+            EXPECT_FALSE(tolm::test::saveScreenshot(sheet, "lens-confirm-one-folder-dark").isEmpty());
             sheet->reject();
             QTRY_COMPARE(view.reviewDialog(), nullptr);
             tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
             view.reviewAndRemove();
             ASSERT_NE(view.reviewDialog(), nullptr);
-            EXPECT_FALSE(shot(view.reviewDialog(), "lens-confirm-one-folder-light").isEmpty());
+            EXPECT_FALSE(tolm::test::saveScreenshot(view.reviewDialog(), "lens-confirm-one-folder-light").isEmpty());
             sheet = view.reviewDialog();
         }
         sheet->reject();

@@ -26,6 +26,7 @@
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
+#include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ModuleHero.h"
 #include "ui/ModuleScaffold.h"
@@ -141,13 +142,7 @@ protected:
         return effect != nullptr && effect->opacity() < 1.0;
     }
 
-    QString screenshot(const QString& name) {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        QCoreApplication::processEvents();
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        return m_window->grab().save(path) ? path : QString();
-    }
+    QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::map<std::string, std::int64_t> m_sizes;

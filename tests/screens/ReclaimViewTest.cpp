@@ -33,6 +33,7 @@
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/BubbleChart.h"
 #include "ui/ModuleScaffold.h"
@@ -64,15 +65,6 @@ void writeFile(const std::string& path, size_t bytes) {
 bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-QString saveShot(QWidget& widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QString file = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    widget.grab().save(file);
-    std::printf("screenshot: %s\n", qPrintable(file));
-    return file;
 }
 
 // The survey's home: one item of each kind the screen shows, and a category
@@ -473,7 +465,8 @@ TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWi
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         QTest::qWait(20);
-        saveShot(*m_window, dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light");
+        tolm::test::saveScreenshot(m_window.get(),
+                                   dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light");
     }
 
     // Once Code has quit, the next look ticks it again: the user never unticked it.
@@ -584,8 +577,8 @@ TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTh
         sand.setAlphaF(0.3f);
         EXPECT_EQ(clean->disabledFill()->color(), sand);
         QTest::qWait(20);
-        saveShot(*m_window,
-                 dark ? "reclaim-developer-none-old-enough-dark" : "reclaim-developer-none-old-enough-light");
+        tolm::test::saveScreenshot(m_window.get(), dark ? "reclaim-developer-none-old-enough-dark"
+                                                        : "reclaim-developer-none-old-enough-light");
     }
 
     dev->slider()->setValue(0);
@@ -781,7 +774,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
         m_app->setAudience(model::AppModel::Audience::normal);
         DevCleanupView& view = show(backend(), dark);
         QTest::qWait(50);
-        saveShot(*m_window, QStringLiteral("reclaim-normal-") + palette);
+        tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-normal-") + palette);
         view.normalMode()->toggleSafetyInfo();
         QTest::qWait(50);
         ASSERT_TRUE(view.normalMode()->popover());
@@ -812,7 +805,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
         view.developerMode()->listModel()->toggleExpanded("electron_cache");
         view.developerMode()->listModel()->toggleExpanded("rust_target");
         QTest::qWait(50);
-        saveShot(*m_window, QStringLiteral("reclaim-developer-") + palette);
+        tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-developer-") + palette);
         m_window.reset();
     }
 }

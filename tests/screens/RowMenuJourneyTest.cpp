@@ -22,6 +22,7 @@
 #include "screens/survey/LargeFileList.h"
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/MapView.h"
+#include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/FilterChip.h"
 #include "ui/widgets/PlainButton.h"
@@ -33,14 +34,6 @@ using tolm::engine::FSNode;
 using tolm::engine::LargeFile;
 
 namespace {
-
-QString shot(QWidget* widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    QCoreApplication::processEvents();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return widget->grab().save(path) ? path : QString();
-}
 
 QMenu* openMenu() {
     QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
@@ -136,9 +129,9 @@ TEST(RowMenuJourney, ClutterRowsMenuFromTheKeyboardAndARightClick) {
     ASSERT_EQ(current, 1);
     EXPECT_TRUE(ringShown(list, current));
     EXPECT_FALSE(ringShown(list, 0));
-    EXPECT_FALSE(shot(&window, "clutter-keyboard-ring-dark").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "clutter-keyboard-ring-dark").isEmpty());
     tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::light());
-    EXPECT_FALSE(shot(&window, "clutter-keyboard-ring-light").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "clutter-keyboard-ring-light").isEmpty());
 
     QTest::keyClick(list, Qt::Key_Menu);
     QMenu* menu = openMenu();
@@ -188,9 +181,9 @@ TEST(RowMenuJourney, LensRowsMenuOpensSelectsAndExplainsFromTheKeyboard) {
     ASSERT_EQ(list->currentIndex().row(), 0);  // "a"
     EXPECT_TRUE(ringShown(list, 0));
     EXPECT_FALSE(ringShown(list, 1));
-    EXPECT_FALSE(shot(&window, "lens-keyboard-ring-dark").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "lens-keyboard-ring-dark").isEmpty());
     tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::light());
-    EXPECT_FALSE(shot(&window, "lens-keyboard-ring-light").isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "lens-keyboard-ring-light").isEmpty());
 
     QTest::keyClick(list, Qt::Key_Menu);
     QMenu* menu = openMenu();

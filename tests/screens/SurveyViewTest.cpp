@@ -14,6 +14,7 @@
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "screens/survey/ChangesSheet.h"
+#include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/ModuleCard.h"
@@ -31,15 +32,6 @@ using Phase = AppModel::ScanPhase;
 namespace {
 
 constexpr int kWait = 60'000;
-
-// Grabs the view into <test binary's folder>/screenshots/NAME.png.
-QString screenshot(QWidget* widget, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    QCoreApplication::processEvents();
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    return widget->grab().save(path) ? path : QString();
-}
 
 model::SurveyRecord record(qint64 daysAgo, qint64 total, QMap<QString, qint64> folders) {
     model::SurveyRecord r;
@@ -229,7 +221,7 @@ TEST_F(SurveyViewTest, TrendsCardAndTheChangesSheet) {
     EXPECT_EQ(sheet->amountTexts(1), QStringList{"+700 MB"});
     EXPECT_EQ(sheet->nameTexts(2), QStringList{"Old"});
     EXPECT_EQ(sheet->amountTexts(2), QStringList{QStringLiteral("\u2212300 MB")});
-    screenshot(sheet, QStringLiteral("survey-changes-dark"));
+    tolm::test::saveScreenshot(sheet, QStringLiteral("survey-changes-dark"));
 
     // Return triggers "Done", which only closes the sheet.
     QTest::keyClick(sheet, Qt::Key_Return);
@@ -256,7 +248,8 @@ TEST_F(SurveyViewTest, ASurveyOfOtherFoldersShowsNoTrendAndSaysWhy) {
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         QWidget* card = m_view->resultsPart(QStringLiteral("trendsCard"));
-        EXPECT_FALSE(screenshot(card, dark ? "survey-trends-other-folders-dark" : "survey-trends-other-folders-light")
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         card, dark ? "survey-trends-other-folders-dark" : "survey-trends-other-folders-light")
                          .isEmpty());
     }
 
@@ -288,7 +281,7 @@ TEST_F(SurveyViewTest, Screenshots) {
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_app->setScanPhase(Phase::idle);
         m_view->resize(900, 760);
-        EXPECT_FALSE(screenshot(m_view.get(), "survey-idle-" + palette).isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-idle-" + palette).isEmpty());
 
         m_app->setScanPhase(Phase::scanning);
         m_app->setItemsScanned(1234567);
@@ -297,7 +290,7 @@ TEST_F(SurveyViewTest, Screenshots) {
             QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
                            "internal/helpers"));
         QTest::qWait(2 * SurveyView::kRefreshMs);
-        EXPECT_FALSE(screenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
         m_app->cancelScan();
     }
     clickScanButton();
@@ -309,11 +302,11 @@ TEST_F(SurveyViewTest, Screenshots) {
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_view->resize(900, 1900);
         QTest::qWait(50);
-        EXPECT_FALSE(screenshot(m_view.get(), "survey-finished-" + palette).isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-finished-" + palette).isEmpty());
     }
     QTest::mouseClick(m_view->changesButton(), Qt::LeftButton);
     ASSERT_TRUE(m_view->showChanges());
-    EXPECT_FALSE(screenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
+    EXPECT_FALSE(tolm::test::saveScreenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
     m_view->changesSheet()->accept();
 }
 

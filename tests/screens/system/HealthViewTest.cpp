@@ -16,6 +16,7 @@
 #include "model/ModelTestSupport.h"
 #include "screens/system/HealthGradeScale.h"
 #include "support/FakeTree.h"
+#include "support/Screenshot.h"
 #include "ui/FadingLabel.h"
 #include "ui/ModuleProgressBar.h"
 #include "ui/ReduceMotion.h"
@@ -128,13 +129,7 @@ protected:
         return view;
     }
 
-    QString screenshot(const QString& name) {
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(folder);
-        QCoreApplication::processEvents();
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        return m_window->grab().save(path) ? path : QString();
-    }
+    QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
 
     model::AppModel::Backend m_backend;
     Gate m_cleanGate;

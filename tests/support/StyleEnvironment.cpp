@@ -4,8 +4,9 @@
 
 namespace {
 
-// The application's style for every test of this binary, as the application
-// installs it at start: screenshots show the slim scroll bars and styled menus.
+// The application's style for every test of the widget test binaries that link
+// this, as the application installs it at start: screenshots show the slim
+// scroll bars and styled menus.
 class StyleEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { tolm::ui::installStyle(); }
