@@ -75,7 +75,12 @@ TolmApp::~TolmApp() {
 int TolmApp::run() {
     m_mainWindow->show();
     afterFirstFrame(m_mainWindow.get(), [] { QApplication::setWindowIcon(ui::appIcon()); });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // Quitting closes every window, and with no tray the last one closing
+    // asks for a quit once more. That request would end the next event loop
+    // of this process (a dialog's, another run's) the moment it starts.
+    QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+    return code;
 }
 
 void TolmApp::bringToFront() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,6 +54,16 @@ QAction* menuAction(QMenuBar* bar, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// Whether an event loop started after a run has quit runs until it is told
+// to end: a quit must end its own run and leave nothing for the next loop of
+// the process (a dialog's, another run's).
+bool nextEventLoopRunsToItsEnd() {
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, [&loop] { loop.exit(7); });
+    return loop.exec() == 7;
 }
 
 // A tree big enough that the survey is still running when the quit arrives.
@@ -102,6 +113,7 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         EXPECT_EQ(app->run(), 0) << way.name;
         EXPECT_TRUE(scanningAtQuit) << way.name;
         app.reset();
+        EXPECT_TRUE(nextEventLoopRunsToItsEnd()) << way.name;
         // Every thread of ours is joined by now; a helper thread Qt itself
         // ends on quit may still be on its way out on a loaded machine.
         QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
@@ -144,6 +156,7 @@ TEST(Quit, CtrlQQuitsFromTheWelcomeSheetAndFromASecondaryWindow) {
         QTimer::singleShot(20000, &app, [] { QCoreApplication::exit(2); });
         EXPECT_EQ(app.run(), 0) << where;
         EXPECT_TRUE(typed) << where;
+        EXPECT_TRUE(nextEventLoopRunsToItsEnd()) << where;
         if (!sheet) continue;
         // Quitting is not finishing the welcome pages.
         EXPECT_FALSE(QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).value("tolm.didOnboard").toBool());
