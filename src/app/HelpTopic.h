@@ -1,8 +1,9 @@
 #pragma once
-// The twelve help topics, one per area of the application plus two general
-// ones, in the order the Help window lists them. Built once per process, on
-// first use; each topic's id is a random UUID made then, so ids hold while
-// the process runs and nothing refers to them across runs.
+// The help topics in the order the Help window lists them: two general ones
+// and one for each screen whose row names a page (model::ScreenRow's
+// helpTopic). Built once per process, on first use; each topic's id is a
+// random UUID made then, so ids hold while the process runs and nothing
+// refers to them across runs.
 // Texts are shown verbatim. Main thread only after the first call.
 
 #include <QColor>
@@ -20,7 +21,7 @@ namespace tolm::app {
 
 struct HelpTopic {
     QUuid id;
-    std::optional<model::Screen> screen;  // none for the general topics
+    std::optional<model::Screen> screen;  // the screen whose row names this topic; none for a general one
     QString title;
     QString lead;
     QStringList paragraphs;

@@ -6,7 +6,6 @@
 
 #include "app/FirstFrame.h"
 #include "app/LaunchCheck.h"
-#include "app/ScreenRegistry.h"
 #include "app/ScreenViews.h"
 #include "app/Sidebar.h"
 #include "app/TopBar.h"
@@ -104,7 +103,7 @@ void RootView::selectionChanged() {
     m_sidebar->setSelection(screen);
     // Screens that need the width get the narrow sidebar; a hand-widened
     // sidebar narrows again on the next change.
-    setCollapsed(screenEntry(screen).narrowsSidebar);
+    setCollapsed(model::screenRow(screen).narrowsSidebar);
     showScreen(screen);
 }
 

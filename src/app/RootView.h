@@ -2,7 +2,7 @@
 // The content of the main window: the sidebar, a divider and the detail
 // column (top bar, divider, the view of the selected screen). It builds the
 // window's palette from AppModel::appearance ("system" follows the desktop),
-// narrows the sidebar for the screens whose registry row asks for it, rebuilds the screen view on
+// narrows the sidebar for the screens whose row asks for it, rebuilds the screen view on
 // every change of the selection, and runs the launch check each time it is
 // shown. Main thread only.
 

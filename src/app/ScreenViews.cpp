@@ -1,25 +1,42 @@
 #include "app/ScreenViews.h"
 
-#include "app/ScreenRegistry.h"
-#include "app/ScreenText.h"
-#include "ui/TolmTheme.h"
-#include "ui/widgets/EmptyState.h"
+#include <array>
+
+#include "app/WindowContents.h"
+#include "screens/manage/AppsScreen.h"
+#include "screens/manage/DuplicatesScreen.h"
+#include "screens/manage/PrivacyScreen.h"
+#include "screens/reclaim/ReclaimScreen.h"
+#include "screens/survey/SurveyScreens.h"
+#include "screens/system/HealthScreen.h"
+#include "screens/system/SystemScreen.h"
+#include "screens/system/ToolsScreen.h"
+#include "screens/system/TuneScreen.h"
 
 namespace tolm::app {
+namespace {
 
-QWidget* makePlaceholderView(const ScreenEntry& entry) {
-    auto* placeholder = new ui::EmptyState(screenTitle(entry.screen), std::string(model::symbol(entry.screen)),
-                                           QString::fromUtf8(entry.placeholder));
-    placeholder->setSymbolColor(ui::tint(entry.screen));
-    return placeholder;
+// The view factory column of the screen rows, in kAllScreens order.
+constexpr std::array<ViewFactory, model::kScreenCount> kViewFactories = {
+#define TOLM_SCREEN(id, makeView, ...) makeView,
+#include "model/ScreenRows.def"
+#undef TOLM_SCREEN
+};
+
+static_assert(kViewFactories.size() == model::kAllScreens.size(), "one view factory per screen");
+
+constexpr bool everyScreenHasAViewFactory() {
+    for (ViewFactory factory : kViewFactories) {
+        if (factory == nullptr) return false;
+    }
+    return true;
 }
+static_assert(everyScreenHasAViewFactory());
+
+}  // namespace
 
 QWidget* makeScreenView(model::Screen screen, model::AppModel& app) {
-    const ScreenEntry& entry = screenEntry(screen);
-    if (entry.makeView != nullptr) {
-        if (QWidget* view = entry.makeView(app)) return view;
-    }
-    return makePlaceholderView(entry);
+    return kViewFactories[static_cast<size_t>(screen)](app);
 }
 
 }  // namespace tolm::app

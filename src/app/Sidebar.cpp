@@ -135,17 +135,17 @@ Sidebar::Sidebar(QWidget* parent) : QWidget(parent) {
         m_list->addWidget(item);
     };
     for (const model::SidebarSection& section : model::sidebarSections()) {
-        if (section.count == 0) continue;
+        if (section.screens.empty()) continue;
+        if (section.group == model::SidebarGroup::footer) {
+            m_list->addWidget(new ui::Divider(Qt::Horizontal, 8, listHost));
+        }
         if (!section.title.empty()) {
             QWidget* header = makeSectionHeader(section.title, listHost);
             m_sectionHeaders.push_back(header);
             m_list->addWidget(header);
         }
-        for (int i = 0; i < section.count; ++i) addItem(section.screens[size_t(i)]);
+        for (model::Screen screen : section.screens) addItem(screen);
     }
-    m_list->addWidget(new ui::Divider(Qt::Horizontal, 8, listHost));
-    addItem(model::Screen::tools);
-    addItem(model::Screen::settings);
     m_list->addStretch(1);
 
     connect(m_header->button(), &QAbstractButton::clicked, this, [this] { setCollapsed(!m_collapsed); });

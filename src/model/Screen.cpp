@@ -3,51 +3,60 @@
 namespace tolm::model {
 namespace {
 
-struct ScreenRow {
-    std::string_view raw;
-    std::string_view title;
-    std::string_view symbol;
-    std::string_view subtitle;
-};
+// Compile-time checks of the rows: each row sits at its enumerator's
+// position and has a raw value of its own.
+constexpr bool rowsSitAtTheirEnumerators() {
+    for (std::size_t i = 0; i < kScreenRows.size(); ++i) {
+        if (static_cast<std::size_t>(kScreenRows[i].screen) != i) return false;
+    }
+    return true;
+}
 
-constexpr std::array<ScreenRow, 12> kRows = {{
-    {"survey", "Overview", "scope", "everything at a glance"},
-    {"reclaim", "Reclaim", "sparkles", "caches, logs, junk"},
-    {"privacy", "Privacy", "hand.raised", "browsing traces"},
-    {"tune", "Tune", "speedometer", "startup & memory"},
-    {"apps", "Apps", "square.grid.2x2", "uninstall cleanly"},
-    {"clutter", "Clutter", "tray.full", "large & old files"},
-    {"duplicates", "Duplicates", "doc.on.doc", "identical files"},
-    {"lens", "Lens", "circle.hexagongrid", "visual map"},
-    {"health", "Health", "heart.text.square", "vitals & tune-up"},
-    {"system", "System", "internaldrive", "snapshots & space"},
-    {"tools", "Tools", "list.star", "what's included"},
-    {"settings", "Settings", "gearshape", ""},
-}};
+constexpr bool rawValuesAreUnique() {
+    for (std::size_t i = 0; i < kScreenRows.size(); ++i) {
+        for (std::size_t j = i + 1; j < kScreenRows.size(); ++j) {
+            if (kScreenRows[i].raw == kScreenRows[j].raw) return false;
+        }
+    }
+    return true;
+}
 
-const ScreenRow& row(Screen screen) { return kRows[static_cast<size_t>(screen)]; }
+static_assert(rowsSitAtTheirEnumerators());
+static_assert(rawValuesAreUnique());
+
+constexpr std::string_view groupTitle(SidebarGroup group) {
+    switch (group) {
+        case SidebarGroup::clean: return "Clean";
+        case SidebarGroup::manage: return "Manage";
+        case SidebarGroup::explore: return "Explore";
+        case SidebarGroup::top:
+        case SidebarGroup::footer: break;
+    }
+    return "";
+}
 
 }  // namespace
 
-std::string_view rawValue(Screen screen) { return row(screen).raw; }
-std::string_view title(Screen screen) { return row(screen).title; }
-std::string_view symbol(Screen screen) { return row(screen).symbol; }
-std::string_view subtitle(Screen screen) { return row(screen).subtitle; }
-
 std::optional<Screen> screenFromRawValue(std::string_view text) {
-    for (Screen screen : kAllScreens) {
-        if (row(screen).raw == text) return screen;
+    for (const ScreenRow& row : kScreenRows) {
+        if (row.raw == text) return row.screen;
     }
     return std::nullopt;
 }
 
-const std::array<SidebarSection, 4>& sidebarSections() {
-    static const std::array<SidebarSection, 4> sections = {{
-        {"", {Screen::survey, Screen::survey, Screen::survey}, 1},
-        {"Clean", {Screen::reclaim, Screen::privacy, Screen::tune}, 3},
-        {"Manage", {Screen::apps, Screen::clutter, Screen::duplicates}, 3},
-        {"Explore", {Screen::lens, Screen::health, Screen::system}, 3},
-    }};
+const std::vector<SidebarSection>& sidebarSections() {
+    static const std::vector<SidebarSection> sections = [] {
+        std::vector<SidebarSection> list;
+        for (SidebarGroup group : {SidebarGroup::top, SidebarGroup::clean, SidebarGroup::manage, SidebarGroup::explore,
+                                   SidebarGroup::footer}) {
+            SidebarSection section{group, groupTitle(group), {}};
+            for (const ScreenRow& row : kScreenRows) {
+                if (row.sidebar == group) section.screens.push_back(row.screen);
+            }
+            list.push_back(std::move(section));
+        }
+        return list;
+    }();
     return sections;
 }
 

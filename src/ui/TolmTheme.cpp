@@ -1,7 +1,6 @@
 #include "ui/TolmTheme.h"
 
 #include <algorithm>
-#include <array>
 
 namespace tolm::ui {
 namespace {
@@ -75,23 +74,7 @@ QColor blended(const QColor& base, const QColor& other, double fraction) {
     return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()), 1.0f);
 }
 
-QColor tint(model::Screen screen) {
-    static const std::array<QRgb, 12> kTints = {
-        qRgb(245, 166, 35),   // survey
-        qRgb(50, 199, 123),   // reclaim
-        qRgb(62, 155, 255),   // privacy
-        qRgb(255, 107, 94),   // tune
-        qRgb(167, 123, 255),  // apps
-        qRgb(34, 195, 201),   // clutter
-        qRgb(21, 170, 191),   // duplicates
-        qRgb(232, 91, 196),   // lens
-        qRgb(47, 211, 165),   // health
-        qRgb(124, 131, 255),  // system
-        qRgb(154, 160, 255),  // tools
-        qRgb(152, 146, 168),  // settings
-    };
-    return QColor::fromRgb(kTints[static_cast<size_t>(screen)]);
-}
+QColor tint(model::Screen screen) { return QColor::fromRgb(0xFF000000u | model::screenRow(screen).tint); }
 
 QColor amberButtonInk() { return rgb(21, 20, 15); }
 QColor paletteSand() { return rgb(230, 225, 212); }

@@ -52,7 +52,7 @@ QLinearGradient placedIn(const QLinearGradient& objectGradient, const QRectF& re
 // to [0, 1]; both inputs' opacity is ignored; an invalid colour counts as black.
 QColor blended(const QColor& base, const QColor& other, double fraction);
 
-// The screen's own colour, the same in both appearances.
+// The screen's own colour from its row, the same in both appearances.
 QColor tint(model::Screen screen);
 
 // Fixed colours that do not follow the appearance.

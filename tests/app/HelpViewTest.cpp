@@ -14,35 +14,45 @@ using tolm::app::HelpTopic;
 using tolm::app::HelpView;
 using tolm::model::Screen;
 
-TEST(HelpTopic, TwelveTopicsInOrderWithStableIds) {
+TEST(HelpTopic, TwoGeneralTopicsFramingOnePerScreenRowThatNamesOneWithStableIds) {
     const auto& topics = HelpTopic::all();
     ASSERT_EQ(topics.size(), 12u);
-    const QStringList titles{"Getting started",
-                             "Survey",
-                             "Reclaim & safety",
-                             "Clutter",
-                             "Duplicates",
-                             "Lens",
-                             "Apps",
-                             "Privacy",
-                             "Tune",
-                             "Health",
-                             "System & snapshots",
-                             "Privacy & trust"};
+    EXPECT_EQ(topics.front().title, "Getting started");
+    EXPECT_EQ(topics.back().title, "Privacy & trust");
     std::set<QUuid> ids;
+    std::set<QString> titles;
     for (size_t i = 0; i < topics.size(); ++i) {
-        EXPECT_EQ(topics[i].title, titles[static_cast<qsizetype>(i)]);
+        SCOPED_TRACE(topics[i].title.toStdString());
         EXPECT_FALSE(topics[i].lead.isEmpty());
         EXPECT_FALSE(topics[i].paragraphs.isEmpty());
+        EXPECT_EQ(topics[i].screen.has_value(), i != 0 && i != topics.size() - 1);
         ids.insert(topics[i].id);
+        titles.insert(topics[i].title);
     }
-    EXPECT_EQ(ids.size(), 12u);
+    EXPECT_EQ(ids.size(), topics.size());
+    EXPECT_EQ(titles.size(), topics.size());
     EXPECT_EQ(&HelpTopic::all(), &topics);
     EXPECT_EQ(HelpTopic::all().front().id, topics.front().id);
     EXPECT_EQ(topics[0].paragraphs.size(), 3);
     EXPECT_EQ(topics[2].paragraphs.size(), 3);
-    EXPECT_EQ(topics[11].screen, std::nullopt);
     EXPECT_EQ(topics[5].screen, Screen::lens);
+}
+
+// Every help topic a screen's row names resolves to exactly one topic, and
+// that topic names the same screen back.
+TEST(HelpTopic, EveryRowsHelpTopicResolvesToItsScreen) {
+    for (const tolm::model::ScreenRow& row : tolm::model::kScreenRows) {
+        SCOPED_TRACE(std::string(row.raw));
+        const QString wanted = QString::fromUtf8(row.helpTopic.data(), qsizetype(row.helpTopic.size()));
+        int found = 0;
+        for (const HelpTopic& topic : HelpTopic::all()) {
+            if (topic.screen == row.screen) {
+                ++found;
+                EXPECT_EQ(topic.title, wanted);
+            }
+        }
+        EXPECT_EQ(found, row.helpTopic.empty() ? 0 : 1);
+    }
 }
 
 TEST(HelpTopic, TextsUseThisSystemsWords) {

@@ -15,7 +15,6 @@
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
-#include "app/ScreenRegistry.h"
 #include "app/SettingsView.h"
 #include "app/Sidebar.h"
 #include "app/SidebarItem.h"
@@ -112,11 +111,11 @@ TEST_F(ShellJourney, ClickingAnEntryShowsItsScreenAndTheTitleFollows) {
 }
 
 TEST_F(ShellJourney, EveryRegisteredScreenShowsItsViewAndNarrowsAsItsRowSays) {
-    for (const tolm::app::ScreenEntry& entry : tolm::app::screenRegistry()) {
-        model().setSelection(entry.screen);
-        EXPECT_EQ(shownScreen(), entry.screen) << tolm::model::rawValue(entry.screen);
-        EXPECT_EQ(root().collapsed(), entry.narrowsSidebar) << tolm::model::rawValue(entry.screen);
-        EXPECT_EQ(root().topBar()->title(), QString::fromUtf8(tolm::model::title(entry.screen).data()));
+    for (const tolm::model::ScreenRow& row : tolm::model::kScreenRows) {
+        model().setSelection(row.screen);
+        EXPECT_EQ(shownScreen(), row.screen) << row.raw;
+        EXPECT_EQ(root().collapsed(), row.narrowsSidebar) << row.raw;
+        EXPECT_EQ(root().topBar()->title(), QString::fromUtf8(row.title.data(), qsizetype(row.title.size())));
     }
 }
 

@@ -30,8 +30,12 @@ std::vector<QWidget*> cards(const QWidget& view) {
 
 }  // namespace
 
-TEST(ToolsView, TenCardsTwoPerRowInTableOrderWithEqualHeights) {
+TEST(ToolsView, OneCardPerToolTwoPerRowInTableOrderWithEqualHeights) {
     ASSERT_EQ(kTools.size(), 10u);
+    for (size_t i = 0; i < kTools.size(); ++i) {
+        EXPECT_EQ(model::screenRow(kTools[i].screen).toolsCard.place, static_cast<int>(i + 1));
+        EXPECT_EQ(kTools[i].detail, model::screenRow(kTools[i].screen).toolsCard.sentence);
+    }
     EXPECT_EQ(kTools.front().screen, model::Screen::survey);
     EXPECT_EQ(kTools.back().screen, model::Screen::system);
     for (const Tool& tool : kTools) {
@@ -47,7 +51,7 @@ TEST(ToolsView, TenCardsTwoPerRowInTableOrderWithEqualHeights) {
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         std::vector<QWidget*> found = cards(view);
-        ASSERT_EQ(found.size(), 10u);
+        ASSERT_EQ(found.size(), kTools.size());
         std::vector<QRect> boxes;
         for (QWidget* card : found) boxes.push_back(QRect(card->mapTo(&view, QPoint(0, 0)), card->size()));
         // Reading order follows the table: row by row, left then right.

@@ -1,5 +1,5 @@
 #pragma once
-// The Duplicates screen's view factory, read by the screen registry.
+// The Duplicates screen's view factory, named by its row in model/ScreenRows.def.
 
 class QWidget;
 

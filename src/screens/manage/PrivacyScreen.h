@@ -1,5 +1,5 @@
 #pragma once
-// The Privacy screen's view factory, read by the screen registry.
+// The Privacy screen's view factory, named by its row in model/ScreenRows.def.
 
 class QWidget;
 

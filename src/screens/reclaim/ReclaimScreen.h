@@ -1,5 +1,5 @@
 #pragma once
-// The Reclaim screen's view factory, read by the screen registry.
+// The Reclaim screen's view factory, named by its row in model/ScreenRows.def.
 
 class QWidget;
 

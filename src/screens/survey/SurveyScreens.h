@@ -1,6 +1,6 @@
 #pragma once
 // The view factories of the survey's three screens (Overview, Clutter,
-// Lens), read by the screen registry.
+// Lens), named by their rows in model/ScreenRows.def.
 
 class QWidget;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The Tools screen's view factory, read by the screen registry.
+// The Tools screen's view factory, named by its row in model/ScreenRows.def.
 
 class QWidget;
 
@@ -9,7 +9,7 @@ class AppModel;
 
 namespace tolm::screens {
 
-// A new, parentless view of the Tools screen; nullptr while it is not built.
+// A new, parentless view of the Tools screen.
 QWidget* makeToolsScreen(model::AppModel& app);
 
 }  // namespace tolm::screens

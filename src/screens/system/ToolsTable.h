@@ -1,7 +1,8 @@
 #pragma once
-// The Tools overview's table: one entry per tool of the application, in the
-// order the overview shows them. Tools and Settings have none.
+// The Tools overview's cards, derived from the screen rows: one per screen
+// whose row has a Tools card, in the order of the cards' places.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -14,18 +15,30 @@ struct Tool {
     std::string_view detail;  // one sentence under the title
 };
 
-inline constexpr std::array<Tool, 10> kTools = {{
-    {model::Screen::survey,
-     "Scan your whole computer and see space by type, the biggest files, and how it changes over time."},
-    {model::Screen::reclaim, "Find caches, logs, and developer junk, grouped by safety."},
-    {model::Screen::lens, "Explore where space went as bubbles or a drill-down list."},
-    {model::Screen::clutter, "Surface your largest and oldest files, filterable by type."},
-    {model::Screen::duplicates, "Find byte-identical files across your folders."},
-    {model::Screen::health, "Live disk, memory, CPU, and battery gauges."},
-    {model::Screen::apps, "See apps by true footprint and uninstall them with all their leftovers."},
-    {model::Screen::privacy, "Clear browsing traces \u2014 caches, histories, cookies \u2014 across your browsers."},
-    {model::Screen::tune, "Free up memory, flush the DNS cache, and manage startup items."},
-    {model::Screen::system, "Local snapshots, reserved space, and disk-image / VM bloat."},
-}};
+inline constexpr std::size_t kToolCount =
+    static_cast<std::size_t>(std::count_if(model::kScreenRows.begin(), model::kScreenRows.end(),
+                                           [](const model::ScreenRow& row) { return row.toolsCard.place > 0; }));
+
+namespace detail {
+
+// The cards in place order; a place outside 1..kToolCount, or one taken
+// twice, fails the compile-time check below.
+constexpr std::array<Tool, kToolCount> toolsInPlaceOrder() {
+    std::array<Tool, kToolCount> tools{};
+    for (const model::ScreenRow& row : model::kScreenRows) {
+        const int place = row.toolsCard.place;
+        if (place == 0) continue;
+        if (place < 0 || static_cast<std::size_t>(place) > kToolCount) throw "a Tools card's place is out of range";
+        Tool& slot = tools[static_cast<std::size_t>(place - 1)];
+        if (!slot.detail.empty()) throw "two Tools cards share a place";
+        if (row.toolsCard.sentence.empty()) throw "a Tools card has no sentence";
+        slot = {row.screen, row.toolsCard.sentence};
+    }
+    return tools;
+}
+
+}  // namespace detail
+
+inline constexpr std::array<Tool, kToolCount> kTools = detail::toolsInPlaceOrder();
 
 }  // namespace tolm::screens
