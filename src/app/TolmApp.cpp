@@ -51,7 +51,10 @@ TolmApp::TolmApp(Options options)
 
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
     if (tray) {
-        m_tray = std::make_unique<TrayItem>(*m_model, TrayHandlers{[this] { bringToFront(); }, [this] { quit(); }});
+        // No notify of our own: the tray item tells the user through its icon.
+        m_tray = std::make_unique<TrayItem>(
+            *m_model,
+            TrayHandlers{.bringToFront = [this] { bringToFront(); }, .quit = [this] { quit(); }, .notify = {}});
     }
     // With a tray the application lives on with every window closed.
     m_mainWindow->setHidesOnClose(tray);
