@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -192,17 +191,6 @@ qint64 AppModel::freeSpace() const {
     if (m_volume) return m_volume->available;
     const auto volume = m_backend.readVolumeInfo(firstRootOrHome());
     return volume ? volume->available : 0;
-}
-
-std::vector<std::pair<const engine::ReclaimCategory*, qint64>> AppModel::reclaimTotalsByCategory() const {
-    std::map<std::string, qint64> totals;
-    for (const auto& item : m_reclaimables) totals[item.categoryID] += item.size;
-    std::vector<std::pair<const engine::ReclaimCategory*, qint64>> result;
-    for (const auto& [id, bytes] : totals) {
-        if (const auto* category = engine::findCategory(id)) result.emplace_back(category, bytes);
-    }
-    std::sort(result.begin(), result.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    return result;
 }
 
 std::vector<AppModel::NodePtr> AppModel::topLevelFolders() const {

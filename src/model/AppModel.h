@@ -184,8 +184,6 @@ public:
     // Available bytes of the surveyed volume; read afresh (not stored) when
     // no volume is known; 0 when that fails.
     qint64 freeSpace() const;
-    // Totals per known category, largest first.
-    std::vector<std::pair<const engine::ReclaimCategory*, qint64>> reclaimTotalsByCategory() const;
     // The single scan root's subfolders, or the scan roots; largest first.
     std::vector<NodePtr> topLevelFolders() const;
     std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown() const;

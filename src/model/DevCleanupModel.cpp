@@ -80,11 +80,11 @@ ReclaimItems DevCleanupModel::ageFiltered(const ReclaimItems& items) const {
     return distinctByID(engine::filterOlderThan(items, m_ageDays, m_backend.now()));
 }
 
-std::vector<DevCleanupModel::Group> DevCleanupModel::groups(const ReclaimItems& items) const {
+std::vector<DevCleanupModel::Group> DevCleanupModel::groupByCategory(const ReclaimItems& items) {
     // Buckets in order of first appearance, so equal totals keep list order.
     std::vector<Group> groups;
     std::unordered_map<std::string_view, size_t> bucketOf;
-    for (Reclaimable& item : ageFiltered(items)) {
+    for (Reclaimable& item : distinctByID(items)) {
         const engine::ReclaimCategory* category = engine::findCategory(item.categoryID);
         if (!category) continue;
         const auto [it, added] = bucketOf.emplace(category->id, groups.size());
@@ -99,6 +99,10 @@ std::vector<DevCleanupModel::Group> DevCleanupModel::groups(const ReclaimItems& 
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.bytes > b.bytes; });
     return groups;
+}
+
+std::vector<DevCleanupModel::Group> DevCleanupModel::groups(const ReclaimItems& items) const {
+    return groupByCategory(ageFiltered(items));
 }
 
 std::pair<int, int> DevCleanupModel::groupCounts(const Group& group) const {

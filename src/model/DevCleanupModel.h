@@ -53,13 +53,19 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
 class DevCleanupModel final : public QObject {
     Q_OBJECT
 public:
-    // One category of the developer list: its items that pass the age
-    // filter, largest first (equal sizes in list order).
+    // One category of the Reclaim screen: its items, largest first (equal
+    // sizes in list order), each id once.
     struct Group {
         const engine::ReclaimCategory* category = nullptr;  // a row of the fixed table
         ReclaimItems items;
         std::int64_t bytes = 0;  // sum of the items' sizes
     };
+
+    // The one grouping of reclaimable items by category, for both modes:
+    // categories of the table that have items, largest total first (equal
+    // totals in order of first appearance); each id counted once; items of a
+    // category not in the table are in no group.
+    static std::vector<Group> groupByCategory(const ReclaimItems& items);
 
     // A clean-up's outcome for one item, with what it gave back.
     struct CleanResult {
@@ -134,8 +140,7 @@ public:
     // --- derived lists (computed on every call, one pass plus sorts) ---
     // The items that pass the age filter, in list order, ids once.
     ReclaimItems ageFiltered(const ReclaimItems& items) const;
-    // Categories of the age-filtered items, largest total first; items of a
-    // category not in the table are in no group.
+    // The groups of the age-filtered items (groupByCategory).
     std::vector<Group> groups(const ReclaimItems& items) const;
     // (ticked, tickable) among the group's items no running program holds.
     std::pair<int, int> groupCounts(const Group& group) const;

@@ -49,12 +49,6 @@ TEST_F(AppModelFigures, ReclaimTotals) {
     EXPECT_EQ(model.safeReclaimableBytes(), 1035);
     ASSERT_EQ(model.safeReclaimables().size(), 3u);
     EXPECT_EQ(model.safeReclaimables()[0].path, "/b");
-    const auto byCategory = model.reclaimTotalsByCategory();
-    ASSERT_EQ(byCategory.size(), 2u);
-    EXPECT_EQ(byCategory[0].first->id, "node_modules");
-    EXPECT_EQ(byCategory[0].second, 300);
-    EXPECT_EQ(byCategory[1].first->id, "python_pycache");
-    EXPECT_EQ(byCategory[1].second, 35);
 }
 
 TEST_F(AppModelFigures, FreeSpaceReadsTheVolumeAfreshWithoutStoringIt) {

@@ -187,6 +187,55 @@ TEST(DevCleanupModel, GroupsLargestFirstWithStableOrderAndKnownCategoriesOnly) {
     EXPECT_EQ(model.selectedBytes(items), 999'999);
 }
 
+// Both modes list the categories in one order: the checklist and the bubbles
+// of Normal mode from every item, Developer mode's groups from the items
+// its age filter passes.
+TEST(DevCleanupModel, OneGroupingLargestTotalFirstEachIdOnce) {
+    const Reclaimable twice = item("/h/a/node_modules", 300, "node_modules", ReclaimSafety::regenerates);
+    struct Case {
+        const char* what;
+        ReclaimItems items;
+        std::vector<std::string> categories;  // in order
+        std::vector<std::int64_t> bytes;
+        std::vector<size_t> counts;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, {}, {}},
+        {"an id twice counts once; an unknown category is in no group; 0 bytes keeps its group",
+         {twice, item("/h/.cache/yarn", 200, "yarn_cache", ReclaimSafety::safe), twice,
+          item("/h/x/__pycache__", 0, "python_pycache", ReclaimSafety::safe),
+          item("/h/odd", 5000, "not_a_category", ReclaimSafety::safe),
+          item("/h/y/__pycache__", 0, "python_pycache", ReclaimSafety::safe)},
+         {"node_modules", "yarn_cache", "python_pycache"},
+         {300, 200, 0},
+         {1, 1, 2}},
+        {"equal totals keep the order of first appearance",
+         {item("/h/x/__pycache__", 40, "python_pycache", ReclaimSafety::safe),
+          item("/h/.cache/yarn", 50, "yarn_cache", ReclaimSafety::safe),
+          item("/h/y/__pycache__", 10, "python_pycache", ReclaimSafety::safe),
+          item("/h/b/node_modules", 60, "node_modules", ReclaimSafety::regenerates)},
+         {"node_modules", "python_pycache", "yarn_cache"},
+         {60, 50, 50},
+         {1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        FakeWorld world;
+        DevCleanupModel model(world.backend());
+        model.setAgeDays(0);
+        const auto all = DevCleanupModel::groupByCategory(c.items);
+        const auto filtered = model.groups(c.items);
+        ASSERT_EQ(all.size(), c.categories.size()) << c.what;
+        ASSERT_EQ(filtered.size(), all.size()) << c.what;
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].category->id, c.categories[i]) << c.what;
+            EXPECT_EQ(all[i].bytes, c.bytes[i]) << c.what;
+            EXPECT_EQ(all[i].items.size(), c.counts[i]) << c.what;
+            EXPECT_EQ(filtered[i].category, all[i].category) << c.what;
+            EXPECT_EQ(ids(filtered[i].items), ids(all[i].items)) << c.what;
+        }
+    }
+}
+
 TEST(DevCleanupModel, SeedsOnlyWhenTheCountChanges) {
     FakeWorld world;
     DevCleanupModel model(world.backend());

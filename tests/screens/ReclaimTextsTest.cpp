@@ -23,7 +23,7 @@ Reclaimable item(std::string path, qint64 size, std::string category, bool comma
 
 }  // namespace
 
-TEST(ReclaimTexts, CategorySummariesCountEachIdOnceLargestFirst) {
+TEST(ReclaimTexts, TickedCategoriesItemsCountEachIdOnce) {
     const Reclaimable twice = item("/h/a/node_modules", 300, "node_modules");
     const ReclaimItems items{
         twice,
@@ -33,16 +33,6 @@ TEST(ReclaimTexts, CategorySummariesCountEachIdOnceLargestFirst) {
         item("/h/odd", 5000, "not_a_category"),
         item("/h/y/__pycache__", 0, "python_pycache"),
     };
-    const auto summaries = categorySummaries(items);
-    ASSERT_EQ(summaries.size(), 3u);
-    EXPECT_EQ(summaries[0].category->id, "node_modules");
-    EXPECT_EQ(summaries[0].bytes, 300);
-    EXPECT_EQ(summaries[0].count, 1);
-    EXPECT_EQ(summaries[1].category->id, "yarn_cache");
-    EXPECT_EQ(summaries[2].category->id, "python_pycache");
-    EXPECT_EQ(summaries[2].bytes, 0);
-    EXPECT_EQ(summaries[2].count, 2);
-
     const auto ticked = itemsInCategories(items, {"node_modules", "python_pycache", "gone_category"});
     ASSERT_EQ(ticked.size(), 3u);
     EXPECT_EQ(ticked[0].id, "/h/a/node_modules");

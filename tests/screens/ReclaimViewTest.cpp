@@ -514,6 +514,24 @@ TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
     fs::remove_all(fs::path(fresh).parent_path());
 }
 
+TEST_F(ReclaimViewTest, BothModesListTheCategoriesInOneOrder) {
+    fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                generated(2, "node_modules", ReclaimSafety::regenerates, 30),
+                generated(3, "node_modules", ReclaimSafety::regenerates, 30),
+                generated(4, "yarn_cache", ReclaimSafety::safe, 30)});
+    DevCleanupView& view = show();
+    const QStringList largestFirst{"node_modules", "yarn_cache", "python_pycache"};
+    QStringList normal;
+    for (CategoryRow* row : view.normalMode()->rows()) normal.append(row->id());
+    EXPECT_EQ(normal, largestFirst);
+    m_app->setAudience(model::AppModel::Audience::developer);
+    QStringList developer;
+    for (const auto& group : view.developerMode()->listModel()->groups())
+        developer.append(
+            QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size())));
+    EXPECT_EQ(developer, largestFirst);
+}
+
 // ---- developer mode ----
 
 TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {

@@ -10,6 +10,7 @@
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/reclaim/DevCleanupView.h"
+#include "screens/reclaim/ReclaimTexts.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
@@ -26,8 +27,8 @@ QString text(std::string_view view) { return QString::fromUtf8(view.data(), stat
 
 }  // namespace
 
-CategoryRow::CategoryRow(const CategorySummary& summary, DevCleanupView& view, QWidget* parent)
-    : QWidget(parent), m_view(view), m_id(text(summary.category->id)) {
+CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, DevCleanupView& view, QWidget* parent)
+    : QWidget(parent), m_view(view), m_id(text(group.category->id)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
     row->setSpacing(10);
@@ -52,13 +53,13 @@ CategoryRow::CategoryRow(const CategorySummary& summary, DevCleanupView& view, Q
     words->setSpacing(3);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    m_name = new ThemedLabel(text(summary.category->displayName), ui::uiFont(13));
+    m_name = new ThemedLabel(text(group.category->displayName), ui::uiFont(13));
     title->addWidget(m_name);
-    m_badge = new ui::SafetyBadge(summary.category->safety, ui::SafetyBadge::Style::fixed);
+    m_badge = new ui::SafetyBadge(group.category->safety, ui::SafetyBadge::Style::fixed);
     title->addWidget(m_badge);
     title->addStretch(1);
     words->addLayout(title);
-    auto* note = new ThemedLabel(text(summary.category->note), ui::uiFont(10), ThemeRole::inkSoft);
+    auto* note = new ThemedLabel(text(group.category->note), ui::uiFont(10), ThemeRole::inkSoft);
     note->setWordWrap(true);
     words->addWidget(note);
     m_held = new ThemedLabel({}, ui::uiFont(10));
@@ -77,7 +78,7 @@ CategoryRow::CategoryRow(const CategorySummary& summary, DevCleanupView& view, Q
     figures->addWidget(m_count);
     figures->addStretch(1);
     row->addLayout(figures);
-    refresh(summary, false);
+    refresh(group, false);
 }
 
 QString CategoryRow::name() const { return m_name->text(); }
@@ -86,9 +87,11 @@ QString CategoryRow::countText() const { return m_count->text(); }
 
 QString CategoryRow::heldNote() const { return m_held->isHidden() ? QString() : m_held->text(); }
 
-void CategoryRow::refresh(const CategorySummary& summary, bool ticked, bool heldBack, const QString& program) {
-    m_size->setText(model::formatBytes(summary.bytes));
-    m_count->setText(model::countText(summary.count, QStringLiteral("item"), QStringLiteral("items")));
+void CategoryRow::refresh(const model::DevCleanupModel::Group& group, bool ticked, bool heldBack,
+                          const QString& program) {
+    m_size->setText(model::formatBytes(group.bytes));
+    m_count->setText(
+        model::countText(static_cast<qint64>(group.items.size()), QStringLiteral("item"), QStringLiteral("items")));
     m_box->setChecked(ticked);
     m_box->setEnabled(!heldBack);
     m_held->setText(program.isEmpty() ? QString() : lockedNote(program));

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "screens/reclaim/ReclaimTexts.h"
+#include "model/DevCleanupModel.h"
 
 class QCheckBox;
 
@@ -24,7 +24,7 @@ class DevCleanupView;
 
 class CategoryRow : public QWidget {
 public:
-    CategoryRow(const CategorySummary& summary, DevCleanupView& view, QWidget* parent = nullptr);
+    CategoryRow(const model::DevCleanupModel::Group& group, DevCleanupView& view, QWidget* parent = nullptr);
 
     const QString& id() const { return m_id; }
     QCheckBox* box() const { return m_box; }
@@ -36,7 +36,8 @@ public:
 
     // New figures for the same category, its tick, whether it is held back
     // whole, and the program that holds items of it (empty for none).
-    void refresh(const CategorySummary& summary, bool ticked, bool heldBack = false, const QString& program = {});
+    void refresh(const model::DevCleanupModel::Group& group, bool ticked, bool heldBack = false,
+                 const QString& program = {});
     bool heldBack() const { return m_heldBack; }
     // "quit Code to clear" while a program holds items of it; else empty.
     QString heldNote() const;

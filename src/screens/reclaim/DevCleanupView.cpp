@@ -126,9 +126,9 @@ QString categoryID(const engine::ReclaimCategory& category) {
 
 void DevCleanupView::setSelectedCategories(QSet<QString> value) {
     QSet<QString> found;
-    for (const auto& summary : categorySummaries(items())) {
-        const QString id = categoryID(*summary.category);
-        m_app.reclaimTicks().chooseCategory(std::string(summary.category->id), value.contains(id));
+    for (const auto& group : model::DevCleanupModel::groupByCategory(items())) {
+        const QString id = categoryID(*group.category);
+        m_app.reclaimTicks().chooseCategory(std::string(group.category->id), value.contains(id));
         if (value.contains(id)) found.insert(id);
     }
     if (found == m_selectedCategories) return;
@@ -138,8 +138,8 @@ void DevCleanupView::setSelectedCategories(QSet<QString> value) {
 
 void DevCleanupView::followCategoryTicks() {
     QSet<QString> ticks;
-    for (const auto& summary : categorySummaries(items())) {
-        if (m_app.reclaimTicks().categoryTicked(*summary.category)) ticks.insert(categoryID(*summary.category));
+    for (const auto& group : model::DevCleanupModel::groupByCategory(items())) {
+        if (m_app.reclaimTicks().categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
     }
     if (ticks == m_selectedCategories) return;
     m_selectedCategories = std::move(ticks);

@@ -142,13 +142,14 @@ NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent),
     m_menu = new QMenu(this);
     m_menu->addAction(QStringLiteral("All"), this, [this] {
         QSet<QString> all;
-        for (const auto& summary : categorySummaries(m_view.items())) all.insert(text(summary.category->id));
+        for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items()))
+            all.insert(text(group.category->id));
         m_view.setSelectedCategories(std::move(all));
     });
     m_menu->addAction(QStringLiteral("Safe only"), this, [this] {
         QSet<QString> safe;
-        for (const auto& summary : categorySummaries(m_view.items())) {
-            if (summary.category->safety == ReclaimSafety::safe) safe.insert(text(summary.category->id));
+        for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items())) {
+            if (group.category->safety == ReclaimSafety::safe) safe.insert(text(group.category->id));
         }
         m_view.setSelectedCategories(std::move(safe));
     });
@@ -249,9 +250,9 @@ void NormalMode::toggleSafetyInfo() {
 }
 
 void NormalMode::refresh() {
-    const auto summaries = categorySummaries(m_view.items());
     QStringList ids;
-    for (const auto& summary : summaries) ids.append(text(summary.category->id));
+    for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items()))
+        ids.append(text(group.category->id));
     if (ids != m_rowIDs) rebuildRows();
     followTicks();
 }
@@ -261,8 +262,8 @@ void NormalMode::rebuildRows() {
     m_rows.clear();
     m_rowIDs.clear();
     int at = 0;
-    for (const auto& summary : categorySummaries(m_view.items())) {
-        auto* row = new CategoryRow(summary, m_view);
+    for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items())) {
+        auto* row = new CategoryRow(group, m_view);
         m_rowsLayout->insertWidget(at++, row);
         m_rows.push_back(row);
         m_rowIDs.append(row->id());
@@ -272,23 +273,25 @@ void NormalMode::rebuildRows() {
 void NormalMode::followTicks() {
     const QSet<QString>& chosen = m_view.selectedCategories();
     const auto& conflicts = m_view.model().runningConflicts();
-    const auto summaries = categorySummaries(m_view.items());
+    const auto groups = model::DevCleanupModel::groupByCategory(m_view.items());
     const ReclaimItems items = model::distinctByID(m_view.items());
     // A category whose every item a running program holds can't be cleaned
     // now: it shows as held back, its tick off, whatever the user chose.
     QSet<QString> ticked;
     QList<ui::BubbleSlice> slices;
-    for (size_t i = 0; i < summaries.size() && i < m_rows.size(); ++i) {
-        const QString id = text(summaries[i].category->id);
-        const HeldBack held = heldBackIn(items, summaries[i].category->id, conflicts);
-        const bool on = chosen.contains(id) && held.count < summaries[i].count;
+    for (size_t i = 0; i < groups.size() && i < m_rows.size(); ++i) {
+        const model::DevCleanupModel::Group& group = groups[i];
+        const QString id = text(group.category->id);
+        const int count = static_cast<int>(group.items.size());
+        const HeldBack held = heldBackIn(items, group.category->id, conflicts);
+        const bool on = chosen.contains(id) && held.count < count;
         if (on) ticked.insert(id);
-        m_rows[i]->refresh(summaries[i], on, held.count > 0 && held.count == summaries[i].count, held.program);
+        m_rows[i]->refresh(group, on, held.count > 0 && held.count == count, held.program);
         ui::BubbleSlice slice;
         slice.id = id;
-        slice.label = text(summaries[i].category->displayName);
-        slice.bytes = summaries[i].bytes;
-        slice.color = safetyColor(summaries[i].category->safety);
+        slice.label = text(group.category->displayName);
+        slice.bytes = group.bytes;
+        slice.color = safetyColor(group.category->safety);
         slice.selected = on;
         slices.append(slice);
     }

@@ -37,22 +37,6 @@ QString entriesStayed(qint64 count) {
 
 // ---- Normal mode ----
 
-std::vector<CategorySummary> categorySummaries(const ReclaimItems& items) {
-    std::vector<CategorySummary> summaries;
-    std::unordered_map<std::string_view, size_t> indexOf;
-    for (const engine::Reclaimable& item : model::distinctByID(items)) {
-        const engine::ReclaimCategory* category = engine::findCategory(item.categoryID);
-        if (!category) continue;
-        const auto [it, added] = indexOf.emplace(category->id, summaries.size());
-        if (added) summaries.push_back({category, 0, 0});
-        summaries[it->second].bytes += item.size;
-        ++summaries[it->second].count;
-    }
-    std::stable_sort(summaries.begin(), summaries.end(),
-                     [](const CategorySummary& a, const CategorySummary& b) { return a.bytes > b.bytes; });
-    return summaries;
-}
-
 ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories) {
     ReclaimItems chosen;
     if (categories.isEmpty()) return chosen;

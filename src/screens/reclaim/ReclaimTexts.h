@@ -1,8 +1,8 @@
 #pragma once
 // What the Reclaim screen and its review sheet compute and say, as plain
-// functions: category summaries, the colours of the safety grades, and every
-// text that carries a number. A count's noun agrees with it ("1 item",
-// "2 items"). Pure; main thread or any.
+// functions: the ticked categories' items, the colours of the safety grades,
+// and every text that carries a number. A count's noun agrees with it ("1
+// item", "2 items"). Pure; main thread or any.
 
 #include <QColor>
 #include <QSet>
@@ -29,17 +29,6 @@ namespace tolm::screens {
 using ReclaimItems = std::vector<engine::Reclaimable>;
 
 // ---- Normal mode ----
-
-// One category of the checklist and the bubble map.
-struct CategorySummary {
-    const engine::ReclaimCategory* category = nullptr;
-    qint64 bytes = 0;  // sum of its items' sizes, each id once
-    int count = 0;     // its items, each id once
-};
-
-// Categories of the table that have items, largest total first (equal totals
-// in order of first appearance); each id counted once.
-std::vector<CategorySummary> categorySummaries(const ReclaimItems& items);
 
 // The items whose category is ticked, in list order, each id once; no age
 // filter, no running-program check.
