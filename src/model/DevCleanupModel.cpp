@@ -23,6 +23,23 @@ ReclaimItems distinctByID(const ReclaimItems& items) {
     return distinct;
 }
 
+ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories) {
+    ReclaimItems chosen;
+    if (categories.isEmpty()) return chosen;
+    for (Reclaimable& item : distinctByID(items)) {
+        if (categories.contains(QString::fromStdString(item.categoryID))) chosen.push_back(std::move(item));
+    }
+    return chosen;
+}
+
+namespace {
+
+QString categoryID(const engine::ReclaimCategory& category) {
+    return QString::fromUtf8(category.id.data(), static_cast<qsizetype>(category.id.size()));
+}
+
+}  // namespace
+
 DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
     // The Trash is emptied in one place; this model mirrors its busy flag
     // and keeps what the emptying did, whichever button started it.
@@ -37,6 +54,11 @@ DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(par
 
 // A clean-up still running is waited for by m_jobs; its result is dropped.
 DevCleanupModel::~DevCleanupModel() = default;
+
+const ReclaimItems& DevCleanupModel::items() const {
+    static const ReclaimItems none;
+    return m_itemSource ? m_itemSource() : none;
+}
 
 // ---- state ----
 
@@ -146,8 +168,7 @@ void DevCleanupModel::seed(const ReclaimItems& items) {
     setSeededFor(count);
     std::unordered_set<std::string> ticks;
     for (const Reclaimable& item : items) {
-        const bool ticked = m_ticks ? m_ticks->itemTicked(item) : item.safety != engine::ReclaimSafety::review;
-        if (ticked) ticks.insert(item.id);
+        if (m_ticks->itemTicked(item)) ticks.insert(item.id);
     }
     setSelected(std::move(ticks));
     refreshConflicts(items);
@@ -161,7 +182,7 @@ void DevCleanupModel::toggle(const Reclaimable& item) {
     if (locked(item.id)) return;
     const bool ticked = m_selected.erase(item.id) == 0;
     if (ticked) m_selected.insert(item.id);
-    if (m_ticks) m_ticks->chooseItem(item.id, ticked);
+    m_ticks->chooseItem(item.id, ticked);
     emit selectedChanged();
 }
 
@@ -173,9 +194,47 @@ void DevCleanupModel::setGroup(const Group& group, bool on) {
         } else {
             m_selected.erase(item.id);
         }
-        if (m_ticks) m_ticks->chooseItem(item.id, on);
+        m_ticks->chooseItem(item.id, on);
     }
     emit selectedChanged();
+}
+
+void DevCleanupModel::assignCategories(QSet<QString> value) {
+    assign(this, m_selectedCategories, std::move(value), &DevCleanupModel::selectedCategoriesChanged);
+}
+
+void DevCleanupModel::setSelectedCategories(const QSet<QString>& value) {
+    QSet<QString> found;
+    for (const Group& group : groupByCategory(items())) {
+        const QString id = categoryID(*group.category);
+        m_ticks->chooseCategory(std::string(group.category->id), value.contains(id));
+        if (value.contains(id)) found.insert(id);
+    }
+    assignCategories(std::move(found));
+}
+
+void DevCleanupModel::toggleCategory(const QString& id) {
+    QSet<QString> ticks = m_selectedCategories;
+    if (!ticks.remove(id)) ticks.insert(id);
+    setSelectedCategories(ticks);
+}
+
+void DevCleanupModel::followCategoryTicks() {
+    QSet<QString> ticks;
+    for (const Group& group : groupByCategory(items())) {
+        if (m_ticks->categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
+    }
+    assignCategories(std::move(ticks));
+}
+
+void DevCleanupModel::reviewCategories() {
+    const ReclaimItems chosen = itemsInCategories(items(), m_selectedCategories);
+    if (chosen.empty()) return;
+    setAgeDays(0);
+    std::unordered_set<std::string> ids;
+    for (const Reclaimable& item : chosen) ids.insert(item.id);
+    setSelected(std::move(ids));
+    setShowDryRun(true);
 }
 
 std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimItems& items,

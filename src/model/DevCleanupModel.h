@@ -1,8 +1,11 @@
 #pragma once
-// State of one visit to the Reclaim screen: the age filter, the ticked items,
-// the items a running program holds, the clean-up in progress and its results,
-// and whether the review sheet is open. The survey's items are not stored:
-// every operation that needs them is handed the current list.
+// State of one visit to the Reclaim screen: the age filter, the ticks of both
+// modes (Developer mode's items, Normal mode's categories), the items a
+// running program holds, the clean-up in progress and its results, and
+// whether the review sheet is open. Both modes read and change this model
+// alone; the screen's view only hosts them. The survey's items are not
+// stored: they are read from the item source, and every derived list is
+// handed the list it works on.
 //
 // Thread: the main thread only. clean() hands its work to one background
 // thread and takes the results back in one queued call; destroying the model
@@ -17,6 +20,8 @@
 // selectedChanged() once per call.
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +54,10 @@ ReclaimItems distinctByID(const ReclaimItems& items);
 // for a running "code"). Only items of application-scoped categories.
 std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
                                                                 const engine::ProcessSnapshot& running);
+
+// The items whose category is ticked, in list order, each id once; no age
+// filter, no running-program check.
+ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories);
 
 class DevCleanupModel final : public QObject {
     Q_OBJECT
@@ -106,14 +115,23 @@ public:
     explicit DevCleanupModel(Backend backend, QObject* parent = nullptr);
     ~DevCleanupModel() override;
 
+    // --- the survey's items ---
+    // Where the survey's current items are read (the application's list);
+    // without a source the list is empty. Main thread.
+    void setItemSource(std::function<const ReclaimItems&()> source) { m_itemSource = std::move(source); }
+    const ReclaimItems& items() const;
+
     // --- state ---
     // Only items last modified more than this many whole days ago are
     // offered; below 1 offers every item. 14 at first.
     int ageDays() const { return m_ageDays; }
     void setAgeDays(int value);
-    // Ids of the ticked items.
+    // Ids of the ticked items (Developer mode, and what a review removes).
     const std::unordered_set<std::string>& selected() const { return m_selected; }
     void setSelected(std::unordered_set<std::string> value);
+    // Normal mode's ticks, by category id: of the categories the items have,
+    // those the user ticked and those never chosen that are graded "safe".
+    const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
     // Item id -> name of the running program that holds it.
     const std::unordered_map<std::string, std::string>& runningConflicts() const { return m_runningConflicts; }
     void setRunningConflicts(std::unordered_map<std::string, std::string> value);
@@ -152,8 +170,9 @@ public:
     ReclaimItems heldBackItems(const ReclaimItems& items) const;
 
     // Where the user's ticks outlive this model (the application keeps them
-    // for the run); null keeps them here alone. Set before the first seed.
-    void rememberTicksIn(ReclaimTicks* ticks) { m_ticks = ticks; }
+    // for the run); null keeps them in this model alone. Set before the
+    // first seed and the first followCategoryTicks().
+    void rememberTicksIn(ReclaimTicks* ticks) { m_ticks = ticks ? ticks : &m_ownTicks; }
 
     // --- actions ---
     // When the list's length differs from seededFor: ticks every item the
@@ -168,6 +187,18 @@ public:
     // Ticks or unticks every item of the group no running program holds;
     // remembered by path, as toggle().
     void setGroup(const Group& group, bool on);
+    // Normal mode: the user ticks these categories of the items and unticks
+    // their others, remembered by category id; categories the items lack
+    // keep what they had.
+    void setSelectedCategories(const QSet<QString>& value);
+    void toggleCategory(const QString& id);
+    // Normal mode's ticks afresh from the remembered choices and the
+    // categories the items have now (call when the items changed).
+    void followCategoryTicks();
+    // Normal mode's "Review & Clean": the ticked categories' items of every
+    // age become the ticked items and the review opens; nothing when no item
+    // is in a ticked category.
+    void reviewCategories();
     // Removes items (ids once) in the background under the application's
     // removal rules: a refused folder fails untouched with the reason; the
     // others go to the Trash (or for good with hardDelete), or are cleaned
@@ -196,6 +227,7 @@ public:
 signals:
     void ageDaysChanged();
     void selectedChanged();
+    void selectedCategoriesChanged();
     void runningConflictsChanged();
     void isCleaningChanged();
     void lastResultsChanged();
@@ -206,11 +238,15 @@ signals:
 
 private:
     bool locked(const std::string& id) const { return m_runningConflicts.count(id) != 0; }
+    void assignCategories(QSet<QString> value);
 
     Backend m_backend;
+    std::function<const ReclaimItems&()> m_itemSource;
     int m_ageDays = 14;
     std::unordered_set<std::string> m_selected;
-    ReclaimTicks* m_ticks = nullptr;
+    QSet<QString> m_selectedCategories;
+    ReclaimTicks m_ownTicks;
+    ReclaimTicks* m_ticks = &m_ownTicks;
     std::unordered_map<std::string, std::string> m_runningConflicts;
     bool m_isCleaning = false;
     std::vector<CleanResult> m_lastResults;

@@ -317,6 +317,80 @@ TEST(DevCleanupModel, TheUsersTicksOutliveAReseedAndTheModelByPath) {
               (std::unordered_set<std::string>{"/h/a/node_modules", "/h/rs/target", "/h/.cache/yarn"}));
 }
 
+TEST(DevCleanupModel, TickedCategoriesItemsCountEachIdOnce) {
+    const Reclaimable twice = item("/h/a/node_modules", 300, "node_modules", ReclaimSafety::regenerates);
+    const ReclaimItems items{
+        twice,
+        item("/h/.cache/yarn", 200, "yarn_cache", ReclaimSafety::safe),
+        twice,  // the same folder found under two overlapping roots
+        item("/h/x/__pycache__", 0, "python_pycache", ReclaimSafety::safe),
+        item("/h/odd", 5000, "not_a_category", ReclaimSafety::safe),
+        item("/h/y/__pycache__", 0, "python_pycache", ReclaimSafety::safe),
+    };
+    const auto ticked = itemsInCategories(items, {"node_modules", "python_pycache", "gone_category"});
+    EXPECT_EQ(ids(ticked), (std::vector<std::string>{"/h/a/node_modules", "/h/x/__pycache__", "/h/y/__pycache__"}));
+    EXPECT_TRUE(itemsInCategories(items, {}).empty());
+}
+
+// Normal mode's ticks: whole categories, remembered by id where the
+// application keeps them, so a new model (a new visit) and a new list (the
+// survey a clean-up starts) keep what the user chose.
+TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveIt) {
+    FakeWorld world;
+    ReclaimTicks kept;
+    ReclaimItems items{
+        item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+        item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe),
+        item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
+    };
+    const auto source = [&items]() -> const ReclaimItems& { return items; };
+    {
+        DevCleanupModel model(world.backend());
+        EXPECT_TRUE(model.items().empty());  // no source yet
+        model.rememberTicksIn(&kept);
+        model.setItemSource(source);
+        QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
+        model.followCategoryTicks();
+        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"yarn_cache", "python_pycache"}));  // the safe ones
+        EXPECT_EQ(changed.count(), 1);
+        model.followCategoryTicks();
+        EXPECT_EQ(changed.count(), 1);
+        model.toggleCategory("yarn_cache");
+        model.toggleCategory("node_modules");
+        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+        EXPECT_EQ(changed.count(), 3);
+        // A category the items lack is neither ticked nor remembered.
+        model.setSelectedCategories({"node_modules", "python_pycache", "gone_category"});
+        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+        EXPECT_FALSE(kept.categoryChoice("gone_category").has_value());
+
+        // "Review & Clean": every ticked category's items, of every age.
+        model.setAgeDays(30);
+        model.reviewCategories();
+        EXPECT_EQ(model.ageDays(), 0);
+        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/a/node_modules", "/h/x/__pycache__"}));
+        EXPECT_TRUE(model.showDryRun());
+
+        // The survey a clean-up starts: the Python cache went, then comes back.
+        items.pop_back();
+        model.followCategoryTicks();
+        EXPECT_EQ(model.selectedCategories(), QSet<QString>{"node_modules"});
+        items.push_back(item("/h/y/__pycache__", 5, "python_pycache", ReclaimSafety::safe));
+        model.followCategoryTicks();
+        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+    }
+    // A new visit: a new model, the same choices.
+    DevCleanupModel again(world.backend());
+    again.rememberTicksIn(&kept);
+    again.setItemSource(source);
+    again.followCategoryTicks();
+    EXPECT_EQ(again.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+    // Nothing ticked: no review.
+    again.setSelectedCategories({});
+    again.reviewCategories();
+    EXPECT_FALSE(again.showDryRun());
+}
+
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {
     FakeWorld world;
     world.running = {"bash", "Code"};

@@ -23,23 +23,6 @@ Reclaimable item(std::string path, qint64 size, std::string category, bool comma
 
 }  // namespace
 
-TEST(ReclaimTexts, TickedCategoriesItemsCountEachIdOnce) {
-    const Reclaimable twice = item("/h/a/node_modules", 300, "node_modules");
-    const ReclaimItems items{
-        twice,
-        item("/h/.cache/yarn", 200, "yarn_cache"),
-        twice,  // the same folder found under two overlapping roots
-        item("/h/x/__pycache__", 0, "python_pycache"),
-        item("/h/odd", 5000, "not_a_category"),
-        item("/h/y/__pycache__", 0, "python_pycache"),
-    };
-    const auto ticked = itemsInCategories(items, {"node_modules", "python_pycache", "gone_category"});
-    ASSERT_EQ(ticked.size(), 3u);
-    EXPECT_EQ(ticked[0].id, "/h/a/node_modules");
-    EXPECT_EQ(totalSize(ticked), 300);
-    EXPECT_TRUE(itemsInCategories(items, {}).empty());
-}
-
 TEST(ReclaimTexts, TextsWithNumbers) {
     const ReclaimItems one{item("/h/a", 1'200'000, "node_modules")};
     struct Case {

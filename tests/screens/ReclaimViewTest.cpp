@@ -146,7 +146,7 @@ protected:
     }
     DevCleanupView& show() { return show(backend()); }
 
-    QSet<QString> ticked() const { return m_view->selectedCategories(); }
+    QSet<QString> ticked() const { return m_view->model().selectedCategories(); }
 
     void choose(const QString& entry) {
         QMenu* menu = m_view->normalMode()->selectMenu();
@@ -485,8 +485,8 @@ TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
     show();
     NormalMode* normal = m_view->normalMode();
     // The user unticks the yarn cache and ticks node_modules.
-    m_view->toggleCategory("yarn_cache");
-    m_view->toggleCategory("node_modules");
+    m_view->model().toggleCategory("yarn_cache");
+    m_view->model().toggleCategory("node_modules");
     ASSERT_EQ(ticked(), (QSet<QString>{"python_pycache", "electron_cache", "node_modules"}));
 
     // Clean: the survey that follows no longer has those categories, and
@@ -530,6 +530,42 @@ TEST_F(ReclaimViewTest, BothModesListTheCategoriesInOneOrder) {
         developer.append(
             QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size())));
     EXPECT_EQ(developer, largestFirst);
+}
+
+// Leaving the screen and coming back: a new view and a new clean-up model,
+// the same ticks in both modes, and nothing in the view to keep them.
+TEST_F(ReclaimViewTest, TicksOfBothModesSurviveLeavingAndReturning) {
+    const std::vector<Reclaimable> items{generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                                         generated(2, "node_modules", ReclaimSafety::regenerates, 30),
+                                         generated(3, "node_modules", ReclaimSafety::regenerates, 30)};
+    fakeSurvey(items);
+    for (int visit = 0; visit < 2; ++visit) {
+        DevCleanupView& view = show();
+        NormalMode* normal = view.normalMode();
+        DeveloperMode* dev = view.developerMode();
+        m_app->setAudience(model::AppModel::Audience::normal);
+        if (visit == 0) {
+            EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
+            // Normal mode: tick node_modules by its row.
+            for (CategoryRow* row : normal->rows()) {
+                if (row->id() == "node_modules") QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(200, 12));
+            }
+            // Developer mode: untick the first node_modules folder by its box.
+            m_app->setAudience(model::AppModel::Audience::developer);
+            dev->listModel()->toggleExpanded("node_modules");
+            const QModelIndex first = dev->listModel()->index(1);
+            ASSERT_EQ(dev->listModel()->item(first)->id, items[2].id);  // the larger one first
+            QTest::mouseClick(dev->list()->viewport(), Qt::LeftButton, {},
+                              DevRowDelegate::checkRect(dev->list()->visualRect(first), false, false).center());
+        }
+        EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "node_modules"})) << "visit " << visit;
+        EXPECT_EQ(normal->selectButton()->text(), "2") << "visit " << visit;
+        EXPECT_EQ(view.model().selected(), (std::unordered_set<std::string>{items[0].id, items[1].id}))
+            << "visit " << visit;
+        m_app->setAudience(model::AppModel::Audience::developer);
+        EXPECT_EQ(dev->countLabel()->text(), "2 items selected") << "visit " << visit;
+        m_window.reset();
+    }
 }
 
 // ---- developer mode ----
@@ -627,7 +663,7 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     // The chevron does the same.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, DevRowDelegate::chevronRect(headerRect(0), true).center());
     EXPECT_EQ(rows->rowCount(), 4);
-    EXPECT_TRUE(view.expanded().contains("node_modules"));
+    EXPECT_TRUE(rows->isExpanded("node_modules"));
 
     // The group's box only ticks: the review group (nothing seeded) goes on.
     const int venvGroup = 1;

@@ -9,7 +9,6 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
-#include "screens/reclaim/DevCleanupView.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
@@ -27,8 +26,8 @@ QString text(std::string_view view) { return QString::fromUtf8(view.data(), stat
 
 }  // namespace
 
-CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, DevCleanupView& view, QWidget* parent)
-    : QWidget(parent), m_view(view), m_id(text(group.category->id)) {
+CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, model::DevCleanupModel& cleanup, QWidget* parent)
+    : QWidget(parent), m_cleanup(cleanup), m_id(text(group.category->id)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
     row->setSpacing(10);
@@ -37,13 +36,13 @@ CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, DevCleanupV
     m_box = new QCheckBox;
     m_box->setFocusPolicy(Qt::NoFocus);
     connect(m_box, &QCheckBox::clicked, this, [this](bool on) {
-        QSet<QString> ticks = m_view.selectedCategories();
+        QSet<QString> ticks = m_cleanup.selectedCategories();
         if (on) {
             ticks.insert(m_id);
         } else {
             ticks.remove(m_id);
         }
-        m_view.setSelectedCategories(std::move(ticks));
+        m_cleanup.setSelectedCategories(ticks);
     });
     boxColumn->addWidget(m_box);
     boxColumn->addStretch(1);
@@ -122,7 +121,8 @@ void CategoryRow::paintEvent(QPaintEvent*) {
 
 void CategoryRow::mouseReleaseEvent(QMouseEvent* event) {
     if (m_heldBack) return;
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_view.toggleCategory(m_id);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_cleanup.toggleCategory(m_id);
 }
 
 }  // namespace tolm::screens

@@ -1,7 +1,7 @@
 #pragma once
 // One category of the normal mode's checklist: tick box, name and grade,
 // note, total and item count, washed in the accent while ticked. A click
-// anywhere on it flips the category in the screen's ticks. While running
+// anywhere on it flips the category in the clean-up model's ticks. While running
 // programs hold some of its items it says which program to quit; while they
 // hold all of them it is held back: faded, its tick off and disabled. Main
 // thread only.
@@ -20,11 +20,9 @@ class ThemedLabel;
 
 namespace tolm::screens {
 
-class DevCleanupView;
-
 class CategoryRow : public QWidget {
 public:
-    CategoryRow(const model::DevCleanupModel::Group& group, DevCleanupView& view, QWidget* parent = nullptr);
+    CategoryRow(const model::DevCleanupModel::Group& group, model::DevCleanupModel& cleanup, QWidget* parent = nullptr);
 
     const QString& id() const { return m_id; }
     QCheckBox* box() const { return m_box; }
@@ -47,7 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    DevCleanupView& m_view;
+    model::DevCleanupModel& m_cleanup;
     QString m_id;
     bool m_ticked = false;
     bool m_heldBack = false;

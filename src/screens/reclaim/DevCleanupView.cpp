@@ -56,7 +56,8 @@ DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
 DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
     : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {
     m_model->rememberTicksIn(&m_app.reclaimTicks());
-    followCategoryTicks();
+    m_model->setItemSource([&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
+    m_model->followCategoryTicks();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_scaffold = new ui::ModuleScaffold(model::Screen::reclaim);
@@ -71,16 +72,16 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Bac
     m_empty = new ui::EmptyState(QStringLiteral("Clean drive"), "checkmark.seal",
                                  QStringLiteral("Nothing to reclaim right now."));
     m_content->addWidget(m_empty);
-    m_lastCount = static_cast<qsizetype>(items().size());
-    m_normal = new NormalMode(*this);
+    m_lastCount = static_cast<qsizetype>(m_model->items().size());
+    m_normal = new NormalMode(*m_model);
     m_content->addWidget(m_normal);
-    m_developer = new DeveloperMode(*this);
+    m_developer = new DeveloperMode(*m_model);
     m_content->addWidget(m_developer);
     m_scaffold->setContent(content);
 
     connect(&m_app, &model::AppModel::reclaimablesChanged, this, [this] {
         followCount();
-        followCategoryTicks();
+        m_model->followCategoryTicks();
         m_normal->refresh();
         m_developer->refresh();
         followContent();
@@ -114,63 +115,15 @@ DevCleanupView::~DevCleanupView() {
 
 DryRunSheet* DevCleanupView::sheet() const { return m_sheet.data(); }
 
-const model::ReclaimItems& DevCleanupView::items() const { return m_app.reclaimables(); }
-
-namespace {
-
-QString categoryID(const engine::ReclaimCategory& category) {
-    return QString::fromUtf8(category.id.data(), static_cast<qsizetype>(category.id.size()));
-}
-
-}  // namespace
-
-void DevCleanupView::setSelectedCategories(QSet<QString> value) {
-    QSet<QString> found;
-    for (const auto& group : model::DevCleanupModel::groupByCategory(items())) {
-        const QString id = categoryID(*group.category);
-        m_app.reclaimTicks().chooseCategory(std::string(group.category->id), value.contains(id));
-        if (value.contains(id)) found.insert(id);
-    }
-    if (found == m_selectedCategories) return;
-    m_selectedCategories = std::move(found);
-    emit selectedCategoriesChanged();
-}
-
-void DevCleanupView::followCategoryTicks() {
-    QSet<QString> ticks;
-    for (const auto& group : model::DevCleanupModel::groupByCategory(items())) {
-        if (m_app.reclaimTicks().categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
-    }
-    if (ticks == m_selectedCategories) return;
-    m_selectedCategories = std::move(ticks);
-    emit selectedCategoriesChanged();
-}
-
-void DevCleanupView::toggleCategory(const QString& id) {
-    QSet<QString> ticks = m_selectedCategories;
-    if (!ticks.remove(id)) ticks.insert(id);
-    setSelectedCategories(std::move(ticks));
-}
-
-void DevCleanupView::reviewAndClean() {
-    const ReclaimItems chosen = itemsInCategories(items(), m_selectedCategories);
-    if (chosen.empty()) return;
-    m_model->setAgeDays(0);
-    std::unordered_set<std::string> ids;
-    for (const auto& item : chosen) ids.insert(item.id);
-    m_model->setSelected(std::move(ids));
-    m_model->setShowDryRun(true);
-}
-
 void DevCleanupView::followContent() {
-    if (items().empty()) {
+    if (m_model->items().empty()) {
         m_content->setCurrentWidget(m_empty);
         return;
     }
     // Either mode coming on screen seeds the model (which looks up the
     // running programs once per new item count), so a review opened from
     // either mode leaves out what a running program holds.
-    m_model->seed(items());
+    m_model->seed(m_model->items());
     if (m_app.audience() == model::AppModel::Audience::developer) {
         m_content->setCurrentWidget(m_developer);
     } else {
@@ -179,18 +132,19 @@ void DevCleanupView::followContent() {
 }
 
 void DevCleanupView::followCount() {
-    const auto count = static_cast<qsizetype>(items().size());
+    const auto count = static_cast<qsizetype>(m_model->items().size());
     if (count == m_lastCount) return;
     m_lastCount = count;
-    m_model->seed(items());
+    m_model->seed(m_model->items());
 }
 
 void DevCleanupView::presentSheet() {
     if (m_sheet) return;
     // A program started since the last look is seen now.
-    m_model->refreshConflicts(items());
-    const ReclaimItems chosen = m_model->selectedItems(items());
-    const QString note = heldBackText(m_model->heldBackItems(items()), m_model->runningConflicts());
+    const model::ReclaimItems& items = m_model->items();
+    m_model->refreshConflicts(items);
+    const ReclaimItems chosen = m_model->selectedItems(items);
+    const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
     auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.hardDeleteEnabled());
     sheet->onDismiss = [this] { dismissSheet(); };
     sheet->onRescan = [this] { m_app.startScan(); };

@@ -1,12 +1,13 @@
 #pragma once
 // The Reclaim screen: the module frame following the survey's phase, and in
 // its results either "Clean drive", the normal mode or the developer mode
-// (by the application's audience). It owns the state of one visit: the
-// clean-up model, the open developer groups, and presents the review sheet
-// while the model's showDryRun is true. A new view (a new visit) starts from
-// scratch, except for the user's ticks: those of both modes are kept by the
-// application (ReclaimTicks), so they outlive the visit and the survey that a
-// clean-up starts; an item or category never chosen takes its default.
+// (by the application's audience). It owns the state of one visit, the
+// clean-up model, hosts the two modes (which talk to that model alone) and
+// presents the review sheet while the model's showDryRun is true. A new view
+// (a new visit) starts from scratch, except for the user's ticks: the model
+// keeps those of both modes in the application's ReclaimTicks, so they
+// outlive the visit and the survey that a clean-up starts; an item or
+// category never chosen takes its default.
 //
 // Running programs are looked up whenever a mode appears or the number of
 // survey items changes (through the model's seed) and again when the review
@@ -16,8 +17,6 @@
 // its model alive until the clean-up has finished.
 
 #include <QPointer>
-#include <QSet>
-#include <QString>
 #include <QWidget>
 
 #include "model/DevCleanupModel.h"
@@ -50,21 +49,6 @@ public:
 
     model::AppModel& app() const { return m_app; }
     model::DevCleanupModel& model() const { return *m_model; }
-    const model::ReclaimItems& items() const;
-
-    // Normal mode's ticks, by category id: of the categories the survey found,
-    // those the user ticked and those never chosen that are graded "safe".
-    const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
-    // The user's ticks of the categories the survey found (the others keep
-    // what they had).
-    void setSelectedCategories(QSet<QString> value);
-    void toggleCategory(const QString& id);
-    // Developer mode's open groups, by category id.
-    QSet<QString>& expanded() { return m_expanded; }
-
-    // "Review & Clean": the ticked categories' items of every age become the
-    // model's selection and the review opens.
-    void reviewAndClean();
 
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }
     NormalMode* normalMode() const { return m_normal; }
@@ -74,22 +58,17 @@ public:
     DryRunSheet* sheet() const;
 
 signals:
-    void selectedCategoriesChanged();
     // A review sheet was opened or closed.
     void sheetChanged();
 
 private:
     void followContent();
     void followCount();
-    // Normal mode's ticks afresh from the kept choices and the categories found.
-    void followCategoryTicks();
     void presentSheet();
     void dismissSheet();
 
     model::AppModel& m_app;
     model::DevCleanupModel* m_model;
-    QSet<QString> m_expanded;
-    QSet<QString> m_selectedCategories;
     qsizetype m_lastCount = 0;
 
     ui::ModuleScaffold* m_scaffold = nullptr;

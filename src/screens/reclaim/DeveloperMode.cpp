@@ -7,8 +7,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
-#include "screens/reclaim/DevCleanupView.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/ReclaimTexts.h"
@@ -36,8 +36,7 @@ public:
 
 }  // namespace
 
-DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(parent), m_view(view) {
-    model::DevCleanupModel& cleanup = m_view.model();
+DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidget(parent), m_cleanup(cleanup) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -56,7 +55,7 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
     QPalette sliderPalette = m_slider->palette();
     sliderPalette.setColor(QPalette::Highlight, ui::paletteAmber());
     m_slider->setPalette(sliderPalette);
-    connect(m_slider, &QSlider::valueChanged, this, [this](int days) { m_view.model().setAgeDays(days); });
+    connect(m_slider, &QSlider::valueChanged, this, [this](int days) { m_cleanup.setAgeDays(days); });
     ageBar->addWidget(m_slider);
     m_ageValue = new ThemedLabel({}, ui::monoFont(13, QFont::Medium));
     m_ageValue->setFixedColor(ui::paletteAmber());
@@ -70,31 +69,29 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
 
     // The groups.
     m_rows = new DevListModel(
-        cleanup, [this]() -> const model::ReclaimItems& { return m_view.items(); }, this);
-    m_rows->setExpanded(m_view.expanded());
+        cleanup, [this]() -> const model::ReclaimItems& { return m_cleanup.items(); }, this);
     m_list = new PaddedList;
     m_list->setModel(m_rows);
     m_delegate = new DevRowDelegate(m_list);
     m_delegate->onTickGroup = [this](const QModelIndex& index, bool on) {
-        m_view.model().setGroup(m_rows->group(index), on);
+        m_cleanup.setGroup(m_rows->group(index), on);
     };
     m_delegate->onOpenGroup = [this](const QModelIndex& index) {
         const auto id = m_rows->group(index).category->id;
         const QString key = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
         m_rows->toggleExpanded(key);
-        m_view.expanded() = m_rows->expanded();
     };
     m_delegate->onTickItem = [this](const QModelIndex& index) {
-        if (const engine::Reclaimable* item = m_rows->item(index)) m_view.model().toggle(*item);
+        if (const engine::Reclaimable* item = m_rows->item(index)) m_cleanup.toggle(*item);
     };
     m_delegate->lockName = [this](const QModelIndex& index) {
         const engine::Reclaimable* item = m_rows->item(index);
         if (!item) return QString();
-        const auto& conflicts = m_view.model().runningConflicts();
+        const auto& conflicts = m_cleanup.runningConflicts();
         const auto it = conflicts.find(item->id);
         return it == conflicts.end() ? QString() : QString::fromStdString(it->second);
     };
-    m_delegate->now = [this] { return m_view.model().now(); };
+    m_delegate->now = [this] { return m_cleanup.now(); };
     m_list->setItemDelegate(m_delegate);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -133,7 +130,7 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
     // The bar moves on one spring whenever the selected amount changes: the
     // figures roll, the button springs between its looks.
     m_clean->setSpringsBetweenStates(true);
-    connect(m_clean, &QAbstractButton::clicked, this, [this] { m_view.model().setShowDryRun(true); });
+    connect(m_clean, &QAbstractButton::clicked, this, [this] { m_cleanup.setShowDryRun(true); });
     barRow->addWidget(m_clean);
     column->addWidget(new ui::Divider);
     column->addWidget(bar);
@@ -147,20 +144,17 @@ DeveloperMode::DeveloperMode(DevCleanupView& view, QWidget* parent) : QWidget(pa
 
 bool DeveloperMode::showsNoneOldEnough() const { return m_listStack->currentWidget() == m_noneOldEnough; }
 
-void DeveloperMode::refresh() {
-    m_rows->setExpanded(m_view.expanded());
-    followAge();
-}
+void DeveloperMode::refresh() { followAge(); }
 
 void DeveloperMode::followAge() {
-    const model::DevCleanupModel& cleanup = m_view.model();
+    const model::DevCleanupModel& cleanup = m_cleanup;
     const int days = cleanup.ageDays();
     if (m_slider->value() != days) {
         const QSignalBlocker quiet(m_slider);
         m_slider->setValue(std::clamp(days, 0, 180));
     }
     m_ageValue->setText(ageValueText(days));
-    const model::ReclaimItems& items = m_view.items();
+    const model::ReclaimItems& items = m_cleanup.items();
     const auto shown = static_cast<qsizetype>(cleanup.ageFiltered(items).size());
     m_shown->setText(shownText(shown, static_cast<qsizetype>(model::distinctByID(items).size())));
     m_noneOldEnough->setDescription(noneOldEnoughText(days));
@@ -170,9 +164,9 @@ void DeveloperMode::followAge() {
 }
 
 void DeveloperMode::followTicks() {
-    const model::DevCleanupModel& cleanup = m_view.model();
+    const model::DevCleanupModel& cleanup = m_cleanup;
     m_rows->refreshTicks();
-    const model::ReclaimItems chosen = cleanup.selectedItems(m_view.items());
+    const model::ReclaimItems chosen = cleanup.selectedItems(m_cleanup.items());
     // The figures count up or down to their new values, as the numbers of a
     // meter do; at once under reduce motion.
     m_bytes->setText(model::formatBytes(totalSize(chosen)), true);

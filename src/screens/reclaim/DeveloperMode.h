@@ -4,7 +4,8 @@
 // cost no widget per row), and the selection bar with "Clean selected".
 // Everything shown follows the survey's items and the clean-up model; the
 // groups are rebuilt only when the items or the age filter change. When the
-// filter hides every item, an empty state says so in the list's place. Main
+// filter hides every item, an empty state says so in the list's place. It
+// talks to the clean-up model alone; the open groups are its own. Main
 // thread only.
 
 #include <QWidget>
@@ -20,16 +21,19 @@ class NumericLabel;
 class ThemedLabel;
 }  // namespace tolm::ui
 
+namespace tolm::model {
+class DevCleanupModel;
+}
+
 namespace tolm::screens {
 
-class DevCleanupView;
 class DevListModel;
 class DevRowDelegate;
 
 class DeveloperMode : public QWidget {
     Q_OBJECT
 public:
-    explicit DeveloperMode(DevCleanupView& view, QWidget* parent = nullptr);
+    explicit DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent = nullptr);
 
     // The survey's items changed.
     void refresh();
@@ -51,7 +55,7 @@ private:
     void followAge();
     void followTicks();
 
-    DevCleanupView& m_view;
+    model::DevCleanupModel& m_cleanup;
     QSlider* m_slider = nullptr;
     ui::ThemedLabel* m_ageValue = nullptr;
     ui::ThemedLabel* m_shown = nullptr;

@@ -13,7 +13,6 @@
 #include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
 #include "screens/reclaim/CategoryRow.h"
-#include "screens/reclaim/DevCleanupView.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "ui/BubbleChart.h"
 #include "ui/Card.h"
@@ -120,7 +119,7 @@ protected:
 
 }  // namespace
 
-NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent), m_view(view) {
+NormalMode::NormalMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidget(parent), m_cleanup(cleanup) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -142,18 +141,18 @@ NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent),
     m_menu = new QMenu(this);
     m_menu->addAction(QStringLiteral("All"), this, [this] {
         QSet<QString> all;
-        for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items()))
+        for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items()))
             all.insert(text(group.category->id));
-        m_view.setSelectedCategories(std::move(all));
+        m_cleanup.setSelectedCategories(all);
     });
     m_menu->addAction(QStringLiteral("Safe only"), this, [this] {
         QSet<QString> safe;
-        for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items())) {
+        for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items())) {
             if (group.category->safety == ReclaimSafety::safe) safe.insert(text(group.category->id));
         }
-        m_view.setSelectedCategories(std::move(safe));
+        m_cleanup.setSelectedCategories(safe);
     });
-    m_menu->addAction(QStringLiteral("None"), this, [this] { m_view.setSelectedCategories({}); });
+    m_menu->addAction(QStringLiteral("None"), this, [this] { m_cleanup.setSelectedCategories({}); });
     m_select->setMenu(m_menu);
     selectRow->addWidget(m_select);
     selectRow->addStretch(1);
@@ -184,15 +183,15 @@ NormalMode::NormalMode(DevCleanupView& view, QWidget* parent) : QWidget(parent),
     m_chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     card->setContent(m_chart);
     connect(m_chart, &ui::BubbleChart::sliceTapped, this,
-            [this](const ui::BubbleSlice& slice) { m_view.toggleCategory(slice.id); });
+            [this](const ui::BubbleSlice& slice) { m_cleanup.toggleCategory(slice.id); });
     mapHolder->addWidget(card);
     main->addLayout(mapHolder, 1);
     column->addLayout(main, 1);
     column->addWidget(new ui::Divider);
     column->addWidget(buildBottomBar());
 
-    connect(&m_view, &DevCleanupView::selectedCategoriesChanged, this, &NormalMode::followTicks);
-    connect(&m_view.model(), &model::DevCleanupModel::runningConflictsChanged, this, &NormalMode::followTicks);
+    connect(&m_cleanup, &model::DevCleanupModel::selectedCategoriesChanged, this, &NormalMode::followTicks);
+    connect(&m_cleanup, &model::DevCleanupModel::runningConflictsChanged, this, &NormalMode::followTicks);
     refresh();
 }
 
@@ -221,7 +220,7 @@ QWidget* NormalMode::buildBottomBar() {
     m_review = new ui::CapsuleButton(QStringLiteral("Review & Clean"), ui::uiFont(13, QFont::Medium), QSize(18, 10));
     m_review->setFill(ui::themeOf(this).orbGradient(safetyColor(ReclaimSafety::safe)));
     m_review->setTextColor(Qt::white);
-    connect(m_review, &QAbstractButton::clicked, this, [this] { m_view.reviewAndClean(); });
+    connect(m_review, &QAbstractButton::clicked, this, [this] { m_cleanup.reviewCategories(); });
     row->addWidget(m_review);
     return bar;
 }
@@ -251,7 +250,7 @@ void NormalMode::toggleSafetyInfo() {
 
 void NormalMode::refresh() {
     QStringList ids;
-    for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items()))
+    for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items()))
         ids.append(text(group.category->id));
     if (ids != m_rowIDs) rebuildRows();
     followTicks();
@@ -262,8 +261,8 @@ void NormalMode::rebuildRows() {
     m_rows.clear();
     m_rowIDs.clear();
     int at = 0;
-    for (const auto& group : model::DevCleanupModel::groupByCategory(m_view.items())) {
-        auto* row = new CategoryRow(group, m_view);
+    for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items())) {
+        auto* row = new CategoryRow(group, m_cleanup);
         m_rowsLayout->insertWidget(at++, row);
         m_rows.push_back(row);
         m_rowIDs.append(row->id());
@@ -271,10 +270,10 @@ void NormalMode::rebuildRows() {
 }
 
 void NormalMode::followTicks() {
-    const QSet<QString>& chosen = m_view.selectedCategories();
-    const auto& conflicts = m_view.model().runningConflicts();
-    const auto groups = model::DevCleanupModel::groupByCategory(m_view.items());
-    const ReclaimItems items = model::distinctByID(m_view.items());
+    const QSet<QString>& chosen = m_cleanup.selectedCategories();
+    const auto& conflicts = m_cleanup.runningConflicts();
+    const auto groups = model::DevCleanupModel::groupByCategory(m_cleanup.items());
+    const ReclaimItems items = model::distinctByID(m_cleanup.items());
     // A category whose every item a running program holds can't be cleaned
     // now: it shows as held back, its tick off, whatever the user chose.
     QSet<QString> ticked;
@@ -297,7 +296,7 @@ void NormalMode::followTicks() {
     }
     m_chart->setSlices(slices);
     m_select->setText(selectMenuTitle(ticked));
-    ReclaimItems going = itemsInCategories(items, ticked);
+    ReclaimItems going = model::itemsInCategories(items, ticked);
     std::erase_if(going, [&](const engine::Reclaimable& item) { return conflicts.count(item.id) != 0; });
     m_summary->setText(categorySummaryText(ticked, going));
     m_review->setEnabled(!going.empty());

@@ -3,7 +3,7 @@
 // found beside a bubble map of the same categories, and a bottom bar with the
 // safety legend, its explanation, a summary of what is ticked and "Review &
 // Clean". Ticks are whole categories (every item of every age) and live in
-// the screen's state. The category rows are widgets: the table has 22
+// the clean-up model, which is all this mode talks to. The category rows are widgets: the table has 22
 // categories at most. Main thread only.
 
 #include <QFrame>
@@ -23,15 +23,18 @@ class SymbolButton;
 class ThemedLabel;
 }  // namespace tolm::ui
 
+namespace tolm::model {
+class DevCleanupModel;
+}
+
 namespace tolm::screens {
 
-class DevCleanupView;
 class CategoryRow;
 
 class NormalMode : public QWidget {
     Q_OBJECT
 public:
-    explicit NormalMode(DevCleanupView& view, QWidget* parent = nullptr);
+    explicit NormalMode(model::DevCleanupModel& cleanup, QWidget* parent = nullptr);
 
     // Reads the survey's items and the ticks again.
     void refresh();
@@ -55,7 +58,7 @@ private:
     void rebuildRows();
     void followTicks();
 
-    DevCleanupView& m_view;
+    model::DevCleanupModel& m_cleanup;
     QVBoxLayout* m_rowsLayout = nullptr;
     std::vector<CategoryRow*> m_rows;
     QStringList m_rowIDs;

@@ -37,15 +37,6 @@ QString entriesStayed(qint64 count) {
 
 // ---- Normal mode ----
 
-ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories) {
-    ReclaimItems chosen;
-    if (categories.isEmpty()) return chosen;
-    for (engine::Reclaimable& item : model::distinctByID(items)) {
-        if (categories.contains(QString::fromStdString(item.categoryID))) chosen.push_back(std::move(item));
-    }
-    return chosen;
-}
-
 HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
                     const std::unordered_map<std::string, std::string>& conflicts) {
     HeldBack held;

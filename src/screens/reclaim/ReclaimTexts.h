@@ -1,6 +1,6 @@
 #pragma once
 // What the Reclaim screen and its review sheet compute and say, as plain
-// functions: the ticked categories' items, the colours of the safety grades,
+// functions: the items running programs hold, the colours of the safety grades,
 // and every text that carries a number. A count's noun agrees with it ("1
 // item", "2 items"). Pure; main thread or any.
 
@@ -29,10 +29,6 @@ namespace tolm::screens {
 using ReclaimItems = std::vector<engine::Reclaimable>;
 
 // ---- Normal mode ----
-
-// The items whose category is ticked, in list order, each id once; no age
-// filter, no running-program check.
-ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories);
 
 qint64 totalSize(const ReclaimItems& items);
 
