@@ -223,39 +223,44 @@ void AppModel::quickClean(QObject* context, std::function<void(const QuickCleanO
     if (items.empty()) return;
     m_quickCleaning = true;
     QPointer<QObject> receiver(context);
-    m_jobs.run(
-        [clean = m_backend.cleanItems, takeSnapshot = m_backend.takeSnapshot, items = std::move(items),
-         rules = removalRules()]() {
-            // An application cleaning its own cache while it runs would
-            // corrupt it or rebuild it at once: those are left alone.
-            engine::Cleaner::Request request;
-            request.rules = rules;
-            if (takeSnapshot) request.runningNames = takeSnapshot().names();
-            return clean(items, request);
-        },
-        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
-            m_quickCleaning = false;
-            QuickCleanOutcome outcome;
-            std::vector<RemovalOutcome> failures;
-            for (const engine::Cleaner::Result& result : results) {
-                using Kind = engine::Cleaner::Status::Kind;
-                outcome.freedBytes += result.freedBytes;
-                switch (result.status.kind) {
-                    case Kind::trashed:
-                    case Kind::ranCommand: ++outcome.cleaned; break;
-                    case Kind::skipped: ++outcome.heldBack; break;
-                    case Kind::failed:
-                        ++outcome.failed;
-                        failures.push_back({result.item.path, RemovalOutcome::Result::failed,
-                                            QString::fromStdString(result.status.text), 0});
-                        break;
-                }
-            }
-            outcome.message = removalMessage(failures);
-            startScan();
-            if (receiver && done) done(outcome);
-            emit quickCleanDone();
-        });
+    m_jobs.run([cleanup = prepareCleanup(false), items = std::move(items)] { return cleanup(items); },
+               [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
+                   m_quickCleaning = false;
+                   QuickCleanOutcome outcome;
+                   std::vector<RemovalOutcome> failures;
+                   for (const engine::Cleaner::Result& result : results) {
+                       using Kind = engine::Cleaner::Status::Kind;
+                       outcome.freedBytes += result.freedBytes;
+                       switch (result.status.kind) {
+                           case Kind::trashed:
+                           case Kind::ranCommand: ++outcome.cleaned; break;
+                           case Kind::skipped: ++outcome.heldBack; break;
+                           case Kind::failed:
+                               ++outcome.failed;
+                               failures.push_back({result.item.path, RemovalOutcome::Result::failed,
+                                                   QString::fromStdString(result.status.text), 0});
+                               break;
+                       }
+                   }
+                   outcome.message = removalMessage(failures);
+                   startScan();
+                   if (receiver && done) done(outcome);
+                   emit quickCleanDone();
+               });
+}
+
+ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
+    engine::Cleaner::Request request;
+    request.hardDelete = hardDelete;
+    request.rules = removalRules();
+    return [clean = m_backend.cleanItems, takeSnapshot = m_backend.takeSnapshot,
+            request = std::move(request)](const std::vector<engine::Reclaimable>& items) {
+        // An application cleaning its own cache while it runs would corrupt
+        // it or rebuild it at once: those are left alone.
+        engine::Cleaner::Request now = request;
+        if (takeSnapshot) now.runningNames = takeSnapshot().names();
+        return clean(items, now);
+    };
 }
 
 // ---- Trash ----

@@ -199,6 +199,13 @@ public:
     // unless context is gone by then; quickCleanDone() is emitted either way.
     void quickClean(QObject* context = nullptr, std::function<void(const QuickCleanOutcome&)> done = {});
     bool quickCleaning() const { return m_quickCleaning; }
+    // The one clean-up of reclaimable items, the quick clean-up's and
+    // Reclaim's: prepared now with the removal rules as they stand. Run on a
+    // background thread, it looks once at the running programs and skips
+    // an item one holds; a folder the rules refuse fails untouched; the
+    // others go to the Trash (or for good with hardDelete) or are cleaned by
+    // their tool.
+    ReclaimCleanup prepareCleanup(bool hardDelete) const;
 
     // --- Trash actions ---
     // Takes the Trash figure from a finished tree that holds the Trash folder,

@@ -4,7 +4,6 @@
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/DevCleanupModel.h"
-#include "services/TrashService.h"
 
 namespace tolm::model {
 
@@ -34,20 +33,16 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
     return conflicts;
 }
 
-DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<engine::RemovalRules()> rules,
+DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup,
                                                           TrashFigures* trash,
                                                           std::function<engine::ProcessSnapshot()> takeSnapshot) {
     Backend backend;
     backend.now = [] { return std::chrono::system_clock::now(); };
     if (!takeSnapshot) takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
-    backend.runningConflicts = [takeSnapshot](const ReclaimItems& items) {
+    backend.runningConflicts = [takeSnapshot = std::move(takeSnapshot)](const ReclaimItems& items) {
         return runningConflictsIn(items, takeSnapshot());
     };
-    backend.takeSnapshot = std::move(takeSnapshot);
-    backend.rules = std::move(rules);
-    backend.clean = [](const ReclaimItems& items, const engine::Cleaner::Request& request) {
-        return engine::Cleaner::runCleaner(items, request);
-    };
+    backend.prepareCleanup = std::move(prepareCleanup);
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
     backend.trash = trash;
     return backend;

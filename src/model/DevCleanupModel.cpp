@@ -237,8 +237,9 @@ void DevCleanupModel::reviewCategories() {
     setShowDryRun(true);
 }
 
-std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimItems& items,
-                                                                      const engine::Cleaner::Request& request) {
+std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend,
+                                                                      const ReclaimCleanup& cleanup,
+                                                                      const ReclaimItems& items) {
     std::vector<CleanResult> results;
     const ReclaimItems distinct = distinctByID(items);
     if (distinct.empty()) return results;
@@ -248,7 +249,7 @@ std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Back
     for (const Reclaimable& item : distinct) {
         if (item.method.isCommand()) sizeBefore[item.id] = backend.sizeOfItem(item.path);
     }
-    for (engine::Cleaner::Result& result : backend.clean(distinct, request)) {
+    for (engine::Cleaner::Result& result : cleanup(distinct)) {
         // A removal counts what really left the volume (or will, once the
         // Trash is emptied): a file linked elsewhere gives nothing back.
         std::int64_t freed = std::max<std::int64_t>(result.freedBytes, 0);
@@ -262,18 +263,12 @@ std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Back
 
 void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
-    engine::Cleaner::Request request;
-    request.hardDelete = hardDelete;
-    if (m_backend.rules) request.rules = m_backend.rules();
-    m_jobs.run(
-        [backend = m_backend, items = distinctByID(items), request = std::move(request)]() mutable {
-            if (backend.takeSnapshot) request.runningNames = backend.takeSnapshot().names();
-            return runCleanup(backend, items, request);
-        },
-        [this](std::vector<CleanResult> results) {
-            setLastResults(std::move(results));
-            setIsCleaning(false);
-        });
+    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
+                items = distinctByID(items)] { return runCleanup(backend, cleanup, items); },
+               [this](std::vector<CleanResult> results) {
+                   setLastResults(std::move(results));
+                   setIsCleaning(false);
+               });
 }
 
 void DevCleanupModel::emptyTrash() {

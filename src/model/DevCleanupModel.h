@@ -39,6 +39,7 @@
 #include "engine/TimePoint.h"
 #include "model/BackgroundJobs.h"
 #include "model/ReclaimTicks.h"
+#include "model/Removal.h"
 #include "model/TrashFigures.h"
 #include "services/TrashService.h"
 
@@ -92,23 +93,20 @@ public:
         // The items a running program holds: item id -> the program's name,
         // from one look at the running processes per call (main thread).
         std::function<std::unordered_map<std::string, std::string>(const ReclaimItems&)> runningConflicts;
-        // The rules every removal obeys (the application's, main thread,
-        // read when a clean-up starts).
-        std::function<engine::RemovalRules()> rules;
-        // The programs running now (background thread, once per clean-up).
-        std::function<engine::ProcessSnapshot()> takeSnapshot;
-        // Removes the items under the request, to the Trash or for good, or
-        // by their tool; blocks until every item is done (background thread).
-        std::function<std::vector<engine::Cleaner::Result>(const ReclaimItems&, const engine::Cleaner::Request&)> clean;
+        // The application's one clean-up (AppModel::prepareCleanup): called
+        // on the main thread when a clean-up starts, so it holds the removal
+        // rules as they stand then; what it returns runs on the background
+        // thread.
+        std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup;
         // Allocated bytes at path now, 0 when nothing is there (background).
         std::function<std::int64_t(const std::string&)> sizeOfItem;
         // The application's Trash figures: emptying goes through them, so
         // every button that empties the Trash shares one busy flag.
         TrashFigures* trash = nullptr;
 
-        // The real world: rules and trash are the application's; takeSnapshot
-        // looks at the running processes (tests pass a fake).
-        static Backend system(std::function<engine::RemovalRules()> rules, TrashFigures* trash,
+        // The real world: the clean-up and the Trash are the application's;
+        // takeSnapshot looks at the running processes (tests pass a fake).
+        static Backend system(std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup, TrashFigures* trash,
                               std::function<engine::ProcessSnapshot()> takeSnapshot = {});
     };
 
@@ -199,11 +197,11 @@ public:
     // age become the ticked items and the review opens; nothing when no item
     // is in a ticked category.
     void reviewCategories();
-    // Removes items (ids once) in the background under the application's
-    // removal rules: a refused folder fails untouched with the reason; the
-    // others go to the Trash (or for good with hardDelete), or are cleaned
-    // by their tool; an item a running program holds is skipped.
-    // isCleaning is true until the results are in.
+    // Removes items (ids once) in the background through the application's
+    // one clean-up, under its removal rules: a refused folder fails untouched
+    // with the reason; the others go to the Trash (or for good with
+    // hardDelete), or are cleaned by their tool; an item a running program
+    // holds is skipped. isCleaning is true until the results are in.
     void clean(const ReclaimItems& items, bool hardDelete);
     // Empties the Trash through the application's Trash figures; ignored
     // while an emptying runs. lastEmptying is stored before emptyingTrash
@@ -220,9 +218,9 @@ public:
     bool ranCommands() const;
 
     // The clean-up itself, on the calling thread: what clean() runs in the
-    // background.
-    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimItems& items,
-                                               const engine::Cleaner::Request& request);
+    // background, with what the tools gave back measured around cleanup.
+    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+                                               const ReclaimItems& items);
 
 signals:
     void ageDaysChanged();

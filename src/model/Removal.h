@@ -18,12 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Cleaner.h"
+#include "engine/Reclaimable.h"
 #include "engine/SafeRemoval.h"
 
 namespace tolm::model {
 
 using engine::RemovalMode;
 using engine::RemovalRules;
+
+// A clean-up of reclaimable items on the one removal path (Reclaim in both
+// modes, and the quick clean-up), prepared on the main thread by
+// AppModel::prepareCleanup and run on a background thread: one result per
+// item, as engine::Cleaner::runCleaner gives them. Blocks until done.
+using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
 
 // What became of one path.
 struct RemovalOutcome {

@@ -60,31 +60,12 @@ struct FakeWorld {
             }
             return conflicts;
         };
-        b.rules = [this] {
-            tolm::engine::RemovalRules rules;
-            rules.scanRoots = kept;
-            return rules;
-        };
-        b.clean = [this](const ReclaimItems& items, const tolm::engine::Cleaner::Request& request) {
-            while (!release) std::this_thread::yield();
-            std::lock_guard guard(lock);
-            cleanerThread = std::this_thread::get_id();
-            std::vector<std::string> ids;
-            std::vector<tolm::engine::Cleaner::Result> results;
-            for (const Reclaimable& r : items) {
-                ids.push_back(r.id);
-                const auto& roots = request.rules.scanRoots;
-                if (std::find(roots.begin(), roots.end(), r.path) != roots.end()) {
-                    results.push_back({r.id, r, Status::failed("A folder the survey starts from is never moved."), 0});
-                    continue;
-                }
-                const auto it = statusOf.find(r.id);
-                const Status status = it == statusOf.end() ? Status::trashed() : it->second;
-                results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
-            }
-            cleanedBatches.push_back(ids);
-            cleaned = true;
-            return results;
+        // As the application's: the rules are taken when the clean-up starts.
+        b.prepareCleanup = [this](bool hardDelete) -> ReclaimCleanup {
+            tolm::engine::Cleaner::Request request;
+            request.hardDelete = hardDelete;
+            request.rules.scanRoots = kept;
+            return [this, request](const ReclaimItems& items) { return clean(items, request); };
         };
         b.sizeOfItem = [this](const std::string& path) {
             std::lock_guard guard(lock);
@@ -94,6 +75,29 @@ struct FakeWorld {
         };
         b.trash = &trash;
         return b;
+    }
+
+    std::vector<tolm::engine::Cleaner::Result> clean(const ReclaimItems& items,
+                                                     const tolm::engine::Cleaner::Request& request) {
+        while (!release) std::this_thread::yield();
+        std::lock_guard guard(lock);
+        cleanerThread = std::this_thread::get_id();
+        std::vector<std::string> ids;
+        std::vector<tolm::engine::Cleaner::Result> results;
+        for (const Reclaimable& r : items) {
+            ids.push_back(r.id);
+            const auto& roots = request.rules.scanRoots;
+            if (std::find(roots.begin(), roots.end(), r.path) != roots.end()) {
+                results.push_back({r.id, r, Status::failed("A folder the survey starts from is never moved."), 0});
+                continue;
+            }
+            const auto it = statusOf.find(r.id);
+            const Status status = it == statusOf.end() ? Status::trashed() : it->second;
+            results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
+        }
+        cleanedBatches.push_back(ids);
+        cleaned = true;
+        return results;
     }
     tolm::services::TrashEmptying emptying{3, 1, false};
     tolm::model::TrashFigures trash{{[] { return tolm::services::TrashMeasure{}; }, [this] { return emptying; }}};
@@ -594,17 +598,22 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     const std::string root = home + "/work";
     std::filesystem::create_directories(root + "/app/node_modules");
     std::filesystem::create_directory_symlink(root, home + "/work-link");
-    const auto backend = DevCleanupModel::Backend::system([] { return tolm::engine::RemovalRules{}; }, nullptr,
-                                                          [] { return tolm::engine::ProcessSnapshot(); });
+    // The application's one clean-up, on the real engine.
+    AppModel::Backend appBackend = AppModel::Backend::system();
+    appBackend.takeSnapshot = [] { return tolm::engine::ProcessSnapshot(); };
+    appBackend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(); };
+    AppModel app(appBackend);
+    app.setScanRoots({home + "/work-link"});
+    const auto backend =
+        DevCleanupModel::Backend::system([&app](bool hardDelete) { return app.prepareCleanup(hardDelete); }, nullptr,
+                                         [] { return tolm::engine::ProcessSnapshot(); });
     const ReclaimItems items{
         item(home, 1, "node_modules", ReclaimSafety::regenerates),
         item(root, 1, "node_modules", ReclaimSafety::regenerates),  // the scan root, kept by another spelling
         item(home + "/work/../work/app/..", 1, "node_modules", ReclaimSafety::regenerates),
         item(root + "/app/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
     };
-    tolm::engine::Cleaner::Request request;
-    request.rules.scanRoots = {home + "/work-link"};
-    const auto results = DevCleanupModel::runCleanup(backend, items, request);
+    const auto results = DevCleanupModel::runCleanup(backend, backend.prepareCleanup(false), items);
     ASSERT_EQ(results.size(), 4u);
     for (const auto& entry : results) {
         const bool allowed = entry.result.id == root + "/app/node_modules";

@@ -35,8 +35,8 @@ DevCleanupModel::Backend backend(std::vector<std::string>* running) {
         }
         return out;
     };
-    b.clean = [](const tolm::model::ReclaimItems&, const tolm::engine::Cleaner::Request&) {
-        return std::vector<tolm::engine::Cleaner::Result>{};
+    b.prepareCleanup = [](bool) -> tolm::model::ReclaimCleanup {
+        return [](const tolm::model::ReclaimItems&) { return std::vector<tolm::engine::Cleaner::Result>{}; };
     };
     b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     return b;

@@ -31,10 +31,12 @@ model::DevCleanupModel::Backend fake(Status status, model::TrashFigures* trash =
     model::DevCleanupModel::Backend b;
     b.now = [] { return std::chrono::system_clock::now(); };
     b.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
-    b.clean = [status](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
-        std::vector<engine::Cleaner::Result> results;
-        for (const auto& r : items) results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
-        return results;
+    b.prepareCleanup = [status](bool) -> model::ReclaimCleanup {
+        return [status](const model::ReclaimItems& items) {
+            std::vector<engine::Cleaner::Result> results;
+            for (const auto& r : items) results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
+            return results;
+        };
     };
     b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     b.trash = trash;

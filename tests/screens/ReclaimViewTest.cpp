@@ -97,9 +97,16 @@ protected:
         FreshDataHome::TearDown();
     }
 
+    // The real world, except the running programs.
+    model::AppModel::Backend appBackend() {
+        auto backend = model::AppModel::Backend::system();
+        backend.takeSnapshot = [this] { return engine::ProcessSnapshot(m_running); };
+        return backend;
+    }
+
     // A survey of the temporary home by the real engine.
     void survey() {
-        m_app = std::make_unique<model::AppModel>();
+        m_app = std::make_unique<model::AppModel>(appBackend());
         m_app->startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
         ASSERT_FALSE(m_app->reclaimables().empty());
@@ -109,7 +116,7 @@ protected:
     // (in the data home, inside the temporary home) is left out, so what a
     // clean-up moved there is not found again.
     void surveyTheTree() {
-        if (!m_app) m_app = std::make_unique<model::AppModel>();
+        if (!m_app) m_app = std::make_unique<model::AppModel>(appBackend());
         m_app->setScanRoots({home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle"});
         m_app->startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
@@ -126,10 +133,25 @@ protected:
     }
 
     // The real world, except the running programs (and whatever a test
-    // replaces afterwards).
+    // replaces afterwards): clean-ups go through the application's.
     model::DevCleanupModel::Backend backend() {
-        return model::DevCleanupModel::Backend::system([this] { return m_app->removalRules(); }, m_app->trashFigures(),
-                                                       [this] { return engine::ProcessSnapshot(m_running); });
+        return model::DevCleanupModel::Backend::system(
+            [this](bool hardDelete) { return m_app->prepareCleanup(hardDelete); }, m_app->trashFigures(),
+            [this] { return engine::ProcessSnapshot(m_running); });
+    }
+
+    // A clean-up that gives every item the status at once (or once release is set).
+    static std::function<model::ReclaimCleanup(bool)> cleanupAnswering(
+        Status status, std::shared_ptr<std::atomic<bool>> release = nullptr) {
+        return [status, release](bool) -> model::ReclaimCleanup {
+            return [status, release](const model::ReclaimItems& items) {
+                while (release && !*release) std::this_thread::yield();
+                std::vector<engine::Cleaner::Result> results;
+                for (const auto& item : items)
+                    results.push_back({item.id, item, status, status == Status::trashed() ? item.size : 0});
+                return results;
+            };
+        };
     }
 
     DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
@@ -354,11 +376,7 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 3)});
     auto b = backend();
-    b.clean = [](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
-        std::vector<engine::Cleaner::Result> results;
-        for (const auto& item : items) results.push_back({item.id, item, Status::failed("Read-only file system")});
-        return results;
-    };
+    b.prepareCleanup = cleanupAnswering(Status::failed("Read-only file system"));
     show(b);
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
@@ -369,6 +387,54 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     EXPECT_TRUE(sheet->failureText().contains("python_pycache — Read-only file system"));
     EXPECT_FALSE(sheet->emptyButton()->isVisible());
     EXPECT_TRUE(sheet->doneButton()->isVisible());
+}
+
+// Both modes clean through the application's one clean-up, which the quick
+// clean-up uses too: its rules, one look at the running programs, and the
+// choice of permanent deletion.
+TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
+    for (const auto audience : {model::AppModel::Audience::normal, model::AppModel::Audience::developer}) {
+        const bool developer = audience == model::AppModel::Audience::developer;
+        std::vector<std::vector<std::string>> batches;
+        std::vector<engine::Cleaner::Request> requests;
+        auto appBackend = model::test::inertBackend();
+        appBackend.takeSnapshot = [] { return engine::ProcessSnapshot({{7, "bash", "bash"}}); };
+        appBackend.cleanItems = [&](const model::ReclaimItems& items, const engine::Cleaner::Request& request) {
+            batches.emplace_back();
+            requests.push_back(request);
+            std::vector<engine::Cleaner::Result> results;
+            for (const auto& item : items) {
+                batches.back().push_back(item.id);
+                results.push_back({item.id, item, Status::trashed(), item.size});
+            }
+            return results;
+        };
+        m_app = std::make_unique<model::AppModel>(std::move(appBackend));
+        m_app->setScanRoots({"/h"});
+        m_app->setReclaimables({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+        m_app->setScanPhase(Phase::finished);
+        m_app->setHardDeleteEnabled(developer);
+        m_app->setAudience(audience);
+        DevCleanupView& view = show();
+        if (developer) {
+            QTest::mouseClick(view.developerMode()->cleanButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(view.normalMode()->reviewButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 2000));
+        DryRunSheet* sheet = view.sheet();
+        QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitForDone(sheet));
+        ASSERT_EQ(batches.size(), 1u);
+        EXPECT_EQ(batches[0], std::vector<std::string>{"/h/project-1/python_pycache"});
+        const engine::Cleaner::Request& request = requests[0];
+        EXPECT_EQ(request.hardDelete, developer);
+        EXPECT_EQ(request.rules.home, m_app->home());
+        EXPECT_EQ(request.rules.scanRoots, std::vector<std::string>{"/h"});
+        EXPECT_EQ(request.rules.trashFolders, std::vector<std::string>{engine::homeTrashFolder()});
+        EXPECT_EQ(request.runningNames, std::vector<std::string>{"bash"});
+        m_window.reset();
+    }
 }
 
 TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
@@ -385,11 +451,7 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
     for (const Case& c : cases) {
         fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)}, c.outcome);
         auto b = backend();
-        b.clean = [](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
-            std::vector<engine::Cleaner::Result> results;
-            for (const auto& item : items) results.push_back({item.id, item, Status::trashed(), item.size});
-            return results;
-        };
+        b.prepareCleanup = cleanupAnswering(Status::trashed());
         show(b);
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
@@ -412,12 +474,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
-    b.clean = [release](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
-        while (!*release) std::this_thread::yield();
-        std::vector<engine::Cleaner::Result> results;
-        for (const auto& item : items) results.push_back({item.id, item, Status::trashed()});
-        return results;
-    };
+    b.prepareCleanup = cleanupAnswering(Status::trashed(), release);
     m_app->setAudience(model::AppModel::Audience::developer);
     DevCleanupView& view = show(b);
     DeveloperMode* dev = view.developerMode();

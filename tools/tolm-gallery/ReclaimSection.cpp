@@ -45,13 +45,16 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
     backend.runningConflicts = [](const model::ReclaimItems&) {
         return std::unordered_map<std::string, std::string>{};
     };
-    backend.clean = [status](const model::ReclaimItems& items, const engine::Cleaner::Request&) {
-        std::vector<engine::Cleaner::Result> results;
-        for (const auto& r : items) {
-            Status s = r.method.isCommand() && status.kind == Status::Kind::trashed ? Status::ranCommand("") : status;
-            results.push_back({r.id, r, s, s == Status::trashed() ? r.size : 0});
-        }
-        return results;
+    backend.prepareCleanup = [status](bool) -> model::ReclaimCleanup {
+        return [status](const model::ReclaimItems& items) {
+            std::vector<engine::Cleaner::Result> results;
+            for (const auto& r : items) {
+                Status s =
+                    r.method.isCommand() && status.kind == Status::Kind::trashed ? Status::ranCommand("") : status;
+                results.push_back({r.id, r, s, s == Status::trashed() ? r.size : 0});
+            }
+            return results;
+        };
     };
     backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     backend.trash =

@@ -50,7 +50,8 @@ private:
 
 DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
     : DevCleanupView(app,
-                     model::DevCleanupModel::Backend::system([&app] { return app.removalRules(); }, app.trashFigures()),
+                     model::DevCleanupModel::Backend::system(
+                         [&app](bool hardDelete) { return app.prepareCleanup(hardDelete); }, app.trashFigures()),
                      parent) {}
 
 DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)

@@ -42,7 +42,7 @@ class DevCleanupView : public QWidget {
     Q_OBJECT
 public:
     // backend: the clean-up model's outside world (tests pass fakes); by
-    // default the real one, keeping the scan roots.
+    // default the real one, cleaning through the application's one clean-up.
     explicit DevCleanupView(model::AppModel& app, QWidget* parent = nullptr);
     DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent = nullptr);
     ~DevCleanupView() override;
