@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   fonts-material-design-icons-iconfont fonts-dejavu-core
   trash-cli xvfb xauth desktop-file-utils
+  openbox trayer xdotool x11-utils
 )
 
 missing=()

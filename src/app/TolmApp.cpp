@@ -113,7 +113,12 @@ bool TolmApp::eventFilter(QObject* watched, QEvent* event) {
 
 void TolmApp::quit() {
     m_model->cancelScan();
-    QCoreApplication::quit();
+    // Leave the event loop at once. QCoreApplication::quit() first asks every
+    // window to close and gives up when one refuses: with a tray the main
+    // window refuses (it hides instead), and whether the tray icon's own
+    // window had been closed before that depends on the order Qt keeps its
+    // windows in, so a quit would only hide the window half of the time.
+    QCoreApplication::exit(0);
 }
 
 }  // namespace tolm::app

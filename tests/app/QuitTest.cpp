@@ -1,12 +1,13 @@
 // Quitting while a survey runs leaves the event loop with 0 and, once the
 // application object is gone, no thread it started is left running; Ctrl+Q
-// quits from every window.
+// quits from every window; with a system tray, every quit ends the process.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QMenu>
@@ -14,10 +15,14 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <functional>
 
 #include <unistd.h>
 
@@ -27,6 +32,7 @@
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
 #include "app/WelcomeView.h"
+#include "TraySession.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -227,4 +233,141 @@ TEST(Quit, TheRealBinaryEndsWithZeroOnASigtermWhileItStarts) {
     ASSERT_TRUE(tolm.waitForFinished(30000));
     EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tolm.exitCode(), 0);
+}
+
+namespace {
+
+enum class QuitWay { ctrlQ, trayMenu, fileMenu };
+
+const char* nameOf(QuitWay way) {
+    switch (way) {
+        case QuitWay::ctrlQ: return "Ctrl+Q";
+        case QuitWay::trayMenu: return "the tray menu's Quit Tolm";
+        case QuitWay::fileMenu: return "File > Quit Tolm";
+    }
+    return "";
+}
+
+// Tolm's mapped windows that are neither the tray icon nor `except`.
+std::vector<QString> otherWindows(const tolm::test::TraySession& session, const QString& icon, const QString& except) {
+    std::vector<QString> others;
+    for (const QString& id : session.visibleWindows(QStringLiteral("tolm"))) {
+        if (id != icon && id != except) others.push_back(id);
+    }
+    return others;
+}
+
+}  // namespace
+
+// With a system tray, closing the main window only hides it; a quit must
+// still end the process, every time, from each place it is offered. The real
+// binary under a real X server with a window manager and a tray, driven by
+// key presses and clicks as a person's.
+TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
+    const QString binary = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/tolm");
+    ASSERT_TRUE(QFile::exists(binary)) << binary.toStdString();
+    tolm::test::TraySession session;
+    if (!session.available()) GTEST_SKIP() << session.whyNot().toStdString();
+
+    tolm::test::TempTree home;
+    // Past the welcome pages, so the menus are not behind a sheet.
+    home.dir(".config/Tolm");
+    {
+        QFile settings(QString::fromStdString(home.path(".config/Tolm/Tolm.conf")));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[General]\ntolm.didOnboard=true\n");
+    }
+    QProcessEnvironment env = session.environment();
+    const QString root = QString::fromStdString(home.path());
+    env.insert(QStringLiteral("HOME"), root);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), root + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    const auto xdotool = [&](const QStringList& arguments) {
+        return session.run(QStringLiteral("xdotool"), arguments);
+    };
+    // Asks again until `ready` holds, for at most 20 s.
+    const auto waitFor = [](const std::function<bool()>& ready) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready()) {
+            if (clock.elapsed() > 20000) return false;
+            QThread::msleep(20);
+        }
+        return true;
+    };
+
+    constexpr int kRuns = 20;
+    for (const QuitWay way : {QuitWay::ctrlQ, QuitWay::trayMenu, QuitWay::fileMenu}) {
+        std::vector<qint64> exitTimes;
+        for (int run = 0; run < kRuns; ++run) {
+            const std::string where = std::string(nameOf(way)) + ", run " + std::to_string(run + 1);
+            QProcess tolm;
+            tolm.setProcessEnvironment(env);
+            tolm.setStandardOutputFile(QProcess::nullDevice());
+            tolm.setStandardErrorFile(QProcess::nullDevice());
+            tolm.start(binary, {});
+            ASSERT_TRUE(tolm.waitForStarted()) << where;
+            // Up once the main window is mapped and the tray holds the icon.
+            QString icon;
+            QString window;
+            const bool up = waitFor([&] {
+                if (icon.isEmpty()) icon = session.trayIcon(QStringLiteral("Tolm"));
+                const std::vector<QString> windows = otherWindows(session, icon, {});
+                if (windows.size() == 1) window = windows.front();
+                return !icon.isEmpty() && !window.isEmpty();
+            });
+            if (!up) tolm.kill();
+            ASSERT_TRUE(up) << where << ": no main window or no tray icon";
+
+            QStringList lastInput;
+            if (way == QuitWay::trayMenu) {
+                xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), icon, QStringLiteral("8"),
+                         QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("3")});
+            } else {
+                xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+                if (way == QuitWay::fileMenu) xdotool({QStringLiteral("key"), QStringLiteral("alt+f")});
+            }
+            if (way == QuitWay::ctrlQ) {
+                lastInput = {QStringLiteral("key"), QStringLiteral("ctrl+q")};
+            } else {
+                // The menu is open once its window shows. "Quit Tolm" is its
+                // last entry: a click near its bottom edge (the keys go to the
+                // focused window, not to a tray icon's menu).
+                QString menu;
+                QSize size;
+                const bool open = waitFor([&] {
+                    const std::vector<QString> menus = otherWindows(session, icon, window);
+                    if (menus.size() != 1) return false;
+                    menu = menus.front();
+                    size = session.windowSize(menu);
+                    return size.height() > 30;
+                });
+                if (!open) tolm.kill();
+                ASSERT_TRUE(open) << where << ": the menu did not open";
+                lastInput = {QStringLiteral("mousemove"), QStringLiteral("--window"), menu,
+                             QString::number(size.width() / 2), QString::number(size.height() - 14),
+                             QStringLiteral("click"), QStringLiteral("1")};
+            }
+            QElapsedTimer clock;
+            clock.start();
+            xdotool(lastInput);
+            const bool ended = tolm.waitForFinished(5000);
+            const qint64 elapsed = clock.elapsed();
+            if (!ended) {
+                tolm.kill();
+                tolm.waitForFinished(5000);
+            }
+            ASSERT_TRUE(ended) << where << ": still running after the quit";
+            EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit) << where;
+            EXPECT_EQ(tolm.exitCode(), 0) << where;
+            exitTimes.push_back(elapsed);
+        }
+        std::sort(exitTimes.begin(), exitTimes.end());
+        std::printf("Quit through %s: %d of %d runs ended; from the input to the exit median %lld ms, slowest %lld ms\n",
+                    nameOf(way), kRuns, kRuns, static_cast<long long>(exitTimes[exitTimes.size() / 2]),
+                    static_cast<long long>(exitTimes.back()));
+    }
 }
