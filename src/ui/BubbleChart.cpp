@@ -10,6 +10,7 @@
 
 #include "model/FormatBytes.h"
 #include "ui/BubbleLayout.h"
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
@@ -139,7 +140,24 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
     const TolmTheme t = themeOf(this);
     const double r = circle.radius;
     const QPointF c = circle.center;
-    const QColor base = baseColor(slice);
+    // Under the words the body runs from the colour lifted toward white by
+    // a quarter (the name) to the colour pressed toward black by a tenth (the
+    // size). They take the ink that reads best on the worse of the two, white
+    // or the dark ink, and where even that falls short of text contrast the
+    // colour is deepened (lightened, under dark ink) until it does not. The
+    // hue stays.
+    QColor base = baseColor(slice);
+    const auto worst = [](const QColor& ink, const QColor& colour) {
+        return std::min(contrastRatio(ink, blended(colour, Qt::white, 0.25)),
+                        contrastRatio(ink, blended(colour, Qt::black, 0.1)));
+    };
+    const QColor white(Qt::white);
+    const QColor ink = worst(white, base) >= worst(amberButtonInk(), base) ? white : amberButtonInk();
+    const QColor away = ink == white ? QColor(Qt::black) : white;
+    const QColor given = base;
+    for (int step = 1; step <= 100 && worst(ink, base) < kTextContrast; ++step) {
+        base = blended(given, away, step / 100.0);
+    }
 
     // Shadow: the disc itself, blurred and dropped below the body.
     fillBlurredDisc(p, c + QPointF(0, std::max(0.08 * r, 1.0)), r, std::max(0.16 * r, 3.0),
@@ -190,7 +208,7 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
             fitLabel(slice.label, maxWidth, [&](const QString& s) { return metrics.horizontalAdvance(s); });
         if (!shown.isEmpty()) {
             p.setFont(font);
-            p.setPen(Qt::white);
+            p.setPen(ink);
             const double w = metrics.horizontalAdvance(shown);
             p.drawText(QRectF(decor.labelCenter.x() - w / 2 - 1, decor.labelCenter.y() - metrics.height() / 2, w + 2,
                               metrics.height()),
@@ -204,7 +222,7 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
         const double w = metrics.horizontalAdvance(text);
         if (w <= maxWidth) {
             p.setFont(font);
-            p.setPen(withAlpha(Qt::white, 0.95));
+            p.setPen(ink);
             p.drawText(QRectF(decor.sizeCenter.x() - w / 2 - 1, decor.sizeCenter.y() - metrics.height() / 2, w + 2,
                               metrics.height()),
                        Qt::AlignCenter, text);

@@ -52,4 +52,31 @@ QColor readableOn(const QColor& color, const QColor& background, double ratio) {
     return result;
 }
 
+QColor readableText(const QColor& color, const TolmTheme& theme, double ratio) {
+    const double luminance = relativeLuminance(color);
+    const bool meantForAFill = theme.isDark ? luminance <= relativeLuminance(theme.surfaceHi)
+                                            : luminance >= relativeLuminance(theme.ground);
+    if (meantForAFill) return color;
+    QColor result = color;
+    // The grounds lie close together: a second pass settles the rare case
+    // where a later step undid an earlier one's margin.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const QColor& ground : {theme.ground, theme.groundHi, theme.surface, theme.surfaceHi}) {
+            result = readableOn(result, composited(ground, theme.surface), ratio);
+        }
+    }
+    return result;
+}
+
+QBrush readableUnder(const QBrush& fill, const QColor& ink, double ratio) {
+    if (fill.style() == Qt::SolidPattern) return QBrush(readableOn(fill.color(), ink, ratio));
+    const QGradient* gradient = fill.gradient();
+    if (gradient == nullptr || gradient->type() != QGradient::LinearGradient) return fill;
+    QLinearGradient deepened = *static_cast<const QLinearGradient*>(gradient);
+    QGradientStops stops = deepened.stops();
+    for (QGradientStop& stop : stops) stop.second = readableOn(stop.second, ink, ratio);
+    deepened.setStops(stops);
+    return QBrush(deepened);
+}
+
 }  // namespace tolm::ui

@@ -5,12 +5,17 @@
 // text on a tinted fill takes the ink that reads on that fill, and a coloured
 // text is deepened until it reads on its background. Plain values, any thread.
 
+#include <QBrush>
 #include <QColor>
 
 namespace tolm::ui {
 
+struct TolmTheme;
+
 // The least contrast for body text (small sizes).
 inline constexpr double kTextContrast = 4.5;
+// The least contrast for a control's outline and other marks that are not text.
+inline constexpr double kOutlineContrast = 3.0;
 
 // Relative luminance of an sRGB colour, 0 (black) to 1 (white); opacity ignored.
 double relativeLuminance(const QColor& color);
@@ -30,5 +35,16 @@ QColor softInkOn(const QColor& fill, double opacity);
 // `background`, moved away from it by the least step that does: toward black
 // when it is the darker of the two, toward white when the lighter. The hue stays.
 QColor readableOn(const QColor& color, const QColor& background, double ratio = kTextContrast);
+
+// A coloured text on the palette's own grounds (page, lighter page, card,
+// raised fill): readableOn each of them. A colour on the far side of the
+// grounds (white in the light palette, for text on a deep fill) is left
+// as it is.
+QColor readableText(const QColor& color, const TolmTheme& theme, double ratio = kTextContrast);
+
+// A fill under text in `ink`: a solid colour or every stop of a gradient
+// moved away from the ink until the ink reads on it (deepened under white).
+// The hue and the gradient's shape stay; other brushes are returned as given.
+QBrush readableUnder(const QBrush& fill, const QColor& ink, double ratio = kTextContrast);
 
 }  // namespace tolm::ui

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/ModuleOrb.h"
 #include "ui/Shapes.h"
@@ -53,7 +54,8 @@ void HeroScanButton::paintEvent(QPaintEvent*) {
     QColor shadow = tintColor;
     shadow.setAlphaF(0.4f);
     drawShadow(p, capsule(body), 14, shadow, QPointF(0, 6));
-    p.fillPath(capsule(body), QBrush(placedIn(t.orbGradient(tintColor), body)));
+    // The tint deepened where white would not read on it (the light tints).
+    p.fillPath(capsule(body), readableUnder(QBrush(placedIn(t.orbGradient(tintColor), body)), Qt::white));
     if (hasFocus()) strokeCapsuleInside(p, body, QColor(255, 255, 255, 140), 1.5);
     p.setFont(buttonFont());
     p.setPen(Qt::white);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "ui/Contrast.h"
 #include "ui/FrameClock.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
@@ -57,7 +58,8 @@ void NumericLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setClipRect(rect());
-    const QColor color = m_fixed ? *m_fixed : roleColor(themeOf(this), m_role);
+    const TolmTheme theme = themeOf(this);
+    const QColor color = readableText(m_fixed ? *m_fixed : roleColor(theme, m_role), theme);
     m_rolling.paint(p, QRectF(rect()), m_alignment, font(), color);
 }
 

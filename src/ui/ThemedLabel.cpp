@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
 #include "ui/WrappedLines.h"
 
@@ -91,7 +92,12 @@ QSize ThemedLabel::minimumSizeHint() const {
     return {QLabel::minimumSizeHint().width(), heightOf(text().isEmpty() ? 0 : 1)};
 }
 
-QColor ThemedLabel::textColor() const { return m_fixed ? *m_fixed : roleColor(themeOf(this), m_role); }
+QColor ThemedLabel::textColor() const {
+    // A tint or the accent is deepened (lifted, when dark) only as far as it
+    // takes to read on the window's grounds.
+    const TolmTheme theme = themeOf(this);
+    return readableText(m_fixed ? *m_fixed : roleColor(theme, m_role), theme);
+}
 
 void ThemedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -22,6 +22,7 @@ public:
                          QWidget* parent = nullptr);
 
     void setRole(ThemeRole role);
+    ThemeRole role() const { return m_role; }
     // A colour that does not follow the palette (white on a tinted fill, a tint).
     void setFixedColor(std::optional<QColor> color);
     // One line, shortened at the given end when it does not fit.

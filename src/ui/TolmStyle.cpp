@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "ui/Contrast.h"
 #include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
 
@@ -88,6 +89,49 @@ void TolmStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(capsule(handle), color);
+    painter->restore();
+}
+
+void TolmStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+    if (element != PE_IndicatorCheckBox) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const TolmTheme theme = widget ? themeOf(widget) : TolmTheme::dark();
+    const bool ticked = option->state & (State_On | State_NoChange);
+    // Fusion's outline is the window colour a little darker: on a card it
+    // all but vanishes. Ours is the soft ink, and a ticked box the accent,
+    // each at least 3:1 against every ground of the palette.
+    QColor outline = theme.inkSoft;
+    QColor fill = theme.accent;
+    for (const QColor& ground : {theme.ground, theme.groundHi, theme.surface, theme.surfaceHi}) {
+        outline = readableOn(outline, ground, kOutlineContrast);
+        fill = readableOn(fill, ground, kOutlineContrast);
+    }
+    const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!(option->state & State_Enabled)) painter->setOpacity(painter->opacity() * 0.45);
+    if (ticked) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, 3, 3);
+        QPen mark(inkOn(fill), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter->setPen(mark);
+        painter->setBrush(Qt::NoBrush);
+        const double x = box.left();
+        const double y = box.top();
+        const double w = box.width();
+        const double h = box.height();
+        if (option->state & State_NoChange) {
+            painter->drawLine(QPointF(x + 0.28 * w, y + 0.5 * h), QPointF(x + 0.72 * w, y + 0.5 * h));
+        } else {
+            const QPointF tick[3] = {{x + 0.24 * w, y + 0.52 * h}, {x + 0.43 * w, y + 0.71 * h}, {x + 0.76 * w, y + 0.3 * h}};
+            painter->drawPolyline(tick, 3);
+        }
+    } else {
+        painter->setPen(QPen(outline, 1.2));
+        painter->setBrush(theme.surface);
+        painter->drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), 3, 3);
+    }
     painter->restore();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The application's widget style: Fusion, drawn in the window's palette,
-// with three things styled once for every window: slim scroll bars (a
-// rounded handle in the palette's soft ink on no track, no arrows), and
-// menus and tooltips in the palette of the window they open from (they are
-// windows of their own, so palettes do not reach them by themselves).
+// with four things styled once for every window: slim scroll bars (a
+// rounded handle in the palette's soft ink on no track, no arrows), check
+// boxes whose outline and fill stand out from any ground of the palette,
+// and menus and tooltips in the palette of the window they open from (they
+// are windows of their own, so palettes do not reach them by themselves).
 // Main thread only.
 
 #include <QProxyStyle>
@@ -23,6 +24,8 @@ public:
                          const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 };

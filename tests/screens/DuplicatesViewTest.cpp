@@ -27,6 +27,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
 #include "screens/manage/DuplicateGroupList.h"
+#include "screens/ContrastAudit.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
 #include "ui/ConfirmDestructive.h"
@@ -260,8 +261,8 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         writeFile(path("Exports/render-final.mov"), 3'000'000, 'o');
         writeFile(path("Downloads/render-final (1).mov"), 3'000'000, 'o');
         DuplicatesView& view = show(dark);
-        EXPECT_FALSE(
-            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-idle-") + palette).isEmpty());
+        tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-idle-") + palette);
+        EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("duplicates-idle-") + palette).toStdString(), "");
         // Scanning: the face shown while the result has not arrived.
         m_app->duplicates()->setHasScanned(true);
         m_app->duplicates()->setLoading(true);
@@ -273,8 +274,23 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
         QTest::qWait(100);
         ASSERT_EQ(view.list()->cardCount(), 2);
-        EXPECT_FALSE(
-            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette).isEmpty());
+        tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette);
+        {
+            // The cards are painted: their button and tags are measured where they lie.
+            DuplicateGroupList& list = *view.list();
+            const QPoint offset = list.viewport()->mapTo(m_window.get(), QPoint(0, 0));
+            std::vector<test::ContrastCheck> painted;
+            for (int card = 0; card < list.cardCount(); ++card) {
+                painted.push_back({QStringLiteral("Keep first, trash rest"), list.keepButtonRect(card).translated(offset),
+                                   4.5});
+                for (int row = 0; row < static_cast<int>(list.groups()[card].copies.size()); ++row) {
+                    painted.push_back({row == 0 ? QStringLiteral("keep tag") : QStringLiteral("dup tag"),
+                                       list.tagRect(card, row).translated(offset), 4.5});
+                }
+            }
+            EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("duplicates-groups-") + palette, painted).toStdString(),
+                      "");
+        }
         // The question over the screen: the window with the sheet drawn where it stands.
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());
         ASSERT_NE(view.confirmation(), nullptr);

@@ -21,10 +21,13 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "screens/survey/MapView.h"
+#include "screens/ContrastAudit.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
+#include "ui/BubbleLayout.h"
+#include "ui/Fonts.h"
 #include "ui/ConfirmDestructive.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -493,4 +496,68 @@ TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(view.state().selected().size(), 2u);
     EXPECT_EQ(m_moves, 0);  // refused before the backend is asked
+}
+
+namespace {
+
+// Where the chart wrote each bubble's name and size, in `root`'s coordinates.
+std::vector<tolm::test::ContrastCheck> bubbleWords(const tolm::ui::BubbleChart& chart, QWidget& root) {
+    std::vector<tolm::test::ContrastCheck> words;
+    const QPoint offset = chart.mapTo(&root, QPoint(0, 0));
+    for (const tolm::ui::PackedCircle& circle : chart.packed()) {
+        const tolm::ui::BubbleSlice* slice = nullptr;
+        for (const auto& s : chart.slices()) {
+            if (s.id == circle.id) slice = &s;
+        }
+        if (slice == nullptr) continue;
+        const auto decor = tolm::ui::bubbleDecor(circle.center, circle.radius, !slice->icon.isNull());
+        const auto place = [&](const QString& text, const QFont& font, QPointF centre) {
+            const QFontMetricsF metrics(font);
+            const double w = metrics.horizontalAdvance(text);
+            const QRectF box(centre.x() - w / 2 - 1, centre.y() - metrics.height() / 2, w + 2, metrics.height());
+            words.push_back({QStringLiteral("bubble \"%1\"").arg(text), box.toAlignedRect().translated(offset), 4.5});
+        };
+        if (decor.showLabel) {
+            const QFont font = tolm::ui::uiFont(decor.labelPixelSize, QFont::DemiBold);
+            const QFontMetricsF metrics(font);
+            const QString shown = tolm::ui::fitLabel(slice->label, 1.5 * circle.radius,
+                                                     [&](const QString& s) { return metrics.horizontalAdvance(s); });
+            if (!shown.isEmpty()) place(shown, font, decor.labelCenter);
+        }
+        if (decor.showSize) {
+            const QFont font = tolm::ui::uiFont(decor.sizePixelSize, QFont::Medium);
+            const QString size = tolm::model::formatBytes(slice->bytes);
+            if (QFontMetricsF(font).horizontalAdvance(size) <= 1.5 * circle.radius) place(size, font, decor.sizeCenter);
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+// Every label, check box and bubble word of the Lens reads on its ground, in
+// both palettes, with a folder ticked.
+TEST_F(MapViewTest, EveryWordAndBoxReadsOnItsGroundInBothPalettes) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 0);
+    const char* names[] = {"Projects", "Music", "Photos", "Movies", "Downloads", "Library", "notes.txt"};
+    std::int64_t size = 9'000'000'000;
+    for (const char* name : names) {
+        add(data, name, size);
+        size = size * 2 / 3;
+    }
+    m_app->setScanRoots({"/data"});
+    finish(root);
+    MapView& view = show();
+    view.toggleSelection(findNodeByPath(m_app->root(), "/data/Music"), true);
+    for (const bool dark : {true, false}) {
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        tolm::ui::applyTheme(&m_window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shot(&m_window, QStringLiteral("lens-contrast-") + palette).isEmpty());
+        ASSERT_FALSE(view.chart()->packed().empty());
+        const auto words = bubbleWords(*view.chart(), m_window);
+        EXPECT_FALSE(words.empty());
+        EXPECT_EQ(tolm::test::auditContrast(m_window, QStringLiteral("lens-") + palette, words).toStdString(), "");
+    }
 }

@@ -33,6 +33,7 @@
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "screens/ContrastAudit.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/BubbleChart.h"
@@ -886,6 +887,10 @@ TEST_F(ReclaimViewTest, Screenshots) {
         DevCleanupView& view = show(backend(), dark);
         QTest::qWait(50);
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-normal-") + palette);
+        // Ticked rows and unticked ones: every badge, label and box reads.
+        ASSERT_FALSE(ticked().isEmpty());
+        ASSERT_LT(ticked().size(), view.normalMode()->findChildren<CategoryRow*>().size());
+        EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("reclaim-normal-") + palette).toStdString(), "");
         view.normalMode()->toggleSafetyInfo();
         QTest::qWait(50);
         ASSERT_TRUE(view.normalMode()->popover());
@@ -908,6 +913,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
         over.drawPixmap(m_window->mapFromGlobal(dialog->mapToGlobal(QPoint(0, 0))), dialog->grab());
         over.end();
         withSheet.save(folder + QStringLiteral("/reclaim-sheet-") + palette + QStringLiteral(".png"));
+        EXPECT_EQ(test::auditContrast(*dialog, QStringLiteral("reclaim-sheet-") + palette).toStdString(), "");
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTest::qWait(20);
 

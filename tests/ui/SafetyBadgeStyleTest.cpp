@@ -1,6 +1,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/SafetyBadge.h"
 
@@ -19,6 +20,17 @@ QImage render(ReclaimSafety safety, const TolmTheme& theme) {
     return image;
 }
 
+// The label keeps the grade's hue and reads on its wash over the card:
+// deepened (lifted, when dark) only where the grade's own colour would not.
+void expectReadsInItsHue(const SafetyBadge& badge, const TolmTheme& theme, const QColor& grade) {
+    const QColor text = badge.textColor();
+    EXPECT_NEAR(text.hsvHueF(), grade.hsvHueF(), 0.01) << badge.label().toStdString();
+    QColor wash = grade;
+    wash.setAlphaF(0.22f);
+    EXPECT_GE(contrastRatio(text, composited(wash, theme.surface)), kTextContrast) << badge.label().toStdString();
+    if (contrastRatio(grade, composited(wash, theme.surface)) >= kTextContrast) EXPECT_EQ(text, grade);
+}
+
 TEST(SafetyBadgeStyle, FixedGradesDifferInTextAndColourOnly) {
     struct Case {
         ReclaimSafety safety;
@@ -34,7 +46,7 @@ TEST(SafetyBadgeStyle, FixedGradesDifferInTextAndColourOnly) {
     for (const Case& c : cases) {
         SafetyBadge badge(c.safety, SafetyBadge::Style::fixed);
         EXPECT_EQ(badge.label(), c.label);
-        EXPECT_EQ(badge.textColor(), c.color);
+        expectReadsInItsHue(badge, TolmTheme::dark(), c.color);
         EXPECT_EQ(SafetyBadge::fixedColor(c.safety), c.color);
         EXPECT_EQ(badge.sizeHint(), SafetyBadge::fixedSize(c.safety));
         const QFontMetrics metrics(badge.font());
@@ -46,9 +58,24 @@ TEST(SafetyBadgeStyle, FixedGradesDifferInTextAndColourOnly) {
     }
 }
 
-TEST(SafetyBadgeStyle, FixedBadgeLooksTheSameInBothPalettes) {
-    for (ReclaimSafety safety : engine::kAllReclaimSafeties) {
-        EXPECT_EQ(render(safety, TolmTheme::dark()), render(safety, TolmTheme::light())) << int(safety);
+// The same grade colours in both palettes, each label readable on its wash:
+// on a ticked row's wash too.
+TEST(SafetyBadgeStyle, FixedBadgeKeepsItsColoursAndReadsInBothPalettes) {
+    for (const TolmTheme& theme : {TolmTheme::dark(), TolmTheme::light()}) {
+        for (ReclaimSafety safety : engine::kAllReclaimSafeties) {
+            QWidget window;
+            applyTheme(&window, theme);
+            auto* badge = new SafetyBadge(safety, SafetyBadge::Style::fixed, &window);
+            expectReadsInItsHue(*badge, theme, SafetyBadge::fixedColor(safety));
+            QColor rowWash = theme.accent;
+            rowWash.setAlphaF(0.1f);
+            const QColor ticked = composited(rowWash, theme.surface);
+            badge->setGround(ticked);
+            QColor wash = SafetyBadge::fixedColor(safety);
+            wash.setAlphaF(0.22f);
+            EXPECT_GE(contrastRatio(badge->textColor(), composited(wash, ticked)), kTextContrast) << int(safety);
+            EXPECT_FALSE(render(safety, theme).isNull());
+        }
     }
 }
 

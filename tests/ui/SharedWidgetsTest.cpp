@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/Fonts.h"
+#include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
@@ -57,7 +58,11 @@ TEST(PlainButton, ADisabledButtonIsFaded) {
         new PlainButton(QStringLiteral("Start Over"), uiFont(13), ThemeRole::accent, "chevron.left", &window);
     button->setEnabled(false);
     EXPECT_LT(button->color().alphaF(), 0.5f);
-    EXPECT_EQ(button->color().rgb(), TolmTheme::light().accent.rgb());
+    // The accent as text: deepened until it reads on the light grounds.
+    EXPECT_EQ(button->color().rgb(), readableText(TolmTheme::light().accent, TolmTheme::light()).rgb());
+    EXPECT_NEAR(button->color().hsvHueF(), TolmTheme::light().accent.hsvHueF(), 0.01);
+    button->setEnabled(true);
+    EXPECT_GE(contrastRatio(button->color(), TolmTheme::light().ground), kTextContrast);
 }
 
 TEST(PlainButton, AClickOpensItsMenu) {
@@ -104,8 +109,12 @@ TEST(SafetyBadge, NamesTheGradeInItsColour) {
             applyTheme(&window, theme);
             auto* badge = new SafetyBadge(c.safety, &window);
             EXPECT_EQ(badge->label(), QLatin1String(c.label));
+            // The grade's hue, readable on its wash over the card.
             const QColor grade = safetyColor(c.safety, theme);
-            EXPECT_EQ(badge->textColor(), dark ? grade : blended(grade, Qt::black, 0.3)) << c.label;
+            QColor wash = grade;
+            wash.setAlphaF(0.2f);
+            EXPECT_NEAR(badge->textColor().hsvHueF(), grade.hsvHueF(), 0.01) << c.label;
+            EXPECT_GE(contrastRatio(badge->textColor(), composited(wash, theme.surface)), kTextContrast) << c.label;
         }
     }
     EXPECT_EQ(safetyColor(engine::ReclaimSafety::regenerates, TolmTheme::light()), TolmTheme::light().accent);

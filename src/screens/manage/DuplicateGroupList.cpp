@@ -12,8 +12,10 @@
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "ui/Card.h"
+#include "ui/Contrast.h"
 #include "ui/CardList.h"
 #include "ui/Fonts.h"
+#include "ui/RowMenu.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
@@ -167,19 +169,24 @@ public:
 
         ui::Symbols::draw(*p, g.symbol, "doc.on.doc.fill", tint, kSymbolSize);
         drawText(*p, g.title, DuplicateGroupModel::titleOf(group), titleFont(), t.ink, Qt::AlignLeft);
-        drawText(*p, g.saving, DuplicateGroupModel::savingOf(group), savingFont(), tint, Qt::AlignRight);
+        drawText(*p, g.saving, DuplicateGroupModel::savingOf(group), savingFont(), ui::readableText(tint, t),
+                 Qt::AlignRight);
 
         QPainterPath button = ui::capsule(g.button);
-        p->fillPath(button, ui::placedIn(t.orbGradient(tint), g.button));
+        p->fillPath(button, ui::readableUnder(QBrush(ui::placedIn(t.orbGradient(tint), g.button)), Qt::white));
         if (m_hover.card == index.row() && m_hover.row < 0) p->fillPath(button, QColor(255, 255, 255, 28));
         drawText(*p, g.button, kButtonText, buttonFont(), Qt::white, Qt::AlignHCenter);
 
         for (std::size_t i = 0; i < group.copies.size(); ++i) {
             const bool keep = i == 0;
-            const QColor tagColor = keep ? keepColor() : t.inkSoft;
-            QColor tagFill = tagColor;
+            QColor tagFill = keep ? keepColor() : t.inkSoft;
             tagFill.setAlphaF(0.22f);
             p->fillPath(ui::capsule(g.tags[i]), tagFill);
+            // The tag's colour, deepened until it reads on its own wash; with a
+            // little to spare, as the painter lays the wash a level darker than
+            // the exact blend.
+            const QColor tagColor =
+                ui::readableOn(tagFill, ui::composited(tagFill, t.surface), ui::kTextContrast + 0.1);
             drawText(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"), tagFont(), tagColor,
                      Qt::AlignHCenter);
             drawText(*p, g.paths[i], DuplicateGroupModel::pathText(group.copies[i].path), pathFont(), t.inkSoft,
@@ -208,6 +215,29 @@ DuplicateGroupList::DuplicateGroupList(QWidget* parent) : QListView(parent), m_m
     ui::setUpCardList(*this, 14);
     setViewportMargins(kInset, kInset, kInset, kInset - kCardGap);
     setMouseTracking(true);
+    ui::RowMenuHooks menu;
+    menu.open = [this](const QModelIndex& card, QPoint globalPos) { openRowMenu(card.row(), globalPos); };
+    ui::installRowMenu(this, std::move(menu));
+}
+
+QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
+    if (card < 0 || card >= cardCount()) return nullptr;
+    const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Copied: a handler may replace the list.
+    connect(menu->addAction(kButtonText), &QAction::triggered, this,
+            [this, hash = group.hash] { emit keepFirstRequested(hash); });
+    menu->addSeparator();
+    for (const auto& copy : group.copies) {
+        // A name is outside text: "&" would otherwise mark a shortcut.
+        QString shown = DuplicateGroupModel::pathText(copy.path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        connect(menu->addAction(QStringLiteral("Show %1 in Folder").arg(shown)), &QAction::triggered, this,
+                [this, path = copy.path] { emit revealRequested(path); });
+    }
+    menu->popup(globalPos);
+    return menu;
 }
 
 void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) { m_model->setGroups(std::move(groups)); }
@@ -231,6 +261,14 @@ QRect DuplicateGroupList::keepButtonRect(int card) const {
     if (card < 0 || card >= cardCount()) return {};
     const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
     return cardGeometry(item, groups()[static_cast<std::size_t>(card)]).button.toAlignedRect();
+}
+
+QRect DuplicateGroupList::tagRect(int card, int row) const {
+    if (card < 0 || card >= cardCount()) return {};
+    const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+    if (row < 0 || row >= static_cast<int>(group.copies.size())) return {};
+    const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
+    return cardGeometry(item, group).tags[static_cast<std::size_t>(row)].toAlignedRect();
 }
 
 QRect DuplicateGroupList::revealButtonRect(int card, int row) const {

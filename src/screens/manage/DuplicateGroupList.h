@@ -6,6 +6,7 @@
 // until they scroll into view. Paths are drawn as plain text. Main thread only.
 
 #include <QListView>
+#include <QMenu>
 
 #include <string>
 #include <vector>
@@ -36,10 +37,16 @@ public:
     };
     CardTexts cardTexts(int card) const;
 
-    // Where the card's button and a row's Show in Folder button lie, in
-    // viewport coordinates (empty when out of range).
+    // Where the card's button, a row's "keep"/"dup" tag and its Show in
+    // Folder button lie, in viewport coordinates (empty when out of range).
     QRect keepButtonRect(int card) const;
+    QRect tagRect(int card, int row) const;
     QRect revealButtonRect(int card, int row) const;
+
+    // The card's menu (right click, or the Menu key on the current card) with
+    // the card's own actions: "Keep first, trash rest" and Show in Folder for
+    // each copy; opened at `globalPos`. Null for a card out of range.
+    QMenu* openRowMenu(int card, QPoint globalPos);
 
 signals:
     // "Keep first, trash rest" on the card of the set with this hash.

@@ -10,6 +10,7 @@
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "screens/reclaim/ReclaimTexts.h"
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
@@ -109,14 +110,30 @@ void CategoryRow::refresh(const model::DevCleanupModel::Group& group, bool ticke
         m_ticked = ticked;
         update();
     }
+    updateBadgeGround();
+}
+
+void CategoryRow::updateBadgeGround() {
+    // The badge reads on the row's wash as on the plain surface.
+    m_badge->setGround(m_ticked ? std::optional<QColor>(ui::composited(tickedWash(), ui::themeOf(this).surface))
+                                : std::nullopt);
+}
+
+void CategoryRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) updateBadgeGround();
+}
+
+QColor CategoryRow::tickedWash() const {
+    QColor wash = ui::themeOf(this).accent;
+    wash.setAlphaF(0.1);
+    return wash;
 }
 
 void CategoryRow::paintEvent(QPaintEvent*) {
     if (!m_ticked) return;
     QPainter p(this);
-    QColor wash = ui::themeOf(this).accent;
-    wash.setAlphaF(0.1);
-    p.fillRect(rect(), wash);
+    p.fillRect(rect(), tickedWash());
 }
 
 void CategoryRow::mouseReleaseEvent(QMouseEvent* event) {

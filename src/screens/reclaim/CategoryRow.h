@@ -43,8 +43,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A ticked row's wash: the accent, faint.
+    QColor tickedWash() const;
+    // Tells the badge what lies under it, after a tick or a palette change.
+    void updateBadgeGround();
+
     model::DevCleanupModel& m_cleanup;
     QString m_id;
     bool m_ticked = false;

@@ -124,7 +124,7 @@ void DevRowDelegate::paintHeader(QPainter* p, const QStyleOptionViewItem& option
     drawText(*p, QRect(left, panel.top(), nameWidth, panel.height()), nameFont, theme.ink, name, Qt::AlignLeft);
     left += nameWidth + kHeaderPad;
     ui::SafetyBadge::paintFixed(*p, QRectF(QPointF(left, panel.center().y() - badge.height() / 2.0 + 0.5), badge),
-                                group.category->safety);
+                                group.category->safety, theme.surface);
 }
 
 void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -164,12 +164,14 @@ NormalMode::NormalMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidg
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto* rows = new QWidget;
-    rows->setAutoFillBackground(false);
     m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(0);
     m_rowsLayout->addStretch(1);
     scroll->setWidget(rows);
+    // setWidget turns the fill on (in the window colour): the rows lie on the
+    // column's surface, which their badges and soft text are measured against.
+    rows->setAutoFillBackground(false);
     leftColumn->addWidget(scroll, 1);
     main->addWidget(left);
     main->addWidget(new ui::Divider(Qt::Vertical));

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 
@@ -55,7 +56,7 @@ void HealthGradeScale::paintEvent(QPaintEvent*) {
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(dot.adjusted(1, 1, -1, -1));
         }
-        painter.setPen(current ? color : theme.inkSoft);
+        painter.setPen(current ? ui::readableText(color, theme) : theme.inkSoft);
         painter.setFont(ui::uiFont(13, current ? QFont::DemiBold : QFont::Normal));
         painter.drawText(QRectF(kDotSlot + kGap, y, width() - kDotSlot - kGap, row),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, gradeLabel(grade));

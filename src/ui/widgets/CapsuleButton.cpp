@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
 #include "ui/KeyboardFocus.h"
@@ -157,7 +158,8 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
                 painter.fillPath(shape, t.surfaceHi);
                 strokeCapsuleInside(painter, box, t.hairline, 1.0);
                 break;
-            case Look::custom: painter.fillPath(shape, m_fill); break;
+            // A light tint under white text is deepened until the text reads.
+            case Look::custom: painter.fillPath(shape, readableUnder(m_fill, textColor())); break;
         }
         painter.restore();
     }

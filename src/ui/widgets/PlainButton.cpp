@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/Contrast.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -51,7 +52,8 @@ void PlainButton::setOpacity(double opacity) {
 void PlainButton::setMenu(QMenu* menu) { m_menu = menu; }
 
 QColor PlainButton::color() const {
-    QColor ink = m_fixed ? *m_fixed : roleColor(themeOf(this), m_role);
+    const TolmTheme theme = themeOf(this);
+    QColor ink = readableText(m_fixed ? *m_fixed : roleColor(theme, m_role), theme);
     if (!isEnabled()) ink.setAlphaF(ink.alphaF() * 0.35f);
     return ink;
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
@@ -50,14 +51,14 @@ QSize SafetyBadge::fixedSize(engine::ReclaimSafety safety) {
     return {fm.horizontalAdvance(rawLabel(safety)) + 12, fm.height() + 4};
 }
 
-void SafetyBadge::paintFixed(QPainter& p, const QRectF& box, engine::ReclaimSafety safety) {
+void SafetyBadge::paintFixed(QPainter& p, const QRectF& box, engine::ReclaimSafety safety, const QColor& ground) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QColor fill = fixedColor(safety);
     fill.setAlphaF(0.22f);
     p.fillPath(capsule(box), fill);
     p.setFont(fixedFont());
-    p.setPen(fixedColor(safety));
+    p.setPen(readableOn(fixedColor(safety), composited(fill, ground)));
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, rawLabel(safety));
     p.restore();
 }
@@ -69,13 +70,21 @@ void SafetyBadge::setSafety(engine::ReclaimSafety safety) {
     update();
 }
 
+void SafetyBadge::setGround(std::optional<QColor> ground) {
+    if (ground == m_ground) return;
+    m_ground = ground;
+    update();
+}
+
 QString SafetyBadge::label() const { return rawLabel(m_safety); }
 
 QColor SafetyBadge::textColor() const {
-    if (m_style == Style::fixed) return fixedColor(m_safety);
     const TolmTheme theme = themeOf(this);
-    const QColor color = safetyColor(m_safety, theme);
-    return theme.isDark ? color : blended(color, Qt::black, 0.3);
+    const QColor ground = m_ground.value_or(theme.surface);
+    const QColor color = m_style == Style::fixed ? fixedColor(m_safety) : safetyColor(m_safety, theme);
+    QColor fill = color;
+    fill.setAlphaF(m_style == Style::fixed ? 0.22f : 0.2f);
+    return readableOn(color, composited(fill, ground));
 }
 
 QSize SafetyBadge::sizeHint() const {
@@ -87,7 +96,7 @@ QSize SafetyBadge::sizeHint() const {
 void SafetyBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_style == Style::fixed) {
-        paintFixed(p, QRectF(rect()), m_safety);
+        paintFixed(p, QRectF(rect()), m_safety, m_ground.value_or(themeOf(this).surface));
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);

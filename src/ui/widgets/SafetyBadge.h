@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+
 class QPainter;
 
 #include "engine/ReclaimSafety.h"
@@ -32,9 +34,12 @@ public:
     engine::ReclaimSafety safety() const { return m_safety; }
     // The grade's raw value, as shown.
     QString label() const;
-    // The label's colour in the current palette (darkened a little on the
-    // light palette so it reads on its pale wash).
+    // The label's colour in the current palette: the grade's colour,
+    // deepened (lifted, when dark) until it reads on its wash over the ground.
     QColor textColor() const;
+    // What the badge is drawn on; by default the palette's card surface. A row
+    // with a wash of its own (a ticked one) says so.
+    void setGround(std::optional<QColor> ground);
 
     Style style() const { return m_style; }
 
@@ -43,10 +48,11 @@ public:
 
     // The fixed style's colour of a grade: paletteCream, paletteAmber, paletteRust.
     static QColor fixedColor(engine::ReclaimSafety safety);
-    // The fixed style's size, and its painting into `box` (for list rows that
-    // draw their badges themselves).
+    // The fixed style's size, and its painting into `box` over `ground` (for
+    // list rows that draw their badges themselves). The label's colour is the
+    // grade's, deepened or lifted until it reads on its wash over `ground`.
     static QSize fixedSize(engine::ReclaimSafety safety);
-    static void paintFixed(QPainter& painter, const QRectF& box, engine::ReclaimSafety safety);
+    static void paintFixed(QPainter& painter, const QRectF& box, engine::ReclaimSafety safety, const QColor& ground);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +60,7 @@ protected:
 private:
     engine::ReclaimSafety m_safety;
     Style m_style = Style::palette;
+    std::optional<QColor> m_ground;
 };
 
 }  // namespace tolm::ui

@@ -15,6 +15,7 @@
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
 #include "screens/system/HealthGradeScale.h"
+#include "screens/ContrastAudit.h"
 #include "support/FakeTree.h"
 #include "support/Screenshot.h"
 #include "ui/FadingLabel.h"
@@ -342,6 +343,7 @@ TEST_F(HealthViewTest, Screenshots) {
                                           dark ? QStringLiteral("dark") : QStringLiteral("light"));
             const QString path = screenshot(name);
             ASSERT_FALSE(path.isEmpty());
+            EXPECT_EQ(test::auditContrast(*m_window, name).toStdString(), "");
             std::printf("screenshot: %s\n", qPrintable(path));
         }
     }

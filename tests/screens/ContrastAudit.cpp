@@ -1,0 +1,157 @@
+#include "screens/ContrastAudit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <cstdio>
+
+#include "ui/Contrast.h"
+#include "ui/NumericLabel.h"
+#include "ui/widgets/SafetyBadge.h"
+
+namespace tolm::test {
+namespace {
+
+// Rendered this many times larger, a small text's strokes cover whole pixels.
+constexpr int kScale = 4;
+
+// The pixels of the one-pixel ring `distance` outside `area` (its own edge
+// at 0), clipped to the image.
+std::vector<QColor> ring(const QImage& shot, const QRect& area, int distance) {
+    const QRect r = area.adjusted(-distance, -distance, distance, distance);
+    std::vector<QColor> pixels;
+    const auto take = [&](int x, int y) {
+        if (shot.rect().contains(x, y)) pixels.push_back(shot.pixelColor(x, y));
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        take(x, r.top());
+        take(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        take(r.left(), y);
+        take(r.right(), y);
+    }
+    return pixels;
+}
+
+QString describe(const QWidget& widget) {
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) text = label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) text = button->text();
+    if (const auto* badge = dynamic_cast<const ui::SafetyBadge*>(&widget)) text = badge->label();
+    QString name = QString::fromLatin1(widget.metaObject()->className());
+    if (!widget.objectName().isEmpty()) name += QLatin1Char('#') + widget.objectName();
+    return name + QStringLiteral(" \"") + text.left(40) + QLatin1Char('"');
+}
+
+}  // namespace
+
+std::vector<ContrastCheck> contrastChecks(QWidget& root) {
+    std::vector<ContrastCheck> checks;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&root) || !widget->isEnabled() || widget->isWindow()) continue;
+        // What shows of it: a row scrolled out of view is not measured.
+        const QRect shown = widget->visibleRegion().boundingRect();
+        if (shown.width() < 4 || shown.height() < 4) continue;
+        const QPoint origin = widget->mapTo(&root, QPoint(0, 0));
+        const QRect inRoot = shown.translated(origin);
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = box->text();
+            const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            checks.push_back({describe(*box) + QStringLiteral(" box"), indicator.translated(origin),
+                              ui::kOutlineContrast, 2});  // the ground just outside the box
+            if (!box->text().isEmpty()) {
+                const QRect words = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+                checks.push_back({describe(*box), words.translated(origin), ui::kTextContrast});
+            }
+            continue;
+        }
+        bool text = false;
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = !label->text().trimmed().isEmpty() && label->pixmap().isNull();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = !button->text().trimmed().isEmpty();
+        if (dynamic_cast<ui::SafetyBadge*>(widget) != nullptr || dynamic_cast<ui::NumericLabel*>(widget) != nullptr) {
+            text = true;
+        }
+        if (text) checks.push_back({describe(*widget), inRoot, ui::kTextContrast});
+    }
+    return checks;
+}
+
+double measuredContrast(const QImage& shot, const ContrastCheck& check) {
+    const double scale = shot.devicePixelRatio();
+    const QRect area(QPoint(qRound(check.area.x() * scale), qRound(check.area.y() * scale)),
+                     QSize(qRound(check.area.width() * scale), qRound(check.area.height() * scale)));
+    const QRect inside = area.intersected(shot.rect());
+    if (inside.isEmpty()) return 21;
+    QColor ground;
+    if (check.ring) {
+        std::vector<QColor> around = ring(shot, area, qRound(*check.ring * scale));
+        if (around.empty()) return 21;
+        std::sort(around.begin(), around.end(), [](const QColor& a, const QColor& b) {
+            return ui::relativeLuminance(a) < ui::relativeLuminance(b);
+        });
+        ground = around[around.size() / 2];
+    } else {
+        // The commonest colour, in buckets of 8 levels per channel, as the
+        // mean of its bucket.
+        std::map<int, std::array<long long, 4>> buckets;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QRgb pixel = shot.pixel(x, y);
+                auto& bucket = buckets[(qRed(pixel) >> 3) << 10 | (qGreen(pixel) >> 3) << 5 | (qBlue(pixel) >> 3)];
+                bucket[0] += qRed(pixel);
+                bucket[1] += qGreen(pixel);
+                bucket[2] += qBlue(pixel);
+                ++bucket[3];
+            }
+        }
+        const auto commonest = std::max_element(buckets.begin(), buckets.end(),
+                                                [](const auto& a, const auto& b) { return a.second[3] < b.second[3]; });
+        const auto& sum = commonest->second;
+        ground = QColor(int(sum[0] / sum[3]), int(sum[1] / sum[3]), int(sum[2] / sum[3]));
+    }
+    double best = 1;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            best = std::max(best, ui::contrastRatio(QColor(shot.pixel(x, y)), ground));
+        }
+    }
+    return best;
+}
+
+QString contrastFailures(const QImage& shot, const std::vector<ContrastCheck>& checks, const QString& context) {
+    QString failures;
+    for (const ContrastCheck& check : checks) {
+        const double ratio = measuredContrast(shot, check);
+        if (ratio + 1e-9 >= check.needed) continue;
+        failures += QStringLiteral("%1: %2 at (%3,%4) reads %5:1, needs %6:1\n")
+                        .arg(context, check.what)
+                        .arg(check.area.x())
+                        .arg(check.area.y())
+                        .arg(ratio, 0, 'f', 2)
+                        .arg(check.needed, 0, 'f', 1);
+    }
+    return failures;
+}
+
+QString auditContrast(QWidget& root, const QString& context, const std::vector<ContrastCheck>& extra) {
+    QImage shot(root.size() * kScale, QImage::Format_RGB32);
+    shot.setDevicePixelRatio(kScale);
+    shot.fill(Qt::black);
+    root.render(&shot);
+    std::vector<ContrastCheck> checks = contrastChecks(root);
+    checks.insert(checks.end(), extra.begin(), extra.end());
+    std::printf("contrast: %s, %zu texts and outlines measured\n", qPrintable(context), checks.size());
+    return contrastFailures(shot, checks, context);
+}
+
+}  // namespace tolm::test
