@@ -103,7 +103,17 @@ QWidget* AppWindows::build(Id id) {
             }
             break;
         }
-        case Id::help: window->resize(760, 520); break;
+        case Id::help: {
+            // Over the window the user asked from, not wherever the window
+            // manager would put a new window.
+            window->resize(760, 520);
+            if (m_mainWindow && m_mainWindow->isVisible()) {
+                QRect frame = window->frameGeometry();
+                frame.moveCenter(m_mainWindow->frameGeometry().center());
+                window->move(frame.topLeft());
+            }
+            break;
+        }
     }
     ui::applyTheme(window, m_theme);
     return window;

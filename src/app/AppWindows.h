@@ -38,6 +38,8 @@ public:
 
     // The palette of every secondary window, now and for those built later.
     void setTheme(const ui::TolmTheme& theme);
+    // The main window: Help opens centred over it while it shows.
+    void setMainWindow(QWidget* window) { m_mainWindow = window; }
 
 private:
     QWidget* build(Id id);
@@ -45,6 +47,7 @@ private:
     model::AppModel& m_app;
     ui::TolmTheme m_theme = ui::TolmTheme::dark();
     std::array<QPointer<QWidget>, 3> m_windows;
+    QPointer<QWidget> m_mainWindow;
 };
 
 // "About Tolm", "Tolm Help", "Tolm Settings".

@@ -20,7 +20,7 @@
 namespace tolm::app {
 namespace {
 
-// The lock symbol in the fixed amber.
+// A closed padlock in the fixed amber: Tolm is kept out, not let in.
 class LockSymbol : public QWidget {
 public:
     explicit LockSymbol(QWidget* parent) : QWidget(parent) { setFixedSize(56, 56); }
@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ui::Symbols::draw(painter, QRectF(rect()), "lock.open.display", ui::paletteAmber(), 44);
+        ui::Symbols::draw(painter, QRectF(rect()), "lock", ui::paletteAmber(), 44);
     }
 };
 
@@ -57,21 +57,21 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     connect(&m_poll, &QTimer::timeout, this, &FullDiskAccessView::accessPollTick);
 
     auto* title = new ui::ThemedLabel(QStringLiteral("Tolm can't read all of your files"),
-                                      ui::monoFont(20, QFont::Medium), ui::ThemeRole::ink, this);
+                                      ui::uiFont(20, QFont::Medium), ui::ThemeRole::ink, this);
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
     // The folder's name is outside text: a plain-text label.
-    m_instructions = new ui::ThemedLabel({}, ui::monoFont(13), ui::ThemeRole::inkSoft, this);
+    m_instructions = new ui::ThemedLabel({}, ui::uiFont(13), ui::ThemeRole::inkSoft, this);
     m_instructions->setAlignment(Qt::AlignCenter);
     m_instructions->setWordWrap(true);
     setBlockedFolder(std::move(check.blockedFolder));
 
-    m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::monoFont(13, QFont::Medium), QSize(18, 10), this);
+    m_open = new ui::CapsuleButton(QStringLiteral("Open Folder"), ui::uiFont(13, QFont::Medium), QSize(18, 10), this);
     m_open->setFill(ui::paletteAmber());
     m_open->setTextColor(ui::amberButtonInk());
     connect(m_open, &QAbstractButton::clicked, this, &FullDiskAccessView::openBlockedFolder);
     // Said under the button when no file manager could open the folder.
-    m_openFailure = new ui::ThemedLabel({}, ui::monoFont(11), ui::ThemeRole::alert, this);
+    m_openFailure = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::alert, this);
     m_openFailure->setTextFormat(Qt::PlainText);
     m_openFailure->setAlignment(Qt::AlignCenter);
     m_openFailure->setWordWrap(true);
@@ -79,7 +79,7 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
 
     auto* spinner = new ui::SmallSpinner(this);
     auto* waiting =
-        new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::monoFont(11), ui::ThemeRole::inkSoft, this);
+        new ui::ThemedLabel(QStringLiteral("waiting for access…"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
     auto* waitingRow = new QHBoxLayout;
     waitingRow->setSpacing(8);
     waitingRow->addStretch(1);
@@ -88,12 +88,12 @@ FullDiskAccessView::FullDiskAccessView(std::function<void()> onGranted, AccessCh
     waitingRow->addStretch(1);
 
     m_continue =
-        new ui::PlainButton(QStringLiteral("Continue without it"), ui::monoFont(11), ui::ThemeRole::inkSoft, {}, this);
+        new ui::PlainButton(QStringLiteral("Continue without it"), ui::uiFont(11), ui::ThemeRole::inkSoft, {}, this);
     connect(m_continue, &QAbstractButton::clicked, this, &FullDiskAccessView::continueWithoutAccess);
 
     auto* column = new QVBoxLayout(this);
-    // The title is one line of 20 px monospace: a little less side padding
-    // than above and below keeps it from breaking before its last word.
+    // The title is one line of 20 px text: a little less side padding than
+    // above and below keeps it from breaking before its last word.
     column->setContentsMargins(28, 40, 28, 40);
     column->setSpacing(20);
     column->addStretch(1);

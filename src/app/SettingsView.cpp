@@ -266,7 +266,8 @@ void SettingsView::addScanRoot() {
     if (replaced.empty()) {
         showNote({});
     } else {
-        showNote(replacedNote(replaced, *chosen));
+        // Done as asked, and said why: information, not an alert.
+        showNote(replacedNote(replaced, *chosen), false);
     }
     m_app.startScan();
 }
@@ -321,7 +322,8 @@ void SettingsView::showAge() {
     m_ageUp->setEnabled(days < kMaxAgeDays);
 }
 
-void SettingsView::showNote(const QString& note) {
+void SettingsView::showNote(const QString& note, bool alert) {
+    m_note->setRole(alert ? ui::ThemeRole::alert : ui::ThemeRole::inkSoft);
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
     updateGeometry();
@@ -342,5 +344,6 @@ int SettingsView::removeButtonCount() const {
 QString SettingsView::ageText() const { return m_age->text(); }
 QString SettingsView::noteText() const { return m_note->text(); }
 bool SettingsView::noteShown() const { return !m_note->isHidden(); }
+bool SettingsView::noteIsAlert() const { return m_note->role() == ui::ThemeRole::alert; }
 
 }  // namespace tolm::app

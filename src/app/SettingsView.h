@@ -72,6 +72,9 @@ public:
     QString ageText() const;
     QString noteText() const;
     bool noteShown() const;
+    // Whether the note is drawn as an alert (a folder refused) rather than
+    // as information (a folder that took others' place).
+    bool noteIsAlert() const;
     ui::PlainButton* addButton() const { return m_add; }
     ui::PlainButton* rescanButton() const { return m_rescan; }
     QAbstractButton* ageDownButton() const { return m_ageDown; }
@@ -82,7 +85,7 @@ public:
 private:
     void rebuildRoots();
     void showAge();
-    void showNote(const QString& note);
+    void showNote(const QString& note, bool alert = true);
 
     model::AppModel& m_app;
     FolderChooser m_chooser;

@@ -42,13 +42,7 @@ TolmApp::TolmApp(Options options)
     commands.openAbout = [this] { m_windows->open(AppWindows::Id::about); };
     ui::setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
     m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
-    // About, Help and Settings wear the main window's palette, and change with
-    // it: a light About beside a dark main window looks like another program.
-    const auto followMainWindow = [this] { m_windows->setTheme(m_mainWindow->rootView()->theme()); };
-    followMainWindow();
-    connect(m_model.get(), &model::AppModel::appearanceChanged, this, followMainWindow);
-    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, followMainWindow);
-
+    m_windows->setMainWindow(m_mainWindow.get());
     const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
     if (tray) {
         // No notify of our own: the tray item tells the user through its icon.
@@ -56,6 +50,17 @@ TolmApp::TolmApp(Options options)
             *m_model,
             TrayHandlers{.bringToFront = [this] { bringToFront(); }, .quit = [this] { quit(); }, .notify = {}});
     }
+    // About, Help, Settings and the tray menu wear the main window's palette,
+    // and change with it: a light About beside a dark main window looks like
+    // another program.
+    const auto followMainWindow = [this] {
+        const ui::TolmTheme theme = m_mainWindow->rootView()->theme();
+        m_windows->setTheme(theme);
+        if (m_tray) m_tray->setTheme(theme);
+    };
+    followMainWindow();
+    connect(m_model.get(), &model::AppModel::appearanceChanged, this, followMainWindow);
+    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, followMainWindow);
     // With a tray the application lives on with every window closed.
     m_mainWindow->setHidesOnClose(tray);
     QApplication::setQuitOnLastWindowClosed(!tray);

@@ -4,6 +4,7 @@
 
 #include "model/AppModel.h"
 #include "ui/AppMark.h"
+#include "ui/WindowTheme.h"
 
 namespace tolm::app {
 
@@ -30,6 +31,8 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     connect(&m_menu, &QMenu::aboutToShow, this, [this] { fillTrayMenu(m_menu, m_app, m_handlers); });
     m_icon.show();
 }
+
+void TrayItem::setTheme(const ui::TolmTheme& theme) { m_menu.setPalette(ui::qtPalette(theme)); }
 
 void TrayItem::activate(QSystemTrayIcon::ActivationReason reason) {
     // A click on the icon itself (the menu has its own button and key).

@@ -10,6 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/TrayMenu.h"
+#include "ui/TolmTheme.h"
 
 namespace tolm::app {
 
@@ -18,6 +19,9 @@ public:
     TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent = nullptr);
 
     QMenu& menu() { return m_menu; }
+    // The menu's palette: the main window's (the menu has no window to take
+    // it from).
+    void setTheme(const ui::TolmTheme& theme);
     QSystemTrayIcon& icon() { return m_icon; }
 
     // The icon was activated for `reason`: a click (Trigger) brings Tolm to

@@ -23,6 +23,12 @@ public:
             watched->setProperty(kFromKeyboard, reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
         } else if (event->type() == QEvent::FocusOut) {
             watched->setProperty(kFromKeyboard, false);
+        } else if (event->type() == QEvent::MouseButtonPress && watched->property(kFromKeyboard).toBool()) {
+            // A click on a control the keyboard had reached (or that the
+            // window handed the focus as it opened) moves on to the pointer:
+            // the ring goes.
+            watched->setProperty(kFromKeyboard, false);
+            if (auto* widget = qobject_cast<QWidget*>(watched)) widget->update();
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Focus rings show only for focus that came from the keyboard (Tab or
-// Shift+Tab); a click that gives a control focus draws no ring. A widget
+// Shift+Tab); a click that gives a control focus draws no ring, and a click
+// on a control that shows one takes it away. A widget
 // calls followKeyboardFocus(this) once, in its constructor, and asks
 // showsKeyboardFocus(this) when it paints. Main thread only.
 

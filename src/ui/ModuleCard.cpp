@@ -10,6 +10,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ReduceMotion.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
@@ -58,6 +59,7 @@ ModuleCard::ModuleCard(std::string symbol, const QString& title, const QString& 
       m_detail(detail),
       m_color(color),
       m_clock(new FrameClock(this)) {
+    followKeyboardFocus(this);
     m_value.setText(value, false);
     m_clock->setOnFrame([this] {
         if (!m_value.isRolling()) m_clock->setWanted(false);
@@ -199,6 +201,7 @@ void ModuleCard::paintEvent(QPaintEvent*) {
 
     p.fillPath(continuousRect(frame, kCornerRadius), currentFill());
     strokeInside(p, frame, kCornerRadius, currentOutline());
+    if (showsKeyboardFocus(this)) strokeInside(p, frame, kCornerRadius, t.accent, 2.0);
 
     const QRectF inner = frame.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     // Header: tinted tile with the symbol, chevron at the trailing edge.

@@ -15,6 +15,7 @@
 #include "model/FormatBytes.h"
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ReduceMotion.h"
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
@@ -48,6 +49,7 @@ ScanButton::ScanButton(Phase phase, std::int64_t bytes, std::int64_t recoverable
     });
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    followKeyboardFocus(this);
     m_clock->setOnFrame([this] {
         if (m_amountRolling && !m_amount.isRolling()) {
             m_amountRolling = false;
@@ -312,6 +314,12 @@ void ScanButton::paintEvent(QPaintEvent*) {
         p.setOpacity(0.95);
         p.setPen(QPen(QBrush(brand), kRingWidth));
         p.drawEllipse(QPointF(0, 0), r, r);
+    }
+    if (showsKeyboardFocus(this)) {
+        // Just inside the ring, so it reads whatever the glow does outside.
+        p.setPen(QPen(t.accent, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), r - kRingWidth / 2 - 4, r - kRingWidth / 2 - 4);
     }
     p.restore();
 

@@ -15,7 +15,25 @@ Sheet::Sheet(QWidget* parent) : QDialog(parent ? parent->window() : nullptr) {
     setWindowModality(Qt::WindowModal);
     // A dialog's title bar without the minimise and maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    if (parentWidget()) setPalette(qtPalette(themeOf(parentWidget())));
+    if (parentWidget()) {
+        setPalette(qtPalette(themeOf(parentWidget())));
+        // The window manager may place the window only after the sheet
+        // opened (the welcome pages open as the window first shows): the
+        // sheet stays centred on it as it moves or grows.
+        parentWidget()->installEventFilter(this);
+    }
+}
+
+bool Sheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && isVisible()) {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show: centreOnWindow(); break;
+            default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Sheet::setContent(QWidget* content) {
@@ -44,6 +62,12 @@ void Sheet::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier) {
         if (m_default && m_default->isEnabled() && m_default->isVisible()) m_default->click();
+        event->accept();
+        return;
+    }
+    // Ctrl+W closes a sheet as it closes a window, the way Escape does.
+    if (event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_W)) {
+        reject();
         event->accept();
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // A sheet: the one kind of window-modal dialog. It sits over its parent's
-// window (centred on it, window-modal, no minimise or maximise buttons),
+// window (centred on it as the window moves, window-modal, no minimise or
+// maximise buttons),
 // takes that window's palette when it opens, paints the page ground, closes
-// with Escape (cancel: rejected) and clicks its default button on Return.
+// with Escape or Ctrl+W (cancel: rejected) and clicks its default button on
+// Return.
 // Open it with open(), never exec(), so the event loop never nests; it
 // deletes itself once closed. Main thread only.
 
@@ -32,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void centreOnWindow();

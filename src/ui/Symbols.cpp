@@ -19,7 +19,7 @@ struct SymbolRow {
 };
 
 // Chosen for the look of the named symbol, not for the Material name.
-constexpr std::array<SymbolRow, 60> kSymbols = {{
+constexpr std::array<SymbolRow, 61> kSymbols = {{
     // Screens
     {"scope", 0xe8e1},               // track_changes
     {"sparkles", 0xe65f},            // auto_awesome
@@ -72,6 +72,7 @@ constexpr std::array<SymbolRow, 60> kSymbols = {{
     {"ellipsis.circle", 0xef64},                // pending
     {"sidebar.leading", 0xf114},                // view_sidebar
     {"clock.arrow.circlepath", 0xe889},         // history
+    {"lock", 0xe897},                           // lock
     {"lock.open.display", 0xe898},              // lock_open
     {"minus.circle", 0xe15d},                   // remove_circle_outline
     {"magnifyingglass", 0xe8b6},                // search

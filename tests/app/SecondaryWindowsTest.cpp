@@ -126,3 +126,19 @@ TEST(SecondaryWindows, EscapeAndCtrlWCloseEachWindow) {
         }
     }
 }
+
+// Help opens centred over the main window, wherever that stands.
+TEST(SecondaryWindows, HelpOpensCentredOverTheMainWindow) {
+    tolm::model::AppModel app;
+    AppWindows windows(app);
+    QWidget main;
+    main.setGeometry(140, 90, 1100, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    windows.setMainWindow(&main);
+    QWidget* help = windows.open(AppWindows::Id::help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    // Within the few pixels a frame not yet known when it was placed may add.
+    const QPoint gap = help->frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(gap.manhattanLength(), 8) << gap.x() << "," << gap.y();
+}

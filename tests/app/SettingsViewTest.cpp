@@ -107,6 +107,7 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
         EXPECT_TRUE(view->noteShown()) << c.chosen;
         EXPECT_TRUE(view->noteText().contains(QLatin1String(c.why))) << view->noteText().toStdString();
         EXPECT_TRUE(view->noteText().contains(QString::fromStdString(c.chosen))) << c.chosen;
+        EXPECT_TRUE(view->noteIsAlert()) << c.chosen;
     }
     // A folder that does not overlap is taken and the note goes away.
     answers.push_back(tree.path("data"));
@@ -125,6 +126,7 @@ TEST_F(SettingsJourney, AFolderHoldingRootsReplacesThem) {
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
     ASSERT_TRUE(view->noteShown());
     EXPECT_TRUE(view->noteText().contains(QStringLiteral("in place of"))) << view->noteText().toStdString();
+    EXPECT_FALSE(view->noteIsAlert());
     EXPECT_TRUE(view->noteText().contains(QString::fromStdString(tree.path("home"))));
     EXPECT_TRUE(view->noteText().contains(QString::fromStdString(tree.path("data"))));
 }
@@ -203,4 +205,32 @@ TEST(FolderChooser, TheDialogOpensInTheHomeFolder) {
     poll.start();
     EXPECT_EQ(tolm::app::chooseFolderWithDialog(nullptr), std::nullopt);
     EXPECT_EQ(opened, QDir(QDir::homePath()).canonicalPath());
+}
+
+// The folder chooser is a window of its own: it wears the palette of the
+// window it opens over (a light chooser over a dark Tolm looks like another
+// program).
+TEST(FolderChooser, TheDialogWearsItsWindowsPalette) {
+    QWidget window;
+    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QColor seen;
+    QTimer poll;
+    poll.setInterval(20);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            // Gives up rather than hang: the dialog never came.
+            if (++tries > 500) poll.stop();
+            return;
+        }
+        poll.stop();
+        seen = dialog->palette().color(QPalette::Window);
+        dialog->reject();
+    });
+    poll.start();
+    EXPECT_EQ(tolm::app::chooseFolderWithDialog(&window), std::nullopt);
+    EXPECT_EQ(seen, tolm::ui::TolmTheme::dark().ground);
 }

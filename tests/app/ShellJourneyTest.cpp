@@ -23,6 +23,7 @@
 #include "screens/survey/SurveyView.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/ToggleSwitch.h"
@@ -369,6 +370,16 @@ TEST_F(ShellJourney, TheKeyboardChoosesASidebarEntry) {
     // A click focuses nothing that shows a ring.
     QTest::mouseClick(sidebar().item(Screen::lens), Qt::LeftButton);
     EXPECT_FALSE(sidebar().item(Screen::lens)->showsFocusRing());
+    // The collapse button keeps the focus a click gives it (or the window
+    // gave it), but not its ring.
+    for (int click = 0; click < 2; ++click) {
+        QAbstractButton* collapse = sidebar().collapseButton();
+        collapse->clearFocus();
+        collapse->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(tolm::ui::showsKeyboardFocus(collapse));
+        QTest::mouseClick(collapse, Qt::LeftButton);
+        EXPECT_FALSE(tolm::ui::showsKeyboardFocus(collapse)) << click;
+    }
 
     // For people to look at: the ring on an entry and on the selected one.
     window().resize(1180, 760);

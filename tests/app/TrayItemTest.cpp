@@ -91,3 +91,15 @@ TEST(TrayItem, TheIconStandsOutOnLightAndDarkPanels) {
         }
     }
 }
+
+// The tray menu has no window to take a palette from: it wears the main
+// window's, and follows a change of appearance.
+TEST(TrayItem, TheMenuWearsTheMainWindowsPalette) {
+    tolm::app::TolmApp app(tolm::app::TolmApp::Options{true});
+    ASSERT_NE(app.tray(), nullptr);
+    for (const auto appearance : {tolm::model::AppModel::Appearance::dark, tolm::model::AppModel::Appearance::light}) {
+        app.model().setAppearance(appearance);
+        const QColor ground = app.mainWindow().rootView()->theme().ground;
+        EXPECT_EQ(app.tray()->menu().palette().color(QPalette::Window), ground) << int(appearance);
+    }
+}

@@ -11,7 +11,8 @@ constexpr std::string_view kDocker =
     "Docker's disk. Reclaim in Docker Desktop \u2192 Settings \u2192 Resources, or run: docker system "
     "prune -a";
 constexpr std::string_view kAndroid = "Android emulator disk. Remove unused AVDs in Android Studio's Device Manager.";
-constexpr std::string_view kQcow = "VM disk. Shut the VM down and compact it from your VM tool (UTM/QEMU).";
+constexpr std::string_view kQcow =
+    "VM disk. Shut the VM down and compact it from your VM tool (GNOME Boxes, virt-manager, VirtualBox).";
 constexpr std::string_view kVmdk = "VM disk. Power off the VM, then compact from VMware/VirtualBox.";
 constexpr std::string_view kSparse = "Sparse disk image. Compact with: hdiutil compact <path>";
 constexpr std::string_view kInstaller = "Installer / disk image. Delete if you no longer need its contents.";

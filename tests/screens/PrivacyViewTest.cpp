@@ -161,8 +161,17 @@ TEST(PrivacyText, Lines) {
     PrivacyModel::Trace firefox{"Firefox", "Caches", {}, {}, 0};
     EXPECT_EQ(privacyTraceTitle(chrome), QStringLiteral("Chrome \u2014 History"));
     EXPECT_EQ(privacyRunningNote(firefox), "quit Firefox to clear safely");
-    EXPECT_EQ(privacyFirstPath(chrome), "/home/u/.config/google-chrome/Default/History");
-    EXPECT_EQ(privacyFirstPath(firefox), "");
+    EXPECT_EQ(privacyPathTexts(chrome), QStringList{"/home/u/.config/google-chrome/Default/History"});
+    EXPECT_EQ(privacyPathTexts(firefox), QStringList{});
+    // A trace in two places names both, in the table's order.
+    PrivacyModel::Trace caches{
+        "Chrome", "Caches", {"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"}, {3, 4}, 7};
+    EXPECT_EQ(privacyPathTexts(caches),
+              (QStringList{"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"}));
+    PrivacyRow row(caches, false, false);
+    ASSERT_EQ(row.morePaths().size(), 1u);
+    EXPECT_EQ(row.detail()->text(), "/home/u/.cache/google-chrome");
+    EXPECT_EQ(row.morePaths()[0]->text(), "/home/u/.config/google-chrome/Default/Cache");
     EXPECT_EQ(privacySelectedText(0), "0 bytes selected");
     EXPECT_EQ(privacySelectedText(305 * kMB), "305 MB selected");
     EXPECT_EQ(privacySkippedMessage({}), "");

@@ -224,3 +224,42 @@ TEST(RowMenuJourney, LensRowsMenuOpensSelectsAndExplainsFromTheKeyboard) {
     QTest::keyClick(view->explanationSheet(), Qt::Key_Escape);
     QTRY_COMPARE(view->explanationSheet(), nullptr);
 }
+
+// The Lens list takes a file manager's keys: Return opens the current folder,
+// Backspace and Alt+Up go back up; a folder without subfolders stays shut.
+TEST(RowMenuJourney, LensReturnOpensAFolderBackspaceAndAltUpGoUp) {
+    tolm::model::AppModel app;
+    auto root = std::make_shared<FSNode>();
+    auto data = FSNode::addChild(root, "/data", {});
+    data->size = 100;
+    auto a = FSNode::addChild(data, "a", {});
+    a->size = 80;
+    FSNode::addChild(a, "b", {})->size = 80;
+    FSNode::addChild(data, "flat", {})->size = 20;
+    app.setRoot(root);
+    app.setScanPhase(tolm::model::AppModel::ScanPhase::finished);
+
+    QWidget window;
+    window.resize(1100, 680);
+    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
+    auto* view = new MapView(app, &window);
+    view->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QListView* list = view->listView();
+    tabTo(view->selectMenuButton(), list);
+    ASSERT_EQ(list->currentIndex().row(), 0);  // "a"
+
+    for (const QKeyCombination up : {QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::AltModifier, Qt::Key_Up)}) {
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(view->titleText(), "a") << up.toCombined();
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, up.key(), up.keyboardModifiers());
+        EXPECT_EQ(view->titleText(), "data") << up.toCombined();
+        list->setCurrentIndex(list->model()->index(0, 0));
+    }
+    // "flat" has no subfolder: Return leaves the Lens where it is.
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(view->titleText(), "data");
+}

@@ -1,6 +1,7 @@
 #include "screens/survey/SurveyView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -308,6 +309,39 @@ TEST_F(SurveyViewTest, Screenshots) {
     ASSERT_TRUE(m_view->showChanges());
     EXPECT_FALSE(tolm::test::saveScreenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
     m_view->changesSheet()->accept();
+}
+
+// Every Tab stop of the Overview, idle and finished, shows that it has the
+// keyboard's focus: the control looks different with focus from Tab than
+// without it.
+TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
+    const auto expectRings = [&](const char* face) {
+        QApplication::setActiveWindow(m_view.get());
+        int stops = 0;
+        for (QWidget* widget : m_view->findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(m_view.get()) || !(widget->focusPolicy() & Qt::TabFocus) ||
+                !widget->isEnabled() || widget->visibleRegion().isEmpty()) {
+                continue;
+            }
+            ++stops;
+            widget->clearFocus();
+            QCoreApplication::processEvents();
+            const QImage without = widget->grab().toImage();
+            widget->setFocus(Qt::TabFocusReason);
+            QCoreApplication::processEvents();
+            const QImage with = widget->grab().toImage();
+            EXPECT_NE(with, without) << face << ": " << widget->metaObject()->className() << " "
+                                     << qPrintable(widget->objectName());
+            widget->clearFocus();
+        }
+        EXPECT_GT(stops, 0) << face;
+    };
+    expectRings("idle");
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    m_app->setHistory(twoRecords());
+    QTest::qWait(50);
+    expectRings("finished");
 }
 
 namespace tolm::screens {

@@ -48,6 +48,10 @@ TEST(ConfirmDestructive, OpensWindowModalOverItsWindowInItsPalette) {
     EXPECT_FALSE(sheet->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(sheet->palette().color(QPalette::Window), TolmTheme::light().ground);
     EXPECT_EQ(sheet->frameGeometry().center(), shown.window.frameGeometry().center());
+    // The window manager may place the window after the sheet opened: the
+    // sheet follows it and stays centred on it.
+    shown.window.move(shown.window.pos() + QPoint(90, 60));
+    QTRY_COMPARE(sheet->frameGeometry().center(), shown.window.frameGeometry().center());
     // Count, size and every path, as plain text.
     EXPECT_TRUE(sheet->text().contains(QStringLiteral("3 folders \u00B7 1.5 GB")));
     EXPECT_TRUE(sheet->text().contains(QStringLiteral("/h/<b>x")));
@@ -57,16 +61,19 @@ TEST(ConfirmDestructive, OpensWindowModalOverItsWindowInItsPalette) {
     sheet->close();
 }
 
-TEST(ConfirmDestructive, EscapeAndReturnCancelOnlyTheButtonConfirms) {
+TEST(ConfirmDestructive, EscapeCtrlWAndReturnCancelOnlyTheButtonConfirms) {
     ShownWindow shown;
     int confirmed = 0;
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W),
+                                      QKeyCombination(Qt::Key_Return)}) {
         QPointer<ConfirmationSheet> sheet = confirmDestructive(&shown.window, moveThree(), [&] { ++confirmed; });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        QTest::keyClick(sheet, key);
-        EXPECT_FALSE(sheet->isVisible()) << key;
+        // Typed where the focus is, as a person would (the sheet itself when none).
+        QWidget* target = sheet->focusWidget() ? sheet->focusWidget() : sheet.data();
+        QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        EXPECT_FALSE(sheet->isVisible()) << key.toCombined();
         QTRY_VERIFY(sheet.isNull());  // deletes itself once closed
-        EXPECT_EQ(confirmed, 0) << key;
+        EXPECT_EQ(confirmed, 0) << key.toCombined();
     }
     QPointer<ConfirmationSheet> sheet = confirmDestructive(&shown.window, moveThree(), [&] { ++confirmed; });
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);

@@ -13,6 +13,7 @@
 #include "ui/CardList.h"
 #include "ui/ElidedLine.h"
 #include "ui/Fonts.h"
+#include "ui/RowMenu.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -174,6 +175,19 @@ AppsList::AppsList(QWidget* parent) : QListView(parent), m_model(new AppsListMod
     setUniformItemSizes(true);
     ui::setUpCardList(*this, 12);
     setViewportMargins(16, 16, 16, 16 - kRowGap);
+    ui::RowMenuHooks menu;
+    menu.open = [this](const QModelIndex& row, QPoint globalPos) { openRowMenu(row.row(), globalPos); };
+    ui::installRowMenu(this, std::move(menu));
+}
+
+QMenu* AppsList::openRowMenu(int row, QPoint globalPos) {
+    if (row < 0 || row >= rowCount()) return nullptr;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Uninstall\u2026")), &QAction::triggered, this,
+            [this, row] { emit uninstallRequested(row); });
+    menu->popup(globalPos);
+    return menu;
 }
 
 void AppsList::setApps(std::vector<model::AppsModel::AppEntry> apps) { m_model->setApps(std::move(apps)); }

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QListView>
+#include <QMenu>
 
 #include <functional>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     // Where the row's "Uninstall" capsule lies, in viewport coordinates
     // (empty for a row out of range).
     QRect uninstallButtonRect(int row) const;
+
+    // The row's menu (right click, or the Menu key on the current row) with
+    // the row's own action, "Uninstall…"; opened at `globalPos`. Null for a
+    // row out of range.
+    QMenu* openRowMenu(int row, QPoint globalPos);
 
 signals:
     // The "Uninstall" capsule of `row` was clicked.

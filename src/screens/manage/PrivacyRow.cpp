@@ -10,6 +10,7 @@
 #include "screens/manage/PrivacyText.h"
 #include "ui/Fonts.h"
 #include "ui/ThemedLabel.h"
+#include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
 #include "ui/widgets/SymbolIcon.h"
 
@@ -32,6 +33,7 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bo
     // A running browser's files stay where they are, ticked or not.
     m_tick->setEnabled(!running);
     row->addWidget(m_tick, 0, Qt::AlignVCenter);
+    ui::installTickMenu(this, m_tick);
 
     auto* globe = new ui::SymbolIcon("globe", 14, ui::ThemeRole::ink, nullptr, 20);
     globe->setFixedColor(ui::tint(model::Screen::privacy));
@@ -44,17 +46,27 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bo
     if (running) {
         m_detail->setText(privacyRunningNote(trace));
         m_detail->setRole(ui::ThemeRole::alert);
-    } else {
-        m_detail->setFont(ui::monoFont(10));
-        m_detail->setText(privacyFirstPath(trace));
-        m_detail->setRole(ui::ThemeRole::inkSoft);
-        m_detail->setElideMode(Qt::ElideMiddle);
     }
-    // The path may be long: let the column shrink and elide instead of
-    // widening the row.
+    // Each location on a line of its own (Chrome's caches live in two).
+    // A path may be long: the column shrinks and elides instead of widening
+    // the row.
+    const QStringList paths = running ? QStringList() : privacyPathTexts(trace);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        ui::ThemedLabel* line = i == 0 ? m_detail : new ui::ThemedLabel({}, ui::uiFont(10));
+        line->setFont(ui::monoFont(10));
+        line->setText(paths[i]);
+        line->setRole(ui::ThemeRole::inkSoft);
+        line->setElideMode(Qt::ElideMiddle);
+        if (i > 0) m_morePaths.push_back(line);
+    }
     m_detail->setMinimumWidth(40);
     m_detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(m_detail);
+    for (ui::ThemedLabel* line : m_morePaths) {
+        line->setMinimumWidth(40);
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        text->addWidget(line);
+    }
     row->addLayout(text, 1);
 
     m_size->setFixedWidth(86);

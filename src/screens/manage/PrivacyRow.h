@@ -29,7 +29,9 @@ public:
 
     QCheckBox* tick() const { return m_tick; }
     ui::ThemedLabel* title() const { return m_title; }
+    // The running note, or the first location; further locations below it.
     ui::ThemedLabel* detail() const { return m_detail; }
+    const std::vector<ui::ThemedLabel*>& morePaths() const { return m_morePaths; }
     ui::ThemedLabel* size() const { return m_size; }
 
 private:
@@ -38,6 +40,7 @@ private:
     QCheckBox* m_tick;
     ui::ThemedLabel* m_title;
     ui::ThemedLabel* m_detail;
+    std::vector<ui::ThemedLabel*> m_morePaths;
     ui::ThemedLabel* m_size;
 };
 

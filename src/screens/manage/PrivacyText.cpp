@@ -14,10 +14,10 @@ QString privacyRunningNote(const model::PrivacyModel::Trace& trace) {
     return QStringLiteral("quit ") + trace.app + QStringLiteral(" to clear safely");
 }
 
-QString privacyFirstPath(const model::PrivacyModel::Trace& trace) {
-    if (trace.paths.empty()) return {};
-    const std::string& path = trace.paths.front();
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace) {
+    QStringList texts;
+    for (const std::string& path : trace.paths) texts << QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    return texts;
 }
 
 QString privacySelectedText(qint64 bytes) { return model::formatBytes(bytes) + QStringLiteral(" selected"); }

@@ -14,8 +14,8 @@ namespace tolm::screens {
 QString privacyTraceTitle(const model::PrivacyModel::Trace& trace);
 // What a row says while its browser runs: "quit Firefox to clear safely".
 QString privacyRunningNote(const model::PrivacyModel::Trace& trace);
-// The first location as text, "" when there is none.
-QString privacyFirstPath(const model::PrivacyModel::Trace& trace);
+// Every location as text, in the table's order; none when there is none.
+QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace);
 // The footer's figure: "305 MB selected".
 QString privacySelectedText(qint64 bytes);
 // The line after a clear that left ticked traces alone because their browser

@@ -1,6 +1,7 @@
 #include "screens/survey/MapView.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -206,6 +207,20 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     ui::RowMenuHooks rowMenu;
     rowMenu.open = [this](const QModelIndex& row, QPoint globalPos) { openRowMenu(row.row(), globalPos); };
     ui::installRowMenu(m_list, std::move(rowMenu));
+    // A file manager's keys: Return opens the current folder (the list
+    // reports it as activated; so does a double click), Backspace or Alt+Up
+    // goes back up.
+    connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        const NodePtr node = m_model->node(index);
+        if (node && !node->children.empty()) drillInto(node);
+    });
+    auto* up = new QAction(this);
+    up->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
+    up->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(up, &QAction::triggered, this, [this] {
+        if (m_back->isEnabled()) goBack();
+    });
+    addAction(up);
     listLayout->addWidget(m_list, 1);
     body->addWidget(listColumn);
     body->addWidget(new ui::Divider(Qt::Vertical, 0, m_main));
@@ -287,11 +302,18 @@ bool MapView::showsEmptyMap() const { return !m_emptyMap->isHidden(); }
 void MapView::drillInto(const NodePtr& node) {
     m_state.drillInto(node);
     refresh(true);
+    keepKeyboardInList();
 }
 
 void MapView::goBack() {
     m_state.goBack();
     refresh(true);
+    keepKeyboardInList();
+}
+
+void MapView::keepKeyboardInList() {
+    // The keyboard carries on from the first row of the folder now shown.
+    if (m_list->hasFocus() && m_model->rowCount() > 0) m_list->setCurrentIndex(m_model->index(0, 0));
 }
 
 void MapView::startOver() {

@@ -97,6 +97,8 @@ private:
     void treeChanged();
     // Rebuilds the list rows and the map; with rows false only ticks changed.
     void refresh(bool rows);
+    // After opening a folder or going up from the keyboard: the list's first row is current.
+    void keepKeyboardInList();
     void replaceChart();
     bool isProtected(const std::string& path) const;
     void showMessage(const QString& text);

@@ -4,11 +4,14 @@
 #include <QPainterPath>
 
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/Shapes.h"
 #include "ui/TolmTheme.h"
 
 namespace tolm::screens {
 
 ReviewPill::ReviewPill(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    ui::followKeyboardFocus(this);
     setText(text);
     setFont(ui::uiFont(13, QFont::Medium));
     setCursor(Qt::PointingHandCursor);
@@ -28,6 +31,9 @@ void ReviewPill::paintEvent(QPaintEvent*) {
     capsule.addRoundedRect(frame, frame.height() / 2, frame.height() / 2);
     p.fillPath(capsule, ui::placedIn(ui::brandGradient(), frame));
     if (isDown()) p.fillPath(capsule, QColor(0, 0, 0, 30));
+    // On the amber fill the ring takes the ink's colour, as the brand
+    // buttons' rings do.
+    if (ui::showsKeyboardFocus(this)) ui::strokeCapsuleInside(p, frame, ui::amberButtonInk(), 1.5);
     p.setFont(font());
     p.setPen(ui::amberButtonInk());
     p.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, text());

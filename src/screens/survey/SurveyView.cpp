@@ -41,6 +41,9 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     outer->setContentsMargins(0, 0, 0, 0);
     // The column is at most kMaxColumnWidth wide and centred in the width.
     auto* scroll = new ui::ScrollColumn(kMaxColumnWidth, 28, 26);
+    // Not a Tab stop of its own, which would show no ring: Tab walks through
+    // the Overview's controls, and the column scrolls each into view.
+    scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);
     m_column = scroll->column();
 

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/ThemedLabel.h"
+#include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 
@@ -50,6 +51,7 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
     m_check->setAccessibleName(agent.label);
     connect(m_check, &QCheckBox::toggled, this, &TuneAgentRow::toggled);
     row->addWidget(m_check);
+    ui::installTickMenu(this, m_check);
 
     auto* icon = new QLabel;
     const std::string& iconPath = agent.program ? *agent.program : agent.path;

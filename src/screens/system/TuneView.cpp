@@ -118,9 +118,6 @@ QWidget* TuneView::buildPage() {
     stack->addWidget(buildMemoryCard());
     stack->addWidget(buildMaintenanceCard());
     stack->addWidget(buildItemsCard());
-    m_result = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
-    m_result->setMaxLines(3);
-    stack->addWidget(m_result);
     stack->addStretch(1);
     return scroll;
 }
@@ -130,8 +127,9 @@ QWidget* TuneView::buildMemoryCard() {
     auto* heading = new QHBoxLayout;
     heading->addWidget(new ui::Eyebrow(QStringLiteral("Memory")));
     heading->addStretch(1);
-    m_pressure = new ui::ThemedLabel({}, ui::uiFont(11));
-    m_pressure->setFixedColor(tuneTint());
+    // A caption in soft ink: the Tune colour is all but the alert colour,
+    // and "pressure: normal" is no alarm.
+    m_pressure = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::inkSoft);
     heading->addWidget(m_pressure);
     column->addLayout(heading);
     m_bar = new TuneUsageBar;
@@ -144,9 +142,14 @@ QWidget* TuneView::buildMemoryCard() {
     for (ui::StatBlock* block : {m_used, m_free, m_total}) figures->addWidget(block, 0, Qt::AlignVCenter);
     figures->addStretch(1);
     m_freeRAM = new ui::CapsuleButton(QStringLiteral("Free up RAM"), ui::uiFont(12, QFont::Medium), QSize(14, 8));
-    connect(m_freeRAM, &QAbstractButton::clicked, &m_tune, &model::TuneModel::freeUpRAM);
+    connect(m_freeRAM, &QAbstractButton::clicked, this, [this] {
+        m_resultBesideMemory = true;
+        m_tune.freeUpRAM();
+    });
     figures->addWidget(m_freeRAM, 0, Qt::AlignVCenter);
     column->addLayout(figures);
+    m_memoryResult = resultLabel();
+    column->addWidget(m_memoryResult);
     return cardWith(column);
 }
 
@@ -164,9 +167,14 @@ QWidget* TuneView::buildMaintenanceCard() {
         row->addWidget(button);
     }
     row->addStretch(1);
-    connect(m_flushDNS, &QAbstractButton::clicked, &m_tune, &model::TuneModel::flushDNS);
+    connect(m_flushDNS, &QAbstractButton::clicked, this, [this] {
+        m_resultBesideMemory = false;
+        m_tune.flushDNS();
+    });
     connect(m_refreshMemory, &QAbstractButton::clicked, &m_tune, &model::TuneModel::refreshMemory);
     column->addLayout(row);
+    m_result = resultLabel();
+    column->addWidget(m_result);
     return cardWith(column);
 }
 
@@ -282,11 +290,21 @@ void TuneView::showTicks() {
     m_remove->updateGeometry();
 }
 
+ui::ThemedLabel* TuneView::resultLabel() {
+    auto* label = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
+    label->setMaxLines(3);
+    label->hide();
+    return label;
+}
+
 void TuneView::showResult() {
     const auto& output = m_tune.lastOutput();
     const bool shown = output && !output->isEmpty();
-    m_result->setText(shown ? *output : QString());
-    m_result->setVisible(shown);
+    ui::ThemedLabel* beside = resultLine();
+    for (ui::ThemedLabel* label : {m_result, m_memoryResult}) {
+        label->setText(shown && label == beside ? *output : QString());
+        label->setVisible(shown && label == beside);
+    }
 }
 
 void TuneView::applyTints() {

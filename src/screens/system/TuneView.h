@@ -57,7 +57,8 @@ public:
     const std::vector<TuneAgentRow*>& rows() const { return m_rows; }
     QWidget* removeRow() const { return m_removeRow; }
     ui::CapsuleButton* removeButton() const { return m_remove; }
-    ui::ThemedLabel* resultLine() const { return m_result; }
+    // The last command's output, in the card of the button that ran it.
+    ui::ThemedLabel* resultLine() const { return m_resultBesideMemory ? m_memoryResult : m_result; }
     std::vector<ui::StatBlock*> figures() const { return {m_used, m_free, m_total}; }
 
 protected:
@@ -74,6 +75,8 @@ private:
     void showAgents();
     void showTicks();
     void showResult();
+    // A result line, hidden until a command has something to say.
+    static ui::ThemedLabel* resultLabel();
     void applyTints();
 
     model::AppModel& m_app;
@@ -97,7 +100,9 @@ private:
     std::vector<TuneAgentRow*> m_rows;
     QWidget* m_removeRow = nullptr;
     ui::CapsuleButton* m_remove = nullptr;
-    ui::ThemedLabel* m_result = nullptr;
+    ui::ThemedLabel* m_result = nullptr;        // under "Flush DNS cache"
+    ui::ThemedLabel* m_memoryResult = nullptr;  // under "Free up RAM"
+    bool m_resultBesideMemory = false;
 };
 
 }  // namespace tolm::screens

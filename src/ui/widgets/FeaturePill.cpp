@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
@@ -14,6 +16,7 @@ namespace tolm::ui {
 
 FeaturePill::FeaturePill(std::string symbol, const QString& label, model::Screen screen, QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_screen(screen) {
+    followKeyboardFocus(this);
     setText(label);
     setFont(uiFont(12));
     setCursor(Qt::PointingHandCursor);
@@ -40,6 +43,7 @@ void FeaturePill::paintEvent(QPaintEvent*) {
     p.fillPath(capsule, isDown() ? t.surfaceHi : t.surface);
     p.setPen(QPen(t.hairline, 1));
     p.drawPath(capsule);
+    if (showsKeyboardFocus(this)) strokeCapsuleInside(p, QRectF(rect()), t.accent, 1.5);
 
     const double symbol = std::ceil(kSymbolSize);
     const QRectF symbolBox(kPadX, 0, symbol, height());

@@ -205,11 +205,20 @@ TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
     EXPECT_TRUE(view->freeUpRAMButton()->isEnabled());
     EXPECT_TRUE(view->resultLine()->isVisible());
     EXPECT_EQ(view->resultLine()->text(), "done");
+    // Each result shows in the card of the button that asked for it.
+    EXPECT_EQ(view->resultLine()->parentWidget(), view->freeUpRAMButton()->parentWidget());
 
     // Without a DNS cache: no prompt, a plain sentence.
     QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
     EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+    EXPECT_TRUE(view->resultLine()->isVisible());
+    EXPECT_EQ(view->resultLine()->parentWidget(), view->flushDNSButton()->parentWidget());
+    int shown = 0;
+    for (ui::ThemedLabel* label : view->findChildren<ui::ThemedLabel*>()) {
+        if (label->isVisible() && label->text() == QString::fromUtf8(services::kNoDNSCacheText)) ++shown;
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 // One long line of output wraps: the result line keeps to three lines, the
@@ -256,6 +265,8 @@ TEST_F(TuneViewTest, PressureWordAndFigures) {
     m_memory = {};
     QTest::mouseClick(view->refreshMemoryButton(), Qt::LeftButton);
     EXPECT_EQ(view->pressureLabel()->text(), "pressure: normal");
+    // A caption, not an alarm: soft ink, not the Tune colour next to the alert.
+    EXPECT_EQ(view->pressureLabel()->textColor(), ui::themeOf(view).inkSoft);
     EXPECT_EQ(view->usageBar()->fillWidth(), 4);
 }
 
