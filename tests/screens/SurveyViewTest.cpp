@@ -319,8 +319,8 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
         QApplication::setActiveWindow(m_view.get());
         int stops = 0;
         for (QWidget* widget : m_view->findChildren<QWidget*>()) {
-            if (!widget->isVisibleTo(m_view.get()) || !(widget->focusPolicy() & Qt::TabFocus) ||
-                !widget->isEnabled() || widget->visibleRegion().isEmpty()) {
+            if (!widget->isVisibleTo(m_view.get()) || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
+                widget->visibleRegion().isEmpty()) {
                 continue;
             }
             ++stops;

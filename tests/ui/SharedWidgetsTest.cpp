@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/Fonts.h"
 #include "ui/Contrast.h"
+#include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"

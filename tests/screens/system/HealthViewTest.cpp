@@ -14,8 +14,8 @@
 
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
-#include "screens/system/HealthGradeScale.h"
 #include "screens/ContrastAudit.h"
+#include "screens/system/HealthGradeScale.h"
 #include "support/FakeTree.h"
 #include "support/Screenshot.h"
 #include "ui/FadingLabel.h"
