@@ -250,7 +250,8 @@ TEST(RowMenuJourney, LensReturnOpensAFolderBackspaceAndAltUpGoUp) {
     tabTo(view->selectMenuButton(), list);
     ASSERT_EQ(list->currentIndex().row(), 0);  // "a"
 
-    for (const QKeyCombination up : {QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::AltModifier, Qt::Key_Up)}) {
+    for (const QKeyCombination up :
+         {QKeyCombination(Qt::Key_Backspace), QKeyCombination(Qt::AltModifier, Qt::Key_Up)}) {
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_EQ(view->titleText(), "a") << up.toCombined();
         EXPECT_EQ(QApplication::focusWidget(), list);
