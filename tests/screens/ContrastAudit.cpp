@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -9,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cstdio>
+#include <map>
 
 #include "ui/Contrast.h"
 #include "ui/NumericLabel.h"
@@ -41,6 +42,16 @@ std::vector<QColor> ring(const QImage& shot, const QRect& area, int distance) {
     return pixels;
 }
 
+// Faded content is an inactive part (a held-back row, a dimmed list entry),
+// which the contrast minimums leave out, as they leave out disabled controls.
+bool faded(const QWidget& widget, const QWidget& root) {
+    for (const QWidget* w = &widget; w && w != &root; w = w->parentWidget()) {
+        const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+        if (effect && effect->isEnabled() && effect->opacity() < 1.0) return true;
+    }
+    return false;
+}
+
 QString describe(const QWidget& widget) {
     QString text;
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) text = label->text();
@@ -56,7 +67,7 @@ QString describe(const QWidget& widget) {
 std::vector<ContrastCheck> contrastChecks(QWidget& root) {
     std::vector<ContrastCheck> checks;
     for (QWidget* widget : root.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&root) || !widget->isEnabled() || widget->isWindow()) continue;
+        if (!widget->isVisibleTo(&root) || !widget->isEnabled() || widget->isWindow() || faded(*widget, root)) continue;
         // What shows of it: a row scrolled out of view is not measured.
         const QRect shown = widget->visibleRegion().boundingRect();
         if (shown.width() < 4 || shown.height() < 4) continue;
@@ -76,7 +87,8 @@ std::vector<ContrastCheck> contrastChecks(QWidget& root) {
             continue;
         }
         bool text = false;
-        if (auto* label = qobject_cast<QLabel*>(widget)) text = !label->text().trimmed().isEmpty() && label->pixmap().isNull();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = !label->text().trimmed().isEmpty() && label->pixmap().isNull();
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = !button->text().trimmed().isEmpty();
         if (dynamic_cast<ui::SafetyBadge*>(widget) != nullptr || dynamic_cast<ui::NumericLabel*>(widget) != nullptr) {
             text = true;
@@ -96,9 +108,8 @@ double measuredContrast(const QImage& shot, const ContrastCheck& check) {
     if (check.ring) {
         std::vector<QColor> around = ring(shot, area, qRound(*check.ring * scale));
         if (around.empty()) return 21;
-        std::sort(around.begin(), around.end(), [](const QColor& a, const QColor& b) {
-            return ui::relativeLuminance(a) < ui::relativeLuminance(b);
-        });
+        std::sort(around.begin(), around.end(),
+                  [](const QColor& a, const QColor& b) { return ui::relativeLuminance(a) < ui::relativeLuminance(b); });
         ground = around[around.size() / 2];
     } else {
         // The commonest colour, in buckets of 8 levels per channel, as the

@@ -28,12 +28,12 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
+#include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
-#include "screens/ContrastAudit.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/BubbleChart.h"
@@ -523,8 +523,10 @@ TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWi
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         QTest::qWait(20);
-        tolm::test::saveScreenshot(m_window.get(),
-                                   dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light");
+        const QString name = dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light";
+        tolm::test::saveScreenshot(m_window.get(), name);
+        // The row fades, and the note saying why still reads.
+        EXPECT_EQ(test::auditContrast(*m_window, name).toStdString(), "");
     }
 
     // Once Code has quit, the next look ticks it again: the user never unticked it.

@@ -98,12 +98,17 @@ void CategoryRow::refresh(const model::DevCleanupModel::Group& group, bool ticke
     m_held->setVisible(!program.isEmpty());
     if (heldBack != m_heldBack) {
         m_heldBack = heldBack;
-        if (heldBack) {
-            auto* fade = new QGraphicsOpacityEffect(this);
-            fade->setOpacity(0.55);
-            setGraphicsEffect(fade);
-        } else {
-            setGraphicsEffect(nullptr);
+        // A held-back row is inactive and fades, all but the note that says
+        // why: that is the line the user has to read.
+        for (QWidget* part : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (part == m_held) continue;
+            if (heldBack) {
+                auto* fade = new QGraphicsOpacityEffect(part);
+                fade->setOpacity(0.55);
+                part->setGraphicsEffect(fade);
+            } else {
+                part->setGraphicsEffect(nullptr);
+            }
         }
     }
     if (ticked != m_ticked) {

@@ -144,6 +144,7 @@ QWidget* TuneView::buildMemoryCard() {
     m_freeRAM = new ui::CapsuleButton(QStringLiteral("Free up RAM"), ui::uiFont(12, QFont::Medium), QSize(14, 8));
     connect(m_freeRAM, &QAbstractButton::clicked, this, [this] {
         m_resultBesideMemory = true;
+        showResult();  // an answer like the last one changes nothing in the model
         m_tune.freeUpRAM();
     });
     figures->addWidget(m_freeRAM, 0, Qt::AlignVCenter);
@@ -169,6 +170,7 @@ QWidget* TuneView::buildMaintenanceCard() {
     row->addStretch(1);
     connect(m_flushDNS, &QAbstractButton::clicked, this, [this] {
         m_resultBesideMemory = false;
+        showResult();  // an answer like the last one changes nothing in the model
         m_tune.flushDNS();
     });
     connect(m_refreshMemory, &QAbstractButton::clicked, &m_tune, &model::TuneModel::refreshMemory);
