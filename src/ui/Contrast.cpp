@@ -54,8 +54,8 @@ QColor readableOn(const QColor& color, const QColor& background, double ratio) {
 
 QColor readableText(const QColor& color, const TolmTheme& theme, double ratio) {
     const double luminance = relativeLuminance(color);
-    const bool meantForAFill = theme.isDark ? luminance <= relativeLuminance(theme.surfaceHi)
-                                            : luminance >= relativeLuminance(theme.ground);
+    const bool meantForAFill =
+        theme.isDark ? luminance <= relativeLuminance(theme.surfaceHi) : luminance >= relativeLuminance(theme.ground);
     if (meantForAFill) return color;
     QColor result = color;
     // The grounds lie close together: a second pass settles the rare case

@@ -124,7 +124,8 @@ void TolmStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         if (option->state & State_NoChange) {
             painter->drawLine(QPointF(x + 0.28 * w, y + 0.5 * h), QPointF(x + 0.72 * w, y + 0.5 * h));
         } else {
-            const QPointF tick[3] = {{x + 0.24 * w, y + 0.52 * h}, {x + 0.43 * w, y + 0.71 * h}, {x + 0.76 * w, y + 0.3 * h}};
+            const QPointF tick[3] = {
+                {x + 0.24 * w, y + 0.52 * h}, {x + 0.43 * w, y + 0.71 * h}, {x + 0.76 * w, y + 0.3 * h}};
             painter->drawPolyline(tick, 3);
         }
     } else {

@@ -26,13 +26,13 @@
 
 #include <unistd.h>
 
+#include "TraySession.h"
 #include "app/AppWindows.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
 #include "app/WelcomeView.h"
-#include "TraySession.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -347,9 +347,13 @@ TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
                 });
                 if (!open) tolm.kill();
                 ASSERT_TRUE(open) << where << ": the menu did not open";
-                lastInput = {QStringLiteral("mousemove"), QStringLiteral("--window"), menu,
-                             QString::number(size.width() / 2), QString::number(size.height() - 14),
-                             QStringLiteral("click"), QStringLiteral("1")};
+                lastInput = {QStringLiteral("mousemove"),
+                             QStringLiteral("--window"),
+                             menu,
+                             QString::number(size.width() / 2),
+                             QString::number(size.height() - 14),
+                             QStringLiteral("click"),
+                             QStringLiteral("1")};
             }
             QElapsedTimer clock;
             clock.start();
@@ -366,8 +370,9 @@ TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
             exitTimes.push_back(elapsed);
         }
         std::sort(exitTimes.begin(), exitTimes.end());
-        std::printf("Quit through %s: %d of %d runs ended; from the input to the exit median %lld ms, slowest %lld ms\n",
-                    nameOf(way), kRuns, kRuns, static_cast<long long>(exitTimes[exitTimes.size() / 2]),
-                    static_cast<long long>(exitTimes.back()));
+        std::printf(
+            "Quit through %s: %d of %d runs ended; from the input to the exit median %lld ms, slowest %lld ms\n",
+            nameOf(way), kRuns, kRuns, static_cast<long long>(exitTimes[exitTimes.size() / 2]),
+            static_cast<long long>(exitTimes.back()));
     }
 }

@@ -29,15 +29,27 @@ TraySession::TraySession() {
     }
     startClient(QStringLiteral("openbox"), {});
     // The window manager is up once it names itself on the root window.
-    if (!waitFor([this] { return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QStringLiteral("window id")); }, 10000)) {
+    if (!waitFor(
+            [this] {
+                return run(QStringLiteral("xprop"),
+                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QStringLiteral("window id"));
+            },
+            10000)) {
         m_whyNot = QStringLiteral("openbox did not start");
         return;
     }
-    startClient(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                                           QStringLiteral("right"), QStringLiteral("--widthtype"),
-                                           QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
+    startClient(
+        QStringLiteral("trayer"),
+        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
+         QStringLiteral("--widthtype"), QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("24")});
     // trayer shows its panel once it holds the tray.
-    if (!waitFor([this] { return run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}).contains(QStringLiteral("(\"panel\" \"trayer\")")); }, 10000)) {
+    if (!waitFor(
+            [this] {
+                return run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                    .contains(QStringLiteral("(\"panel\" \"trayer\")"));
+            },
+            10000)) {
         m_whyNot = QStringLiteral("trayer did not start");
         return;
     }
@@ -64,14 +76,15 @@ bool TraySession::startServer() {
         auto server = std::make_unique<QProcess>();
         server->setStandardOutputFile(QProcess::nullDevice());
         server->setStandardErrorFile(QProcess::nullDevice());
-        server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server->start(QStringLiteral("Xvfb"),
+                      {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server->waitForStarted(5000)) return false;
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
         QProcess* started = server.get();
-        const bool up = waitFor([&] { return QFile::exists(socket) || started->state() == QProcess::NotRunning; }, 10000) &&
-                        started->state() == QProcess::Running;
+        const bool up =
+            waitFor([&] { return QFile::exists(socket) || started->state() == QProcess::NotRunning; }, 10000) &&
+            started->state() == QProcess::Running;
         m_processes.push_back(std::move(server));
         if (!up) continue;
         m_display = QStringLiteral(":%1").arg(number);
@@ -126,9 +139,9 @@ QString TraySession::run(const QString& program, const QStringList& arguments, i
 std::vector<QString> TraySession::visibleWindows(const QString& className) const {
     std::vector<QString> ids;
     // By class: Qt names its menus only in _NET_WM_NAME, which --name misses.
-    const QString listed = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--class"),
-                                                           QLatin1Char('^') + className + QLatin1Char('$')});
+    const QString listed =
+        run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--class"), QLatin1Char('^') + className + QLatin1Char('$')});
     for (const QString& id : listed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) ids.push_back(id.trimmed());
     return ids;
 }
@@ -153,7 +166,8 @@ QString TraySession::trayIcon(const QString& name) const {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (!lines[i].contains(QStringLiteral("(\"panel\" \"trayer\")"))) continue;
         const int panelIndent = indentOf(lines[i]);
-        for (qsizetype j = i + 1; j < lines.size() && (lines[j].trimmed().isEmpty() || indentOf(lines[j]) > panelIndent); ++j) {
+        for (qsizetype j = i + 1;
+             j < lines.size() && (lines[j].trimmed().isEmpty() || indentOf(lines[j]) > panelIndent); ++j) {
             if (!lines[j].contains(named)) continue;
             bool ok = false;
             const qulonglong id = lines[j].trimmed().section(QLatin1Char(' '), 0, 0).toULongLong(&ok, 16);

@@ -26,8 +26,8 @@
 #include "model/AppModel.h"
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
-#include "screens/manage/DuplicateGroupList.h"
 #include "screens/ContrastAudit.h"
+#include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
 #include "ui/ConfirmDestructive.h"
@@ -281,15 +281,16 @@ TEST_F(DuplicatesViewTest, Screenshots) {
             const QPoint offset = list.viewport()->mapTo(m_window.get(), QPoint(0, 0));
             std::vector<test::ContrastCheck> painted;
             for (int card = 0; card < list.cardCount(); ++card) {
-                painted.push_back({QStringLiteral("Keep first, trash rest"), list.keepButtonRect(card).translated(offset),
-                                   4.5});
+                painted.push_back(
+                    {QStringLiteral("Keep first, trash rest"), list.keepButtonRect(card).translated(offset), 4.5});
                 for (int row = 0; row < static_cast<int>(list.groups()[card].copies.size()); ++row) {
                     painted.push_back({row == 0 ? QStringLiteral("keep tag") : QStringLiteral("dup tag"),
                                        list.tagRect(card, row).translated(offset), 4.5});
                 }
             }
-            EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("duplicates-groups-") + palette, painted).toStdString(),
-                      "");
+            EXPECT_EQ(
+                test::auditContrast(*m_window, QStringLiteral("duplicates-groups-") + palette, painted).toStdString(),
+                "");
         }
         // The question over the screen: the window with the sheet drawn where it stands.
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());

@@ -96,8 +96,9 @@ TEST(ManageRowMenus, ADuplicatesCardOffersKeepFirstAndEachCopysFolder) {
     QApplication::sendEvent(list->viewport(), &rightClick);
     QMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(texts(menu), (QStringList{QStringLiteral("Keep first, trash rest"), QStringLiteral("Show /h/a && b.mov in Folder"),
-                                        QStringLiteral("Show /h/copy.mov in Folder")}));
+    EXPECT_EQ(texts(menu),
+              (QStringList{QStringLiteral("Keep first, trash rest"), QStringLiteral("Show /h/a && b.mov in Folder"),
+                           QStringLiteral("Show /h/copy.mov in Folder")}));
     action(menu, QStringLiteral("Show /h/copy.mov in Folder"))->trigger();
     ASSERT_EQ(reveal.size(), 1);
     EXPECT_EQ(reveal[0][0].value<std::string>(), "/h/copy.mov");

@@ -17,18 +17,18 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "screens/ContrastAudit.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "screens/survey/MapView.h"
-#include "screens/ContrastAudit.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/BubbleChart.h"
 #include "ui/BubbleLayout.h"
-#include "ui/Fonts.h"
 #include "ui/ConfirmDestructive.h"
+#include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
@@ -554,7 +554,7 @@ TEST_F(MapViewTest, EveryWordAndBoxReadsOnItsGroundInBothPalettes) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         tolm::ui::applyTheme(&m_window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
         QCoreApplication::processEvents();
-        EXPECT_FALSE(shot(&m_window, QStringLiteral("lens-contrast-") + palette).isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, QStringLiteral("lens-contrast-") + palette).isEmpty());
         ASSERT_FALSE(view.chart()->packed().empty());
         const auto words = bubbleWords(*view.chart(), m_window);
         EXPECT_FALSE(words.empty());

@@ -36,7 +36,7 @@ using tolm::engine::LargeFile;
 namespace {
 
 QMenu* openMenu() {
-    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
+    (void)QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 

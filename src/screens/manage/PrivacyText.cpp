@@ -16,7 +16,8 @@ QString privacyRunningNote(const model::PrivacyModel::Trace& trace) {
 
 QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace) {
     QStringList texts;
-    for (const std::string& path : trace.paths) texts << QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    for (const std::string& path : trace.paths)
+        texts << QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
     return texts;
 }
 
