@@ -124,15 +124,24 @@ void DuplicatesModel::scan(const std::vector<std::string>& roots) {
         });
 }
 
-engine::CopyState DuplicatesModel::recheck(const engine::DuplicateCopy& copy, std::int64_t size) const {
-    const engine::CopyState state = m_backend.check(copy, size);
-    if (state != engine::CopyState::same || !m_backend.changeTime) return state;
+namespace {
+
+// Where a copy stands now: the backend's check, then its change time against
+// the one read right after the scan.
+engine::CopyState recheck(const DuplicatesModel::Backend& backend, const engine::DuplicateCopy& copy, std::int64_t size,
+                          const std::unordered_map<std::string, engine::TimePoint>& changeTimes) {
+    const engine::CopyState state = backend.check(copy, size);
+    if (state != engine::CopyState::same || !backend.changeTime) return state;
     // Sets given without a scan carry no change times: the bytes still decide.
-    const auto then = m_changeTimes.find(copy.path);
-    if (then == m_changeTimes.end()) return state;
-    const auto now = m_backend.changeTime(copy, size);
+    const auto then = changeTimes.find(copy.path);
+    if (then == changeTimes.end()) return state;
+    const auto now = backend.changeTime(copy, size);
     return now && *now == then->second ? engine::CopyState::same : engine::CopyState::changed;
 }
+
+}  // namespace
+
+void DuplicatesModel::setMoving(bool moving) { assign(this, m_moving, moving, &DuplicatesModel::movingChanged); }
 
 void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
     const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
@@ -141,27 +150,60 @@ void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
 }
 
 void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string& keep) {
+    if (m_moving) return;
     const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == m_groups.end()) return;
-    const DuplicateGroup& group = *it;
+    const bool keptListed = std::any_of(it->copies.begin(), it->copies.end(),
+                                        [&](const engine::DuplicateCopy& copy) { return copy.path == keep; });
+    if (!keptListed) return;
+
+    setMoving(true);
+    // The change times of this set's copies only: the job gets its own.
+    std::unordered_map<std::string, engine::TimePoint> changeTimes;
+    for (const engine::DuplicateCopy& copy : it->copies) {
+        const auto time = m_changeTimes.find(copy.path);
+        if (time != m_changeTimes.end()) changeTimes.insert(*time);
+    }
+    m_jobs.run([backend = m_backend, group = *it, keep,
+                changeTimes = std::move(changeTimes)] { return checkCopies(backend, group, keep, changeTimes); },
+               [this, hash, keep](const Checked& checked) {
+                   moveChecked(hash, keep, checked);
+                   setMoving(false);
+               });
+}
+
+DuplicatesModel::Checked DuplicatesModel::checkCopies(
+    const Backend& backend, const DuplicateGroup& group, const std::string& keep,
+    const std::unordered_map<std::string, engine::TimePoint>& changeTimes) {
+    Checked checked;
     const auto kept = std::find_if(group.copies.begin(), group.copies.end(),
                                    [&](const engine::DuplicateCopy& copy) { return copy.path == keep; });
-    if (kept == group.copies.end()) return;
-
-    // Copies that are gone or no longer what was hashed: they leave the set.
-    std::vector<std::pair<std::string, engine::CopyState>> stale;
-
     // The list may be old: the copy that stays must still be the content
     // that was hashed, or the others are not copies of anything kept.
-    const engine::CopyState keptState = recheck(*kept, group.size);
-    if (keptState != engine::CopyState::same) {
-        stale.emplace_back(kept->path, keptState);
-        for (const engine::DuplicateCopy& copy : group.copies) {
-            if (copy.path == keep) continue;
-            const engine::CopyState state = recheck(copy, group.size);
-            if (state != engine::CopyState::same) stale.emplace_back(copy.path, state);
+    checked.kept = recheck(backend, *kept, group.size, changeTimes);
+    for (const engine::DuplicateCopy& copy : group.copies) {
+        if (copy.path == keep) continue;
+        engine::CopyState state = recheck(backend, copy, group.size, changeTimes);
+        // Only the bytes prove the copy still equals the one kept: compared
+        // last, right before the move.
+        if (checked.kept == engine::CopyState::same && state == engine::CopyState::same && backend.compare &&
+            backend.compare(*kept, copy, group.size) != engine::ContentMatch::same) {
+            state = engine::CopyState::changed;
         }
-        setMessage(keptState == engine::CopyState::gone
+        checked.copies.emplace_back(copy.path, state);
+    }
+    return checked;
+}
+
+void DuplicatesModel::moveChecked(const std::string& hash, const std::string& keep, const Checked& checked) {
+    // Copies that are gone or no longer what was hashed: they leave the set.
+    std::vector<std::pair<std::string, engine::CopyState>> stale;
+    if (checked.kept != engine::CopyState::same) {
+        stale.emplace_back(keep, checked.kept);
+        for (const auto& copy : checked.copies) {
+            if (copy.second != engine::CopyState::same) stale.push_back(copy);
+        }
+        setMessage(checked.kept == engine::CopyState::gone
                        ? QStringLiteral("Nothing was moved: %1 is no longer there.").arg(quoted(keep))
                        : QStringLiteral("Nothing was moved: %1 changed since the scan.").arg(quoted(keep)));
         dropCopies(hash, {}, stale);
@@ -169,19 +211,11 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
     }
 
     std::vector<std::string> toMove;
-    for (const engine::DuplicateCopy& copy : group.copies) {
-        if (copy.path == keep) continue;
-        engine::CopyState state = recheck(copy, group.size);
-        // Only the bytes prove the copy still equals the one kept: compared
-        // last, right before the move.
-        if (state == engine::CopyState::same && m_backend.compare &&
-            m_backend.compare(*kept, copy, group.size) != engine::ContentMatch::same) {
-            state = engine::CopyState::changed;
-        }
-        if (state == engine::CopyState::same) {
-            toMove.push_back(copy.path);
+    for (const auto& copy : checked.copies) {
+        if (copy.second == engine::CopyState::same) {
+            toMove.push_back(copy.first);
         } else {
-            stale.emplace_back(copy.path, state);
+            stale.push_back(copy);
         }
     }
     const std::vector<RemovalOutcome> outcomes =

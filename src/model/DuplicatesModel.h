@@ -46,15 +46,16 @@ public:
         std::function<std::vector<DuplicateGroup>(const std::vector<std::string>& roots,
                                                   const engine::CancelFlag& cancel)>
             find;
-        // Where a copy stands now compared with when it was hashed.
+        // Where a copy stands now compared with when it was hashed (background
+        // thread before a move).
         std::function<engine::CopyState(const engine::DuplicateCopy& copy, std::int64_t size)> check;
         // The copy's change time while it is still what was hashed; read
         // once right after the scan (background thread) and again before a
         // move. Unset: change times are not compared.
         std::function<std::optional<engine::TimePoint>(const engine::DuplicateCopy& copy, std::int64_t size)>
             changeTime;
-        // Compares a copy's bytes with the kept copy's (main thread, right
-        // before the move). Unset: the bytes are not compared.
+        // Compares a copy's bytes with the kept copy's (background thread,
+        // right before the move). Unset: the bytes are not compared.
         std::function<engine::ContentMatch(const engine::DuplicateCopy& kept, const engine::DuplicateCopy& copy,
                                            std::int64_t size)>
             compare;
@@ -92,7 +93,10 @@ public:
     // Moves every copy of the set with `hash` except `keep` to the Trash,
     // after checking each against what was hashed (device, inode, size,
     // modification and change time) and, right before the move, comparing
-    // its bytes with the kept copy's. When the kept copy is gone or changed
+    // its bytes with the kept copy's. The checks read every byte of every
+    // copy, so they run in the background and the call returns at once;
+    // moving() is true until the outcome is in, and a request made
+    // meanwhile is ignored. When the kept copy is gone or changed
     // nothing moves; a copy that is gone, changed or no longer equal is
     // skipped. Copies that moved and copies found gone or changed leave the
     // set, and the set leaves the list once fewer than two copies remain, so
@@ -100,16 +104,29 @@ public:
     void trashDuplicates(const std::string& hash, const std::string& keep);
     // trashDuplicates with the set's first copy kept.
     void keepFirstTrashRest(const std::string& hash);
+    // True while the copies of a set are being checked and moved.
+    bool moving() const { return m_moving; }
 
 signals:
     void groupsChanged();
     void loadingChanged();
     void hasScannedChanged();
     void messageChanged();
+    void movingChanged();
 
 private:
-    // Where copy stands now: the backend's check, then its change time.
-    engine::CopyState recheck(const engine::DuplicateCopy& copy, std::int64_t size) const;
+    // What the background checks found: the kept copy's state, then the
+    // state of each other copy in the set's order.
+    struct Checked {
+        engine::CopyState kept = engine::CopyState::same;
+        std::vector<std::pair<std::string, engine::CopyState>> copies;
+    };
+    // Runs on a background thread: touches nothing of the model's.
+    static Checked checkCopies(const Backend& backend, const DuplicateGroup& group, const std::string& keep,
+                               const std::unordered_map<std::string, engine::TimePoint>& changeTimes);
+    // Back on the main thread: moves what is still a copy, says what was not.
+    void moveChecked(const std::string& hash, const std::string& keep, const Checked& checked);
+    void setMoving(bool moving);
     // Takes the moved and the stale copies out of the set with hash, and the
     // set out of the list once fewer than two copies remain.
     void dropCopies(const std::string& hash, const std::vector<std::string>& moved,
@@ -121,6 +138,7 @@ private:
     std::unordered_map<std::string, engine::TimePoint> m_changeTimes;
     bool m_loading = false;
     bool m_hasScanned = false;
+    bool m_moving = false;
     QString m_message;
     std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};  // last: joined before the members above go

@@ -1,6 +1,7 @@
 #include "model/DuplicatesModel.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,16 @@ DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr
         return tolm::engine::findDuplicates(search);
     };
     return backend;
+}
+
+// Keeps the set's first copy and waits until the others have been checked
+// and moved.
+void keepFirstAndWait(DuplicatesModel& model, const std::string& hash) {
+    QSignalSpy moving(&model, &DuplicatesModel::movingChanged);
+    model.keepFirstTrashRest(hash);
+    if (model.moving()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.moving(); }, 10'000));
+    }
 }
 
 class DuplicatesModelTest : public FreshDataHome {
@@ -190,7 +201,7 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     DuplicatesModel model(backend);
     model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(model.recoverable(), 20'000'000);
-    model.keepFirstTrashRest("five-5000000");
+    keepFirstAndWait(model, "five-5000000");
     ASSERT_EQ(model.groups().size(), 1u);
     EXPECT_EQ(model.recoverable(), 10'000'000);
     EXPECT_TRUE(model.message().isEmpty());
@@ -200,7 +211,7 @@ TEST_F(DuplicatesModelTest, KeepFirstTrashRestMovesTheCopiesIntoTheTrash) {
     DuplicatesModel model(realBackend());
     scanAndWait(model);
     QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
-    model.keepFirstTrashRest(model.groups().at(0).hash);
+    keepFirstAndWait(model, model.groups().at(0).hash);
     EXPECT_THAT(model.groups(), IsEmpty());
     EXPECT_EQ(groups.count(), 1);
     EXPECT_TRUE(fs::exists(path("a")));
@@ -237,7 +248,7 @@ TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
         DuplicatesModel model(realBackend());
         scanAndWait(model);
         c.change(path("a"));
-        model.keepFirstTrashRest(model.groups().at(0).hash);
+        keepFirstAndWait(model, model.groups().at(0).hash);
         // The kept copy is no copy any more: it leaves the set; b and c still are one.
         ASSERT_EQ(model.groups().size(), 1u);
         EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("b"), path("c")));
@@ -253,7 +264,7 @@ TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
     std::vector<std::string> failing{path("c")};
     DuplicatesModel model(realBackend(&failing));
     scanAndWait(model);
-    model.keepFirstTrashRest(model.groups().at(0).hash);
+    keepFirstAndWait(model, model.groups().at(0).hash);
     ASSERT_EQ(model.groups().size(), 1u);
     EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("c")));
     EXPECT_EQ(model.recoverable(), 14);
@@ -306,7 +317,7 @@ TEST_F(DuplicatesModelTest, AChangedOrGoneCopyLeavesItsSet) {
         scanAndWait(model);
         ASSERT_EQ(model.recoverable(), 28);
         c.change(path("b"));
-        model.keepFirstTrashRest(model.groups().at(0).hash);
+        keepFirstAndWait(model, model.groups().at(0).hash);
         if (c.left.empty()) {
             EXPECT_THAT(model.groups(), IsEmpty());
             EXPECT_EQ(model.recoverable(), 0);
@@ -344,7 +355,7 @@ TEST_F(DuplicatesModelTest, ASameSizeSameTimeChangedCopyIsRefused) {
         const struct timespec times[2] = {before.st_atim, before.st_mtim};
         ASSERT_EQ(utimensat(AT_FDCWD, path("b").c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 
-        model.keepFirstTrashRest(model.groups().at(0).hash);
+        keepFirstAndWait(model, model.groups().at(0).hash);
         EXPECT_TRUE(fs::exists(path("b")));
         EXPECT_FALSE(fs::exists(path("c")));
         EXPECT_EQ(model.message(), QString::fromUtf8("Skipped \u201Cb\u201D: it changed since the scan."));
@@ -372,4 +383,45 @@ TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
         while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_TRUE(sawCancel.load());
+}
+
+// Comparing every byte of every copy takes as long as reading them: it runs
+// in the background, the call returns at once, and a second request made
+// while it runs is ignored rather than checking and moving the set twice.
+TEST_F(DuplicatesModelTest, TheChecksBeforeAMoveRunInTheBackground) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<int> compared{0};
+    std::atomic<bool> onMainThread{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    DuplicatesModel::Backend backend = realBackend();
+    backend.compare = [&, compare = backend.compare](const DuplicateCopy& kept, const DuplicateCopy& copy,
+                                                     std::int64_t size) {
+        if (std::this_thread::get_id() == mainThread) onMainThread = true;
+        ++compared;
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return compare(kept, copy, size);
+    };
+    DuplicatesModel model(backend);
+    scanAndWait(model);
+    const std::string hash = model.groups().at(0).hash;
+    QSignalSpy moving(&model, &DuplicatesModel::movingChanged);
+    model.keepFirstTrashRest(hash);
+    EXPECT_TRUE(model.moving());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return compared.load() == 1; }, 10'000));
+    model.keepFirstTrashRest(hash);  // ignored: the first request still runs
+    EXPECT_TRUE(fs::exists(path("b")));
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.moving(); }, 10'000));
+    EXPECT_EQ(moving.count(), 2);
+    EXPECT_EQ(compared.load(), 2);  // b and c, once each
+    EXPECT_FALSE(onMainThread.load());
+    EXPECT_THAT(trashed(), ElementsAre("b", "c"));
+    EXPECT_THAT(model.groups(), IsEmpty());
 }

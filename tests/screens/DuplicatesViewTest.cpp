@@ -157,7 +157,7 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
 }
 
 // Clicks the card's "Keep first, trash rest" and answers the question.
-void keepFirst(DuplicatesView& view, int card, bool confirm) {
+void keepFirst(DuplicatesView& view, const tolm::model::DuplicatesModel& model, int card, bool confirm) {
     DuplicateGroupList* list = view.list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(card).center());
     ASSERT_NE(view.confirmation(), nullptr);
@@ -166,6 +166,8 @@ void keepFirst(DuplicatesView& view, int card, bool confirm) {
                               : static_cast<QWidget*>(view.confirmation()->cancelButton());
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::qWait(50);
+    // The copies are checked and moved in the background.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.moving(); }, 10'000));
 }
 
 TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
@@ -184,12 +186,12 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     view.confirmation()->close();
     QTest::qWait(50);
 
-    keepFirst(view, 0, false);
+    keepFirst(view, *m_app->duplicates(), 0, false);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(trashed().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
 
-    keepFirst(view, 0, true);
+    keepFirst(view, *m_app->duplicates(), 0, true);
     EXPECT_TRUE(exists(path("a")));
     EXPECT_FALSE(exists(path("b")));
     EXPECT_FALSE(exists(path("c")));
@@ -203,7 +205,7 @@ TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
     scanAndWait();
     fs::remove(path("a"));
     writeFile(path("a"), kCopySize, 'd');  // same bytes, another file
-    keepFirst(view, 0, true);
+    keepFirst(view, *m_app->duplicates(), 0, true);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
     EXPECT_TRUE(trashed().empty());
@@ -218,7 +220,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     if (!setImmutable(path("c"), true)) GTEST_SKIP() << "no immutable flag on this file system";
     DuplicatesView& view = show();
     scanAndWait();
-    keepFirst(view, 0, true);
+    keepFirst(view, *m_app->duplicates(), 0, true);
     setImmutable(path("c"), false);
     EXPECT_FALSE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
@@ -309,7 +311,7 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         view.confirmation()->close();
         QTest::qWait(50);
         const bool locked = setImmutable(path("b"), true);
-        keepFirst(view, 0, true);
+        keepFirst(view, *m_app->duplicates(), 0, true);
         if (locked) setImmutable(path("b"), false);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());

@@ -131,6 +131,8 @@ void DuplicatesView::revealInFinder(const std::string& path) {
 }
 
 void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
+    // One set is checked and moved at a time.
+    if (m_app.duplicates()->moving()) return;
     const auto& groups = m_app.duplicates()->groups();
     const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == groups.end() || it->copies.size() < 2) return;
