@@ -155,24 +155,35 @@ TEST(RowMenuJourney, ClutterRowsMenuFromTheKeyboardAndARightClick) {
     EXPECT_FALSE(ringShown(list, list->currentIndex().row()));
 }
 
-TEST(RowMenuJourney, LensRowsMenuOpensSelectsAndExplainsFromTheKeyboard) {
+// A dark Lens window over /data: the folder a (holding b) and the folder
+// flat, which has no subfolders.
+struct LensWindow {
     tolm::model::AppModel app;
-    auto root = std::make_shared<FSNode>();
-    auto data = FSNode::addChild(root, "/data", {});
-    data->size = 100;
-    auto a = FSNode::addChild(data, "a", {});
-    a->size = 80;
-    FSNode::addChild(a, "b", {})->size = 80;
-    FSNode::addChild(data, "flat", {})->size = 20;
-    app.setRoot(root);
-    app.setScanPhase(tolm::model::AppModel::ScanPhase::finished);
-
     QWidget window;
-    window.resize(1100, 680);
-    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
-    auto* view = new MapView(app, &window);
-    view->resize(window.size());
-    window.show();
+    MapView* view = nullptr;
+
+    LensWindow() {
+        auto root = std::make_shared<FSNode>();
+        auto data = FSNode::addChild(root, "/data", {});
+        data->size = 100;
+        auto a = FSNode::addChild(data, "a", {});
+        a->size = 80;
+        FSNode::addChild(a, "b", {})->size = 80;
+        FSNode::addChild(data, "flat", {})->size = 20;
+        app.setRoot(root);
+        app.setScanPhase(tolm::model::AppModel::ScanPhase::finished);
+        window.resize(1100, 680);
+        tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
+        view = new MapView(app, &window);
+        view->resize(window.size());
+        window.show();
+    }
+};
+
+TEST(RowMenuJourney, LensRowsMenuOpensSelectsAndExplainsFromTheKeyboard) {
+    LensWindow lens;
+    QWidget& window = lens.window;
+    MapView* view = lens.view;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QListView* list = view->listView();
 
@@ -228,23 +239,9 @@ TEST(RowMenuJourney, LensRowsMenuOpensSelectsAndExplainsFromTheKeyboard) {
 // The Lens list takes a file manager's keys: Return opens the current folder,
 // Backspace and Alt+Up go back up; a folder without subfolders stays shut.
 TEST(RowMenuJourney, LensReturnOpensAFolderBackspaceAndAltUpGoUp) {
-    tolm::model::AppModel app;
-    auto root = std::make_shared<FSNode>();
-    auto data = FSNode::addChild(root, "/data", {});
-    data->size = 100;
-    auto a = FSNode::addChild(data, "a", {});
-    a->size = 80;
-    FSNode::addChild(a, "b", {})->size = 80;
-    FSNode::addChild(data, "flat", {})->size = 20;
-    app.setRoot(root);
-    app.setScanPhase(tolm::model::AppModel::ScanPhase::finished);
-
-    QWidget window;
-    window.resize(1100, 680);
-    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
-    auto* view = new MapView(app, &window);
-    view->resize(window.size());
-    window.show();
+    LensWindow lens;
+    QWidget& window = lens.window;
+    MapView* view = lens.view;
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QListView* list = view->listView();
     tabTo(view->selectMenuButton(), list);
