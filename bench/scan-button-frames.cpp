@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/ScanButton.h"
 #include "ui/TolmStyle.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ScanButton.h"
 
 namespace {
 

@@ -5,14 +5,15 @@
 #include <QVBoxLayout>
 
 #include "BuildInfo.h"
+#include "model/ToQString.h"
 #include "ui/AppMark.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Surfaces.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::app {
 namespace {
@@ -22,11 +23,6 @@ const QString kMissing = QStringLiteral("—");
 QString orMissing(const char* text) {
     const QString value = QString::fromUtf8(text);
     return value.isEmpty() ? kMissing : value;
-}
-
-// Texts read from the machine may hold any bytes; decode them for display only.
-QString decoded(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // The glow, the disc and the drive symbol, centred on `center`.
@@ -55,8 +51,8 @@ AboutView::AboutView(services::DeviceInfo device, QWidget* parent) : QWidget(par
     setFixedWidth(kWidth);
 
     m_rows.append({QStringLiteral("Version"), versionText(appVersion(), appBuild())});
-    m_rows.append({QStringLiteral("System"), decoded(device.osVersion)});
-    if (!device.chip.empty()) m_rows.append({QStringLiteral("Chip"), decoded(device.chip)});
+    m_rows.append({QStringLiteral("System"), model::toQString(device.osVersion)});
+    if (!device.chip.empty()) m_rows.append({QStringLiteral("Chip"), model::toQString(device.chip)});
 
     auto* name = new ui::ThemedLabel(appName(), ui::uiFont(26, QFont::Bold), ui::ThemeRole::ink, this);
     name->setAlignment(Qt::AlignCenter);

@@ -7,15 +7,17 @@
 #include <QVBoxLayout>
 
 #include "engine/PathText.h"
+#include "model/HomePath.h"
+#include "model/ToQString.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
-#include "ui/SmallSpinner.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/SmallSpinner.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::app {
 namespace {
@@ -38,11 +40,9 @@ protected:
 QString FullDiskAccessView::instructionsFor(const std::string& folder, const std::string& home) {
     const QString general = QStringLiteral("Open the folder \u2192 allow reading \u2192 come back.");
     if (folder.empty()) return QStringLiteral("to survey your whole drive.\n") + general;
-    QString shown = QFile::decodeName(QByteArray::fromStdString(folder));
-    const std::string base = engine::trimTrailingSlashes(home);
-    if (base.size() > 1 && engine::isStrictlyInside(folder, base)) {
-        shown = QStringLiteral("~") + QFile::decodeName(QByteArray::fromStdString(folder.substr(base.size())));
-    }
+    // The home folder itself is named in full: "the folder ~" says too little.
+    const bool isHome = engine::withoutTrailingSlashes(folder) == engine::withoutTrailingSlashes(home);
+    const QString shown = isHome ? model::toQString(folder) : model::homeRelativePath(folder, home);
     return QStringLiteral("It can't read the folder %1,\nwhich a survey of your whole drive needs.\n").arg(shown) +
            general;
 }

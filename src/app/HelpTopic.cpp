@@ -3,6 +3,7 @@
 #include <array>
 #include <iterator>
 
+#include "model/ToQString.h"
 #include "ui/TolmTheme.h"
 
 namespace tolm::app {
@@ -135,7 +136,7 @@ const std::vector<HelpTopic>& HelpTopic::all() {
             HelpTopic topic;
             topic.id = QUuid::createUuid();
             topic.screen = screenOfTopic(text.title);
-            topic.title = QString::fromUtf8(text.title.data(), static_cast<qsizetype>(text.title.size()));
+            topic.title = model::toQString(text.title);
             topic.lead = QString::fromUtf8(text.lead);
             for (const char* paragraph : text.paragraphs) {
                 if (paragraph != nullptr) topic.paragraphs.append(QString::fromUtf8(paragraph));

@@ -9,11 +9,11 @@
 #include "app/HelpTopic.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolTile.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::app {
 HelpView::HelpView(QWidget* parent) : QWidget(parent) {

@@ -7,8 +7,8 @@
 #include "app/FullDiskAccessView.h"
 #include "app/OnboardingFlag.h"
 #include "app/WelcomeView.h"
-#include "ui/Sheet.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Sheet.h"
 
 namespace tolm::app {
 

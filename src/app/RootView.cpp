@@ -10,6 +10,7 @@
 #include "app/Sidebar.h"
 #include "app/TopBar.h"
 #include "model/AppModel.h"
+#include "model/ToQString.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Divider.h"
@@ -119,7 +120,7 @@ void RootView::showScreen(Screen screen) {
     m_content = makeScreenView(screen, m_app);
     // Names the screen whatever view stands for it (tests read it).
     const std::string_view id = model::rawValue(screen);
-    m_content->setProperty("screen", QString::fromLatin1(id.data(), qsizetype(id.size())));
+    m_content->setProperty("screen", model::toQString(id));
     m_content->setParent(m_contentHost);
     m_contentHost->layout()->addWidget(m_content);
     m_content->show();

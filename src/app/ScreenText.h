@@ -4,17 +4,12 @@
 #include <QString>
 
 #include "model/Screen.h"
+#include "model/ToQString.h"
 
 namespace tolm::app {
 
-inline QString screenTitle(model::Screen screen) {
-    const std::string_view text = model::title(screen);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+inline QString screenTitle(model::Screen screen) { return model::toQString(model::title(screen)); }
 
-inline QString screenSubtitle(model::Screen screen) {
-    const std::string_view text = model::subtitle(screen);
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+inline QString screenSubtitle(model::Screen screen) { return model::toQString(model::subtitle(screen)); }
 
 }  // namespace tolm::app

@@ -14,13 +14,13 @@
 #include "model/CountText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/SegmentedControl.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ThemedLabel.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 namespace tolm::app {

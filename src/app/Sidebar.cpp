@@ -5,12 +5,13 @@
 #include <QVBoxLayout>
 
 #include "app/SidebarItem.h"
+#include "model/ToQString.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::app {
 
@@ -88,8 +89,7 @@ namespace {
 QWidget* makeSectionHeader(std::string_view title, QWidget* parent) {
     QFont font = ui::uiFont(10, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    auto* label = new ui::ThemedLabel(QString::fromUtf8(title.data(), qsizetype(title.size())).toUpper(), font,
-                                      ui::ThemeRole::inkSoft, parent);
+    auto* label = new ui::ThemedLabel(model::toQString(title).toUpper(), font, ui::ThemeRole::inkSoft, parent);
     label->setObjectName(QStringLiteral("sidebarSectionHeader"));
     label->setContentsMargins(12, 10, 12, 2);
     return label;

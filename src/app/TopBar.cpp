@@ -5,8 +5,8 @@
 
 #include "app/ScreenText.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ThemedLabel.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 namespace tolm::app {

@@ -14,11 +14,11 @@
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/Surfaces.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::app {
 namespace {

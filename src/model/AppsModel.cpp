@@ -4,17 +4,14 @@
 #include <utility>
 
 #include "model/Assign.h"
+#include "model/ToQString.h"
 
 namespace tolm::model {
 namespace {
 
-QString displayName(const std::string& raw) {
-    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-}
-
 QString lastComponent(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return displayName(slash == std::string::npos ? path : path.substr(slash + 1));
+    return toQString(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -122,7 +119,7 @@ void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
 
 bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers) {
     const auto entry = std::find_if(m_apps.begin(), m_apps.end(), [&](const AppEntry& a) { return a.path == appPath; });
-    const QString name = entry != m_apps.end() ? displayName(entry->name) : lastComponent(appPath);
+    const QString name = entry != m_apps.end() ? toQString(entry->name) : lastComponent(appPath);
 
     // The application goes first: while it stays installed, its data is still its own.
     const RemovalOutcome app = m_backend.moveToTrash(appPath);
@@ -135,7 +132,7 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
         if (!leftover.sharedWith.empty()) continue;  // another application's too: left
         const RemovalOutcome moved = m_backend.moveToTrash(leftover.path);
         if (!moved.moved()) {
-            failures << (moved.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(displayName(leftover.path))
+            failures << (moved.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(toQString(leftover.path))
                                                  : moved.message);
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/AgeFilter.h"
 #include "engine/PermanentRemover.h"
 #include "model/Assign.h"
+#include "model/ToQString.h"
 
 namespace tolm::model {
 
@@ -34,9 +35,7 @@ ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& c
 
 namespace {
 
-QString categoryID(const engine::ReclaimCategory& category) {
-    return QString::fromUtf8(category.id.data(), static_cast<qsizetype>(category.id.size()));
-}
+QString categoryID(const engine::ReclaimCategory& category) { return toQString(category.id); }
 
 }  // namespace
 

@@ -8,14 +8,9 @@
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/Assign.h"
+#include "model/ToQString.h"
 
 namespace tolm::model {
-namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-
-}  // namespace
-
 PrivacyModel::Backend PrivacyModel::Backend::system(
     std::string home, std::function<engine::ProcessSnapshot()> processSnapshot,
     std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash) {
@@ -78,8 +73,8 @@ std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
             trace.size += size;
         }
         if (trace.paths.empty()) continue;
-        trace.app = text(definition.app);
-        trace.kind = text(definition.kind);
+        trace.app = toQString(definition.app);
+        trace.kind = toQString(definition.kind);
         traces.push_back(std::move(trace));
     }
     return traces;
@@ -120,7 +115,7 @@ QSet<QString> PrivacyModel::runningAppsAmong(const engine::ProcessSnapshot& snap
         // An empty slot never runs, so a definition without names never locks.
         const bool running = std::any_of(definition.processNames.begin(), definition.processNames.end(),
                                          [&](std::string_view name) { return snapshot.isRunning(name); });
-        if (running) apps.insert(text(definition.app));
+        if (running) apps.insert(toQString(definition.app));
     }
     return apps;
 }

@@ -6,4 +6,11 @@ namespace tolm::ui {
 
 enum class ModulePhase { idle, scanning, results };
 
+// The face for a module model's two flags: idle until its first scan is asked
+// for (whatever `loading` says), scanning while it loads, then results.
+constexpr ModulePhase modulePhase(bool hasScanned, bool loading) {
+    if (!hasScanned) return ModulePhase::idle;
+    return loading ? ModulePhase::scanning : ModulePhase::results;
+}
+
 }  // namespace tolm::ui

@@ -1,7 +1,7 @@
 #include "ui/SurveyScaffold.h"
 
 #include "model/AppModel.h"
-#include "ui/ModuleScaffold.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::ui {
 namespace {

@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "screens/system/HealthView.h"
 #include "ui/HelpLink.h"
+#include "ui/widgets/Popover.h"
 
 using tolm::app::AppWindows;
 

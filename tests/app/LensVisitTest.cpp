@@ -15,8 +15,8 @@
 #include "screens/survey/MapView.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
-#include "ui/BubbleChart.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
 

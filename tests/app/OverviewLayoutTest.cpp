@@ -21,12 +21,12 @@
 #include "screens/survey/SurveyView.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
-#include "ui/Card.h"
-#include "ui/ModuleCard.h"
-#include "ui/ScanButton.h"
-#include "ui/StorageRibbon.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/FilterChip.h"
+#include "ui/widgets/ModuleCard.h"
+#include "ui/widgets/ScanButton.h"
+#include "ui/widgets/StorageRibbon.h"
 
 using namespace tolm;
 using app::TolmApp;

@@ -12,8 +12,8 @@
 #include "app/TolmApp.h"
 #include "screens/reclaim/DevCleanupView.h"
 #include "support/TempTree.h"
-#include "ui/ModuleCard.h"
 #include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/ModuleCard.h"
 
 using namespace tolm::app;
 using tolm::model::AppModel;

@@ -5,10 +5,10 @@
 #include "app/WelcomeView.h"
 #include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 using tolm::app::WelcomeView;
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/Contrast.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {

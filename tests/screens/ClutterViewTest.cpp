@@ -24,12 +24,12 @@
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ModuleScanningFace.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FilterChip.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ModuleScanningFace.h"
 #include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "ui/Contrast.h"
-#include "ui/NumericLabel.h"
+#include "ui/widgets/NumericLabel.h"
 #include "ui/widgets/SafetyBadge.h"
 
 namespace tolm::test {

@@ -30,13 +30,13 @@
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
-#include "ui/ConfirmDestructive.h"
 #include "ui/FileReveal.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleScaffold.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::screens {
 namespace {

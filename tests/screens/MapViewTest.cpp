@@ -25,12 +25,12 @@
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
-#include "ui/BubbleChart.h"
 #include "ui/BubbleLayout.h"
-#include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/PlainButton.h"
 
 using namespace tolm::screens;

@@ -28,12 +28,12 @@
 #include "screens/manage/PrivacyText.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ThemedLabel.h"
 
 using namespace tolm;
 using namespace tolm::screens;

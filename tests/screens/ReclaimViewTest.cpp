@@ -36,15 +36,15 @@
 #include "screens/reclaim/NormalMode.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
-#include "ui/BubbleChart.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/NumericLabel.h"
 #include "ui/ReduceMotion.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/NumericLabel.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {

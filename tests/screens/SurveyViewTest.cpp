@@ -18,11 +18,11 @@
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
-#include "ui/ModuleCard.h"
-#include "ui/ScanButton.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/ModuleCard.h"
+#include "ui/widgets/ScanButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 using namespace tolm;
 using namespace tolm::screens;

@@ -17,8 +17,8 @@
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
-#include "ui/StatBlock.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/StatBlock.h"
 
 namespace tolm::screens {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/BubbleChart.h"
+#include "ui/widgets/BubbleChart.h"
 
 #include <gtest/gtest.h>
 

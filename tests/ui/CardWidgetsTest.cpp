@@ -6,13 +6,13 @@
 #include "model/FormatBytes.h"
 #include "services/DeviceInfo.h"
 #include "services/VolumeInfo.h"
-#include "ui/Card.h"
-#include "ui/DeviceHeader.h"
-#include "ui/Eyebrow.h"
-#include "ui/StatBlock.h"
-#include "ui/StorageRibbon.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Card.h"
+#include "ui/widgets/DeviceHeader.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/StatBlock.h"
+#include "ui/widgets/StorageRibbon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::ui {
 namespace {

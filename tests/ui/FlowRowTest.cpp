@@ -1,4 +1,4 @@
-#include "ui/FlowRow.h"
+#include "ui/widgets/FlowRow.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

@@ -5,13 +5,13 @@
 #include <cmath>
 
 #include "ui/Fonts.h"
-#include "ui/ModuleProgressBar.h"
 #include "ui/MotionCurves.h"
-#include "ui/NumericLabel.h"
 #include "ui/ReduceMotion.h"
-#include "ui/RingGauge.h"
 #include "ui/RollingText.h"
-#include "ui/Sparkline.h"
+#include "ui/widgets/ModuleProgressBar.h"
+#include "ui/widgets/NumericLabel.h"
+#include "ui/widgets/RingGauge.h"
+#include "ui/widgets/Sparkline.h"
 
 using namespace tolm::ui;
 

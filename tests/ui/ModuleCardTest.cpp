@@ -1,4 +1,4 @@
-#include "ui/ModuleCard.h"
+#include "ui/widgets/ModuleCard.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/ModuleScaffold.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleOrb.h"
-#include "ui/ModuleProgressBar.h"
-#include "ui/ModuleScanningFace.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleOrb.h"
+#include "ui/widgets/ModuleProgressBar.h"
+#include "ui/widgets/ModuleScanningFace.h"
 
 using namespace tolm::ui;
 using tolm::model::Screen;

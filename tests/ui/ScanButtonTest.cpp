@@ -1,4 +1,4 @@
-#include "ui/ScanButton.h"
+#include "ui/widgets/ScanButton.h"
 
 #include <QMouseEvent>
 #include <QPixmap>

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "ui/ConfirmDestructive.h"
-#include "ui/Sheet.h"
 #include "ui/TolmStyle.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
+#include "ui/widgets/Sheet.h"
 
 namespace tolm::ui {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/ConfirmDestructive.h"
-#include "ui/TrashBanner.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
+#include "ui/widgets/TrashBanner.h"
 
 #include <QPointer>
 #include <QPushButton>

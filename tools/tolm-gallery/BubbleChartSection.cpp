@@ -4,9 +4,9 @@
 
 #include "GalleryPage.h"
 #include "Sections.h"
-#include "ui/BubbleChart.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/BubbleChart.h"
 
 namespace tolm::gallery {
 namespace {

@@ -5,12 +5,12 @@
 #include "Sections.h"
 #include "services/DeviceInfo.h"
 #include "services/VolumeInfo.h"
-#include "ui/Card.h"
-#include "ui/DeviceHeader.h"
-#include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
-#include "ui/StatBlock.h"
-#include "ui/ThemedLabel.h"
+#include "ui/widgets/Card.h"
+#include "ui/widgets/DeviceHeader.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/StatBlock.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::gallery {
 namespace {

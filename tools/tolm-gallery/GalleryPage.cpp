@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::gallery {
 

@@ -3,11 +3,11 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleProgressBar.h"
-#include "ui/NumericLabel.h"
-#include "ui/RingGauge.h"
-#include "ui/Sparkline.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/ModuleProgressBar.h"
+#include "ui/widgets/NumericLabel.h"
+#include "ui/widgets/RingGauge.h"
+#include "ui/widgets/Sparkline.h"
 
 namespace tolm::gallery {
 

@@ -5,8 +5,8 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "model/Screen.h"
-#include "ui/ModuleCard.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/ModuleCard.h"
 
 namespace tolm::gallery {
 namespace {

@@ -3,10 +3,10 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleOrb.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ThemedLabel.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleOrb.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::gallery {
 namespace {

@@ -7,9 +7,9 @@
 #include "Sections.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::gallery {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "GalleryPage.h"
 #include "Sections.h"
-#include "ui/Card.h"
-#include "ui/StorageRibbon.h"
+#include "ui/widgets/Card.h"
+#include "ui/widgets/StorageRibbon.h"
 
 namespace tolm::gallery {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "GalleryPage.h"
 #include "Sections.h"
-#include "ui/ScanButton.h"
+#include "ui/widgets/ScanButton.h"
 
 namespace tolm::gallery {
 

@@ -7,8 +7,8 @@
 #include "Sections.h"
 #include "model/AppModel.h"
 #include "services/TrashService.h"
-#include "ui/Card.h"
-#include "ui/TrashBanner.h"
+#include "ui/widgets/Card.h"
+#include "ui/widgets/TrashBanner.h"
 
 namespace tolm::gallery {
 namespace {

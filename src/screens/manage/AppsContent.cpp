@@ -7,11 +7,11 @@
 #include "screens/manage/AppsList.h"
 #include "screens/manage/AppsText.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ThemedLabel.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHeader.h"
 #include "ui/widgets/SegmentedControl.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 

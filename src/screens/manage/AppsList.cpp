@@ -9,14 +9,16 @@
 
 #include <cmath>
 
+#include "model/ToQString.h"
 #include "screens/manage/AppsText.h"
-#include "ui/CardList.h"
-#include "ui/ElidedLine.h"
 #include "ui/Fonts.h"
 #include "ui/RowMenu.h"
-#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/CardList.h"
+#include "ui/widgets/CardRow.h"
+#include "ui/widgets/ElidedLine.h"
 
 namespace tolm::screens {
 
@@ -43,9 +45,7 @@ public:
         return nameOf(m_apps[static_cast<size_t>(index.row())]);
     }
 
-    static QString nameOf(const model::AppsModel::AppEntry& app) {
-        return QString::fromUtf8(app.name.data(), static_cast<qsizetype>(app.name.size()));
-    }
+    static QString nameOf(const model::AppsModel::AppEntry& app) { return model::toQString(app.name); }
 
     QIcon iconFor(const model::AppsModel::AppEntry& app) const {
         const QString key = QString::fromStdString(app.path);
@@ -73,8 +73,7 @@ constexpr double kSpacing = 12;
 constexpr double kIcon = 30;
 constexpr double kTotalFrame = 86;
 constexpr double kRadius = 8;
-constexpr double kButtonPadX = 10;
-constexpr double kButtonPadY = 5;
+constexpr QSizeF kButtonPadding(10, 5);
 
 QFont nameFont() { return ui::uiFont(13); }
 QFont detailFont() { return ui::monoFont(10); }
@@ -94,9 +93,7 @@ struct RowGeometry {
 RowGeometry rowGeometry(const QRectF& row) {
     RowGeometry g;
     const QRectF inner = row.adjusted(kPadX, kPadY, -kPadX, -kPadY);
-    const QFontMetricsF buttonMetrics(buttonFont());
-    const QSizeF button(std::ceil(buttonMetrics.horizontalAdvance(buttonText()) + 2 * kButtonPadX),
-                        std::ceil(buttonMetrics.height() + 2 * kButtonPadY));
+    const QSizeF button = ui::CapsuleButton::faceSize(buttonText(), buttonFont(), kButtonPadding);
     double right = inner.right();
     g.button =
         QRectF(right - button.width(), inner.center().y() - button.height() / 2, button.width(), button.height());
@@ -128,8 +125,7 @@ public:
         p->setRenderHint(QPainter::Antialiasing);
         p->setRenderHint(QPainter::TextAntialiasing);
         p->setRenderHint(QPainter::SmoothPixmapTransform);
-        p->fillPath(ui::continuousRect(row, kRadius), t.surface);
-        ui::strokeInside(*p, row, kRadius, t.hairline);
+        ui::paintCardRow(*p, row, t, kRadius, false);
 
         const QIcon icon = model->iconFor(app);
         if (!icon.isNull()) {
@@ -151,16 +147,7 @@ public:
         ui::drawElidedLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
                            appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
 
-        // The capsule: raised surface, hairline inside, text in ink.
-        const double radius = g.button.height() / 2;
-        p->fillPath(ui::continuousRect(g.button, radius), t.surfaceHi);
-        ui::strokeInside(*p, g.button, radius, t.hairline);
-        const QFontMetricsF buttonMetrics(buttonFont());
-        p->setFont(buttonFont());
-        p->setPen(t.ink);
-        p->drawText(QPointF(g.button.left() + kButtonPadX,
-                            g.button.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2),
-                    buttonText());
+        ui::CapsuleButton::paintFace(*p, g.button, buttonText(), buttonFont(), ui::CapsuleButton::Look::quiet, t);
         p->restore();
     }
 };

@@ -2,30 +2,12 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
+#include "model/ToQString.h"
 
 namespace tolm::screens {
-namespace {
-
-QString decoded(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
-
-}  // namespace
-
-ui::ModulePhase appsPhase(bool hasScanned, bool loading) {
-    if (!hasScanned) return ui::ModulePhase::idle;
-    return loading ? ui::ModulePhase::scanning : ui::ModulePhase::results;
-}
-
-QString homeRelativePath(const std::string& path, const std::string& home) {
-    std::string shown = path;
-    if (!home.empty() && home != "/" && shown.compare(0, home.size(), home) == 0 &&
-        (shown.size() == home.size() || shown[home.size()] == '/')) {
-        shown = "~" + shown.substr(home.size());
-    }
-    return decoded(shown);
-}
-
 QString appsReadingLabel(const std::string& applications, const std::string& home) {
-    return QStringLiteral("Reading %1…").arg(homeRelativePath(applications, home));
+    return QStringLiteral("Reading %1…").arg(model::homeRelativePath(applications, home));
 }
 
 QString appsHeaderSubtitle(std::size_t count) {
@@ -34,7 +16,7 @@ QString appsHeaderSubtitle(std::size_t count) {
 }
 
 QString appDetailLine(const model::AppsModel::AppEntry& app) {
-    if (app.dataTotal < 1) return decoded(app.bundleID.value_or(app.path));
+    if (app.dataTotal < 1) return model::toQString(app.bundleID.value_or(app.path));
     return QStringLiteral("app %1 · data %2").arg(model::formatBytes(app.size), model::formatBytes(app.dataTotal));
 }
 
@@ -49,7 +31,7 @@ qint64 uninstallTotal(const model::AppsModel::AppEntry& app, const std::vector<m
 }
 
 QString uninstallTitle(const model::AppsModel::AppEntry& app) {
-    return QStringLiteral("Uninstall %1").arg(decoded(app.name));
+    return QStringLiteral("Uninstall %1").arg(model::toQString(app.name));
 }
 
 QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes) {
@@ -59,7 +41,7 @@ QString uninstallSummary(std::size_t leftoverCount, qint64 totalBytes) {
 }
 
 QString sharedLeftoverNote(const model::AppsModel::Leftover& leftover) {
-    return QStringLiteral("shared with %1, kept").arg(decoded(leftover.sharedWith));
+    return QStringLiteral("shared with %1, kept").arg(model::toQString(leftover.sharedWith));
 }
 
 QString uninstallButtonText(qint64 totalBytes) {
@@ -68,7 +50,7 @@ QString uninstallButtonText(qint64 totalBytes) {
 
 QString lastPathComponent(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    return decoded(slash == std::string::npos ? path : path.substr(slash + 1));
+    return model::toQString(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace tolm::screens

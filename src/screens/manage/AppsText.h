@@ -1,5 +1,5 @@
 #pragma once
-// The texts and the frame phase of the Apps screen and its uninstall sheet,
+// The texts of the Apps screen and its uninstall sheet,
 // as plain functions of the model's state. Pure; any thread.
 
 #include <QString>
@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "model/AppsModel.h"
-#include "ui/ModulePhase.h"
 
 namespace tolm::screens {
 
-// idle before the first scan request, scanning while loading, else results.
-ui::ModulePhase appsPhase(bool hasScanned, bool loading);
-
-// A path as the user knows it: the home folder written "~"
-// ("~/.config/krita"); a path outside the home folder stays whole.
-QString homeRelativePath(const std::string& path, const std::string& home);
-
-// "Reading ~/Applications…": the folder as homeRelativePath writes it.
+// "Reading ~/Applications…": the folder as model::homeRelativePath writes it.
 QString appsReadingLabel(const std::string& applications, const std::string& home);
 
 // "3 apps · footprint includes caches, support & containers" ("1 app · …").

@@ -3,24 +3,23 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include "model/ToQString.h"
 #include "screens/manage/AppsContent.h"
 #include "screens/manage/AppsList.h"
 #include "screens/manage/AppsText.h"
 #include "screens/manage/UninstallSheet.h"
 #include "ui/FileIcons.h"
-#include "ui/ModuleScaffold.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::screens {
 namespace {
-
-QString decoded(const std::string& raw) { return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())); }
 
 // The picture its desktop entry names inside an app folder (NAME.png,
 // NAME.svg, or the folder's .DirIcon), else the shared lookup: the theme
 // icon or image Icon= names, else the icon of the file's type.
 QIcon applicationIcon(const model::AppsModel::AppEntry& app) {
-    const QString name = decoded(app.icon);
-    const QString path = decoded(app.path);
+    const QString name = model::toQString(app.icon);
+    const QString path = model::toQString(app.path);
     if (!name.startsWith(QLatin1Char('/')) && QFileInfo(path).isDir()) {
         QStringList candidates;
         if (!name.isEmpty()) candidates << name + QStringLiteral(".png") << name + QStringLiteral(".svg");
@@ -65,7 +64,7 @@ void AppsView::followModel() {
         const model::AppsPlaces places = m_apps.places();
         m_scaffold->setScanningLabel(appsReadingLabel(places.applications, places.home));
     }
-    m_scaffold->setPhase(appsPhase(m_apps.hasScanned(), m_apps.loading()));
+    m_scaffold->setPhase(ui::modulePhase(m_apps.hasScanned(), m_apps.loading()));
 }
 
 UninstallSheet* AppsView::confirmUninstall(const model::AppsModel::AppEntry& app) {

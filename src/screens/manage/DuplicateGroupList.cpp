@@ -11,16 +11,18 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
-#include "ui/Card.h"
-#include "ui/CardList.h"
+#include "model/ToQString.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/RowMenu.h"
-#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
-#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Card.h"
+#include "ui/widgets/CardList.h"
+#include "ui/widgets/CardRow.h"
+#include "ui/widgets/Tag.h"
 
 namespace tolm::screens {
 
@@ -55,9 +57,7 @@ public:
     static QString savingOf(const model::DuplicateGroup& group) {
         return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
     }
-    static QString pathText(const std::string& path) {
-        return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-    }
+    static QString pathText(const std::string& path) { return model::toQString(path); }
 
 private:
     std::vector<model::DuplicateGroup> m_groups;
@@ -85,15 +85,10 @@ QFont buttonFont() { return ui::uiFont(12); }
 QFont tagFont() { return ui::uiFont(9); }
 QFont pathFont() { return ui::monoFont(10); }
 
-QSizeF buttonSize() {
-    const QFontMetricsF m(buttonFont());
-    return {std::ceil(m.horizontalAdvance(kButtonText)) + 20, std::ceil(m.height()) + 10};
-}
+QSizeF buttonSize() { return ui::CapsuleButton::faceSize(kButtonText, buttonFont(), QSizeF(10, 5)); }
 double headerHeight() { return std::max({buttonSize().height(), QFontMetricsF(titleFont()).height(), kSymbolSize}); }
-QSizeF tagSize(const QString& text) {
-    const QFontMetricsF m(tagFont());
-    return {std::ceil(m.horizontalAdvance(text)) + 10, std::ceil(m.height()) + 2};
-}
+constexpr QSize kTagPadding(10, 2);
+QSizeF tagSize(const QString& text) { return QSizeF(ui::Tag::sizeFor(text, tagFont(), kTagPadding)); }
 double rowHeight() {
     return std::max({tagSize(QStringLiteral("keep")).height(), QFontMetricsF(pathFont()).height(), kRevealSize});
 }
@@ -165,30 +160,25 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->setRenderHint(QPainter::TextAntialiasing);
-        ui::paintCard(*p, card, t, ui::Card::kCornerRadius);
+        ui::paintCardRow(*p, card, t, ui::Card::kCornerRadius, false);
 
         ui::Symbols::draw(*p, g.symbol, "doc.on.doc.fill", tint, kSymbolSize);
         drawText(*p, g.title, DuplicateGroupModel::titleOf(group), titleFont(), t.ink, Qt::AlignLeft);
         drawText(*p, g.saving, DuplicateGroupModel::savingOf(group), savingFont(), ui::readableText(tint, t),
                  Qt::AlignRight);
 
-        QPainterPath button = ui::capsule(g.button);
-        p->fillPath(button, ui::readableUnder(QBrush(ui::placedIn(t.orbGradient(tint), g.button)), Qt::white));
-        if (m_hover.card == index.row() && m_hover.row < 0) p->fillPath(button, QColor(255, 255, 255, 28));
-        drawText(*p, g.button, kButtonText, buttonFont(), Qt::white, Qt::AlignHCenter);
+        ui::CapsuleButton::paintFace(*p, g.button, kButtonText, buttonFont(), ui::CapsuleButton::Look::custom, t,
+                                     ui::placedIn(t.orbGradient(tint), g.button), Qt::white,
+                                     m_hover.card == index.row() && m_hover.row < 0);
 
         for (std::size_t i = 0; i < group.copies.size(); ++i) {
             const bool keep = i == 0;
-            QColor tagFill = keep ? keepColor() : t.inkSoft;
-            tagFill.setAlphaF(0.22f);
-            p->fillPath(ui::capsule(g.tags[i]), tagFill);
-            // The tag's colour, deepened until it reads on its own wash; with a
-            // little to spare, as the painter lays the wash a level darker than
-            // the exact blend.
-            const QColor tagColor =
-                ui::readableOn(tagFill, ui::composited(tagFill, t.surface), ui::kTextContrast + 0.1);
-            drawText(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"), tagFont(), tagColor,
-                     Qt::AlignHCenter);
+            const QColor tagColor = keep ? keepColor() : t.inkSoft;
+            // The word deepened until it reads on its own wash; with a little
+            // to spare, as the painter lays the wash a level darker than the
+            // exact blend.
+            ui::Tag::paint(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"),
+                           {tagFont(), tagColor, tagColor, 0.22, t.surface, ui::kTextContrast + 0.1});
             drawText(*p, g.paths[i], DuplicateGroupModel::pathText(group.copies[i].path), pathFont(), t.inkSoft,
                      Qt::AlignLeft, Qt::ElideMiddle);
             const bool hovered = m_hover.card == index.row() && m_hover.row == static_cast<int>(i);

@@ -9,26 +9,19 @@
 #include "model/CountText.h"
 #include "model/DuplicatesModel.h"
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/manage/DuplicateGroupList.h"
-#include "ui/ConfirmDestructive.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
-
-namespace {
-
-QString pathText(const std::string& path) {
-    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
-}
-
-}  // namespace
 
 DuplicatesView::DuplicatesView(model::AppModel& app, QWidget* parent)
     : DuplicatesView(app, ui::desktopFileRevealer(), parent) {}
@@ -96,13 +89,7 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
 
 void DuplicatesView::followModel() {
     const model::DuplicatesModel& duplicates = *m_app.duplicates();
-    if (!duplicates.hasScanned()) {
-        m_scaffold->setPhase(ui::ModulePhase::idle);
-    } else if (duplicates.loading()) {
-        m_scaffold->setPhase(ui::ModulePhase::scanning);
-    } else {
-        m_scaffold->setPhase(ui::ModulePhase::results);
-    }
+    m_scaffold->setPhase(ui::modulePhase(duplicates.hasScanned(), duplicates.loading()));
 }
 
 void DuplicatesView::showGroups() {
@@ -141,13 +128,13 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
         QStringLiteral("Move %1 to the Trash?")
             .arg(model::countText(qint64(it->copies.size() - 1), QStringLiteral("copy"), QStringLiteral("copies")));
     question.message = QStringLiteral("Each copy is checked again first: one that changed since the scan stays.");
-    for (std::size_t i = 1; i < it->copies.size(); ++i) question.paths << pathText(it->copies[i].path);
+    for (std::size_t i = 1; i < it->copies.size(); ++i) question.paths << model::toQString(it->copies[i].path);
     question.bytes = it->wastedBytes();
     question.itemNoun = QStringLiteral("copy");
     question.itemsNoun = QStringLiteral("copies");
     question.action = QStringLiteral("Move to Trash");
     question.keptNote = QStringLiteral("Kept in place:");
-    question.keptPaths << pathText(it->copies.front().path);
+    question.keptPaths << model::toQString(it->copies.front().path);
     m_confirmation =
         ui::confirmDestructive(this, question, [this, hash] { m_app.duplicates()->keepFirstTrashRest(hash); });
 }

@@ -9,10 +9,10 @@
 #include "model/FormatBytes.h"
 #include "screens/manage/PrivacyText.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 

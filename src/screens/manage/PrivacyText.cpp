@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 
 namespace tolm::screens {
 
@@ -16,8 +17,7 @@ QString privacyRunningNote(const model::PrivacyModel::Trace& trace) {
 
 QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace) {
     QStringList texts;
-    for (const std::string& path : trace.paths)
-        texts << QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+    for (const std::string& path : trace.paths) texts << model::toQString(path);
     return texts;
 }
 

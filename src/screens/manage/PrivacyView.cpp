@@ -10,17 +10,18 @@
 
 #include "model/AppModel.h"
 #include "model/PrivacyModel.h"
+#include "model/ToQString.h"
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyText.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
@@ -64,8 +65,7 @@ private:
 QString failureLine(const std::vector<model::RemovalOutcome>& failures) {
     if (failures.empty()) return {};
     const std::string& path = failures.front().path;
-    QString line = QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())) + QStringLiteral(": ") +
-                   failures.front().message;
+    QString line = model::toQString(path) + QStringLiteral(": ") + failures.front().message;
     if (failures.size() > 1) line += QStringLiteral(" (and %1 more)").arg(failures.size() - 1);
     return line;
 }
@@ -160,15 +160,7 @@ void PrivacyView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void PrivacyView::followPhase() {
-    if (!m_model.hasScanned()) {
-        m_scaffold->setPhase(ui::ModulePhase::idle);
-    } else if (m_model.loading()) {
-        m_scaffold->setPhase(ui::ModulePhase::scanning);
-    } else {
-        m_scaffold->setPhase(ui::ModulePhase::results);
-    }
-}
+void PrivacyView::followPhase() { m_scaffold->setPhase(ui::modulePhase(m_model.hasScanned(), m_model.loading())); }
 
 void PrivacyView::rebuildRows() {
     for (PrivacyRow* row : m_rows) delete row;

@@ -5,14 +5,15 @@
 #include <QVBoxLayout>
 
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "screens/manage/AppsText.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -105,7 +106,7 @@ void UninstallSheet::showLeftovers(std::vector<model::AppsModel::Leftover> lefto
     for (const auto& leftover : m_leftovers) {
         const bool shared = !leftover.sharedWith.empty();
         own += shared ? 0 : 1;
-        addRow("doc", homeRelativePath(leftover.path, home),
+        addRow("doc", model::homeRelativePath(leftover.path, home),
                shared ? sharedLeftoverNote(leftover) : model::formatBytes(leftover.size));
     }
     const qint64 total = uninstallTotal(m_app, m_leftovers);

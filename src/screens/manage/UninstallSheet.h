@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/AppsModel.h"
-#include "ui/Sheet.h"
+#include "ui/widgets/Sheet.h"
 
 class QVBoxLayout;
 

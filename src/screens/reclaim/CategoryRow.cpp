@@ -9,26 +9,21 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/SafetyBadge.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
 using ui::ThemedLabel;
 using ui::ThemeRole;
 
-namespace {
-
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-
-}  // namespace
-
 CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, model::DevCleanupModel& cleanup, QWidget* parent)
-    : QWidget(parent), m_cleanup(cleanup), m_id(text(group.category->id)) {
+    : QWidget(parent), m_cleanup(cleanup), m_id(model::toQString(group.category->id)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 9, 12, 9);
     row->setSpacing(10);
@@ -53,13 +48,13 @@ CategoryRow::CategoryRow(const model::DevCleanupModel::Group& group, model::DevC
     words->setSpacing(3);
     auto* title = new QHBoxLayout;
     title->setSpacing(6);
-    m_name = new ThemedLabel(text(group.category->displayName), ui::uiFont(13));
+    m_name = new ThemedLabel(model::toQString(group.category->displayName), ui::uiFont(13));
     title->addWidget(m_name);
     m_badge = new ui::SafetyBadge(group.category->safety, ui::SafetyBadge::Style::fixed);
     title->addWidget(m_badge);
     title->addStretch(1);
     words->addLayout(title);
-    auto* note = new ThemedLabel(text(group.category->note), ui::uiFont(10), ThemeRole::inkSoft);
+    auto* note = new ThemedLabel(model::toQString(group.category->note), ui::uiFont(10), ThemeRole::inkSoft);
     note->setWordWrap(true);
     words->addWidget(note);
     m_held = new ThemedLabel({}, ui::uiFont(10));

@@ -9,11 +9,11 @@
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
 #include "screens/reclaim/ReclaimTexts.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/Sheet.h"
 #include "ui/SurveyScaffold.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/Sheet.h"
 
 namespace tolm::screens {
 namespace {

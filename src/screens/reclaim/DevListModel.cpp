@@ -1,4 +1,5 @@
 #include "screens/reclaim/DevListModel.h"
+#include "model/ToQString.h"
 
 namespace tolm::screens {
 
@@ -34,9 +35,7 @@ void DevListModel::layoutRows() {
         m_headerRow.push_back(static_cast<int>(m_rows.size()));
         m_rows.push_back({g, -1});
         const auto& group = m_groups[static_cast<size_t>(g)];
-        if (!m_expanded.contains(
-                QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size()))))
-            continue;
+        if (!m_expanded.contains(model::toQString(group.category->id))) continue;
         for (int i = 0; i < static_cast<int>(group.items.size()); ++i) m_rows.push_back({g, i});
     }
 }
@@ -53,7 +52,7 @@ void DevListModel::toggleExpanded(const QString& categoryID) {
     int g = -1;
     for (int i = 0; i < static_cast<int>(m_groups.size()); ++i) {
         const auto id = m_groups[static_cast<size_t>(i)].category->id;
-        if (QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())) == categoryID) g = i;
+        if (model::toQString(id) == categoryID) g = i;
     }
     const bool opening = !m_expanded.contains(categoryID);
     const int count = g < 0 ? 0 : static_cast<int>(m_groups[static_cast<size_t>(g)].items.size());
@@ -111,15 +110,12 @@ QVariant DevListModel::data(const QModelIndex& index, int role) const {
     const auto [g, i] = position(index);
     if (g < 0) return {};
     const auto& group = m_groups[static_cast<size_t>(g)];
-    const QString categoryID =
-        QString::fromUtf8(group.category->id.data(), static_cast<qsizetype>(group.category->id.size()));
+    const QString categoryID = model::toQString(group.category->id);
     if (i < 0) {
         switch (role) {
             case isHeaderRole: return true;
             case expandedRole: return m_expanded.contains(categoryID);
-            case Qt::DisplayRole:
-                return QString::fromUtf8(group.category->displayName.data(),
-                                         static_cast<qsizetype>(group.category->displayName.size()));
+            case Qt::DisplayRole: return model::toQString(group.category->displayName);
             case Qt::CheckStateRole: {
                 const auto [ticked, tickable] = m_counts[static_cast<size_t>(g)];
                 return tickable >= 1 && ticked == tickable ? Qt::Checked : Qt::Unchecked;

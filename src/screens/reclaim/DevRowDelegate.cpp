@@ -16,6 +16,7 @@
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/SafetyBadge.h"
+#include "ui/widgets/TickBox.h"
 
 namespace tolm::screens {
 namespace {
@@ -25,18 +26,6 @@ constexpr int kHeaderPad = 12;
 constexpr int kItemIndent = 16;
 
 const DevListModel* listOf(const QModelIndex& index) { return static_cast<const DevListModel*>(index.model()); }
-
-void paintTickBox(QPainter& p, const QRect& rect, bool on, bool enabled, const ui::TolmTheme& theme) {
-    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor amber = ui::paletteAmber();
-    p.save();
-    if (!enabled) p.setOpacity(p.opacity() * 0.5);
-    p.setPen(QPen(on ? amber : theme.inkSoft, 1.2));
-    p.setBrush(on ? amber : Qt::transparent);
-    p.drawRoundedRect(box, 4, 4);
-    if (on) ui::Symbols::draw(p, box, "checkmark", ui::amberButtonInk(), 13);
-    p.restore();
-}
 
 // The width a text needs, with a pixel to spare for fractional advances.
 int textWidth(const QFont& font, const QString& text) {
@@ -102,7 +91,7 @@ void DevRowDelegate::paintHeader(QPainter* p, const QStyleOptionViewItem& option
     const auto [g, unused] = list->position(index);
     const bool on = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
     const bool tickable = list->counts(g).second >= 1;
-    paintTickBox(*p, checkRect(option.rect, true, first), on, tickable, theme);
+    ui::paintTickBox(*p, checkRect(option.rect, true, first), on, ui::paletteAmber(), theme, tickable);
     const QRect chevron = chevronRect(option.rect, first);
     ui::Symbols::draw(*p, chevron, index.data(DevListModel::expandedRole).toBool() ? "chevron.down" : "chevron.right",
                       theme.inkSoft, 10);
@@ -138,7 +127,8 @@ void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, 
     constexpr int kGap = 10;
 
     const QRect box = checkRect(option.rect, false, false);
-    paintTickBox(*p, box, index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked, !locked, theme);
+    ui::paintTickBox(*p, box, index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked, ui::paletteAmber(),
+                     theme, !locked);
 
     int right = row.right();
     drawText(*p, QRect(right - 85, row.top(), 85, row.height()), ui::monoFont(12), theme.ink,

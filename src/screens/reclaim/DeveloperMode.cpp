@@ -9,17 +9,18 @@
 
 #include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "ui/Fonts.h"
-#include "ui/NumericLabel.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
-#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/NumericLabel.h"
+#include "ui/widgets/Pane.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -78,7 +79,7 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) :
     };
     m_delegate->onOpenGroup = [this](const QModelIndex& index) {
         const auto id = m_rows->group(index).category->id;
-        const QString key = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+        const QString key = model::toQString(id);
         m_rows->toggleExpanded(key);
     };
     m_delegate->onTickItem = [this](const QModelIndex& index) {
@@ -109,7 +110,7 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) :
     column->addLayout(m_listStack, 1);
 
     // Selection bar.
-    auto* bar = new ui::MaterialPane;
+    auto* bar = new ui::Pane;
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(20, 20, 20, 20);
     auto* figures = new QVBoxLayout;

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
-#include <QRadialGradient>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -13,13 +12,14 @@
 #include "screens/reclaim/ReclaimTexts.h"
 #include "screens/reclaim/ReviewList.h"
 #include "ui/Fonts.h"
-#include "ui/SmallSpinner.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
-#include "ui/widgets/Surfaces.h"
+#include "ui/widgets/GlowMark.h"
+#include "ui/widgets/Pane.h"
+#include "ui/widgets/SmallSpinner.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -40,43 +40,6 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 }
 
 }  // namespace
-
-// The done face's mark: a soft glow behind a large symbol, green after a
-// clean-up that removed something, rust when nothing went as asked.
-class DoneMark : public QWidget {
-public:
-    explicit DoneMark(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(120, 120); }
-    void setSuccess(bool success) {
-        m_success = success;
-        update();
-    }
-    bool success() const { return m_success; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QColor color = m_success ? kGreen : ui::paletteRust();
-        const QPointF centre = rect().center() + QPointF(0.5, 0.5);
-        // An 84 px disc blurred by 24 px, at half opacity.
-        QRadialGradient glow(centre, 42 + 24);
-        QColor inner = color;
-        inner.setAlphaF(0.5);
-        QColor outer = color;
-        outer.setAlphaF(0.0);
-        glow.setColorAt(0.0, inner);
-        glow.setColorAt(42.0 / 66.0 * 0.6, inner);
-        glow.setColorAt(1.0, outer);
-        p.setPen(Qt::NoPen);
-        p.setBrush(glow);
-        p.drawEllipse(centre, 60, 60);
-        ui::Symbols::draw(p, QRectF(centre.x() - 30, centre.y() - 30, 60, 60),
-                          m_success ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", color, 54);
-    }
-
-private:
-    bool m_success = true;
-};
 
 DryRunSheet::DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items,
                          const QString& heldBackNote, bool hardDeleteDefault, QWidget* parent)
@@ -139,7 +102,7 @@ QWidget* DryRunSheet::buildReview(const QString& heldBackNote) {
     column->addWidget(m_list, 1);
     column->addWidget(new ui::Divider);
 
-    auto* footer = new ui::MaterialPane;
+    auto* footer = new ui::Pane;
     footer->setObjectName(QStringLiteral("reviewFooter"));
     auto* footerColumn = new QVBoxLayout(footer);
     footerColumn->setContentsMargins(16, 16, 16, 16);
@@ -177,7 +140,8 @@ QWidget* DryRunSheet::buildDone() {
     column->setContentsMargins(24, 0, 24, 24);
     column->setSpacing(16);
     column->addStretch(1);
-    m_mark = new DoneMark;
+    // The done face's mark: an 84 px disc blurred by 24 px, at half opacity.
+    m_mark = new ui::GlowMark("checkmark.circle.fill", kGreen, {120, 66, 0.5, 42.0 / 66.0 * 0.6, 54});
     column->addWidget(m_mark, 0, Qt::AlignHCenter);
 
     auto* texts = new QVBoxLayout;
@@ -276,7 +240,10 @@ void DryRunSheet::showDone() {
     facts.trashEmptied = m_trashEmptied;
     if (m_trashEmptied && m_model.lastEmptying()) facts.emptying = *m_model.lastEmptying();
     const DoneTexts texts = doneTexts(facts);
-    m_mark->setSuccess(texts.success);
+    // Green after a clean-up that removed something, rust when nothing went
+    // as asked.
+    m_mark->setColor(texts.success ? kGreen : ui::paletteRust());
+    m_mark->setSymbol(texts.success ? "checkmark.circle.fill" : "exclamationmark.triangle.fill");
     m_headline->setText(texts.headline);
     m_summary->setText(texts.summary);
     m_explanation->setText(texts.explanation);

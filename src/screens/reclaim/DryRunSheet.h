@@ -28,6 +28,7 @@ class DevCleanupModel;
 
 namespace tolm::ui {
 class CapsuleButton;
+class GlowMark;
 class SmallSpinner;
 class ThemedLabel;
 }  // namespace tolm::ui
@@ -35,7 +36,6 @@ class ThemedLabel;
 namespace tolm::screens {
 
 class ReviewListModel;
-class DoneMark;
 
 class DryRunSheet : public QWidget {
     Q_OBJECT
@@ -114,7 +114,7 @@ private:
     ui::SmallSpinner* m_spinner = nullptr;
     ui::ThemedLabel* m_cleaningLabel = nullptr;
 
-    DoneMark* m_mark = nullptr;
+    ui::GlowMark* m_mark = nullptr;
     ui::ThemedLabel* m_headline = nullptr;
     ui::ThemedLabel* m_summary = nullptr;
     ui::ThemedLabel* m_explanation = nullptr;

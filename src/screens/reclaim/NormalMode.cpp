@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,18 +11,22 @@
 #include "model/AppModel.h"
 #include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/reclaim/CategoryRow.h"
 #include "screens/reclaim/ReclaimTexts.h"
-#include "ui/BubbleChart.h"
-#include "ui/Card.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/LegendKey.h"
+#include "ui/widgets/Pane.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/Popover.h"
 #include "ui/widgets/SafetyBadge.h"
 #include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -33,48 +36,18 @@ using ui::ThemeRole;
 
 namespace {
 
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
+QString safetyName(ReclaimSafety safety) { return model::toQString(engine::rawValue(safety)); }
 
-QString safetyName(ReclaimSafety safety) { return text(engine::rawValue(safety)); }
+// A dot in a grade's colour.
+ui::LegendKey* dot(ReclaimSafety safety, int diameter) {
+    return new ui::LegendKey(safetyColor(safety), diameter, ui::LegendKey::Shape::dot);
+}
 
-// A filled dot in a grade's colour.
-class Dot : public QWidget {
+// The explanation of the grades, shown as a popover above the info button.
+class SafetyPopover : public ui::Popover {
 public:
-    Dot(const QColor& color, int diameter, QWidget* parent = nullptr) : QWidget(parent), m_color(color) {
-        setFixedSize(diameter, diameter);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
-// The left column's ground: the palette's surface colour.
-class SurfacePane : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::themeOf(this).surface);
-    }
-};
-
-// The explanation of the grades, shown as a popup above the info button.
-class SafetyPopover : public QFrame {
-public:
-    explicit SafetyPopover(QWidget* parent) : QFrame(parent, Qt::Popup) {
+    explicit SafetyPopover(QWidget* parent) : ui::Popover(360, parent) {
         setAttribute(Qt::WA_DeleteOnClose);
-        setFixedWidth(360);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(18, 18, 18, 18);
         column->setSpacing(14);
@@ -84,7 +57,7 @@ public:
             entry->setSpacing(10);
             auto* dotColumn = new QVBoxLayout;
             dotColumn->setContentsMargins(0, 3, 0, 0);
-            dotColumn->addWidget(new Dot(safetyColor(safety), 10));
+            dotColumn->addWidget(dot(safety, 10));
             dotColumn->addStretch(1);
             entry->addLayout(dotColumn);
             auto* words = new QVBoxLayout;
@@ -103,18 +76,6 @@ public:
         footnote->setWordWrap(true);
         column->addWidget(footnote);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const ui::TolmTheme theme = ui::themeOf(this);
-        QLinearGradient ground(0, 0, 0, height());
-        ground.setColorAt(0, theme.groundHi);
-        ground.setColorAt(1, theme.ground);
-        p.fillRect(rect(), ground);
-        p.setPen(QPen(theme.hairline, 1));
-        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
 };
 
 }  // namespace
@@ -128,7 +89,7 @@ NormalMode::NormalMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidg
     main->setSpacing(0);
 
     // Left column: select row, divider, the checklist.
-    auto* left = new SurfacePane;
+    auto* left = new ui::Pane;
     left->setFixedWidth(340);
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
@@ -142,13 +103,13 @@ NormalMode::NormalMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidg
     m_menu->addAction(QStringLiteral("All"), this, [this] {
         QSet<QString> all;
         for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items()))
-            all.insert(text(group.category->id));
+            all.insert(model::toQString(group.category->id));
         m_cleanup.setSelectedCategories(all);
     });
     m_menu->addAction(QStringLiteral("Safe only"), this, [this] {
         QSet<QString> safe;
         for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items())) {
-            if (group.category->safety == ReclaimSafety::safe) safe.insert(text(group.category->id));
+            if (group.category->safety == ReclaimSafety::safe) safe.insert(model::toQString(group.category->id));
         }
         m_cleanup.setSelectedCategories(safe);
     });
@@ -207,7 +168,7 @@ QWidget* NormalMode::buildBottomBar() {
     for (ReclaimSafety safety : engine::kAllReclaimSafeties) {
         auto* chip = new QHBoxLayout;
         chip->setSpacing(5);
-        chip->addWidget(new Dot(safetyColor(safety), 8));
+        chip->addWidget(dot(safety, 8));
         chip->addWidget(new ThemedLabel(safetyName(safety), ui::uiFont(11), ThemeRole::inkSoft));
         legend->addLayout(chip);
     }
@@ -242,18 +203,14 @@ void NormalMode::toggleSafetyInfo() {
     }
     auto* popover = new SafetyPopover(this);
     m_popover = popover;
-    popover->setPalette(palette());
-    popover->adjustSize();
     // Above the button, its arrow edge on the button's top.
-    const QPoint anchor = m_info->mapToGlobal(QPoint(m_info->width() / 2, 0));
-    popover->move(anchor.x() - 40, anchor.y() - popover->height() - 6);
-    popover->show();
+    popover->openAbove(m_info, 40, 6);
 }
 
 void NormalMode::refresh() {
     QStringList ids;
     for (const auto& group : model::DevCleanupModel::groupByCategory(m_cleanup.items()))
-        ids.append(text(group.category->id));
+        ids.append(model::toQString(group.category->id));
     if (ids != m_rowIDs) rebuildRows();
     followTicks();
 }
@@ -282,7 +239,7 @@ void NormalMode::followTicks() {
     QList<ui::BubbleSlice> slices;
     for (size_t i = 0; i < groups.size() && i < m_rows.size(); ++i) {
         const model::DevCleanupModel::Group& group = groups[i];
-        const QString id = text(group.category->id);
+        const QString id = model::toQString(group.category->id);
         const int count = static_cast<int>(group.items.size());
         const HeldBack held = heldBackIn(items, group.category->id, conflicts);
         const bool on = chosen.contains(id) && held.count < count;
@@ -290,7 +247,7 @@ void NormalMode::followTicks() {
         m_rows[i]->refresh(group, on, held.count > 0 && held.count == count, held.program);
         ui::BubbleSlice slice;
         slice.id = id;
-        slice.label = text(group.category->displayName);
+        slice.label = model::toQString(group.category->displayName);
         slice.bytes = group.bytes;
         slice.color = safetyColor(group.category->safety);
         slice.selected = on;

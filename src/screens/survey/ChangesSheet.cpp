@@ -11,13 +11,13 @@
 #include "model/FormatBytes.h"
 #include "screens/survey/SurveyFigures.h"
 #include "ui/Contrast.h"
-#include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Eyebrow.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/HistoryFigures.h"
-#include "ui/Sheet.h"
+#include "ui/widgets/Sheet.h"
 
 namespace tolm::ui {
 class SymbolIcon;

@@ -10,14 +10,14 @@
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
 #include "screens/survey/LargeFileList.h"
-#include "ui/FlowRow.h"
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/FilterChip.h"
+#include "ui/widgets/FlowRow.h"
 #include "ui/widgets/SegmentedControl.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/ToQString.h"
 #include "screens/survey/FileTypeDisplay.h"
 
 namespace tolm::screens {
@@ -42,8 +43,7 @@ std::vector<ClutterChip> clutterChips(const std::vector<engine::LargeFile>& topF
     for (const auto& [type, tally] : typeBreakdown) {
         if (tally.bytes < 1) continue;
         const std::string_view label = fileTypeLabel(type);
-        chips.push_back({type, QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())), tally.bytes,
-                         filter.has_value() && *filter == type});
+        chips.push_back({type, model::toQString(label), tally.bytes, filter.has_value() && *filter == type});
     }
     return chips;
 }

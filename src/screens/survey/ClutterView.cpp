@@ -7,8 +7,8 @@
 #include "model/AppModel.h"
 #include "screens/survey/ClutterContent.h"
 #include "ui/FileReveal.h"
-#include "ui/ModuleScaffold.h"
 #include "ui/SurveyScaffold.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::screens {
 

@@ -8,21 +8,20 @@
 #include <QVBoxLayout>
 
 #include "engine/PathNote.h"
+#include "model/ToQString.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/SafetyBadge.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
 
 constexpr int kWidth = 380;
 constexpr int kPadding = 20;
-
-QString fromRaw(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The path on at most two lines, its middle left out when it is longer, so
 // both its start and its last component stay visible.
@@ -65,14 +64,15 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : u
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* symbol = new ui::SymbolIcon("questionmark.circle.fill", 22, ui::ThemeRole::accent, this);
-    m_title = new ui::ThemedLabel(fromRaw(note.title), ui::uiFont(17, QFont::DemiBold), ui::ThemeRole::ink, this);
+    m_title =
+        new ui::ThemedLabel(model::toQString(note.title), ui::uiFont(17, QFont::DemiBold), ui::ThemeRole::ink, this);
     m_title->setElideMode(Qt::ElideRight);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(symbol);
     header->addWidget(m_title, 1);
     column->addLayout(header);
 
-    m_text = new ui::ThemedLabel(fromRaw(note.text), ui::uiFont(13), ui::ThemeRole::ink, this);
+    m_text = new ui::ThemedLabel(model::toQString(note.text), ui::uiFont(13), ui::ThemeRole::ink, this);
     m_text->setWordWrap(true);
     column->addWidget(m_text);
 

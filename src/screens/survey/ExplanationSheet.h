@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "ui/Sheet.h"
+#include "ui/widgets/Sheet.h"
 
 namespace tolm::ui {
 class CapsuleButton;

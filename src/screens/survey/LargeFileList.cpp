@@ -10,16 +10,17 @@
 #include <cmath>
 
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
-#include "ui/CardList.h"
-#include "ui/ElidedLine.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
 #include "ui/RowMenu.h"
-#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CardList.h"
+#include "ui/widgets/CardRow.h"
+#include "ui/widgets/ElidedLine.h"
 
 namespace tolm::screens {
 
@@ -49,11 +50,11 @@ public:
     static QString nameOf(const std::string& path) {
         const size_t slash = path.rfind('/');
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+        return model::toQString(name);
     }
     static QString folderOf(const std::string& path) {
         const std::string folder = ui::parentFolder(path);
-        return QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size()));
+        return model::toQString(folder);
     }
 
 private:
@@ -122,8 +123,7 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->setRenderHint(QPainter::TextAntialiasing);
-        p->fillPath(ui::continuousRect(row, kRadius), t.surface);
-        ui::strokeInside(*p, row, kRadius, t.hairline);
+        ui::paintCardRow(*p, row, t, kRadius, ui::showsRowFocusRing(option));
 
         ui::Symbols::draw(*p, g.symbol, fileTypeSymbol(file.type), t.inkSoft, 14);
 
@@ -146,11 +146,6 @@ public:
         ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
                            Qt::AlignRight, Qt::ElideRight);
         ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
-        if (ui::showsRowFocusRing(option)) {
-            p->setPen(QPen(t.accent, 1.5));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(ui::continuousRect(row.adjusted(0.75, 0.75, -0.75, -0.75), kRadius - 0.75));
-        }
         p->restore();
     }
 };

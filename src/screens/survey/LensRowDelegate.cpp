@@ -11,6 +11,7 @@
 #include "ui/RowMenu.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/TickBox.h"
 
 namespace tolm::screens {
 namespace {
@@ -46,12 +47,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->fillRect(row, wash);
     }
 
-    // Tick box.
-    const QRectF box = QRectF(checkRect(row)).adjusted(0.5, 0.5, -0.5, -0.5);
-    p->setPen(QPen(ticked ? theme.accent : theme.inkSoft, 1.2));
-    p->setBrush(ticked ? theme.accent : Qt::transparent);
-    p->drawRoundedRect(box, 4, 4);
-    if (ticked) ui::Symbols::draw(*p, box, "checkmark", ui::amberButtonInk(), 13);
+    ui::paintTickBox(*p, checkRect(row), ticked, theme.accent, theme);
 
     ui::Symbols::draw(*p, infoRect(row), "info.circle", theme.inkSoft, 14);
 

@@ -19,20 +19,22 @@
 #include "screens/survey/FolderIcon.h"
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
-#include "ui/BubbleChart.h"
-#include "ui/ConfirmDestructive.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleScaffold.h"
 #include "ui/RowMenu.h"
 #include "ui/SurveyScaffold.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/Divider.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/Pane.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ShareBar.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -45,47 +47,7 @@ constexpr int kListWidth = 340;
 const QColor kBubbleColor(124, 92, 255);
 const QString kOtherId = QStringLiteral("__other__");
 
-// The list column's card-coloured ground.
-class SurfaceColumn : public QWidget {
-public:
-    explicit SurfaceColumn(QWidget* parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), ui::themeOf(this).surface);
-    }
-};
-
 }  // namespace
-
-// The used share of the volume: an accent capsule over a hairline capsule.
-class UsageBar : public QWidget {
-public:
-    explicit UsageBar(QWidget* parent) : QWidget(parent) { setFixedSize(220, 6); }
-    void setShare(double share) {
-        m_share = std::clamp(share, 0.0, 1.0);
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const ui::TolmTheme theme = ui::themeOf(this);
-        const QRectF r = rect();
-        p.setPen(Qt::NoPen);
-        p.setBrush(theme.hairline);
-        p.drawRoundedRect(r, 3, 3);
-        if (m_share > 0) {
-            p.setBrush(theme.accent);
-            p.drawRoundedRect(QRectF(0, 0, std::max(r.height(), r.width() * m_share), r.height()), 3, 3);
-        }
-    }
-
-private:
-    double m_share = 0;
-};
 
 MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* outer = new QVBoxLayout(this);
@@ -140,7 +102,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     // Body: list column | map.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    auto* listColumn = new SurfaceColumn(m_main);
+    auto* listColumn = new ui::Pane(m_main);
     listColumn->setFixedWidth(kListWidth);
     listColumn->setAutoFillBackground(false);
     auto* listLayout = new QVBoxLayout(listColumn);
@@ -252,7 +214,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     usageLayout->setContentsMargins(0, 0, 0, 0);
     usageLayout->setSpacing(4);
     m_usageText = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::inkSoft, m_usage);
-    m_usageBar = new UsageBar(m_usage);
+    // The used share of the volume; a sliver of use still shows as a dot.
+    m_usageBar = new ui::ShareBar(m_usage);
+    m_usageBar->setFixedSize(220, 6);
+    m_usageBar->setMinimumFill(6, false);
     usageLayout->addWidget(m_usageText);
     usageLayout->addWidget(m_usageBar);
     footer->addWidget(m_usage);

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "screens/survey/LensState.h"
-#include "ui/ConfirmDestructive.h"
+#include "ui/widgets/ConfirmDestructive.h"
 
 class QAction;
 class QLabel;
@@ -30,6 +30,7 @@ class BubbleChart;
 class CapsuleButton;
 class PlainButton;
 class ModuleScaffold;
+class ShareBar;
 class ThemedLabel;
 struct BubbleSlice;
 }  // namespace tolm::ui
@@ -39,7 +40,6 @@ namespace tolm::screens {
 class ExplanationSheet;
 class LensListModel;
 class LensRowDelegate;
-class UsageBar;
 
 class MapView : public QWidget {
 public:
@@ -129,7 +129,7 @@ private:
     ui::BubbleChart* m_chart = nullptr;
     QWidget* m_usage;
     ui::ThemedLabel* m_usageText;
-    UsageBar* m_usageBar;
+    ui::ShareBar* m_usageBar;
     ui::ThemedLabel* m_selectionText;
     ui::ThemedLabel* m_message;
     ui::CapsuleButton* m_review;

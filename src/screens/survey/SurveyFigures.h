@@ -20,7 +20,7 @@
 #include "engine/TypeTally.h"
 #include "model/SurveyRecord.h"
 #include "services/VolumeInfo.h"
-#include "ui/StorageRibbon.h"
+#include "ui/widgets/StorageRibbon.h"
 
 namespace tolm::screens {
 

@@ -6,19 +6,20 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "model/ToQString.h"
 #include "screens/survey/ChangesSheet.h"
 #include "screens/survey/SurveyFigures.h"
 #include "services/VolumeInfo.h"
-#include "ui/DeviceHeader.h"
 #include "ui/Fonts.h"
-#include "ui/NumericLabel.h"
-#include "ui/ScanButton.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/DeviceHeader.h"
 #include "ui/widgets/FeaturePill.h"
+#include "ui/widgets/NumericLabel.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ScanButton.h"
 #include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
@@ -147,7 +148,7 @@ void SurveyView::showRootProblems() {
     if (m_app.scanPhase() == Phase::finished && m_app.stats()) {
         for (const engine::UnusableRoot& root : m_app.stats()->unusableRoots) {
             const std::string text = engine::describe(root);
-            lines << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+            lines << model::toQString(text);
         }
     }
     m_rootProblems->setText(lines.join(QLatin1Char('\n')));

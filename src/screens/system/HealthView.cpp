@@ -18,25 +18,27 @@
 #include "screens/system/HealthFigures.h"
 #include "screens/system/HealthGradeScale.h"
 #include "screens/system/HealthScore.h"
-#include "ui/Card.h"
-#include "ui/Eyebrow.h"
-#include "ui/FadingLabel.h"
-#include "ui/FlowRow.h"
 #include "ui/Fonts.h"
 #include "ui/HelpLink.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleProgressBar.h"
-#include "ui/RingGauge.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/FadingLabel.h"
+#include "ui/widgets/FlowRow.h"
+#include "ui/widgets/GlowMark.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleProgressBar.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/Popover.h"
+#include "ui/widgets/RingGauge.h"
 #include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolButton.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
@@ -59,39 +61,6 @@ QColor levelColor(GaugeLevel level, const ui::TolmTheme& theme) {
 }
 
 }  // namespace
-
-// The heart behind the grade: a soft glow of the grade's colour with the
-// heart symbol on it.
-class HealthHeartBadge : public QWidget {
-public:
-    explicit HealthHeartBadge(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(96, 96); }
-    void setColor(const QColor& color) {
-        m_color = color;
-        update();
-    }
-    QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        // A 64-point disc blurred by 22: a radial fade from the centre.
-        const QPointF centre = QRectF(rect()).center();
-        QRadialGradient glow(centre, width() / 2.0);
-        QColor core = m_color;
-        core.setAlphaF(0.45f);
-        QColor edge = m_color;
-        edge.setAlphaF(0.0f);
-        glow.setColorAt(0.0, core);
-        glow.setColorAt(0.4, core);
-        glow.setColorAt(1.0, edge);
-        painter.fillRect(rect(), glow);
-        ui::Symbols::draw(painter, QRectF(rect()), "heart.fill", m_color, 26);
-    }
-
-private:
-    QColor m_color;
-};
 
 HealthView::HealthView(model::AppModel& app, QWidget* parent)
     : HealthView(
@@ -172,7 +141,8 @@ QWidget* HealthView::buildScoreCard() {
     m_verdict->setWordWrap(true);
     left->addWidget(m_verdict);
     row->addLayout(left, 1);
-    m_heart = new HealthHeartBadge;
+    // The heart behind the grade: a 64-point disc blurred by 22.
+    m_heart = new ui::GlowMark("heart.fill", QColor(), {96, 48, 0.45, 0.4, 26});
     row->addWidget(m_heart, 0, Qt::AlignTop);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     card->setContent(content);
@@ -304,9 +274,7 @@ QWidget* HealthView::buildImprove() {
 }
 
 void HealthView::buildPopover() {
-    m_popover = new ui::Ground(this);
-    m_popover->setWindowFlags(Qt::Popup);
-    m_popover->setFixedWidth(300);
+    m_popover = new ui::Popover(300, this);
     auto* column = new QVBoxLayout(m_popover);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
@@ -336,12 +304,8 @@ void HealthView::togglePopover() {
         m_popover->hide();
         return;
     }
-    ui::applyTheme(m_popover, ui::themeOf(this));
-    m_popover->adjustSize();
     // The arrow's place: under the information button, centred on it.
-    const QPoint anchor = m_info->mapToGlobal(QPoint(m_info->width() / 2, m_info->height() + 4));
-    m_popover->move(anchor.x() - m_popover->width() / 2, anchor.y());
-    m_popover->show();
+    m_popover->openBelow(m_info, 4);
 }
 
 void HealthView::showReadings() {

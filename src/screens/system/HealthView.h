@@ -31,6 +31,8 @@ class AppModel;
 namespace tolm::ui {
 class CapsuleButton;
 class FadingLabel;
+class GlowMark;
+class Popover;
 class ModuleProgressBar;
 class RingGauge;
 class ThemedLabel;
@@ -38,7 +40,6 @@ class ThemedLabel;
 
 namespace tolm::screens {
 
-class HealthHeartBadge;
 class HealthGradeScale;
 
 class HealthView : public QWidget {
@@ -59,7 +60,7 @@ public:
     ui::FadingLabel* gradeLine() const { return m_grade; }
     ui::ThemedLabel* verdictLine() const { return m_verdict; }
     QAbstractButton* infoButton() const { return m_info; }
-    QWidget* popover() const { return m_popover; }
+    ui::Popover* popover() const { return m_popover; }
     QAbstractButton* learnMoreButton() const { return m_learnMore; }
     HealthGradeScale* gradeScale() const { return m_scale; }
     // The gauges shown, in grid order.
@@ -105,8 +106,8 @@ private:
     ui::FadingLabel* m_grade = nullptr;
     ui::ThemedLabel* m_verdict = nullptr;
     QAbstractButton* m_info = nullptr;
-    HealthHeartBadge* m_heart = nullptr;
-    QWidget* m_popover = nullptr;
+    ui::GlowMark* m_heart = nullptr;
+    ui::Popover* m_popover = nullptr;
     QAbstractButton* m_learnMore = nullptr;
     HealthGradeScale* m_scale = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "model/ToQString.h"
 #include "screens/system/SystemFigures.h"
 #include "screens/system/SystemTasks.h"
 #include "services/Snapshots.h"
@@ -65,8 +66,7 @@ void SnapshotPanel::runCommand(std::function<std::string(const SnapshotServices&
                       [self](std::string text) {
                           if (!self) return;
                           self->m_actionRunning = false;
-                          self->m_lastActionOutput =
-                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+                          self->m_lastActionOutput = model::toQString(text);
                           self->m_loading = true;
                           emit self->changed();
                           self->loadSnapshots();

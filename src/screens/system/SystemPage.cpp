@@ -2,31 +2,31 @@
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "engine/DiskImageAdvice.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/system/SnapshotPanel.h"
 #include "screens/system/SystemFigures.h"
-#include "ui/Card.h"
-#include "ui/Eyebrow.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/Shapes.h"
-#include "ui/SmallSpinner.h"
-#include "ui/StatBlock.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/ModuleHeader.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/ScrollColumn.h"
+#include "ui/widgets/SmallSpinner.h"
+#include "ui/widgets/StatBlock.h"
 #include "ui/widgets/SymbolButton.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/Tag.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
@@ -36,10 +36,6 @@ using ui::ThemeRole;
 
 // The disk-image rows' tint.
 const QColor kDiskTint(0x7C, 0x83, 0xFF);
-
-QString fromBytes(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 ThemedLabel* note(const QString& text, double size = 11, ThemeRole role = ThemeRole::inkSoft) {
     auto* label = new ThemedLabel(text, ui::uiFont(size), role);
@@ -92,36 +88,14 @@ QWidget* row(int spacing, std::initializer_list<QWidget*> items) {
     return line;
 }
 
-// The kind badge of a snapshot row: soft ink for an OS update, soft accent
-// for a timeline snapshot, on a capsule at a quarter opacity.
-class KindBadge final : public QWidget {
-public:
-    KindBadge(const QString& text, bool osUpdate, QWidget* parent = nullptr)
-        : QWidget(parent), m_text(text), m_osUpdate(osUpdate) {
-        setFixedSize(sizeHint());
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(ui::uiFont(9, QFont::DemiBold));
-        return {metrics.horizontalAdvance(m_text) + 12, metrics.height() + 4};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const ui::TolmTheme theme = ui::themeOf(this);
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = m_osUpdate ? theme.inkSoft : theme.accentSoft;
-        fill.setAlphaF(0.25f);
-        painter.fillPath(ui::capsule(QRectF(rect())), fill);
-        painter.setPen(theme.ink);
-        painter.setFont(ui::uiFont(9, QFont::DemiBold));
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
-    }
-
-private:
-    QString m_text;
-    bool m_osUpdate;
-};
+// The kind tag of a snapshot row: ink on soft ink for an OS update, on soft
+// accent for a timeline snapshot, at a quarter opacity.
+ui::Tag* kindTag(const QString& text, bool osUpdate) {
+    auto* tag = new ui::Tag(text, ui::uiFont(9, QFont::DemiBold), ThemeRole::ink,
+                            osUpdate ? ThemeRole::inkSoft : ThemeRole::accentSoft, 0.25, QSize(12, 4));
+    tag->setFixedSize(tag->sizeHint());
+    return tag;
+}
 
 }  // namespace
 
@@ -232,8 +206,8 @@ void SystemPage::showDiskImages() {
         auto* nameStack = new QVBoxLayout(names);
         nameStack->setContentsMargins(0, 0, 0, 0);
         nameStack->setSpacing(1);
-        nameStack->addWidget(new ThemedLabel(fromBytes(name), ui::uiFont(12)));
-        auto* folderLabel = new ThemedLabel(fromBytes(folder), ui::monoFont(10), ThemeRole::inkSoft);
+        nameStack->addWidget(new ThemedLabel(model::toQString(name), ui::uiFont(12)));
+        auto* folderLabel = new ThemedLabel(model::toQString(folder), ui::monoFont(10), ThemeRole::inkSoft);
         folderLabel->setElideMode(Qt::ElideMiddle);
         folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameStack->addWidget(folderLabel);
@@ -265,7 +239,7 @@ void SystemPage::showDiskImages() {
         lineLayout->addWidget(size, 0, Qt::AlignVCenter);
         lineLayout->addWidget(reveal, 0, Qt::AlignVCenter);
         entryStack->addWidget(line);
-        auto* advice = new ThemedLabel(QString::fromUtf8(engine::diskImageAdvice(path).data()), ui::uiFont(10));
+        auto* advice = new ThemedLabel(model::toQString(engine::diskImageAdvice(path)), ui::uiFont(10));
         advice->setFixedColor(kDiskTint);
         advice->setWordWrap(true);
         advice->setContentsMargins(28, 0, 0, 0);
@@ -312,7 +286,7 @@ void SystemPage::showSnapshots() {
         remove->setAccessibleName(QStringLiteral("Delete snapshot ") + QString::fromStdString(snapshot.name));
         connect(remove, &QAbstractButton::clicked, this, [this, snapshot] { m_panel.deleteAction(snapshot); });
         m_snapshotRows->addWidget(row(10, {
-                                              new KindBadge(snapshotKindText(snapshot), snapshot.isOSUpdate),
+                                              kindTag(snapshotKindText(snapshot), snapshot.isOSUpdate),
                                               new ThemedLabel(snapshotDateText(snapshot), ui::uiFont(12)),
                                               nullptr,
                                               state,

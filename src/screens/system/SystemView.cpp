@@ -5,8 +5,8 @@
 #include "model/AppModel.h"
 #include "screens/system/SystemPage.h"
 #include "ui/FileReveal.h"
-#include "ui/ModuleScaffold.h"
 #include "ui/SurveyScaffold.h"
+#include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::screens {
 

@@ -7,26 +7,25 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "model/ToQString.h"
 #include "screens/system/ToolsTable.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ModuleHeader.h"
 #include "ui/widgets/ScrollColumn.h"
 #include "ui/widgets/Surfaces.h"
 #include "ui/widgets/SymbolTile.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
 
-QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }
-
 // One tool: its symbol tile, title and sentence, on a card that fills its
 // grid cell so both cards of a row share a height.
-class ToolCard final : public QWidget {
+class ToolCard final : public ui::Panel {
 public:
-    explicit ToolCard(const Tool& tool, QWidget* parent = nullptr) : QWidget(parent) {
+    explicit ToolCard(const Tool& tool, QWidget* parent = nullptr) : ui::Panel(12, parent) {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(14, 14, 14, 14);
@@ -36,19 +35,13 @@ public:
                           Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(6);
-        texts->addWidget(new ui::ThemedLabel(text(model::title(tool.screen)), ui::uiFont(14, QFont::Medium)));
-        auto* detail = new ui::ThemedLabel(text(tool.detail), ui::uiFont(12), ui::ThemeRole::inkSoft);
+        texts->addWidget(
+            new ui::ThemedLabel(model::toQString(model::title(tool.screen)), ui::uiFont(14, QFont::Medium)));
+        auto* detail = new ui::ThemedLabel(model::toQString(tool.detail), ui::uiFont(12), ui::ThemeRole::inkSoft);
         detail->setWordWrap(true);
         texts->addWidget(detail);
         texts->addStretch(1);
         layout->addLayout(texts, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        ui::paintCard(painter, QRectF(rect()), ui::themeOf(this), 12);
     }
 };
 

@@ -1,7 +1,5 @@
 #include "screens/system/TuneFigures.h"
 
-#include <algorithm>
-
 #include "screens/system/HealthFigures.h"
 
 namespace tolm::screens {
@@ -12,10 +10,6 @@ QString pressureWord(const services::MemoryStats& memory) {
     if (used < 0.7) return QStringLiteral("normal");
     if (used < 0.9) return QStringLiteral("elevated");
     return QStringLiteral("high");
-}
-
-double usageBarFill(const services::MemoryStats& memory, double width) {
-    return std::max(width * memoryFraction(memory), 4.0);
 }
 
 }  // namespace tolm::screens

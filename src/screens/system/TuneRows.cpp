@@ -4,41 +4,17 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
-#include "screens/system/TuneFigures.h"
 #include "ui/FileIcons.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
-
-TuneUsageBar::TuneUsageBar(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(10);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void TuneUsageBar::setMemory(const services::MemoryStats& memory) {
-    m_memory = memory;
-    update();
-}
-
-double TuneUsageBar::fillWidth() const { return usageBarFill(m_memory, width()); }
-
-void TuneUsageBar::paintEvent(QPaintEvent*) {
-    const ui::TolmTheme theme = ui::themeOf(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(rect());
-    painter.fillPath(ui::capsule(track), theme.hairline);
-    const QRectF fill(0, 0, std::min(fillWidth(), track.width()), track.height());
-    painter.fillPath(ui::capsule(fill), ui::placedIn(theme.orbGradient(ui::tint(model::Screen::tune)), fill));
-}
 
 TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QWidget* parent)
     : QWidget(parent), m_path(agent.path), m_opacity(agent.removable ? 1.0 : 0.6) {

@@ -1,11 +1,9 @@
 #pragma once
-// The Tune screen's own pieces: the memory usage bar and one row of the
-// background-items list. Main thread only.
+// One row of the Tune screen's background-items list. Main thread only.
 
 #include <QWidget>
 
 #include "model/TuneModel.h"
-#include "services/MemoryStats.h"
 
 class QCheckBox;
 
@@ -14,22 +12,6 @@ class ThemedLabel;
 }
 
 namespace tolm::screens {
-
-// A capsule in the hairline colour, filled from the leading edge with the
-// Tune tint as far as the memory in use reaches (4 pixels at least).
-class TuneUsageBar : public QWidget {
-public:
-    explicit TuneUsageBar(QWidget* parent = nullptr);
-    void setMemory(const services::MemoryStats& memory);
-    // The filled width right now.
-    double fillWidth() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    services::MemoryStats m_memory;
-};
 
 // One entry: a tick box (only for the user's own entries), the icon of its
 // program or file, the label over the path, and "system" (or "turns off a

@@ -11,23 +11,25 @@
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "model/TuneModel.h"
+#include "screens/system/HealthFigures.h"
 #include "screens/system/TuneFigures.h"
 #include "screens/system/TuneRows.h"
-#include "ui/Card.h"
-#include "ui/Eyebrow.h"
 #include "ui/Fonts.h"
-#include "ui/ModuleHeader.h"
-#include "ui/ModuleScaffold.h"
 #include "ui/Shapes.h"
-#include "ui/StatBlock.h"
 #include "ui/Symbols.h"
-#include "ui/ThemedLabel.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/Divider.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/ModuleHeader.h"
+#include "ui/widgets/ModuleScaffold.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/ScrollColumn.h"
+#include "ui/widgets/ShareBar.h"
+#include "ui/widgets/StatBlock.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {
@@ -132,7 +134,13 @@ QWidget* TuneView::buildMemoryCard() {
     m_pressure = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::inkSoft);
     heading->addWidget(m_pressure);
     column->addLayout(heading);
-    m_bar = new TuneUsageBar;
+    // The memory in use in the Tune tint; at least 4 px, so an empty bar
+    // still shows where it starts.
+    m_bar = new ui::ShareBar;
+    m_bar->setFixedHeight(10);
+    m_bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_bar->setMinimumFill(4, true);
+    m_bar->setTint(tuneTint());
     column->addWidget(m_bar);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(26);
@@ -245,7 +253,7 @@ void TuneView::showPhase() {
 void TuneView::showMemory() {
     const services::MemoryStats& memory = m_tune.memory();
     m_pressure->setText(QStringLiteral("pressure: ") + pressureWord(memory));
-    m_bar->setMemory(memory);
+    m_bar->setShare(memoryFraction(memory));
     m_used->setValue(model::formatBytes(memory.used));
     m_free->setValue(model::formatBytes(memory.free));
     m_total->setValue(model::formatBytes(memory.total));

@@ -28,13 +28,13 @@ class CapsuleButton;
 class Eyebrow;
 class ModuleScaffold;
 class PlainButton;
+class ShareBar;
 class StatBlock;
 class ThemedLabel;
 }  // namespace tolm::ui
 
 namespace tolm::screens {
 
-class TuneUsageBar;
 class TuneAgentRow;
 
 class TuneView : public QWidget {
@@ -45,7 +45,7 @@ public:
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }
     // For tests: what the user sees and presses.
     ui::ThemedLabel* pressureLabel() const { return m_pressure; }
-    TuneUsageBar* usageBar() const { return m_bar; }
+    ui::ShareBar* usageBar() const { return m_bar; }
     ui::CapsuleButton* freeUpRAMButton() const { return m_freeRAM; }
     ui::CapsuleButton* flushDNSButton() const { return m_flushDNS; }
     ui::CapsuleButton* refreshMemoryButton() const { return m_refreshMemory; }
@@ -84,7 +84,7 @@ private:
     ui::ModuleScaffold* m_scaffold;
 
     ui::ThemedLabel* m_pressure = nullptr;
-    TuneUsageBar* m_bar = nullptr;
+    ui::ShareBar* m_bar = nullptr;
     ui::StatBlock* m_used = nullptr;
     ui::StatBlock* m_free = nullptr;
     ui::StatBlock* m_total = nullptr;

@@ -116,13 +116,51 @@ QColor CapsuleButton::textColor() const { return inkFor(isEnabled()); }
 QColor CapsuleButton::inkFor(bool enabled) const {
     const TolmTheme t = themeOf(this);
     if (!enabled) return t.inkSoft;
-    switch (m_look) {
+    return lookInk(m_look, t, m_textColor);
+}
+
+QColor CapsuleButton::lookInk(Look look, const TolmTheme& theme, const QColor& custom) {
+    switch (look) {
         case Look::brand: return amberButtonInk();
         case Look::alert: return Qt::white;
-        case Look::quiet: return t.ink;
+        case Look::quiet: return theme.ink;
         case Look::custom: break;
     }
-    return m_textColor;
+    return custom;
+}
+
+void CapsuleButton::fillLook(QPainter& painter, const QPainterPath& shape, const QRectF& box, Look look,
+                             const TolmTheme& theme, const QBrush& fill, const QColor& ink) {
+    switch (look) {
+        case Look::brand: painter.fillPath(shape, placedIn(brandGradient(), box)); break;
+        case Look::alert: painter.fillPath(shape, theme.alert); break;
+        case Look::quiet:
+            painter.fillPath(shape, theme.surfaceHi);
+            strokeCapsuleInside(painter, box, theme.hairline, 1.0);
+            break;
+        // A light tint under white text is deepened until the text reads.
+        case Look::custom: painter.fillPath(shape, readableUnder(fill, ink)); break;
+    }
+}
+
+void CapsuleButton::paintFace(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, Look look,
+                              const TolmTheme& theme, const QBrush& fill, const QColor& ink, bool hovered) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = capsule(box);
+    const QColor faceInk = lookInk(look, theme, ink);
+    fillLook(painter, shape, box, look, theme, fill, faceInk);
+    if (hovered) painter.fillPath(shape, QColor(255, 255, 255, 28));
+    painter.setPen(faceInk);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
+}
+
+QSizeF CapsuleButton::faceSize(const QString& text, const QFont& font, QSizeF padding) {
+    const QFontMetricsF metrics(font);
+    return {std::ceil(metrics.horizontalAdvance(text) + 2 * padding.width()),
+            std::ceil(metrics.height() + 2 * padding.height())};
 }
 
 QSize CapsuleButton::sizeHint() const {
@@ -151,16 +189,7 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
     if (blend > 0.0) {
         painter.save();
         painter.setOpacity(painter.opacity() * blend);
-        switch (m_look) {
-            case Look::brand: painter.fillPath(shape, placedIn(brandGradient(), box)); break;
-            case Look::alert: painter.fillPath(shape, t.alert); break;
-            case Look::quiet:
-                painter.fillPath(shape, t.surfaceHi);
-                strokeCapsuleInside(painter, box, t.hairline, 1.0);
-                break;
-            // A light tint under white text is deepened until the text reads.
-            case Look::custom: painter.fillPath(shape, readableUnder(m_fill, textColor())); break;
-        }
+        fillLook(painter, shape, box, m_look, t, m_fill, textColor());
         painter.restore();
     }
     QColor ink = textColor();

@@ -15,11 +15,16 @@
 #include <QBrush>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QSizeF>
 
 #include <optional>
 #include <string>
 
 #include "ui/MotionCurves.h"
+#include "ui/TolmTheme.h"
+
+class QPainter;
+class QPainterPath;
 
 namespace tolm::ui {
 
@@ -62,6 +67,18 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // An enabled button of `look` drawn into `box`, its text centred, for
+    // list rows that paint their buttons themselves (a card row's
+    // "Uninstall"). `fill` and `ink` serve Look::custom (the fill deepened
+    // until the ink reads on it, as on the button); `hovered` lightens
+    // the fill a little, as the row's pointer feedback.
+    static void paintFace(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, Look look,
+                          const TolmTheme& theme, const QBrush& fill = {}, const QColor& ink = Qt::white,
+                          bool hovered = false);
+    // The box such a face needs: the text's advance and line height with
+    // `padding` on each side, rounded up to whole pixels.
+    static QSizeF faceSize(const QString& text, const QFont& font, QSizeF padding);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -71,6 +88,11 @@ private:
     // them while springing.
     double enabledBlend() const;
     QColor inkFor(bool enabled) const;
+    // The look's fill of `shape` (the capsule in `box`) under text in `ink`,
+    // and the look's text colour.
+    static void fillLook(QPainter& painter, const QPainterPath& shape, const QRectF& box, Look look,
+                         const TolmTheme& theme, const QBrush& fill, const QColor& ink);
+    static QColor lookInk(Look look, const TolmTheme& theme, const QColor& custom);
     static constexpr int kSymbolGap = 6;
     double symbolSize() const;
 

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "ui/Fonts.h"
-#include "ui/ThemedLabel.h"
 #include "ui/widgets/SymbolIcon.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/ThemedLabel.h"
+#include "ui/widgets/ThemedLabel.h"
 
 class QMenu;
 

@@ -2,10 +2,10 @@
 
 #include <QPainter>
 
-#include "ui/Contrast.h"
+#include "model/ToQString.h"
 #include "ui/Fonts.h"
-#include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Tag.h"
 
 namespace tolm::ui {
 
@@ -21,10 +21,23 @@ QColor safetyColor(engine::ReclaimSafety safety, const TolmTheme& theme) {
 namespace {
 
 QFont fixedFont() { return monoFont(9, QFont::Medium); }
+constexpr QSize kFixedPadding(12, 4);
+constexpr QSize kPalettePadding(16, 6);
 
 QString rawLabel(engine::ReclaimSafety safety) {
     const auto raw = engine::rawValue(safety);
-    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    return model::toQString(raw);
+}
+
+// A badge's tag: the grade's colour on a wash of it, the word readable over
+// `ground`.
+TagLook fixedLook(engine::ReclaimSafety safety, const QColor& ground) {
+    const QColor color = SafetyBadge::fixedColor(safety);
+    return {fixedFont(), color, color, 0.22, ground, kTextContrast};
+}
+TagLook paletteLook(engine::ReclaimSafety safety, const TolmTheme& theme, const QFont& font, const QColor& ground) {
+    const QColor color = safetyColor(safety, theme);
+    return {font, color, color, 0.2, ground, kTextContrast};
 }
 
 }  // namespace
@@ -47,20 +60,11 @@ QColor SafetyBadge::fixedColor(engine::ReclaimSafety safety) {
 }
 
 QSize SafetyBadge::fixedSize(engine::ReclaimSafety safety) {
-    const QFontMetrics fm(fixedFont());
-    return {fm.horizontalAdvance(rawLabel(safety)) + 12, fm.height() + 4};
+    return Tag::sizeFor(rawLabel(safety), fixedFont(), kFixedPadding);
 }
 
 void SafetyBadge::paintFixed(QPainter& p, const QRectF& box, engine::ReclaimSafety safety, const QColor& ground) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = fixedColor(safety);
-    fill.setAlphaF(0.22f);
-    p.fillPath(capsule(box), fill);
-    p.setFont(fixedFont());
-    p.setPen(readableOn(fixedColor(safety), composited(fill, ground)));
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, rawLabel(safety));
-    p.restore();
+    Tag::paint(p, box, rawLabel(safety), fixedLook(safety, ground));
 }
 
 void SafetyBadge::setSafety(engine::ReclaimSafety safety) {
@@ -81,32 +85,24 @@ QString SafetyBadge::label() const { return rawLabel(m_safety); }
 QColor SafetyBadge::textColor() const {
     const TolmTheme theme = themeOf(this);
     const QColor ground = m_ground.value_or(theme.surface);
-    const QColor color = m_style == Style::fixed ? fixedColor(m_safety) : safetyColor(m_safety, theme);
-    QColor fill = color;
-    fill.setAlphaF(m_style == Style::fixed ? 0.22f : 0.2f);
-    return readableOn(color, composited(fill, ground));
+    return Tag::inkOf(m_style == Style::fixed ? fixedLook(m_safety, ground)
+                                              : paletteLook(m_safety, theme, font(), ground));
 }
 
 QSize SafetyBadge::sizeHint() const {
     if (m_style == Style::fixed) return fixedSize(m_safety);
-    const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(label()) + 16, fm.height() + 6};
+    return Tag::sizeFor(label(), font(), kPalettePadding);
 }
 
 void SafetyBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const TolmTheme theme = themeOf(this);
+    const QColor ground = m_ground.value_or(theme.surface);
     if (m_style == Style::fixed) {
-        paintFixed(p, QRectF(rect()), m_safety, m_ground.value_or(themeOf(this).surface));
+        paintFixed(p, QRectF(rect()), m_safety, ground);
         return;
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = safetyColor(m_safety, themeOf(this));
-    fill.setAlphaF(0.2f);
-    const QRectF box(rect());
-    p.fillPath(capsule(box), fill);
-    p.setFont(font());
-    p.setPen(textColor());
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, label());
+    Tag::paint(p, QRectF(rect()), label(), paletteLook(m_safety, theme, font(), ground));
 }
 
 }  // namespace tolm::ui

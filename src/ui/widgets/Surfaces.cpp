@@ -30,13 +30,6 @@ void Panel::paintEvent(QPaintEvent*) {
     paintCard(painter, QRectF(rect()), themeOf(this), m_radius);
 }
 
-MaterialPane::MaterialPane(QWidget* parent) : QWidget(parent) {}
-
-void MaterialPane::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), themeOf(this).surface);
-}
-
 Ground::Ground(QWidget* parent) : QWidget(parent) {}
 
 void Ground::paintEvent(QPaintEvent*) {

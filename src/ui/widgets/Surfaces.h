@@ -37,17 +37,6 @@ private:
     double m_radius;
 };
 
-// A bar's ground, standing in for the platform's regular material: the
-// palette's surface colour, edge to edge (the review sheet's footer, the
-// developer list's selection bar). It lays out nothing itself.
-class MaterialPane : public QWidget {
-public:
-    explicit MaterialPane(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
 // A widget that paints the page ground behind its children (for windows and
 // sheets whose own class paints nothing else).
 class Ground : public QWidget {

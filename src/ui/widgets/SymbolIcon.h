@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/ThemedLabel.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::ui {
 

@@ -17,13 +17,6 @@ Entry entry(std::string path, std::optional<std::string> id, qint64 size, qint64
     return e;
 }
 
-TEST(AppsText, PhaseFollowsTheScanFlags) {
-    EXPECT_EQ(appsPhase(false, false), ui::ModulePhase::idle);
-    EXPECT_EQ(appsPhase(false, true), ui::ModulePhase::idle);
-    EXPECT_EQ(appsPhase(true, true), ui::ModulePhase::scanning);
-    EXPECT_EQ(appsPhase(true, false), ui::ModulePhase::results);
-}
-
 TEST(AppsText, ReadingLabelWritesTheHomeFolderAsTilde) {
     const struct {
         const char* folder;
@@ -71,11 +64,6 @@ TEST(AppsText, SheetTextsCountTheApplicationAndItsLeftovers) {
               QString::fromUtf8("Moves the app and 2 leftover items to Trash — 1.2 MB."));
     EXPECT_EQ(uninstallButtonText(1'230'000), QStringLiteral("Move 1.2 MB to Trash"));
     EXPECT_EQ(lastPathComponent("/h/.config/obsidian"), QStringLiteral("obsidian"));
-    // Leftovers are named by their folder as the user knows it.
-    EXPECT_EQ(homeRelativePath("/h/.config/krita", "/h"), QStringLiteral("~/.config/krita"));
-    EXPECT_EQ(homeRelativePath("/h", "/h"), QStringLiteral("~"));
-    EXPECT_EQ(homeRelativePath("/hx/.config/krita", "/h"), QStringLiteral("/hx/.config/krita"));
-    EXPECT_EQ(homeRelativePath("/opt/krita", "/"), QStringLiteral("/opt/krita"));
 }
 
 }  // namespace

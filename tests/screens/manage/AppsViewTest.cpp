@@ -24,12 +24,12 @@
 #include "screens/manage/AppsList.h"
 #include "screens/manage/UninstallSheet.h"
 #include "support/AppsFixture.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/ModuleScanningFace.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/ModuleScanningFace.h"
 #include "ui/widgets/SegmentedControl.h"
 
 namespace tolm::screens {

@@ -18,13 +18,14 @@
 #include "screens/system/HealthGradeScale.h"
 #include "support/FakeTree.h"
 #include "support/Screenshot.h"
-#include "ui/FadingLabel.h"
-#include "ui/ModuleProgressBar.h"
 #include "ui/ReduceMotion.h"
-#include "ui/RingGauge.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/FadingLabel.h"
+#include "ui/widgets/ModuleProgressBar.h"
+#include "ui/widgets/Popover.h"
+#include "ui/widgets/RingGauge.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {

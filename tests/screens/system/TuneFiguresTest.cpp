@@ -2,6 +2,7 @@
 
 #include "screens/system/HealthFigures.h"
 #include "screens/system/TuneFigures.h"
+#include "ui/widgets/ShareBar.h"
 
 using namespace tolm::screens;
 
@@ -20,7 +21,12 @@ TEST(TuneFigures, PressureWordAndBar) {
         memory.total = c.total;
         memory.used = c.used;
         EXPECT_EQ(pressureWord(memory), QString::fromUtf8(c.word)) << c.used << " of " << c.total;
-        EXPECT_NEAR(usageBarFill(memory, 200), c.fill, 1e-9) << c.used << " of " << c.total;
+        // The Tune screen's bar: the memory in use, at least 4 px.
+        tolm::ui::ShareBar bar;
+        bar.setMinimumFill(4, true);
+        bar.resize(200, 10);
+        bar.setShare(memoryFraction(memory));
+        EXPECT_NEAR(bar.fillWidth(), c.fill, 1e-9) << c.used << " of " << c.total;
     }
 }
 

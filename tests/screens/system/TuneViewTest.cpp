@@ -20,14 +20,15 @@
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
-#include "ui/Eyebrow.h"
-#include "ui/ModuleHero.h"
-#include "ui/ModuleScaffold.h"
-#include "ui/StatBlock.h"
-#include "ui/ThemedLabel.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/Eyebrow.h"
+#include "ui/widgets/ModuleHero.h"
+#include "ui/widgets/ModuleScaffold.h"
 #include "ui/widgets/PlainButton.h"
+#include "ui/widgets/ShareBar.h"
+#include "ui/widgets/StatBlock.h"
+#include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 namespace {

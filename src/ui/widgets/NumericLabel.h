@@ -1,0 +1,44 @@
+#pragma once
+// A one-line figure in a fixed font and palette colour whose changes can roll
+// their digits (see RollingText). Rolls only when asked and while motion is
+// allowed and the label is shown; otherwise the text changes at once.
+// Main thread only.
+
+#include <QWidget>
+
+#include <optional>
+
+#include "ui/RollingText.h"
+#include "ui/widgets/ThemedLabel.h"
+
+namespace tolm::ui {
+
+class FrameClock;
+
+class NumericLabel : public QWidget {
+public:
+    explicit NumericLabel(const QString& text = {}, const QFont& font = {}, ThemeRole role = ThemeRole::ink,
+                          QWidget* parent = nullptr);
+
+    void setText(const QString& text, bool animated = false);
+    QString text() const { return m_rolling.text(); }
+    void setRole(ThemeRole role);
+    void setFixedColor(std::optional<QColor> color);
+    void setAlignment(Qt::Alignment alignment);
+    bool isRolling() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    RollingText m_rolling;
+    ThemeRole m_role;
+    std::optional<QColor> m_fixed;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    FrameClock* m_clock;
+};
+
+}  // namespace tolm::ui

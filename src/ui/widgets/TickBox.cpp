@@ -1,0 +1,23 @@
+#include "ui/widgets/TickBox.h"
+
+#include <QPainter>
+
+#include "ui/Symbols.h"
+
+namespace tolm::ui {
+
+void paintTickBox(QPainter& painter, const QRect& box, bool ticked, const QColor& onColor, const TolmTheme& theme,
+                  bool enabled) {
+    // Inset by half the pen so the outline lies inside the box.
+    const QRectF square = QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!enabled) painter.setOpacity(painter.opacity() * 0.5);
+    painter.setPen(QPen(ticked ? onColor : theme.inkSoft, 1.2));
+    painter.setBrush(ticked ? onColor : Qt::transparent);
+    painter.drawRoundedRect(square, 4, 4);
+    if (ticked) Symbols::draw(painter, square, "checkmark", amberButtonInk(), 13);
+    painter.restore();
+}
+
+}  // namespace tolm::ui
