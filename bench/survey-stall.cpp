@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/TrashFigures.h"
 #include "screens/survey/SurveyView.h"
 #include "ui/TolmStyle.h"
 #include "ui/WindowTheme.h"
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
     tolm::ui::installStyle();
 
     tolm::model::AppModel app;
-    app.setScanRoots({argv[1]});
+    app.settings().setScanRoots({argv[1]});
     tolm::screens::SurveyView view(app);
     tolm::ui::applyTheme(&view, tolm::ui::TolmTheme::dark());
     view.resize(900, 900);
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     QObject::connect(&app, &AppModel::rootChanged, [&] { stamp("root"); });
     QObject::connect(&app, &AppModel::reclaimablesChanged, [&] { stamp("reclaimables"); });
     QObject::connect(&app, &AppModel::historyChanged, [&] { stamp("history"); });
-    QObject::connect(&app, &AppModel::trashBytesChanged, [&] { stamp("trash"); });
+    QObject::connect(app.trashFigures(), &tolm::model::TrashFigures::bytesChanged, [&] { stamp("trash"); });
     QObject::connect(&app, &AppModel::scanPhaseChanged, [&] { stamp("phase"); });
 
     constexpr int kTickMs = 5;

@@ -10,6 +10,7 @@
 #include "app/Sidebar.h"
 #include "app/TopBar.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/ToQString.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
@@ -48,26 +49,28 @@ RootView::RootView(AppModel& app, ui::SystemColorScheme& systemScheme, QWidget* 
 
     m_shown = m_app.selection();
     m_sidebar->setSelection(m_shown);
-    m_topBar->setDeveloper(m_app.audience() == AppModel::Audience::developer);
+    m_topBar->setDeveloper(m_app.settings().audience() == model::AppSettings::Audience::developer);
     showScreen(m_shown);
 
     connect(m_sidebar, &Sidebar::screenChosen, this, [this](Screen screen) {
         if (m_app.selection() != screen) m_app.setSelection(screen);
     });
-    connect(m_topBar, &TopBar::developerToggled, this,
-            [this](bool on) { m_app.setAudience(on ? AppModel::Audience::developer : AppModel::Audience::normal); });
+    connect(m_topBar, &TopBar::developerToggled, this, [this](bool on) {
+        m_app.settings().setAudience(on ? model::AppSettings::Audience::developer
+                                        : model::AppSettings::Audience::normal);
+    });
     connect(&m_app, &AppModel::selectionChanged, this, &RootView::selectionChanged);
-    connect(&m_app, &AppModel::audienceChanged, this,
-            [this] { m_topBar->setDeveloper(m_app.audience() == AppModel::Audience::developer); });
-    connect(&m_app, &AppModel::appearanceChanged, this, &RootView::applyWindowTheme);
+    connect(&m_app.settings(), &model::AppSettings::audienceChanged, this,
+            [this] { m_topBar->setDeveloper(m_app.settings().audience() == model::AppSettings::Audience::developer); });
+    connect(&m_app.settings(), &model::AppSettings::appearanceChanged, this, &RootView::applyWindowTheme);
     connect(&m_systemScheme, &ui::SystemColorScheme::changed, this, &RootView::applyWindowTheme);
 }
 
 std::optional<ui::TolmTheme::Scheme> RootView::preferredScheme() const {
-    switch (m_app.appearance()) {
-        case AppModel::Appearance::system: return std::nullopt;
-        case AppModel::Appearance::light: return ui::TolmTheme::Scheme::light;
-        case AppModel::Appearance::dark: return ui::TolmTheme::Scheme::dark;
+    switch (m_app.settings().appearance()) {
+        case model::AppSettings::Appearance::system: return std::nullopt;
+        case model::AppSettings::Appearance::light: return ui::TolmTheme::Scheme::light;
+        case model::AppSettings::Appearance::dark: return ui::TolmTheme::Scheme::dark;
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/CountText.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
@@ -26,7 +27,7 @@
 namespace tolm::app {
 namespace {
 
-using Appearance = model::AppModel::Appearance;
+using Appearance = model::AppSettings::Appearance;
 
 // Paths are raw bytes; decoded for display only.
 QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
@@ -161,9 +162,10 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     ageRow->addWidget(m_ageUp);
     cleanup->addRow(ageRow);
     connect(m_ageDown, &QAbstractButton::clicked, this,
-            [this] { m_app.setAgeFilterDays(std::max<qint64>(0, m_app.ageFilterDays() - 1)); });
-    connect(m_ageUp, &QAbstractButton::clicked, this,
-            [this] { m_app.setAgeFilterDays(std::min<qint64>(kMaxAgeDays, m_app.ageFilterDays() + 1)); });
+            [this] { m_app.settings().setAgeFilterDays(std::max<qint64>(0, m_app.settings().ageFilterDays() - 1)); });
+    connect(m_ageUp, &QAbstractButton::clicked, this, [this] {
+        m_app.settings().setAgeFilterDays(std::min<qint64>(kMaxAgeDays, m_app.settings().ageFilterDays() + 1));
+    });
 
     auto* hardDeleteText = new QVBoxLayout;
     hardDeleteText->setSpacing(2);
@@ -177,7 +179,8 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     hardDeleteRow->addLayout(hardDeleteText, 1);
     hardDeleteRow->addWidget(m_hardDelete, 0, Qt::AlignVCenter);
     cleanup->addRow(hardDeleteRow);
-    connect(m_hardDelete, &QAbstractButton::toggled, this, [this](bool on) { m_app.setHardDeleteEnabled(on); });
+    connect(m_hardDelete, &QAbstractButton::toggled, this,
+            [this](bool on) { m_app.settings().setHardDeleteEnabled(on); });
     form->addWidget(cleanup);
 
     // Appearance
@@ -194,7 +197,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     appearance->addRow(themeRow);
     connect(m_theme, &ui::SegmentedControl::currentChanged, this, [this](int index) {
         static constexpr Appearance kOrder[] = {Appearance::system, Appearance::light, Appearance::dark};
-        m_app.setAppearance(kOrder[index]);
+        m_app.settings().setAppearance(kOrder[index]);
     });
     form->addWidget(appearance);
 
@@ -220,20 +223,20 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    connect(&m_app, &model::AppModel::scanRootsChanged, this, [this] {
+    connect(&m_app.settings(), &model::AppSettings::scanRootsChanged, this, [this] {
         rebuildRoots();
         showNote({});
     });
-    connect(&m_app, &model::AppModel::ageFilterDaysChanged, this, &SettingsView::showAge);
-    connect(&m_app, &model::AppModel::hardDeleteEnabledChanged, this,
-            [this] { m_hardDelete->setChecked(m_app.hardDeleteEnabled()); });
-    connect(&m_app, &model::AppModel::appearanceChanged, this,
-            [this] { m_theme->setCurrent(appearanceIndex(m_app.appearance())); });
+    connect(&m_app.settings(), &model::AppSettings::ageFilterDaysChanged, this, &SettingsView::showAge);
+    connect(&m_app.settings(), &model::AppSettings::hardDeleteEnabledChanged, this,
+            [this] { m_hardDelete->setChecked(m_app.settings().hardDeleteEnabled()); });
+    connect(&m_app.settings(), &model::AppSettings::appearanceChanged, this,
+            [this] { m_theme->setCurrent(appearanceIndex(m_app.settings().appearance())); });
 
     rebuildRoots();
     showAge();
-    m_hardDelete->setChecked(m_app.hardDeleteEnabled());
-    m_theme->setCurrent(appearanceIndex(m_app.appearance()));
+    m_hardDelete->setChecked(m_app.settings().hardDeleteEnabled());
+    m_theme->setCurrent(appearanceIndex(m_app.settings().appearance()));
 }
 
 QSize SettingsView::sizeHint() const {
@@ -249,20 +252,20 @@ void SettingsView::addScanRoot() {
     if (!m_chooser) return;
     const std::optional<std::string> chosen = m_chooser(this);
     if (!chosen || chosen->empty()) return;
-    const model::RootConflict conflict = model::scanRootConflict(m_app.scanRoots(), *chosen);
+    const model::RootConflict conflict = model::scanRootConflict(m_app.settings().scanRoots(), *chosen);
     if (conflict.overlap == model::RootOverlap::same || conflict.overlap == model::RootOverlap::inside) {
         showNote(overlapNote(conflict, *chosen));
         return;
     }
     // A folder that holds roots takes their place ("/" in place of the home
     // folder surveys the whole computer).
-    const std::vector<std::string> replaced = model::rootsInside(m_app.scanRoots(), *chosen);
-    std::vector<std::string> roots = m_app.scanRoots();
+    const std::vector<std::string> replaced = model::rootsInside(m_app.settings().scanRoots(), *chosen);
+    std::vector<std::string> roots = m_app.settings().scanRoots();
     std::erase_if(roots, [&](const std::string& root) {
         return std::find(replaced.begin(), replaced.end(), root) != replaced.end();
     });
     roots.push_back(*chosen);
-    m_app.setScanRoots(std::move(roots));
+    m_app.settings().setScanRoots(std::move(roots));
     if (replaced.empty()) {
         showNote({});
     } else {
@@ -273,9 +276,9 @@ void SettingsView::addScanRoot() {
 }
 
 void SettingsView::removeScanRoot(const std::string& root) {
-    std::vector<std::string> roots = m_app.scanRoots();
+    std::vector<std::string> roots = m_app.settings().scanRoots();
     std::erase(roots, root);
-    m_app.setScanRoots(std::move(roots));
+    m_app.settings().setScanRoots(std::move(roots));
     m_app.startScan();
 }
 
@@ -290,7 +293,7 @@ void SettingsView::rebuildRoots() {
         }
         delete item;
     }
-    const std::vector<std::string>& roots = m_app.scanRoots();
+    const std::vector<std::string>& roots = m_app.settings().scanRoots();
     const bool removable = roots.size() >= 2;
     for (size_t i = 0; i < roots.size(); ++i) {
         auto* row = new QWidget;
@@ -316,7 +319,7 @@ void SettingsView::rebuildRoots() {
 }
 
 void SettingsView::showAge() {
-    const qint64 days = m_app.ageFilterDays();
+    const qint64 days = m_app.settings().ageFilterDays();
     m_age->setText(ageFilterLabel(days));
     m_ageDown->setEnabled(days > 0);
     m_ageUp->setEnabled(days < kMaxAgeDays);

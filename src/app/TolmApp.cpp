@@ -1,4 +1,5 @@
 #include "app/TolmApp.h"
+#include "model/AppSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -59,7 +60,7 @@ TolmApp::TolmApp(Options options)
         if (m_tray) m_tray->setTheme(theme);
     };
     followMainWindow();
-    connect(m_model.get(), &model::AppModel::appearanceChanged, this, followMainWindow);
+    connect(&m_model->settings(), &model::AppSettings::appearanceChanged, this, followMainWindow);
     connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, followMainWindow);
     // With a tray the application lives on with every window closed.
     m_mainWindow->setHidesOnClose(tray);
@@ -81,9 +82,6 @@ TolmApp::~TolmApp() {
 }
 
 int TolmApp::run() {
-    // The desktop's colour scheme was asked for while the window was built;
-    // the first frame needs the answer.
-    m_systemScheme->settle();
     m_mainWindow->show();
     afterFirstFrame(m_mainWindow.get(), [] { QApplication::setWindowIcon(ui::appIcon()); });
     const int code = QApplication::exec();

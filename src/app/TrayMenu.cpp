@@ -5,6 +5,8 @@
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/QuickCleanup.h"
+#include "model/ResultFigures.h"
 
 namespace tolm::app {
 namespace {
@@ -43,12 +45,12 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
         });
     }
     if (app.scanPhase() == Phase::finished) {
-        if (const qint64 safe = app.safeReclaimableBytes(); safe >= 1) {
+        if (const qint64 safe = model::safeReclaimableBytes(app); safe >= 1) {
             model::AppModel* model = &app;
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
                       [model, notify = handlers.notify] {
                           // The outcome is told where the clean-up was asked for.
-                          model->quickClean(model, [notify](const model::QuickCleanOutcome& outcome) {
+                          model->quickCleanup().run(model, [notify](const model::QuickCleanOutcome& outcome) {
                               if (notify)
                                   notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(outcome));
                           });

@@ -1,13 +1,13 @@
 #include "engine/Cleaner.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/SafeRemoval.h"
-#include "model/AppModel.h"
+#include "model/AppBackend.h"
 #include "services/VolumeInfo.h"
 
 namespace tolm::model {
 
-AppModel::Backend AppModel::Backend::system() {
-    Backend backend;
+AppBackend AppBackend::system() {
+    AppBackend backend;
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
     backend.measureTrash = [] { return services::measureTrash(); };
     backend.emptyTrashFolder = [] { return services::emptyTrashFolder(); };

@@ -29,8 +29,11 @@ using engine::RemovalRules;
 
 // A clean-up of reclaimable items on the one removal path (Reclaim in both
 // modes, and the quick clean-up), prepared on the main thread by
-// AppModel::prepareCleanup and run on a background thread: one result per
-// item, as engine::Cleaner::runCleaner gives them. Blocks until done.
+// AppModel::prepareCleanup with the removal rules as they stand, and run on a
+// background thread: it looks once at the running programs and skips an item
+// one holds; a folder the rules refuse fails untouched; the others go to the
+// Trash (or for good with hardDelete) or are cleaned by their tool. One result
+// per item, as engine::Cleaner::runCleaner gives them. Blocks until done.
 using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
 
 // What became of one path.

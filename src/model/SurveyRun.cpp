@@ -5,6 +5,9 @@
 #include "engine/ReclaimClassifier.h"
 #include "model/AppModel.h"
 #include "model/HistoryFile.h"
+#include "model/ResultFigures.h"
+#include "model/SurveyFolders.h"
+#include "model/TrashFigures.h"
 
 namespace tolm::model {
 
@@ -102,8 +105,8 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
             AppModel& m = m_model;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));
-            recordInBackground(generation,
-                               m.surveyRecord(result.root->size, std::move(result.folders), scanRootsOf(*result.root)));
+            recordInBackground(
+                generation, surveyRecord(m, result.root->size, std::move(result.folders), scanRootsOf(*result.root)));
         });
 }
 
@@ -117,7 +120,7 @@ void SurveyRun::recordInBackground(quint64 generation, SurveyRecord record) {
                            m.setHistory(std::move(history));
                            // A survey started meanwhile owns the phase now.
                            if (generation != m_generation) return;
-                           m.syncTrash(m.root());
+                           m.trashFigures()->takeFromTree(m.root());
                            m.setScanPhase(AppModel::ScanPhase::finished);
                        });
 }

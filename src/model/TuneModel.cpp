@@ -7,24 +7,24 @@
 #include <utility>
 
 #include "model/Assign.h"
-#include "services/AdminRunner.h"
+#include "model/MaintenanceModel.h"
 
 namespace tolm::model {
 
 TuneModel::Backend TuneModel::Backend::system() {
     Backend backend;
     backend.readMemory = [] { return services::readMemoryStats(); };
-    backend.runAdmin = [runner = services::AdminRunner()](std::string_view line) { return runner.run(line); };
     backend.folders = systemAgentFolders();
     if (const char* path = std::getenv("PATH")) backend.searchPath = path;
     return backend;
 }
 
-TuneModel::TuneModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+TuneModel::TuneModel(Backend backend, MaintenanceModel& maintenance, QObject* parent)
+    : QObject(parent), m_backend(std::move(backend)), m_maintenance(maintenance) {
     m_memory = m_backend.readMemory();
+    connect(&maintenance, &MaintenanceModel::finished, this, [this] { setLastOutput(m_maintenance.lastOutput()); });
+    connect(&maintenance, &MaintenanceModel::memoryFreed, this, &TuneModel::refreshMemory);
 }
-
-TuneModel::~TuneModel() { m_jobs.joinAll(); }
 
 void TuneModel::setMemory(services::MemoryStats memory) { replace(this, m_memory, memory, &TuneModel::memoryChanged); }
 void TuneModel::setAgents(std::vector<Agent> agents) {
@@ -34,7 +34,6 @@ void TuneModel::setSelected(QSet<QString> selected) {
     assign(this, m_selected, std::move(selected), &TuneModel::selectedChanged);
 }
 void TuneModel::setSearch(QString search) { assign(this, m_search, std::move(search), &TuneModel::searchChanged); }
-void TuneModel::setBusy(bool busy) { assign(this, m_busy, busy, &TuneModel::busyChanged); }
 void TuneModel::setLastOutput(std::optional<QString> lastOutput) {
     assign(this, m_lastOutput, std::move(lastOutput), &TuneModel::lastOutputChanged);
 }
@@ -113,23 +112,6 @@ void TuneModel::removeSelected() {
         setAgents(std::move(kept));
     }
     if (!problems.isEmpty()) setLastOutput(problems.join(QLatin1Char('\n')));
-}
-
-void TuneModel::freeUpRAM() {
-    runAction([run = m_backend.runAdmin] { return services::purgeMemory(run); }, true);
-}
-
-void TuneModel::flushDNS() {
-    runAction([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); }, false);
-}
-
-void TuneModel::runAction(std::function<std::string()> work, bool readMemoryAfter) {
-    setBusy(true);
-    m_jobs.run(std::move(work), [this, readMemoryAfter](std::string text) {
-        setLastOutput(QString::fromStdString(text));
-        setBusy(false);
-        if (readMemoryAfter) refreshMemory();
-    });
 }
 
 void sortAgentsByLabel(std::vector<TuneModel::Agent>& agents) {

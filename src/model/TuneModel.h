@@ -1,16 +1,15 @@
 #pragma once
 // State and behaviour of the Tune screen: the latest memory reading, the
 // programs that start at log-in or with the system, the search text and
-// selection among them, and the two administrator actions (freeing memory,
-// flushing the DNS cache). The application model creates the one instance
-// and keeps it for the whole run.
+// selection among them, and the result line. The administrator actions the
+// screen offers are the shared maintenance model's: their result text comes
+// into lastOutput, and the memory is read again once memory was freed. One
+// instance is kept for the whole run (ModuleModels).
 //
 // Thread: the main thread; listing the folders and moving entries to the
-// Trash run on it too (a few small files). The administrator commands run
-// on a thread of their own each and hand their result back in one queued
-// call; destroying the model waits for them.
-// Change notices: search, busy, lastOutput, hasScanned and selected notify
-// only when the value differs; memory and agents on every assignment.
+// Trash run on it too (a few small files).
+// Change notices: search, lastOutput, hasScanned and selected notify only
+// when the value differs; memory and agents on every assignment.
 
 #include <QObject>
 #include <QSet>
@@ -21,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "model/BackgroundJobs.h"
 #include "model/Removal.h"
 #include "model/TuneAgents.h"
-#include "services/AdminCommands.h"
 #include "services/MemoryStats.h"
 
 namespace tolm::model {
+
+class MaintenanceModel;
 
 class TuneModel final : public QObject {
     Q_OBJECT
@@ -47,10 +46,6 @@ public:
     // Where the model reads and writes; tests hand in fixtures and fakes.
     struct Backend {
         std::function<services::MemoryStats()> readMemory;
-        // Runs one line as administrator; called off the main thread.
-        services::AdminRun runAdmin;
-        // Below which /run is looked at for a running DNS cache.
-        std::string root = "/";
         // The folders listed, in this order.
         std::vector<AgentFolder> folders;
         // The PATH value bare program names are looked up in.
@@ -59,13 +54,15 @@ public:
         // removal path (main thread): one outcome per path, in order.
         std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> moveToTrash;
 
-        // This machine: /proc/meminfo, pkexec, this user's folders and PATH.
+        // This machine: /proc/meminfo, this user's folders and PATH.
         // moveToTrash is left for the owner to connect.
         static Backend system();
     };
 
-    TuneModel(Backend backend, QObject* parent = nullptr);
-    ~TuneModel() override;
+    // maintenance must outlive the model.
+    TuneModel(Backend backend, MaintenanceModel& maintenance, QObject* parent = nullptr);
+
+    MaintenanceModel& maintenance() const { return m_maintenance; }
 
     const Backend& backend() const { return m_backend; }
     void setBackend(Backend backend) { m_backend = std::move(backend); }
@@ -79,8 +76,8 @@ public:
     void setSelected(QSet<QString> selected);
     const QString& search() const { return m_search; }
     void setSearch(QString search);
-    bool busy() const { return m_busy; }
-    void setBusy(bool busy);
+    // The result line: the last maintenance command's text, or why agents
+    // could not be removed, whichever came last.
     const std::optional<QString>& lastOutput() const { return m_lastOutput; }
     void setLastOutput(std::optional<QString> lastOutput);
     bool hasScanned() const { return m_hasScanned; }
@@ -100,34 +97,24 @@ public:
     // list only when its file moved, and a failure shows in lastOutput. The
     // selection is cleared.
     void removeSelected();
-    // Drops the memory caches as administrator, stores the result text and
-    // reads the memory again. Returns at once.
-    void freeUpRAM();
-    // Flushes the DNS cache as administrator when one runs (no prompt
-    // otherwise) and stores the result text. Returns at once.
-    void flushDNS();
 
 signals:
     void memoryChanged();
     void agentsChanged();
     void selectedChanged();
     void searchChanged();
-    void busyChanged();
     void lastOutputChanged();
     void hasScannedChanged();
 
 private:
-    void runAction(std::function<std::string()> work, bool readMemoryAfter);
-
     Backend m_backend;
+    MaintenanceModel& m_maintenance;
     services::MemoryStats m_memory;
     std::vector<Agent> m_agents;
     QSet<QString> m_selected;
     QString m_search;
-    bool m_busy = false;
     std::optional<QString> m_lastOutput;
     bool m_hasScanned = false;
-    BackgroundJobs m_jobs{this};
 };
 
 // Sorts by label, letter case ignored, by the locale's rules; equal labels

@@ -1,6 +1,7 @@
 #include "ui/SurveyScaffold.h"
 
 #include "model/AppModel.h"
+#include "model/ResultFigures.h"
 #include "ui/widgets/ModuleScaffold.h"
 
 namespace tolm::ui {
@@ -21,12 +22,12 @@ void followSurvey(ModuleScaffold& scaffold, model::AppModel& app, std::function<
     ModuleScaffold* frame = &scaffold;
     model::AppModel* model = &app;
     QObject::connect(frame, &ModuleScaffold::scanRequested, frame, [model] { model->startScan(); });
-    const auto showProgress = [frame, model] { frame->setScanDetail(model->progressText()); };
+    const auto showProgress = [frame, model] { frame->setScanDetail(model::progressText(*model)); };
     QObject::connect(model, &model::AppModel::itemsScannedChanged, frame, showProgress);
     QObject::connect(model, &model::AppModel::bytesScannedChanged, frame, showProgress);
     const auto follow = [frame, model, onPhase = std::move(onPhase)] {
         if (onPhase) onPhase(model->scanPhase());
-        frame->setScanDetail(model->progressText());
+        frame->setScanDetail(model::progressText(*model));
         frame->setPhase(framePhase(model->scanPhase()));
     };
     QObject::connect(model, &model::AppModel::scanPhaseChanged, frame, follow);

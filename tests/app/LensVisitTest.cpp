@@ -12,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
+#include "model/AppSettings.h"
 #include "screens/survey/MapView.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
@@ -22,6 +23,7 @@
 
 using namespace tolm::app;
 using tolm::model::AppModel;
+using tolm::model::AppSettings;
 using tolm::model::Screen;
 using tolm::screens::MapView;
 using tolm::ui::TolmTheme;
@@ -53,8 +55,8 @@ protected:
         for (int i = 0; i < 17; ++i) m_tree.file("f" + std::to_string(i) + "/x.bin", 4096 * (20 - i));
         m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
         window().rootView()->setLaunchCheck({});
-        model().setScanRoots({m_tree.path()});
-        model().setAppearance(dark() ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        model().settings().setScanRoots({m_tree.path()});
+        model().settings().setAppearance(dark() ? AppSettings::Appearance::dark : AppSettings::Appearance::light);
         window().resize(1180, 760);
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
@@ -118,7 +120,7 @@ TEST_P(LensVisit, EveryControlTakesTheWindowPaletteFromTheFirstPaint) {
 TEST_P(LensVisit, SwitchingThePaletteRepaintsTheAggregateBubble) {
     MapView* view = visitLens();
     ASSERT_NE(view, nullptr);
-    model().setAppearance(dark() ? AppModel::Appearance::light : AppModel::Appearance::dark);
+    model().settings().setAppearance(dark() ? AppSettings::Appearance::light : AppSettings::Appearance::dark);
     const TolmTheme other = dark() ? TolmTheme::light() : TolmTheme::dark();
     EXPECT_EQ(view->chart()->baseColor(view->chart()->slices().back()), other.inkSoft);
     EXPECT_EQ(view->selectMenuButton()->color(), other.ink);

@@ -16,6 +16,7 @@
 #include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "engine/ScanInsights.h"
+#include "model/AppSettings.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/SurveyView.h"
@@ -31,6 +32,7 @@
 using namespace tolm;
 using app::TolmApp;
 using model::AppModel;
+using model::AppSettings;
 using Phase = AppModel::ScanPhase;
 
 namespace {
@@ -41,8 +43,8 @@ protected:
         m_tree.file("a/one.bin", 4096);
         m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
         window().rootView()->setLaunchCheck({});
-        model().setScanRoots({m_tree.path()});
-        model().setAppearance(AppModel::Appearance::dark);
+        model().settings().setScanRoots({m_tree.path()});
+        model().settings().setAppearance(AppSettings::Appearance::dark);
         window().resize(1180, 760);
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
@@ -161,7 +163,7 @@ TEST_F(OverviewLayout, TheStorageLegendKeepsEveryEntryAtEveryWidth) {
 TEST_F(OverviewLayout, Screenshots) {
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        model().settings().setAppearance(dark ? AppSettings::Appearance::dark : AppSettings::Appearance::light);
         model().setScanPhase(Phase::idle);
         settle();
         EXPECT_FALSE(test::saveScreenshot(&window(), "overview-idle-" + palette).isEmpty());
@@ -169,7 +171,7 @@ TEST_F(OverviewLayout, Screenshots) {
     finishWithSevenTypes();
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        model().settings().setAppearance(dark ? AppSettings::Appearance::dark : AppSettings::Appearance::light);
         settle();
         EXPECT_FALSE(test::saveScreenshot(&window(), "overview-finished-" + palette).isEmpty());
         scroller()->verticalScrollBar()->setValue(scroller()->verticalScrollBar()->maximum());
@@ -186,7 +188,7 @@ TEST_F(OverviewLayout, ScreenshotsOfTextOnTintedFills) {
     finishWithSevenTypes();
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        model().setAppearance(dark ? AppModel::Appearance::dark : AppModel::Appearance::light);
+        model().settings().setAppearance(dark ? AppSettings::Appearance::dark : AppSettings::Appearance::light);
         for (const model::Screen screen : {model::Screen::health, model::Screen::settings}) {
             model().setSelection(screen);
             settle();

@@ -33,6 +33,7 @@
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
 #include "app/WelcomeView.h"
+#include "model/AppSettings.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -97,7 +98,7 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
     };
     for (const Way way : {Way{"menu bar", false, false}, Way{"tray menu", true, false}, Way{"SIGTERM", false, true}}) {
         auto app = std::make_unique<TolmApp>(TolmApp::Options{way.tray});
-        app->model().setScanRoots({tree.path()});
+        app->model().settings().setScanRoots({tree.path()});
         app->mainWindow().show();
         bool scanningAtQuit = false;
         QTimer::singleShot(0, app.get(), [&] {

@@ -10,6 +10,7 @@
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
+#include "model/AppSettings.h"
 #include "screens/reclaim/DevCleanupView.h"
 #include "support/TempTree.h"
 #include "ui/widgets/FeaturePill.h"
@@ -28,7 +29,7 @@ protected:
         m_tree.file("web/node_modules/left-pad/index.js", 8192);
         m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
         root().setLaunchCheck({});
-        model().setScanRoots({m_tree.path()});
+        model().settings().setScanRoots({m_tree.path()});
         window().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     }

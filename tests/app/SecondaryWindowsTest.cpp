@@ -10,6 +10,7 @@
 #include "app/HelpView.h"
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/widgets/PlainButton.h"
@@ -86,14 +87,14 @@ TEST(SecondaryWindows, SettingsShowsItsWholeFormWithoutScrollingAsItGrows) {
     tolm::test::TempTree tree;
     for (const char* name : {"one", "two", "three", "four"}) tree.dir(name);
     tolm::model::AppModel app;
-    app.setScanRoots({tree.path("one")});
+    app.settings().setScanRoots({tree.path("one")});
     AppWindows windows(app);
     QWidget* settings = windows.open(AppWindows::Id::settings);
     expectWholeFormShown(settings);
     const int oneRoot = settings->height();
 
     // More folders, more rows: the window grows with them.
-    app.setScanRoots({tree.path("one"), tree.path("two"), tree.path("three"), tree.path("four")});
+    app.settings().setScanRoots({tree.path("one"), tree.path("two"), tree.path("three"), tree.path("four")});
     QApplication::processEvents();
     EXPECT_GT(settings->height(), oneRoot);
     expectWholeFormShown(settings);

@@ -10,6 +10,7 @@
 #include "app/FolderChooser.h"
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
@@ -19,6 +20,7 @@
 
 using tolm::app::SettingsView;
 using tolm::model::AppModel;
+using tolm::model::AppSettings;
 
 namespace {
 
@@ -29,7 +31,7 @@ protected:
     void SetUp() override {
         tree.dir("home/Music");
         tree.dir("data");
-        app.setScanRoots({tree.path("home")});
+        app.settings().setScanRoots({tree.path("home")});
         window.resize(460, 360);
         tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
         view = new SettingsView(
@@ -73,7 +75,7 @@ TEST_F(SettingsJourney, AddingAFolderAppendsItAndStartsASurvey) {
     answers.push_back(tree.path("data"));
     clickAdd();
     EXPECT_EQ(chooserCalls, 1);
-    EXPECT_EQ(app.scanRoots(), (std::vector<std::string>{tree.path("home"), tree.path("data")}));
+    EXPECT_EQ(app.settings().scanRoots(), (std::vector<std::string>{tree.path("home"), tree.path("data")}));
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
     EXPECT_EQ(view->shownRoots(),
               QStringList({QString::fromStdString(tree.path("home")), QString::fromStdString(tree.path("data"))}));
@@ -84,7 +86,7 @@ TEST_F(SettingsJourney, AddingAFolderAppendsItAndStartsASurvey) {
 TEST_F(SettingsJourney, CancellingTheChooserChangesNothing) {
     clickAdd();
     EXPECT_EQ(chooserCalls, 1);
-    EXPECT_EQ(app.scanRoots().size(), 1u);
+    EXPECT_EQ(app.settings().scanRoots().size(), 1u);
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle);
 }
 
@@ -102,7 +104,7 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
     for (const Case& c : cases) {
         answers.push_back(c.chosen);
         clickAdd();
-        EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("home")}) << c.chosen;
+        EXPECT_EQ(app.settings().scanRoots(), std::vector<std::string>{tree.path("home")}) << c.chosen;
         EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle) << c.chosen;
         EXPECT_TRUE(view->noteShown()) << c.chosen;
         EXPECT_TRUE(view->noteText().contains(QLatin1String(c.why))) << view->noteText().toStdString();
@@ -112,17 +114,17 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
     // A folder that does not overlap is taken and the note goes away.
     answers.push_back(tree.path("data"));
     clickAdd();
-    EXPECT_EQ(app.scanRoots().size(), 2u);
+    EXPECT_EQ(app.settings().scanRoots().size(), 2u);
     EXPECT_FALSE(view->noteShown());
 }
 
 // A folder that holds roots replaces them, so "/" can take the place of the
 // home folder; the note names what it replaced.
 TEST_F(SettingsJourney, AFolderHoldingRootsReplacesThem) {
-    app.setScanRoots({tree.path("home"), tree.path("data")});
+    app.settings().setScanRoots({tree.path("home"), tree.path("data")});
     answers.push_back(tree.path(""));
     clickAdd();
-    EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("")});
+    EXPECT_EQ(app.settings().scanRoots(), std::vector<std::string>{tree.path("")});
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
     ASSERT_TRUE(view->noteShown());
     EXPECT_TRUE(view->noteText().contains(QStringLiteral("in place of"))) << view->noteText().toStdString();
@@ -132,11 +134,11 @@ TEST_F(SettingsJourney, AFolderHoldingRootsReplacesThem) {
 }
 
 TEST_F(SettingsJourney, RemovingARootStartsASurveyAndTheLastOneStays) {
-    app.setScanRoots({tree.path("home"), tree.path("data")});
+    app.settings().setScanRoots({tree.path("home"), tree.path("data")});
     EXPECT_EQ(view->removeButtonCount(), 2);
     auto* remove = view->findChildren<QAbstractButton*>(QStringLiteral("removeScanRoot")).front();
     QTest::mouseClick(remove, Qt::LeftButton);
-    EXPECT_EQ(app.scanRoots(), std::vector<std::string>{tree.path("data")});
+    EXPECT_EQ(app.settings().scanRoots(), std::vector<std::string>{tree.path("data")});
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::scanning);
     EXPECT_EQ(view->removeButtonCount(), 0);
     EXPECT_EQ(view->shownRoots(), QStringList{QString::fromStdString(tree.path("data"))});
@@ -149,9 +151,9 @@ TEST_F(SettingsJourney, ShowsTheModelsValuesAndWritesThem) {
     EXPECT_EQ(view->removeButtonCount(), 0);
 
     // The model changed elsewhere (the other settings form): this one follows.
-    app.setAgeFilterDays(0);
-    app.setHardDeleteEnabled(true);
-    app.setAppearance(AppModel::Appearance::light);
+    app.settings().setAgeFilterDays(0);
+    app.settings().setHardDeleteEnabled(true);
+    app.settings().setAppearance(AppSettings::Appearance::light);
     EXPECT_EQ(view->ageText(), "Age filter default: all");
     EXPECT_FALSE(view->ageDownButton()->isEnabled());
     EXPECT_TRUE(view->hardDeleteToggle()->isChecked());
@@ -159,19 +161,19 @@ TEST_F(SettingsJourney, ShowsTheModelsValuesAndWritesThem) {
 
     // The controls write the model, and none of them starts a survey.
     QTest::mouseClick(view->ageUpButton(), Qt::LeftButton);
-    EXPECT_EQ(app.ageFilterDays(), 1);
+    EXPECT_EQ(app.settings().ageFilterDays(), 1);
     EXPECT_EQ(view->ageText(), "Age filter default: 1 day");
     QTest::mouseClick(view->hardDeleteToggle(), Qt::LeftButton);
-    EXPECT_FALSE(app.hardDeleteEnabled());
+    EXPECT_FALSE(app.settings().hardDeleteEnabled());
     tolm::ui::SegmentedControl* picker = view->themePicker();
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(0).center());
-    EXPECT_EQ(app.appearance(), AppModel::Appearance::system);
+    EXPECT_EQ(app.settings().appearance(), AppSettings::Appearance::system);
     EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle);
 
-    app.setAgeFilterDays(365);
+    app.settings().setAgeFilterDays(365);
     EXPECT_FALSE(view->ageUpButton()->isEnabled());
     QTest::mouseClick(view->ageUpButton(), Qt::LeftButton);
-    EXPECT_EQ(app.ageFilterDays(), 365);
+    EXPECT_EQ(app.settings().ageFilterDays(), 365);
 }
 
 TEST_F(SettingsJourney, RescanStartsASurvey) {
@@ -181,7 +183,7 @@ TEST_F(SettingsJourney, RescanStartsASurvey) {
 
 TEST_F(SettingsJourney, Screenshots) {
     EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings").isEmpty());
-    app.setScanRoots({tree.path("home"), tree.path("data") + "/" + std::string(60, 'x')});
+    app.settings().setScanRoots({tree.path("home"), tree.path("data") + "/" + std::string(60, 'x')});
     answers.push_back(tree.path("home/Music"));
     clickAdd();
     EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-refused").isEmpty());

@@ -20,6 +20,7 @@
 #include "app/SidebarItem.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
+#include "model/AppSettings.h"
 #include "screens/survey/SurveyView.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
@@ -30,6 +31,7 @@
 
 using namespace tolm::app;
 using tolm::model::AppModel;
+using tolm::model::AppSettings;
 using tolm::model::Screen;
 
 namespace {
@@ -41,7 +43,7 @@ protected:
         m_tree.file("b/two.bin", 8192);
         m_app = std::make_unique<TolmApp>(TolmApp::Options{false});
         root().setLaunchCheck({});  // no welcome sheet over these journeys
-        model().setScanRoots({m_tree.path()});
+        model().settings().setScanRoots({m_tree.path()});
         window().show();
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
@@ -194,13 +196,13 @@ TEST_F(ShellJourney, AWindowOpeningOnLensStartsWide) {
 
 TEST_F(ShellJourney, DeveloperSwitchSetsTheAudience) {
     tolm::ui::ToggleSwitch* toggle = root().topBar()->developerSwitch();
-    QSignalSpy changes(&model(), &AppModel::audienceChanged);
+    QSignalSpy changes(&model().settings(), &tolm::model::AppSettings::audienceChanged);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(model().audience(), AppModel::Audience::developer);
+    EXPECT_EQ(model().settings().audience(), AppSettings::Audience::developer);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    EXPECT_EQ(model().audience(), AppModel::Audience::normal);
+    EXPECT_EQ(model().settings().audience(), AppSettings::Audience::normal);
     EXPECT_EQ(changes.count(), 2);
-    model().setAudience(AppModel::Audience::developer);
+    model().settings().setAudience(AppSettings::Audience::developer);
     EXPECT_TRUE(toggle->isChecked());
 }
 
@@ -211,7 +213,7 @@ TEST_F(ShellJourney, AppearanceSwitchRepaintsTheWindowInTheLightPalette) {
     EXPECT_EQ(pixel(window(), inSidebar), QColor(22, 21, 31));
     EXPECT_EQ(pixel(window(), inTopBar), tolm::ui::TolmTheme::dark().ground);
 
-    model().setAppearance(AppModel::Appearance::light);
+    model().settings().setAppearance(AppSettings::Appearance::light);
     EXPECT_FALSE(tolm::ui::themeOf(&root()).isDark);
     EXPECT_EQ(pixel(window(), inSidebar), QColor(237, 235, 243));
     EXPECT_EQ(pixel(window(), inTopBar), tolm::ui::TolmTheme::light().ground);
@@ -219,13 +221,13 @@ TEST_F(ShellJourney, AppearanceSwitchRepaintsTheWindowInTheLightPalette) {
 
     // "system" follows the desktop, and follows it when it changes.
     m_app->systemScheme().setOverride(tolm::ui::TolmTheme::Scheme::dark);
-    model().setAppearance(AppModel::Appearance::system);
+    model().settings().setAppearance(AppSettings::Appearance::system);
     EXPECT_TRUE(tolm::ui::themeOf(&root()).isDark);
     m_app->systemScheme().setOverride(tolm::ui::TolmTheme::Scheme::light);
     EXPECT_FALSE(tolm::ui::themeOf(&root()).isDark);
     EXPECT_EQ(pixel(window(), inSidebar), QColor(237, 235, 243));
     // A forced appearance ignores the desktop.
-    model().setAppearance(AppModel::Appearance::dark);
+    model().settings().setAppearance(AppSettings::Appearance::dark);
     EXPECT_TRUE(tolm::ui::themeOf(&root()).isDark);
     m_app->systemScheme().setOverride(std::nullopt);
 }
@@ -256,7 +258,7 @@ TEST_F(ShellJourney, SecondaryWindowsWearTheMainWindowsPaletteAndFollowIt) {
     using Scheme = tolm::ui::TolmTheme::Scheme;
     // The desktop is light; the main window is dark by its own setting.
     m_app->systemScheme().setOverride(Scheme::light);
-    model().setAppearance(AppModel::Appearance::dark);
+    model().settings().setAppearance(AppSettings::Appearance::dark);
     window().resize(1180, 760);
     press(Qt::Key_F1, Qt::NoModifier);
     press(Qt::Key_Comma);
@@ -286,12 +288,12 @@ TEST_F(ShellJourney, SecondaryWindowsWearTheMainWindowsPaletteAndFollowIt) {
     expectPalette(true, "dark main window");
     EXPECT_FALSE(saveSideBySide({&window(), windows[0], windows[1], windows[2]}, "windows-beside-dark").isEmpty());
 
-    model().setAppearance(AppModel::Appearance::light);
+    model().settings().setAppearance(AppSettings::Appearance::light);
     expectPalette(false, "light main window");
     EXPECT_FALSE(saveSideBySide({&window(), windows[0], windows[1], windows[2]}, "windows-beside-light").isEmpty());
 
     // Following the desktop, they follow it with the main window.
-    model().setAppearance(AppModel::Appearance::system);
+    model().settings().setAppearance(AppSettings::Appearance::system);
     expectPalette(false, "system, light desktop");
     m_app->systemScheme().setOverride(Scheme::dark);
     expectPalette(true, "system, dark desktop");
@@ -384,11 +386,11 @@ TEST_F(ShellJourney, TheKeyboardChoosesASidebarEntry) {
     // For people to look at: the ring on an entry and on the selected one.
     window().resize(1180, 760);
     model().setSelection(Screen::survey);
-    for (const auto appearance : {AppModel::Appearance::dark, AppModel::Appearance::light}) {
-        model().setAppearance(appearance);
+    for (const auto appearance : {AppSettings::Appearance::dark, AppSettings::Appearance::light}) {
+        model().settings().setAppearance(appearance);
         sidebar().item(Screen::privacy)->setFocus(Qt::TabFocusReason);
         const QString name =
-            appearance == AppModel::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+            appearance == AppSettings::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         ASSERT_FALSE(tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-") + name).isEmpty());
         sidebar().item(Screen::survey)->setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(
@@ -442,11 +444,11 @@ TEST(ShellWindows, WithoutATrayClosingTheLastWindowQuits) {
 // Saves the main window in both palettes under the build folder, to be looked at.
 TEST_F(ShellJourney, ScreenshotsInBothPalettes) {
     window().resize(1180, 760);
-    model().setAppearance(AppModel::Appearance::dark);
+    model().settings().setAppearance(AppSettings::Appearance::dark);
     QTest::mouseMove(sidebar().item(Screen::clutter));
     QApplication::processEvents();
     ASSERT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("main-window-dark")).isEmpty());
-    model().setAppearance(AppModel::Appearance::light);
+    model().settings().setAppearance(AppSettings::Appearance::light);
     ASSERT_FALSE(tolm::test::saveScreenshot(&window(), QStringLiteral("main-window-light")).isEmpty());
     press(Qt::Key_8);
     QTRY_COMPARE(sidebar().width(), Sidebar::kCollapsedWidth);

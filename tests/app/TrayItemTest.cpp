@@ -17,6 +17,7 @@
 #include "app/RootView.h"
 #include "app/TolmApp.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 
 using tolm::app::TrayItem;
 
@@ -97,8 +98,9 @@ TEST(TrayItem, TheIconStandsOutOnLightAndDarkPanels) {
 TEST(TrayItem, TheMenuWearsTheMainWindowsPalette) {
     tolm::app::TolmApp app(tolm::app::TolmApp::Options{true});
     ASSERT_NE(app.tray(), nullptr);
-    for (const auto appearance : {tolm::model::AppModel::Appearance::dark, tolm::model::AppModel::Appearance::light}) {
-        app.model().setAppearance(appearance);
+    for (const auto appearance :
+         {tolm::model::AppSettings::Appearance::dark, tolm::model::AppSettings::Appearance::light}) {
+        app.model().settings().setAppearance(appearance);
         const QColor ground = app.mainWindow().rootView()->theme().ground;
         EXPECT_EQ(app.tray()->menu().palette().color(QPalette::Window), ground) << int(appearance);
     }

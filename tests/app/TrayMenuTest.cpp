@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "support/TempTree.h"
 
@@ -101,7 +102,7 @@ TEST_F(TrayMenuTest, RunSurveyShowsTheSurveyScreenStartsAndBringsTolmForward) {
     tolm::test::TempTree tree;
     tree.file("x/file.bin", 4096);
     auto app = makeModel(kVolume);
-    app->setScanRoots({tree.path()});
+    app->settings().setScanRoots({tree.path()});
     app->setSelection(Screen::clutter);
     int broughtForward = 0;
     bool scanningWhenBrought = false;

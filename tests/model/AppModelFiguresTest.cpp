@@ -11,6 +11,11 @@
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/HistoryFile.h"
+#include "model/ResultFigures.h"
+#include "model/SurveyFolders.h"
+#include "model/TrashFigures.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -31,24 +36,24 @@ TEST_F(AppModelFigures, ProgressTextGroupsTheCountAndWritesZeroBytesAsANumber) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppModel model(inertBackend());
     model.setItemsScanned(3'456'789);
-    EXPECT_EQ(model.progressText().toStdString(), "3,456,789 items \u00B7 0 bytes");
+    EXPECT_EQ(tolm::model::progressText(model).toStdString(), "3,456,789 items \u00B7 0 bytes");
     model.setBytesScanned(1'500'000'000);
-    EXPECT_EQ(model.progressText().toStdString(), "3,456,789 items \u00B7 1.5 GB");
+    EXPECT_EQ(tolm::model::progressText(model).toStdString(), "3,456,789 items \u00B7 1.5 GB");
     QLocale::setDefault(saved);
 }
 
 TEST_F(AppModelFigures, ReclaimTotals) {
     AppModel model(inertBackend());
-    EXPECT_EQ(model.reclaimableTotal(), 0);
-    EXPECT_EQ(model.safeReclaimableBytes(), 0);
+    EXPECT_EQ(tolm::model::reclaimableTotal(model), 0);
+    EXPECT_EQ(tolm::model::safeReclaimableBytes(model), 0);
     model.setReclaimables(
         {item("/a", 100, "node_modules", Safety::regenerates), item("/b", 30, "python_pycache", Safety::safe),
          item("/c", 200, "node_modules", Safety::regenerates), item("/d", 5, "python_pycache", Safety::safe),
          item("/e", 1000, "no_such_category", Safety::safe)});
-    EXPECT_EQ(model.reclaimableTotal(), 1335);
-    EXPECT_EQ(model.safeReclaimableBytes(), 1035);
-    ASSERT_EQ(model.safeReclaimables().size(), 3u);
-    EXPECT_EQ(model.safeReclaimables()[0].path, "/b");
+    EXPECT_EQ(tolm::model::reclaimableTotal(model), 1335);
+    EXPECT_EQ(tolm::model::safeReclaimableBytes(model), 1035);
+    ASSERT_EQ(tolm::model::safeReclaimables(model).size(), 3u);
+    EXPECT_EQ(tolm::model::safeReclaimables(model)[0].path, "/b");
 }
 
 TEST_F(AppModelFigures, FreeSpaceReadsTheVolumeAfreshWithoutStoringIt) {
@@ -72,20 +77,20 @@ TEST_F(AppModelFigures, FreeSpaceReadsTheVolumeAfreshWithoutStoringIt) {
 
 TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     AppModel model(inertBackend());
-    EXPECT_TRUE(model.topLevelFolders().empty());
+    EXPECT_TRUE(tolm::model::topLevelFolders(model).empty());
     auto root = makeRoot();
     auto home = addNode(root, "/home/u", 0);
     auto small = addNode(home, "small", 10);
     auto big = addNode(home, "big", 50);
     auto tie = addNode(home, "tie", 10);
     model.setRoot(root);
-    auto folders = model.topLevelFolders();
+    auto folders = tolm::model::topLevelFolders(model);
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders[0], big);
     EXPECT_EQ(folders[1], small);  // equal sizes keep the tree's order
     EXPECT_EQ(folders[2], tie);
     auto second = addNode(root, "/srv", 1);
-    folders = model.topLevelFolders();
+    folders = tolm::model::topLevelFolders(model);
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[0], second);  // home's size is 0 in this hand-made tree
     EXPECT_EQ(folders[1], home);
@@ -94,13 +99,13 @@ TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     insights.typeTotals[engine::FileType::video] = {100, 1};
     insights.typeTotals[engine::FileType::document] = {300, 4};
     model.setInsights(insights);
-    const auto types = model.typeBreakdown();
+    const auto types = tolm::model::typeBreakdown(model);
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].first, engine::FileType::document);
     EXPECT_EQ(types[1].second.bytes, 100);
 }
 
-TEST_F(AppModelFigures, RemoveNodeShrinksAncestorsAndPrunesLists) {
+TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     AppModel model(inertBackend());
     auto root = makeRoot();
     root->size = 5000;
@@ -122,7 +127,7 @@ TEST_F(AppModelFigures, RemoveNodeShrinksAncestorsAndPrunesLists) {
     QSignalSpy rootSpy(&model, &AppModel::rootChanged);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
-    model.removeNode(b);
+    ASSERT_TRUE(model.trash({b->path()}).front().moved());
 
     EXPECT_EQ(a->size, 700);
     EXPECT_EQ(scanRoot->size, 700);
@@ -142,50 +147,55 @@ TEST_F(AppModelFigures, RemoveNodeShrinksAncestorsAndPrunesLists) {
     EXPECT_EQ(itemsSpy.count(), 1);
     EXPECT_EQ(insightsSpy.count(), 1);
 
-    // Nothing matched: the lists still announce the in-place change.
-    model.removeNode(bc);
+    // Nothing listed inside: the lists still announce the in-place change.
+    model.trash({bc->path()});
     EXPECT_EQ(itemsSpy.count(), 2);
     EXPECT_EQ(insightsSpy.count(), 2);
     (void)deep;
 }
 
-TEST_F(AppModelFigures, RemoveNodeTable) {
+TEST_F(AppModelFigures, RemovingTable) {
     AppModel model(inertBackend());
     struct Case {
         const char* name;
-        bool removeScanRoot;
-        bool removeRoot;
+        const char* path;
         size_t rootChildrenAfter;
         qint64 rootSizeAfter;
+        bool itemsLeft;
     };
     const Case cases[] = {
-        {"scan root leaves the nameless root", true, false, 1, 400},
-        {"the root itself changes nothing", false, true, 2, 1000},
+        {"a scan root is refused and stays", "/one", 2, 1000, true},
+        {"a folder inside a scan root leaves it", "/one/sub", 2, 900, false},
     };
     for (const Case& c : cases) {
         auto root = makeRoot();
         root->size = 1000;
         auto first = addNode(root, "/one", 600);
+        addNode(first, "sub", 100);
         addNode(root, "/two", 400);
         model.setRoot(root);
-        model.setReclaimables({item("/one/x", 1, "python_pycache", Safety::safe)});
+        model.setReclaimables({item("/one/sub/x", 1, "python_pycache", Safety::safe)});
         QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
-        model.removeNode(c.removeRoot ? root : first);
+        model.trash({c.path});
         EXPECT_EQ(root->children.size(), c.rootChildrenAfter) << c.name;
         EXPECT_EQ(root->size, c.rootSizeAfter) << c.name;
-        EXPECT_EQ(model.reclaimables().empty(), c.removeScanRoot) << c.name;
-        EXPECT_EQ(itemsSpy.count(), c.removeRoot ? 0 : 1) << c.name;
+        EXPECT_EQ(!model.reclaimables().empty(), c.itemsLeft) << c.name;
+        EXPECT_EQ(itemsSpy.count(), c.itemsLeft ? 0 : 1) << c.name;
     }
 }
 
-TEST_F(AppModelFigures, RemoveNodeOfTheFilesystemRootPrunesEverythingBelowIt) {
+TEST_F(AppModelFigures, RemovingBelowTheFilesystemRootPrunesOnlyWhatIsInside) {
     AppModel model(inertBackend());
     auto root = makeRoot();
     auto slash = addNode(root, "/", 10);
+    addNode(slash, "x", 5);
     model.setRoot(root);
-    model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates)});
-    model.removeNode(slash);
-    EXPECT_TRUE(model.reclaimables().empty());
+    model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates),
+                           item("/xy/node_modules", 1, "node_modules", Safety::regenerates)});
+    model.trash({"/x"});
+    ASSERT_EQ(model.reclaimables().size(), 1u);
+    EXPECT_EQ(model.reclaimables()[0].path, "/xy/node_modules");
+    EXPECT_TRUE(slash->children.empty());
 }
 
 TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
@@ -216,7 +226,7 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     (void)keep;
 }
 
-TEST_F(AppModelFigures, RecordSurveyBuildsTheRecordFromTheModel) {
+TEST_F(AppModelFigures, TheSurveysRecordIsBuiltFromTheModel) {
     AppModel model(inertBackend());
     auto root = makeRoot();
     auto scanRoot = addNode(root, "/data", 60'000'000);
@@ -240,7 +250,9 @@ TEST_F(AppModelFigures, RecordSurveyBuildsTheRecordFromTheModel) {
     for (const auto& c : cases) {
         model.setVolume(c.volume);
         QSignalSpy history(&model, &AppModel::historyChanged);
-        model.recordSurvey(60'000'000, root);
+        // What a survey's end does, off the main thread for the folder table.
+        model.setHistory(appendHistory(tolm::model::surveyRecord(
+            model, 60'000'000, folderSizes(*root, kHistoryFolderMinSize, kHistoryFolderCount), scanRootsOf(*root))));
         EXPECT_EQ(history.count(), 1);
         ASSERT_EQ(model.history().size(), ++count);
         const SurveyRecord& r = model.history().back();
@@ -321,15 +333,15 @@ TEST_F(AppModelFigures, SyncTrashTakesTheFigureFromTheTreeOrMeasures) {
     for (const Case& c : cases) {
         AppModel model(backend);
         measured = 0;
-        model.syncTrash(c.tree());
+        model.trashFigures()->takeFromTree(c.tree());
         if (c.measures) {
-            EXPECT_TRUE(model.trashLoading()) << c.name;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading(); }, 10'000)) << c.name;
+            EXPECT_TRUE(model.trashFigures()->loading()) << c.name;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->loading(); }, 10'000)) << c.name;
         }
         EXPECT_EQ(measured.load(), c.measures ? 1 : 0) << c.name;
-        EXPECT_EQ(model.trashBytes(), c.bytes) << c.name;
-        EXPECT_TRUE(model.trashAccessible()) << c.name;
-        EXPECT_FALSE(model.trashLoading()) << c.name;
+        EXPECT_EQ(model.trashFigures()->bytes(), c.bytes) << c.name;
+        EXPECT_TRUE(model.trashFigures()->accessible()) << c.name;
+        EXPECT_FALSE(model.trashFigures()->loading()) << c.name;
     }
 }
 
@@ -348,18 +360,18 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
         return services::TrashMeasure{200, false};
     };
     AppModel model(backend);
-    model.refreshTrash();
-    EXPECT_TRUE(model.trashLoading());
+    model.trashFigures()->refresh();
+    EXPECT_TRUE(model.trashFigures()->loading());
     firstEntered.get_future().wait();
-    model.refreshTrash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashBytes() == 200; }, 10'000));
-    EXPECT_FALSE(model.trashLoading());
+    model.trashFigures()->refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashFigures()->bytes() == 200; }, 10'000));
+    EXPECT_FALSE(model.trashFigures()->loading());
     releaseFirst.set_value();
     // The older result comes back now and must not win.
     QTest::qWait(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 10'000));
     QTest::qWait(50);
-    EXPECT_EQ(model.trashBytes(), 200);
+    EXPECT_EQ(model.trashFigures()->bytes(), 200);
 }
 
 TEST_F(AppModelFigures, RefreshTrashStates) {
@@ -369,18 +381,18 @@ TEST_F(AppModelFigures, RefreshTrashStates) {
         return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false};
     };
     AppModel model(backend);
-    model.refreshTrash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashBytes() == 500; }, 10'000));
-    QSignalSpy loading(&model, &AppModel::trashLoadingChanged);
+    model.trashFigures()->refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashFigures()->bytes() == 500; }, 10'000));
+    QSignalSpy loading(model.trashFigures(), &TrashFigures::loadingChanged);
     fail = true;
-    model.refreshTrash();  // a figure is known: no loading state
-    EXPECT_FALSE(model.trashLoading());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashAccessible(); }, 10'000));
-    EXPECT_EQ(model.trashBytes(), 500);  // the last figure stays
+    model.trashFigures()->refresh();  // a figure is known: no loading state
+    EXPECT_FALSE(model.trashFigures()->loading());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->accessible(); }, 10'000));
+    EXPECT_EQ(model.trashFigures()->bytes(), 500);  // the last figure stays
     EXPECT_EQ(loading.count(), 0);
     fail = false;
-    model.refreshTrash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashAccessible(); }, 10'000));
+    model.trashFigures()->refresh();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model.trashFigures()->accessible(); }, 10'000));
 }
 
 TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
@@ -400,17 +412,17 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
         return std::optional<services::VolumeInfo>(services::VolumeInfo{10, 5, 5});
     };
     AppModel model(backend);
-    model.setScanRoots({});
-    model.setTrashBytes(900);
-    QSignalSpy emptying(&model, &AppModel::emptyingTrashChanged);
-    model.emptyTrash();
-    model.emptyTrash();
-    EXPECT_TRUE(model.emptyingTrash());
+    model.settings().setScanRoots({});
+    model.trashFigures()->setBytes(900);
+    QSignalSpy emptying(model.trashFigures(), &TrashFigures::emptyingChanged);
+    model.trashFigures()->empty();
+    model.trashFigures()->empty();
+    EXPECT_TRUE(model.trashFigures()->emptying());
     release.set_value();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.emptyingTrash(); }, 10'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->emptying(); }, 10'000));
     EXPECT_EQ(empties.load(), 1);
     EXPECT_EQ(emptying.count(), 2);
-    EXPECT_EQ(model.trashBytes(), 0);
+    EXPECT_EQ(model.trashFigures()->bytes(), 0);
     ASSERT_EQ(volumeReads.size(), 1u);
     EXPECT_EQ(volumeReads[0], model.home());
     ASSERT_TRUE(model.volume().has_value());

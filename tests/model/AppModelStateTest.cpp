@@ -8,7 +8,15 @@
 
 #include "ModelTestSupport.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/AppsModel.h"
+#include "model/DuplicatesModel.h"
 #include "model/HistoryFile.h"
+#include "model/MaintenanceModel.h"
+#include "model/ModuleModels.h"
+#include "model/PrivacyModel.h"
+#include "model/TrashFigures.h"
+#include "model/TuneModel.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -22,8 +30,8 @@ class AppModelState : public FreshDataHome {};
 
 TEST_F(AppModelState, StartsFromItsDefaults) {
     AppModel model(inertBackend());
-    EXPECT_EQ(model.appearance(), AppModel::Appearance::dark);
-    EXPECT_EQ(model.audience(), AppModel::Audience::normal);
+    EXPECT_EQ(model.settings().appearance(), AppSettings::Appearance::dark);
+    EXPECT_EQ(model.settings().audience(), AppSettings::Audience::normal);
     EXPECT_EQ(model.selection(), Screen::survey);
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
     EXPECT_EQ(model.itemsScanned(), 0);
@@ -37,40 +45,45 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_TRUE(model.insights().typeTotals.empty());
     EXPECT_TRUE(model.insights().diskImages.empty());
     EXPECT_FALSE(model.volume().has_value());
-    EXPECT_EQ(model.trashBytes(), 0);
-    EXPECT_TRUE(model.trashAccessible());
-    EXPECT_FALSE(model.trashLoading());
-    EXPECT_FALSE(model.emptyingTrash());
+    EXPECT_EQ(model.trashFigures()->bytes(), 0);
+    EXPECT_TRUE(model.trashFigures()->accessible());
+    EXPECT_FALSE(model.trashFigures()->loading());
+    EXPECT_FALSE(model.trashFigures()->emptying());
+    EXPECT_TRUE(model.trashFigures()->accessible());
+    EXPECT_FALSE(model.trashFigures()->loading());
+    EXPECT_FALSE(model.trashFigures()->emptying());
     EXPECT_TRUE(model.history().empty());
     EXPECT_EQ(model.home(), tolm::test::tempHome());
-    EXPECT_EQ(model.scanRoots(), std::vector<std::string>{tolm::test::tempHome()});
-    EXPECT_EQ(model.ageFilterDays(), 14);
-    EXPECT_FALSE(model.hardDeleteEnabled());
+    EXPECT_EQ(model.settings().scanRoots(), std::vector<std::string>{tolm::test::tempHome()});
+    EXPECT_EQ(model.settings().ageFilterDays(), 14);
+    EXPECT_FALSE(model.settings().hardDeleteEnabled());
     EXPECT_FALSE(model.scanTask().has_value());
     EXPECT_FALSE(model.device().computerName.empty());
 
-    ASSERT_NE(model.privacy(), nullptr);
-    EXPECT_TRUE(model.privacy()->traces().empty());
-    EXPECT_TRUE(model.privacy()->selected().isEmpty());
-    EXPECT_FALSE(model.privacy()->loading());
-    EXPECT_FALSE(model.privacy()->hasScanned());
-    ASSERT_NE(model.apps(), nullptr);
-    EXPECT_EQ(model.apps()->sort(), AppsModel::Sort::footprint);
-    EXPECT_TRUE(model.apps()->apps().empty());
-    EXPECT_FALSE(model.apps()->loading());
-    EXPECT_FALSE(model.apps()->hasScanned());
-    ASSERT_NE(model.duplicates(), nullptr);
-    EXPECT_TRUE(model.duplicates()->groups().empty());
-    EXPECT_FALSE(model.duplicates()->loading());
-    EXPECT_FALSE(model.duplicates()->hasScanned());
-    ASSERT_NE(model.tune(), nullptr);
-    EXPECT_GT(model.tune()->memory().total, 0);
-    EXPECT_TRUE(model.tune()->agents().empty());
-    EXPECT_TRUE(model.tune()->selected().isEmpty());
-    EXPECT_TRUE(model.tune()->search().isEmpty());
-    EXPECT_FALSE(model.tune()->busy());
-    EXPECT_FALSE(model.tune()->lastOutput().has_value());
-    EXPECT_FALSE(model.tune()->hasScanned());
+    ASSERT_NE(model.modules().privacy(), nullptr);
+    EXPECT_EQ(model.modules().privacy(), model.modules().privacy()) << "made once, then kept";
+    EXPECT_TRUE(model.modules().privacy()->traces().empty());
+    EXPECT_TRUE(model.modules().privacy()->selected().isEmpty());
+    EXPECT_FALSE(model.modules().privacy()->loading());
+    EXPECT_FALSE(model.modules().privacy()->hasScanned());
+    ASSERT_NE(model.modules().apps(), nullptr);
+    EXPECT_EQ(model.modules().apps()->sort(), AppsModel::Sort::footprint);
+    EXPECT_TRUE(model.modules().apps()->apps().empty());
+    EXPECT_FALSE(model.modules().apps()->loading());
+    EXPECT_FALSE(model.modules().apps()->hasScanned());
+    ASSERT_NE(model.modules().duplicates(), nullptr);
+    EXPECT_TRUE(model.modules().duplicates()->groups().empty());
+    EXPECT_FALSE(model.modules().duplicates()->loading());
+    EXPECT_FALSE(model.modules().duplicates()->hasScanned());
+    ASSERT_NE(model.modules().tune(), nullptr);
+    EXPECT_GT(model.modules().tune()->memory().total, 0);
+    EXPECT_TRUE(model.modules().tune()->agents().empty());
+    EXPECT_TRUE(model.modules().tune()->selected().isEmpty());
+    EXPECT_TRUE(model.modules().tune()->search().isEmpty());
+    EXPECT_EQ(&model.modules().tune()->maintenance(), model.modules().maintenance()) << "one for every screen";
+    EXPECT_FALSE(model.modules().maintenance()->busy());
+    EXPECT_FALSE(model.modules().tune()->lastOutput().has_value());
+    EXPECT_FALSE(model.modules().tune()->hasScanned());
 }
 
 TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {
@@ -99,14 +112,14 @@ TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {
 }
 
 TEST(AppModelRawValues, MatchExactly) {
-    EXPECT_EQ(appearanceFromRawValue("dark"), AppModel::Appearance::dark);
-    EXPECT_EQ(appearanceFromRawValue("system"), AppModel::Appearance::system);
+    EXPECT_EQ(appearanceFromRawValue("dark"), AppSettings::Appearance::dark);
+    EXPECT_EQ(appearanceFromRawValue("system"), AppSettings::Appearance::system);
     EXPECT_FALSE(appearanceFromRawValue("Dark").has_value());
-    EXPECT_EQ(audienceFromRawValue("Developer"), AppModel::Audience::developer);
-    EXPECT_EQ(audienceFromRawValue("Normal"), AppModel::Audience::normal);
+    EXPECT_EQ(audienceFromRawValue("Developer"), AppSettings::Audience::developer);
+    EXPECT_EQ(audienceFromRawValue("Normal"), AppSettings::Audience::normal);
     EXPECT_FALSE(audienceFromRawValue("developer").has_value());
-    EXPECT_EQ(rawValue(AppModel::Audience::developer), "Developer");
-    EXPECT_EQ(rawValue(AppModel::Appearance::light), "light");
+    EXPECT_EQ(rawValue(AppSettings::Audience::developer), "Developer");
+    EXPECT_EQ(rawValue(AppSettings::Appearance::light), "light");
     EXPECT_EQ(appsSortFromRawValue("App size"), AppsModel::Sort::bundle);
     EXPECT_FALSE(appsSortFromRawValue("app size").has_value());
 }
@@ -128,14 +141,6 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
         int notices;
     };
     const Case cases[] = {
-        {"appearance same", [&] {}, [&] { model.setAppearance(AppModel::Appearance::dark); },
-         &AppModel::appearanceChanged, 0},
-        {"appearance other", [&] {}, [&] { model.setAppearance(AppModel::Appearance::light); },
-         &AppModel::appearanceChanged, 1},
-        {"audience same", [&] {}, [&] { model.setAudience(AppModel::Audience::normal); }, &AppModel::audienceChanged,
-         0},
-        {"audience other", [&] {}, [&] { model.setAudience(AppModel::Audience::developer); },
-         &AppModel::audienceChanged, 1},
         {"selection same", [&] {}, [&] { model.setSelection(Screen::survey); }, &AppModel::selectionChanged, 0},
         {"selection other", [&] {}, [&] { model.setSelection(Screen::lens); }, &AppModel::selectionChanged, 1},
         {"phase same", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::idle); }, &AppModel::scanPhaseChanged, 0},
@@ -189,33 +194,6 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
          &AppModel::volumeChanged, 1},
         {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); },
          &AppModel::volumeChanged, 1},
-        {"trash bytes same", [&] {}, [&] { model.setTrashBytes(0); }, &AppModel::trashBytesChanged, 0},
-        {"trash accessible same", [&] {}, [&] { model.setTrashAccessible(true); }, &AppModel::trashAccessibleChanged,
-         0},
-        {"trash accessible other", [&] {}, [&] { model.setTrashAccessible(false); }, &AppModel::trashAccessibleChanged,
-         1},
-        {"trash loading same", [&] {}, [&] { model.setTrashLoading(false); }, &AppModel::trashLoadingChanged, 0},
-        {"emptying same", [&] {}, [&] { model.setEmptyingTrash(false); }, &AppModel::emptyingTrashChanged, 0},
-        {"scan roots equal",
-         [&] {
-             model.setScanRoots({"/a", "/b"});
-         },
-         [&] {
-             model.setScanRoots({"/a", "/b"});
-         },
-         &AppModel::scanRootsChanged, 0},
-        {"scan roots reordered",
-         [&] {
-             model.setScanRoots({"/a", "/b"});
-         },
-         [&] {
-             model.setScanRoots({"/b", "/a"});
-         },
-         &AppModel::scanRootsChanged, 1},
-        {"age filter same", [&] {}, [&] { model.setAgeFilterDays(14); }, &AppModel::ageFilterDaysChanged, 0},
-        {"age filter other", [&] {}, [&] { model.setAgeFilterDays(30); }, &AppModel::ageFilterDaysChanged, 1},
-        {"hard delete same", [&] {}, [&] { model.setHardDeleteEnabled(false); }, &AppModel::hardDeleteEnabledChanged,
-         0},
         {"scan task none over none", [&] { model.setScanTask(std::nullopt); }, [&] { model.setScanTask(std::nullopt); },
          &AppModel::scanTaskChanged, 0},
         {"scan task same run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(7); }, &AppModel::scanTaskChanged,
@@ -237,24 +215,24 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
 
 TEST_F(AppModelState, ModuleModelsNotifyByTheirOwnRules) {
     AppModel model(inertBackend());
-    QSignalSpy traces(model.privacy(), &PrivacyModel::tracesChanged);
-    QSignalSpy selected(model.privacy(), &PrivacyModel::selectedChanged);
-    model.privacy()->setTraces({});
-    model.privacy()->setSelected({});
-    model.privacy()->setSelected({"SafariCaches"});
-    model.privacy()->setSelected({"SafariCaches"});
+    QSignalSpy traces(model.modules().privacy(), &PrivacyModel::tracesChanged);
+    QSignalSpy selected(model.modules().privacy(), &PrivacyModel::selectedChanged);
+    model.modules().privacy()->setTraces({});
+    model.modules().privacy()->setSelected({});
+    model.modules().privacy()->setSelected({"SafariCaches"});
+    model.modules().privacy()->setSelected({"SafariCaches"});
     EXPECT_EQ(traces.count(), 1);
     EXPECT_EQ(selected.count(), 1);
-    QSignalSpy search(model.tune(), &TuneModel::searchChanged);
-    QSignalSpy memory(model.tune(), &TuneModel::memoryChanged);
-    model.tune()->setSearch("");
-    model.tune()->setSearch("x");
-    model.tune()->setMemory(model.tune()->memory());
+    QSignalSpy search(model.modules().tune(), &TuneModel::searchChanged);
+    QSignalSpy memory(model.modules().tune(), &TuneModel::memoryChanged);
+    model.modules().tune()->setSearch("");
+    model.modules().tune()->setSearch("x");
+    model.modules().tune()->setMemory(model.modules().tune()->memory());
     EXPECT_EQ(search.count(), 1);
     EXPECT_EQ(memory.count(), 1);
-    QSignalSpy sort(model.apps(), &AppsModel::sortChanged);
-    model.apps()->setSort(AppsModel::Sort::footprint);
-    model.apps()->setSort(AppsModel::Sort::bundle);
+    QSignalSpy sort(model.modules().apps(), &AppsModel::sortChanged);
+    model.modules().apps()->setSort(AppsModel::Sort::footprint);
+    model.modules().apps()->setSort(AppsModel::Sort::bundle);
     EXPECT_EQ(sort.count(), 1);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Cleaner.h"
+#include "model/AppSettings.h"
 #include "model/DevCleanupModel.h"
 #include "model/ModelTestSupport.h"
 #include "support/TempHome.h"
@@ -603,7 +604,7 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     appBackend.takeSnapshot = [] { return tolm::engine::ProcessSnapshot(); };
     appBackend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(); };
     AppModel app(appBackend);
-    app.setScanRoots({home + "/work-link"});
+    app.settings().setScanRoots({home + "/work-link"});
     const auto backend =
         DevCleanupModel::Backend::system([&app](bool hardDelete) { return app.prepareCleanup(hardDelete); }, nullptr,
                                          [] { return tolm::engine::ProcessSnapshot(); });

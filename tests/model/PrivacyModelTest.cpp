@@ -15,6 +15,7 @@
 #include "engine/ItemSize.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
 
 using namespace tolm;
@@ -348,7 +349,7 @@ TEST_F(PrivacyModelTest, TheApplicationModelsInstanceClearsIntoTheTrash) {
     std::ofstream(home + "/.cache/chromium/Default/data_0") << std::string(20'000, 'c');
     std::ofstream(home + "/.local/share/recently-used.xbel") << "<xbel/>";
     AppModel app;
-    PrivacyModel& privacy = *app.privacy();
+    PrivacyModel& privacy = *app.modules().privacy();
     privacy.scanIfNeeded();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
     ASSERT_EQ(ids(privacy), (std::vector<QString>{"ChromiumCaches", "SystemRecent items"}));

@@ -14,6 +14,10 @@
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/AppsModel.h"
+#include "model/ModuleModels.h"
+#include "model/QuickCleanup.h"
 #include "model/Removal.h"
 #include "support/TempHome.h"
 
@@ -119,7 +123,7 @@ TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
     FakeMover mover;
     mover.failing = {"/data/stuck"};
     AppModel model(mover.backend());
-    model.setScanRoots({"/data"});
+    model.settings().setScanRoots({"/data"});
     const auto outcomes = model.trash({"/data/old", "/data", "/data/stuck", "/"});
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0].path, "/data/old");
@@ -139,7 +143,7 @@ TEST_F(Removal, AScanRootOfTheTreeIsRefusedEvenWhenTheSettingsChanged) {
     auto root = makeRoot();
     addNode(root, "/old-root", 10);
     model.setRoot(root);
-    model.setScanRoots({"/new-root"});
+    model.settings().setScanRoots({"/new-root"});
     EXPECT_TRUE(model.removalRefusal("/old-root"));
     EXPECT_TRUE(model.removalRefusal("/new-root"));
     EXPECT_FALSE(model.removalRefusal("/old-root/x"));
@@ -156,7 +160,7 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     addNode(gone, "inner", 10);
     auto stuck = addNode(data, "stuck", 30);
     model.setRoot(root);
-    model.setScanRoots({"/data"});
+    model.settings().setScanRoots({"/data"});
     model.setReclaimables({item("/data/gone/inner", 10, "node_modules", engine::ReclaimSafety::regenerates),
                            item("/data/stuck", 30, "node_modules", engine::ReclaimSafety::regenerates)});
     engine::ScanInsights insights;
@@ -199,13 +203,14 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     addNode(data, "a", 10);
     addNode(data, "b", 10);
     model.setRoot(root);
-    model.setScanRoots({"/data"});
+    model.settings().setScanRoots({"/data"});
     QObject receiver;
     std::optional<std::vector<RemovalOutcome>> delivered;
-    model.trashInBackground({"/data/a", "/data/b", "/data"}, &receiver, [&](std::vector<RemovalOutcome> outcomes) {
-        EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
-        delivered = std::move(outcomes);
-    });
+    model.removeInBackground({"/data/a", "/data/b", "/data"}, RemovalMode::trash, &receiver,
+                             [&](std::vector<RemovalOutcome> outcomes) {
+                                 EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
+                                 delivered = std::move(outcomes);
+                             });
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.has_value(); }, 10000));
     ASSERT_EQ(delivered->size(), 3u);
     EXPECT_EQ((*delivered)[0].result, Result::moved);
@@ -223,7 +228,8 @@ TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
     model.setRoot(root);
     bool called = false;
     auto receiver = std::make_unique<QObject>();
-    model.trashInBackground({"/data/a"}, receiver.get(), [&](std::vector<RemovalOutcome>) { called = true; });
+    model.removeInBackground({"/data/a"}, RemovalMode::trash, receiver.get(),
+                             [&](std::vector<RemovalOutcome>) { called = true; });
     receiver.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return data->children.empty(); }, 10000));
     EXPECT_FALSE(called);
@@ -239,18 +245,18 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     AppModel app(mover.backend());
     const std::string root = dataHome() + "/Editor.AppImage";
     const std::string other = dataHome() + "/Viewer.AppImage";
-    app.setScanRoots({dataHome() + "/elsewhere", root});
-    ASSERT_NE(app.apps(), nullptr);
+    app.settings().setScanRoots({dataHome() + "/elsewhere", root});
+    ASSERT_NE(app.modules().apps(), nullptr);
 
-    EXPECT_FALSE(app.apps()->uninstall(root, {}));
+    EXPECT_FALSE(app.modules().apps()->uninstall(root, {}));
     EXPECT_TRUE(mover.asked.empty());
-    EXPECT_EQ(app.apps()->message(), "A folder the survey starts from is never moved to the Trash.");
+    EXPECT_EQ(app.modules().apps()->message(), "A folder the survey starts from is never moved to the Trash.");
 
     mover.failing = {dataHome() + "/viewer-data"};
-    EXPECT_TRUE(app.apps()->uninstall(other, {{dataHome() + "/viewer-data", 1}, {root, 1}}));
+    EXPECT_TRUE(app.modules().apps()->uninstall(other, {{dataHome() + "/viewer-data", 1}, {root, 1}}));
     EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
     EXPECT_EQ(
-        app.apps()->message(),
+        app.modules().apps()->message(),
         QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
                                dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
 }
@@ -293,7 +299,7 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
     AppModel app(backend);
-    app.setScanRoots({root});
+    app.settings().setScanRoots({root});
     const auto unchanged = [&] {
         return fs::exists(root + "/v6") && fs::exists(engine::homeTrashFolder() + "/files/__pycache__") &&
                fs::exists(dataHome() + "/elsewhere/node_modules");
@@ -317,9 +323,9 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     for (const std::string& path : targets) items.push_back(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe));
     app.setReclaimables(items);
     app.setScanPhase(AppModel::ScanPhase::finished);
-    std::optional<AppModel::QuickCleanOutcome> outcome;
+    std::optional<QuickCleanOutcome> outcome;
     QObject receiver;
-    app.quickClean(&receiver, [&](const AppModel::QuickCleanOutcome& o) { outcome = o; });
+    app.quickCleanup().run(&receiver, [&](const QuickCleanOutcome& o) { outcome = o; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
     EXPECT_EQ(outcome->cleaned, 0);
     EXPECT_EQ(outcome->failed, static_cast<int>(targets.size()));

@@ -14,7 +14,11 @@
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/HistoryFile.h"
+#include "model/QuickCleanup.h"
+#include "model/ResultFigures.h"
+#include "model/TrashFigures.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -98,7 +102,7 @@ TEST_F(SurveyRunTest, EndToEndThroughTheModel) {
     const fs::path base = makeTree("tree");
     const Counted expected = count(base);
     AppModel model;
-    model.setScanRoots({base.string()});
+    model.settings().setScanRoots({base.string()});
     std::vector<AppModel::ScanPhase> phases;
     QObject::connect(&model, &AppModel::scanPhaseChanged, &model, [&] { phases.push_back(model.scanPhase()); });
 
@@ -130,20 +134,20 @@ TEST_F(SurveyRunTest, EndToEndThroughTheModel) {
 
     ASSERT_EQ(model.history().size(), 1u);
     EXPECT_EQ(model.history()[0].totalScanned, expected.bytes);
-    EXPECT_EQ(model.history()[0].reclaimable, model.reclaimableTotal());
+    EXPECT_EQ(model.history()[0].reclaimable, tolm::model::reclaimableTotal(model));
     const auto stored = readHistory();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].totalScanned, expected.bytes);
 
     // The tree does not hold the Trash: it is measured.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading(); }, kWait));
-    EXPECT_TRUE(model.trashAccessible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->loading(); }, kWait));
+    EXPECT_TRUE(model.trashFigures()->accessible());
 }
 
 TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnesArrive) {
     const fs::path base = makeTree("tree");
     AppModel model;
-    model.setScanRoots({base.string()});
+    model.settings().setScanRoots({base.string()});
     model.startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
     const auto oldRoot = model.root();
@@ -169,7 +173,7 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     const Counted expected = count(second);
 
     AppModel model;
-    model.setScanRoots({first.string()});
+    model.settings().setScanRoots({first.string()});
     model.startScan();
     // Let the first survey post what it can while the main thread is busy,
     // so its updates are waiting in the queue when it is cancelled.
@@ -178,7 +182,7 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
     EXPECT_FALSE(model.scanTask().has_value());
 
-    model.setScanRoots({second.string()});
+    model.settings().setScanRoots({second.string()});
     bool foreign = false;
     QObject::connect(&model, &AppModel::insightsChanged, &model, [&] {
         for (const auto& file : model.insights().topFiles) foreign |= file.path.rfind(first.string(), 0) == 0;
@@ -219,7 +223,7 @@ TEST_F(SurveyRunTest, EmptyScanRootsSurveyNothingAndShowTheHome) {
         return std::optional<services::VolumeInfo>();
     };
     AppModel model(backend);
-    model.setScanRoots({});
+    model.settings().setScanRoots({});
     model.startScan();
     EXPECT_EQ(model.currentPath().toStdString(), model.home());
     ASSERT_EQ(volumeReads.size(), 1u);
@@ -235,10 +239,10 @@ TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
     { AppModel warmUp(inertBackend()); }
     const int before = threadCount();
     auto model = std::make_unique<AppModel>();
-    model->setScanRoots({"/usr", "/var", "/etc"});
+    model->settings().setScanRoots({"/usr", "/var", "/etc"});
     model->startScan();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    model->refreshTrash();
+    model->trashFigures()->refresh();
     model.reset();
     EXPECT_EQ(threadCount(), before);
     // Nothing of the destroyed model may run when the queue is served.
@@ -250,17 +254,17 @@ TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
 TEST_F(SurveyRunTest, QuickCleanMovesSafeItemsToTheTrashAndSurveysAgain) {
     const fs::path base = makeTree("tree");
     AppModel model;
-    model.setScanRoots({base.string()});
+    model.settings().setScanRoots({base.string()});
     model.startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
     const fs::path cache = base / "proj/src/__pycache__";
     ASSERT_TRUE(hasItem(model, cache, "python_pycache"));
 
-    QSignalSpy done(&model, &AppModel::quickCleanDone);
-    model.quickClean();
-    EXPECT_TRUE(model.quickCleaning());
+    QSignalSpy done(&model.quickCleanup(), &QuickCleanup::finished);
+    model.quickCleanup().run();
+    EXPECT_TRUE(model.quickCleanup().running());
     ASSERT_TRUE(done.wait(kWait));
-    EXPECT_FALSE(model.quickCleaning());
+    EXPECT_FALSE(model.quickCleanup().running());
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(fs::exists(base / "proj/node_modules"));  // "regenerates", not "safe"
     EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files/__pycache__"));
@@ -279,10 +283,10 @@ TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     {
         AppModel model(backend);
         model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
-        QSignalSpy done(&model, &AppModel::quickCleanDone);
+        QSignalSpy done(&model.quickCleanup(), &QuickCleanup::finished);
         QSignalSpy phase(&model, &AppModel::scanPhaseChanged);
-        model.quickClean();
-        EXPECT_FALSE(model.quickCleaning());
+        model.quickCleanup().run();
+        EXPECT_FALSE(model.quickCleanup().running());
         ASSERT_TRUE(serveQueuedCalls());
         EXPECT_EQ(done.count(), 0);
         EXPECT_EQ(phase.count(), 0);
@@ -326,14 +330,14 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     auto model = std::make_unique<AppModel>(backend);
     const fs::path empty = fs::path(dataHome()) / "empty";
     fs::create_directories(empty);
-    model->setScanRoots({empty.string()});
+    model->settings().setScanRoots({empty.string()});
     model->setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
                             item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
-    QSignalSpy done(model.get(), &AppModel::quickCleanDone);
-    std::optional<AppModel::QuickCleanOutcome> shown;
+    QSignalSpy done(&model->quickCleanup(), &QuickCleanup::finished);
+    std::optional<QuickCleanOutcome> shown;
     QObject receiver;
-    model->quickClean(&receiver, [&](const AppModel::QuickCleanOutcome& outcome) { shown = outcome; });
-    model->quickClean();
+    model->quickCleanup().run(&receiver, [&](const QuickCleanOutcome& outcome) { shown = outcome; });
+    model->quickCleanup().run();
     release.set_value();
     ASSERT_TRUE(done.wait(kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->scanPhase() == AppModel::ScanPhase::finished; }, kWait));

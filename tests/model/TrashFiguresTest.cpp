@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
@@ -15,6 +16,29 @@ using namespace tolm::model::test;
 namespace {
 
 class TrashFiguresTest : public FreshDataHome {};
+
+TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
+    TrashFigures figures({[] { return services::TrashMeasure{}; }, [] { return services::TrashEmptying{}; }});
+    struct Case {
+        const char* name;
+        std::function<void()> assign;
+        void (TrashFigures::*signal)();
+        int notices;
+    };
+    const Case cases[] = {
+        {"bytes same", [&] { figures.setBytes(0); }, &TrashFigures::bytesChanged, 0},
+        {"bytes other", [&] { figures.setBytes(5); }, &TrashFigures::bytesChanged, 1},
+        {"accessible same", [&] { figures.setAccessible(true); }, &TrashFigures::accessibleChanged, 0},
+        {"accessible other", [&] { figures.setAccessible(false); }, &TrashFigures::accessibleChanged, 1},
+        {"loading same", [&] { figures.setLoading(false); }, &TrashFigures::loadingChanged, 0},
+        {"emptying same", [&] { figures.setEmptying(false); }, &TrashFigures::emptyingChanged, 0},
+    };
+    for (const Case& c : cases) {
+        QSignalSpy spy(&figures, c.signal);
+        c.assign();
+        EXPECT_EQ(spy.count(), c.notices) << c.name;
+    }
+}
 
 TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     std::atomic<qint64> bytes{700};

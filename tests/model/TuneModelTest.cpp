@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/MaintenanceModel.h"
 #include "model/TuneModel.h"
 #include "services/AdminRunner.h"
 #include "support/FakeTree.h"
@@ -54,11 +55,6 @@ struct Fixture {
     TuneModel::Backend backend() {
         TuneModel::Backend backend;
         backend.readMemory = [this] { return memory; };
-        backend.runAdmin = [this](std::string_view line) {
-            adminLines.emplace_back(line);
-            return adminAnswer;
-        };
-        backend.root = tree.root();
         backend.folders = {{user(), AgentFolderKind::userAutostart},
                            {xdg(), AgentFolderKind::systemAutostart},
                            {systemd(), AgentFolderKind::systemServices}};
@@ -79,7 +75,18 @@ struct Fixture {
         };
         return backend;
     }
-    std::unique_ptr<TuneModel> model() { return std::make_unique<TuneModel>(backend()); }
+    tolm::model::MaintenanceModel::Backend maintenanceBackend() {
+        tolm::model::MaintenanceModel::Backend backend;
+        backend.runAdmin = [this](std::string_view line) {
+            adminLines.emplace_back(line);
+            return adminAnswer;
+        };
+        backend.root = tree.root();
+        return backend;
+    }
+    std::unique_ptr<TuneModel> model() { return std::make_unique<TuneModel>(backend(), maintenance); }
+
+    tolm::model::MaintenanceModel maintenance{maintenanceBackend()};
 };
 
 std::vector<std::string> paths(const std::vector<TuneModel::Agent>& agents) {
@@ -264,16 +271,16 @@ TEST(TuneModel, AdministratorActions) {
         if (c.resolver) f.tree.write("/run/systemd/resolve/io.systemd.Resolve", "");
         f.adminAnswer = c.answer;
         auto model = f.model();
-        QSignalSpy busySpy(model.get(), &TuneModel::busyChanged);
+        QSignalSpy busySpy(&model->maintenance(), &tolm::model::MaintenanceModel::busyChanged);
         QSignalSpy memorySpy(model.get(), &TuneModel::memoryChanged);
         f.memory.used = 100;
         if (c.purge) {
-            model->freeUpRAM();
+            model->maintenance().freeUpRAM();
         } else {
-            model->flushDNS();
+            model->maintenance().flushDNS();
         }
-        EXPECT_TRUE(model->busy());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy(); }, 5000));
+        EXPECT_TRUE(model->maintenance().busy());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->maintenance().busy(); }, 5000));
         EXPECT_EQ(busySpy.count(), 2);
         EXPECT_EQ(f.adminLines, c.lines);
         EXPECT_EQ(model->lastOutput(), QString::fromUtf8(c.text));
@@ -372,7 +379,7 @@ TEST(TuneModel, AnOverrideOfAnEntryInAnyConfigDirCounts) {
     f.tree.write("/etc/xdg/autostart/gnome-tracker.desktop", "");
     TuneModel::Backend backend = f.backend();
     backend.folders.insert(backend.folders.begin() + 1, AgentFolder{other, AgentFolderKind::systemAutostart});
-    TuneModel model(backend);
+    TuneModel model(backend, f.maintenance);
     model.refresh();
     ASSERT_EQ(model.agents().size(), 5u);
     for (const auto& agent : model.agents()) {

@@ -18,7 +18,9 @@
 
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
+#include "model/ResultFigures.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/LargeFileList.h"
 #include "support/RecordingRevealer.h"
@@ -337,14 +339,14 @@ TEST_F(ClutterViewTest, AFreshViewStartsUnfilteredByLargest) {
 }
 
 TEST_F(ClutterViewTest, TheFrameFollowsTheSurveyPhase) {
-    m_app->setScanRoots({m_tree.path()});
+    m_app->settings().setScanRoots({m_tree.path()});
     ClutterView& view = show();
     EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::idle);
 
     QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
     EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
     EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::scanning);
-    EXPECT_EQ(view.scaffold()->scanningFace()->shownDetail(), m_app->progressText());
+    EXPECT_EQ(view.scaffold()->scanningFace()->shownDetail(), tolm::model::progressText(*m_app));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 20000));
     EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::results);
@@ -357,7 +359,7 @@ TEST_F(ClutterViewTest, ScreenshotAfterASurvey) {
     const char* tree = std::getenv("TOLM_CLUTTER_TREE");
     if (tree == nullptr || *tree == '\0') GTEST_SKIP() << "TOLM_CLUTTER_TREE is not set";
     auto app = std::make_unique<model::AppModel>();
-    app->setScanRoots({tree});
+    app->settings().setScanRoots({tree});
     app->startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->scanPhase() == Phase::finished; }, 120000));
     for (const bool dark : {true, false}) {

@@ -24,8 +24,10 @@
 
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
@@ -76,7 +78,7 @@ protected:
             return engine::removeItem(path, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(backend);
-        m_app->setScanRoots({m_root});
+        m_app->settings().setScanRoots({m_root});
     }
 
     // Makes a file immutable, so that moving it fails even for root; false
@@ -113,7 +115,7 @@ protected:
     // Presses the hero's scan button and waits for the result.
     void scanAndWait() {
         QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
         QTest::qWait(50);
     }
 
@@ -186,12 +188,12 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     view.confirmation()->close();
     QTest::qWait(50);
 
-    keepFirst(view, *m_app->duplicates(), 0, false);
+    keepFirst(view, *m_app->modules().duplicates(), 0, false);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(trashed().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
 
-    keepFirst(view, *m_app->duplicates(), 0, true);
+    keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("a")));
     EXPECT_FALSE(exists(path("b")));
     EXPECT_FALSE(exists(path("c")));
@@ -205,7 +207,7 @@ TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
     scanAndWait();
     fs::remove(path("a"));
     writeFile(path("a"), kCopySize, 'd');  // same bytes, another file
-    keepFirst(view, *m_app->duplicates(), 0, true);
+    keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
     EXPECT_TRUE(trashed().empty());
@@ -220,7 +222,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     if (!setImmutable(path("c"), true)) GTEST_SKIP() << "no immutable flag on this file system";
     DuplicatesView& view = show();
     scanAndWait();
-    keepFirst(view, *m_app->duplicates(), 0, true);
+    keepFirst(view, *m_app->modules().duplicates(), 0, true);
     setImmutable(path("c"), false);
     EXPECT_FALSE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
@@ -266,14 +268,14 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-idle-") + palette);
         EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("duplicates-idle-") + palette).toStdString(), "");
         // Scanning: the face shown while the result has not arrived.
-        m_app->duplicates()->setHasScanned(true);
-        m_app->duplicates()->setLoading(true);
+        m_app->modules().duplicates()->setHasScanned(true);
+        m_app->modules().duplicates()->setLoading(true);
         QTest::qWait(100);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-scanning-") + palette).isEmpty());
-        m_app->duplicates()->setLoading(false);
-        m_app->duplicates()->scan(m_app->scanRoots());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->duplicates()->loading(); }, 20000));
+        m_app->modules().duplicates()->setLoading(false);
+        m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
         QTest::qWait(100);
         ASSERT_EQ(view.list()->cardCount(), 2);
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette);
@@ -311,11 +313,11 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         view.confirmation()->close();
         QTest::qWait(50);
         const bool locked = setImmutable(path("b"), true);
-        keepFirst(view, *m_app->duplicates(), 0, true);
+        keepFirst(view, *m_app->modules().duplicates(), 0, true);
         if (locked) setImmutable(path("b"), false);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());
-        m_app->duplicates()->setGroups({});
+        m_app->modules().duplicates()->setGroups({});
         QTest::qWait(50);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-empty-") + palette).isEmpty());
@@ -342,10 +344,10 @@ TEST_F(DuplicatesViewTest, HeaderCountsFollowTheSets) {
         for (int i = 0; i < copies; ++i) g.copies.push_back({"/x/" + name + std::to_string(i), {}, {}});
         return g;
     };
-    m_app->duplicates()->setHasScanned(true);
-    m_app->duplicates()->setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
+    m_app->modules().duplicates()->setHasScanned(true);
+    m_app->modules().duplicates()->setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("2 sets \u00B7 20 MB recoverable"));
-    m_app->duplicates()->setGroups({group("ten", 10'000'000, 2)});
+    m_app->modules().duplicates()->setGroups({group("ten", 10'000'000, 2)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 10 MB recoverable"));
 }
 
@@ -360,8 +362,8 @@ TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
             g.copies.push_back({"/x/" + std::to_string(i) + "/" + std::to_string(c), {}, {}});
         groups.push_back(std::move(g));
     }
-    m_app->duplicates()->setHasScanned(true);
-    m_app->duplicates()->setGroups(std::move(groups));
+    m_app->modules().duplicates()->setHasScanned(true);
+    m_app->modules().duplicates()->setGroups(std::move(groups));
     EXPECT_EQ(view.list()->cardCount(), 5000);
     view.list()->verticalScrollBar()->setValue(view.list()->verticalScrollBar()->maximum());
     QTest::qWait(20);

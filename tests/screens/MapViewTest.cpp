@@ -16,6 +16,7 @@
 #include "engine/PathNote.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/FormatBytes.h"
 #include "screens/ContrastAudit.h"
 #include "screens/survey/ExplanationSheet.h"
@@ -97,7 +98,7 @@ protected:
     }
 
     void survey(const std::string& folder) {
-        m_app->setScanRoots({folder});
+        m_app->settings().setScanRoots({folder});
         m_app->startScan();
         QTRY_COMPARE_WITH_TIMEOUT(m_app->scanPhase(), AppModel::ScanPhase::finished, 30000);
     }
@@ -483,7 +484,7 @@ TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     auto scanRoot = add(root, "/data", 10);
     add(root, tolm::test::tempHome(), 10);
     add(scanRoot, "x", 10);
-    m_app->setScanRoots({"/data", tolm::test::tempHome()});
+    m_app->settings().setScanRoots({"/data", tolm::test::tempHome()});
     finish(root);
     MapView& view = show();
     EXPECT_EQ(view.titleText(), "");  // several scan roots: the nameless root
@@ -546,7 +547,7 @@ TEST_F(MapViewTest, EveryWordAndBoxReadsOnItsGroundInBothPalettes) {
         add(data, name, size);
         size = size * 2 / 3;
     }
-    m_app->setScanRoots({"/data"});
+    m_app->settings().setScanRoots({"/data"});
     finish(root);
     MapView& view = show();
     view.toggleSelection(findNodeByPath(m_app->root(), "/data/Music"), true);

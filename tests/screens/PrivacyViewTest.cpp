@@ -22,6 +22,7 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
@@ -312,7 +313,7 @@ TEST_F(PrivacyViewTest, TheScreenFactoryBuildsTheViewOnTheApplicationsModel) {
     auto* view = dynamic_cast<PrivacyView*>(built.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::idle);
-    app.privacy()->setHasScanned(true);
+    app.modules().privacy()->setHasScanned(true);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::results);
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view));
 }

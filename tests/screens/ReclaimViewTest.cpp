@@ -27,6 +27,7 @@
 #include "engine/Cleaner.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
@@ -118,7 +119,8 @@ protected:
     // clean-up moved there is not found again.
     void surveyTheTree() {
         if (!m_app) m_app = std::make_unique<model::AppModel>(appBackend());
-        m_app->setScanRoots({home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle"});
+        m_app->settings().setScanRoots(
+            {home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle"});
         m_app->startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
     }
@@ -352,7 +354,7 @@ TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThe
 TEST_F(ReclaimViewTest, PermanentDeletionSaysSoAndOffersOnlyDone) {
     HomeTree tree;
     survey();
-    m_app->setHardDeleteEnabled(true);
+    m_app->settings().setHardDeleteEnabled(true);
     show();
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
@@ -394,8 +396,8 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
 // clean-up uses too: its rules, one look at the running programs, and the
 // choice of permanent deletion.
 TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
-    for (const auto audience : {model::AppModel::Audience::normal, model::AppModel::Audience::developer}) {
-        const bool developer = audience == model::AppModel::Audience::developer;
+    for (const auto audience : {model::AppSettings::Audience::normal, model::AppSettings::Audience::developer}) {
+        const bool developer = audience == model::AppSettings::Audience::developer;
         std::vector<std::vector<std::string>> batches;
         std::vector<engine::Cleaner::Request> requests;
         auto appBackend = model::test::inertBackend();
@@ -411,11 +413,11 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
             return results;
         };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
-        m_app->setScanRoots({"/h"});
+        m_app->settings().setScanRoots({"/h"});
         m_app->setReclaimables({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
         m_app->setScanPhase(Phase::finished);
-        m_app->setHardDeleteEnabled(developer);
-        m_app->setAudience(audience);
+        m_app->settings().setHardDeleteEnabled(developer);
+        m_app->settings().setAudience(audience);
         DevCleanupView& view = show();
         if (developer) {
             QTest::mouseClick(view.developerMode()->cleanButton(), Qt::LeftButton);
@@ -476,7 +478,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
     b.prepareCleanup = cleanupAnswering(Status::trashed(), release);
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show(b);
     DeveloperMode* dev = view.developerMode();
     EXPECT_TRUE(dev->cleanButton()->isEnabled());
@@ -584,7 +586,7 @@ TEST_F(ReclaimViewTest, BothModesListTheCategoriesInOneOrder) {
     QStringList normal;
     for (CategoryRow* row : view.normalMode()->rows()) normal.append(row->id());
     EXPECT_EQ(normal, largestFirst);
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     QStringList developer;
     for (const auto& group : view.developerMode()->listModel()->groups())
         developer.append(
@@ -603,7 +605,7 @@ TEST_F(ReclaimViewTest, TicksOfBothModesSurviveLeavingAndReturning) {
         DevCleanupView& view = show();
         NormalMode* normal = view.normalMode();
         DeveloperMode* dev = view.developerMode();
-        m_app->setAudience(model::AppModel::Audience::normal);
+        m_app->settings().setAudience(model::AppSettings::Audience::normal);
         if (visit == 0) {
             EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
             // Normal mode: tick node_modules by its row.
@@ -611,7 +613,7 @@ TEST_F(ReclaimViewTest, TicksOfBothModesSurviveLeavingAndReturning) {
                 if (row->id() == "node_modules") QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(200, 12));
             }
             // Developer mode: untick the first node_modules folder by its box.
-            m_app->setAudience(model::AppModel::Audience::developer);
+            m_app->settings().setAudience(model::AppSettings::Audience::developer);
             dev->listModel()->toggleExpanded("node_modules");
             const QModelIndex first = dev->listModel()->index(1);
             ASSERT_EQ(dev->listModel()->item(first)->id, items[2].id);  // the larger one first
@@ -622,7 +624,7 @@ TEST_F(ReclaimViewTest, TicksOfBothModesSurviveLeavingAndReturning) {
         EXPECT_EQ(normal->selectButton()->text(), "2") << "visit " << visit;
         EXPECT_EQ(view.model().selected(), (std::unordered_set<std::string>{items[0].id, items[1].id}))
             << "visit " << visit;
-        m_app->setAudience(model::AppModel::Audience::developer);
+        m_app->settings().setAudience(model::AppSettings::Audience::developer);
         EXPECT_EQ(dev->countLabel()->text(), "2 items selected") << "visit " << visit;
         m_window.reset();
     }
@@ -634,7 +636,7 @@ TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
     fakeSurvey({generated(1, "node_modules", ReclaimSafety::regenerates, 3),
                 generated(2, "node_modules", ReclaimSafety::regenerates, 20),
                 generated(3, "python_pycache", ReclaimSafety::safe, 40)});
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show();
     DeveloperMode* dev = view.developerMode();
     ASSERT_TRUE(dev->isVisible());
@@ -662,7 +664,7 @@ TEST_F(ReclaimViewTest, DeveloperSliderWritesWholeDaysAndFilters) {
 TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTheSandButton) {
     fakeSurvey({generated(1, "node_modules", ReclaimSafety::regenerates, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 40)});
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     ui::setReduceMotionOverride(true);  // the screenshots show where the figures end
     DevCleanupView& view = show();
     DeveloperMode* dev = view.developerMode();
@@ -706,7 +708,7 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
                                    generated(2, "node_modules", ReclaimSafety::regenerates, 30),
                                    generated(3, "python_venv", ReclaimSafety::review, 30)};
     fakeSurvey(items);
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show();
     DeveloperMode* dev = view.developerMode();
     QListView* list = dev->list();
@@ -780,7 +782,7 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
     const std::string fresh = home() + "/proj/developer-fresh/__pycache__";
     fs::remove_all(fs::path(fresh).parent_path());
     surveyTheTree();
-    m_app->setAudience(model::AppModel::Audience::developer);
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
     show();
     DeveloperMode* dev = m_view->developerMode();
     dev->slider()->setValue(0);  // the tree was written just now
@@ -846,7 +848,7 @@ TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {
         for (int i = 0; i < count; ++i)
             items.push_back(generated(i, "node_modules", ReclaimSafety::regenerates, i % 90));
         fakeSurvey(std::move(items));
-        m_app->setAudience(model::AppModel::Audience::developer);
+        m_app->settings().setAudience(model::AppSettings::Audience::developer);
         DevCleanupView& view = show();
         DeveloperMode* dev = view.developerMode();
         dev->listModel()->toggleExpanded("node_modules");
@@ -866,9 +868,9 @@ TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {
 }
 
 TEST_F(ReclaimViewTest, CleanDriveWhenNothingWasFound) {
-    for (const auto audience : {model::AppModel::Audience::normal, model::AppModel::Audience::developer}) {
+    for (const auto audience : {model::AppSettings::Audience::normal, model::AppSettings::Audience::developer}) {
         fakeSurvey({});
-        m_app->setAudience(audience);
+        m_app->settings().setAudience(audience);
         DevCleanupView& view = show();
         EXPECT_TRUE(view.emptyState()->isVisible());
         EXPECT_EQ(view.emptyState()->title(), "Clean drive");
@@ -885,7 +887,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
     m_running = {{4242, "code", "code"}};
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        m_app->setAudience(model::AppModel::Audience::normal);
+        m_app->settings().setAudience(model::AppSettings::Audience::normal);
         DevCleanupView& view = show(backend(), dark);
         QTest::qWait(50);
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-normal-") + palette);
@@ -919,7 +921,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTest::qWait(20);
 
-        m_app->setAudience(model::AppModel::Audience::developer);
+        m_app->settings().setAudience(model::AppSettings::Audience::developer);
         view.model().setAgeDays(0);
         view.developerMode()->listModel()->toggleExpanded("electron_cache");
         view.developerMode()->listModel()->toggleExpanded("rust_target");

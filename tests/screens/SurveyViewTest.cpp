@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/FormatBytes.h"
+#include "model/ResultFigures.h"
 #include "screens/survey/ChangesSheet.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
@@ -69,7 +71,7 @@ protected:
         // Enough entries for a grouped count.
         for (int i = 0; i < 1100; ++i) m_tree.file("many/f" + std::to_string(i));
         m_app = std::make_unique<AppModel>();
-        m_app->setScanRoots({m_tree.path()});
+        m_app->settings().setScanRoots({m_tree.path()});
         m_view = std::make_unique<SurveyView>(*m_app);
         m_view->resize(900, 1900);
         ui::applyTheme(m_view.get(), ui::TolmTheme::dark());
@@ -138,7 +140,7 @@ TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
 
     const QStringList summary = m_view->summaryTexts();
     ASSERT_FALSE(summary.isEmpty());
-    if (m_app->reclaimableTotal() >= 1) {
+    if (tolm::model::reclaimableTotal(*m_app) >= 1) {
         EXPECT_EQ(summary.front(), QStringLiteral("You can reclaim"));
         EXPECT_NE(m_view->resultsPart(QStringLiteral("reviewPill")), nullptr);
     } else {
@@ -353,7 +355,7 @@ TEST(SurveyViewRoots, ARootThatIsNotAFolderIsNamed) {
     tree.file("notes.txt", 10);
     tree.file("folder/a.txt", 10);
     AppModel app;
-    app.setScanRoots({tree.path("notes.txt"), tree.path("gone"), tree.path("folder")});
+    app.settings().setScanRoots({tree.path("notes.txt"), tree.path("gone"), tree.path("folder")});
     SurveyView view(app);
     view.resize(900, 1400);
     view.show();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
@@ -277,7 +278,7 @@ TEST_F(SystemViewTest, DiskImagesFromARealSurveyWithShowInFolder) {
     m_app = std::make_unique<AppModel>(backend);
     visit(std::make_shared<FixedSource>(SnapshotList{}));
     EXPECT_FALSE(hasText(*m_view, QStringLiteral("Disk images & VMs")));
-    m_app->setScanRoots({tree.path()});
+    m_app->settings().setScanRoots({tree.path()});
     m_app->startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == AppModel::ScanPhase::finished; }, 60000));
     ASSERT_TRUE(settled());

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "model/AppModel.h"
+#include "model/TrashFigures.h"
 #include "services/TrashService.h"
 
 namespace tolm::ui {
@@ -52,7 +53,8 @@ struct FakeTrash {
 
 // Waits until every measurement asked for so far has been applied.
 void settle(AppModel& model) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashLoading() && !model.emptyingTrash(); }, 10'000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !model.trashFigures()->loading() && !model.trashFigures()->emptying(); }, 10'000));
     QTest::qWait(20);
 }
 
@@ -66,8 +68,8 @@ TEST(TrashBanner, AsksForOneMeasurementEachTimeItComesOnScreen) {
     trash.bytes = 4'000'000;
     auto model = trash.makeModel();
     // The survey's own measurement gives the model a figure first.
-    model->refreshTrash();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 4'000'000; }, 10'000));
+    model->trashFigures()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 4'000'000; }, 10'000));
     settle(*model);
     ASSERT_EQ(trash.measured, 1);
 
@@ -124,7 +126,7 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
     auto* row = new TrashBanner(model.get(), true, &host.window);
     host.layout->addWidget(row);
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 2'500'000'000; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 2'500'000'000; }, 10'000));
     settle(*model);
 
     // Declined: nothing is emptied.
@@ -134,13 +136,13 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QString::fromUtf8("2.5\u00A0GB"))) << box->text().toStdString();
-    EXPECT_FALSE(model->emptyingTrash());
+    EXPECT_FALSE(model->trashFigures()->emptying());
     // Escape cancels; so would Return, the default being Cancel.
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
     settle(*model);
     EXPECT_EQ(trash.emptied, 0);
-    EXPECT_EQ(model->trashBytes(), 2'500'000'000);
+    EXPECT_EQ(model->trashFigures()->bytes(), 2'500'000'000);
 
     // Confirmed: the model empties.
     QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
@@ -151,13 +153,13 @@ TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->text(), QStringLiteral("Empty"));
     confirm->click();
-    EXPECT_TRUE(model->emptyingTrash());
+    EXPECT_TRUE(model->trashFigures()->emptying());
     EXPECT_EQ(row->subtitleText(), QString::fromUtf8("emptying the Trash…"));
     EXPECT_TRUE(row->spinner()->isVisible());
     EXPECT_FALSE(row->emptyButton()->isVisible());
     settle(*model);
     EXPECT_EQ(trash.emptied, 1);
-    EXPECT_EQ(model->trashBytes(), 0);
+    EXPECT_EQ(model->trashFigures()->bytes(), 0);
     EXPECT_EQ(row->subtitleText(), QStringLiteral("empty"));
 }
 
@@ -165,19 +167,19 @@ TEST(TrashBanner, AnUnreadableTrashOffersToOpenItsFolder) {
     FakeTrash trash;
     trash.bytes = 900;
     auto model = trash.makeModel();
-    model->refreshTrash();
+    model->trashFigures()->refresh();
     Host host;
     auto* row = new TrashBanner(model.get(), false, &host.window);
     host.layout->addWidget(row);
     QList<QUrl> opened;
     row->setFolderOpener([&](const QUrl& url) { opened << url; });
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashBytes() == 900; }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 900; }, 10'000));
     settle(*model);
 
     trash.failed = true;
-    model->refreshTrash();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->trashAccessible(); }, 10'000));
+    model->trashFigures()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->trashFigures()->accessible(); }, 10'000));
     EXPECT_EQ(row->subtitleText(), QStringLiteral("Tolm can't read the Trash"));
     EXPECT_EQ(row->figureText(), QString());  // the older size is not shown
     EXPECT_TRUE(row->openFolderButton()->isVisible());

@@ -6,6 +6,7 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "model/AppModel.h"
+#include "model/TrashFigures.h"
 #include "services/TrashService.h"
 #include "ui/widgets/Card.h"
 #include "ui/widgets/TrashBanner.h"
@@ -55,7 +56,7 @@ void addTrashRowSection(GalleryPage& page) {
     page.addWide(QStringLiteral("Measuring, no figure yet"), rowInCard(reading, true));
 
     auto* full = modelWith(&page, 3'418'000'000, false);
-    full->setTrashBytes(3'418'000'000);
+    full->trashFigures()->setBytes(3'418'000'000);
     page.addWide(QStringLiteral("Readable, holds something: \"Empty\" (asks before deleting for good)"),
                  rowInCard(full, false));
 
@@ -64,12 +65,12 @@ void addTrashRowSection(GalleryPage& page) {
                  rowInCard(empty, true));
 
     auto* unreadable = modelWith(&page, 0, true);
-    unreadable->setTrashAccessible(false);
+    unreadable->trashFigures()->setAccessible(false);
     page.addWide(QStringLiteral("Unreadable: \"Open Folder\""), rowInCard(unreadable, false));
 
     auto* emptying = modelWith(&page, 3'418'000'000, false);
-    emptying->setTrashBytes(3'418'000'000);
-    emptying->setEmptyingTrash(true);
+    emptying->trashFigures()->setBytes(3'418'000'000);
+    emptying->trashFigures()->setEmptying(true);
     page.addWide(QStringLiteral("Emptying"), rowInCard(emptying, false));
 }
 

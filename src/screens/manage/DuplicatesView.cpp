@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
 #include "model/CountText.h"
 #include "model/DuplicatesModel.h"
 #include "model/FormatBytes.h"
+#include "model/ModuleModels.h"
 #include "model/ToQString.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "ui/FileReveal.h"
@@ -71,9 +73,9 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
     m_stack->addWidget(page);
     m_scaffold->setContent(content);
 
-    model::DuplicatesModel& duplicates = *m_app.duplicates();
+    model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
     connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this,
-            [this] { m_app.duplicates()->scan(m_app.scanRoots()); });
+            [this] { m_app.modules().duplicates()->scan(m_app.settings().scanRoots()); });
     connect(&duplicates, &model::DuplicatesModel::hasScannedChanged, this, &DuplicatesView::followModel);
     connect(&duplicates, &model::DuplicatesModel::loadingChanged, this, &DuplicatesView::followModel);
     connect(&duplicates, &model::DuplicatesModel::groupsChanged, this, &DuplicatesView::showGroups);
@@ -88,12 +90,12 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
 }
 
 void DuplicatesView::followModel() {
-    const model::DuplicatesModel& duplicates = *m_app.duplicates();
+    const model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
     m_scaffold->setPhase(ui::modulePhase(duplicates.hasScanned(), duplicates.loading()));
 }
 
 void DuplicatesView::showGroups() {
-    const model::DuplicatesModel& duplicates = *m_app.duplicates();
+    const model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
     m_headerSubtitle =
         QStringLiteral("%1 \u00B7 %2 recoverable")
             .arg(model::countText(qint64(duplicates.groups().size()), QStringLiteral("set"), QStringLiteral("sets")))
@@ -104,7 +106,7 @@ void DuplicatesView::showGroups() {
 }
 
 void DuplicatesView::showMessage() {
-    const QString& text = m_app.duplicates()->message();
+    const QString& text = m_app.modules().duplicates()->message();
     m_message->setText(text);
     m_message->setVisible(!text.isEmpty());
 }
@@ -119,8 +121,8 @@ void DuplicatesView::revealInFinder(const std::string& path) {
 
 void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     // One set is checked and moved at a time.
-    if (m_app.duplicates()->moving()) return;
-    const auto& groups = m_app.duplicates()->groups();
+    if (m_app.modules().duplicates()->moving()) return;
+    const auto& groups = m_app.modules().duplicates()->groups();
     const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == groups.end() || it->copies.size() < 2) return;
     ui::Confirmation question;
@@ -135,8 +137,8 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     question.action = QStringLiteral("Move to Trash");
     question.keptNote = QStringLiteral("Kept in place:");
     question.keptPaths << model::toQString(it->copies.front().path);
-    m_confirmation =
-        ui::confirmDestructive(this, question, [this, hash] { m_app.duplicates()->keepFirstTrashRest(hash); });
+    m_confirmation = ui::confirmDestructive(this, question,
+                                            [this, hash] { m_app.modules().duplicates()->keepFirstTrashRest(hash); });
 }
 
 ui::ConfirmationSheet* DuplicatesView::confirmation() const { return m_confirmation.data(); }

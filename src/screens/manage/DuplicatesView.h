@@ -8,7 +8,7 @@
 // as is a Show in Folder that no file manager answered.
 //
 // Thread: main thread only. The screen keeps no data of its own: everything
-// it shows is AppModel::duplicates().
+// it shows is the application's ModuleModels::duplicates().
 
 #include <QPointer>
 #include <QWidget>

@@ -9,7 +9,7 @@ class AppModel;
 
 namespace tolm::screens {
 
-// A new, parentless view of the Privacy screen on app.privacy().
+// A new, parentless view of the Privacy screen on app.modules().privacy().
 QWidget* makePrivacyScreen(model::AppModel& app);
 
 }  // namespace tolm::screens

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
+#include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
 #include "model/ToQString.h"
 #include "screens/manage/PrivacyRow.h"
@@ -72,7 +73,7 @@ QString failureLine(const std::vector<model::RemovalOutcome>& failures) {
 
 }  // namespace
 
-PrivacyView::PrivacyView(model::AppModel& app, QWidget* parent) : PrivacyView(*app.privacy(), parent) {}
+PrivacyView::PrivacyView(model::AppModel& app, QWidget* parent) : PrivacyView(*app.modules().privacy(), parent) {}
 
 PrivacyView::PrivacyView(model::PrivacyModel& model, QWidget* parent)
     : QWidget(parent),

@@ -38,7 +38,7 @@ class PrivacyRow;
 
 class PrivacyView : public QWidget {
 public:
-    // Works on app.privacy().
+    // Works on app.modules().privacy().
     explicit PrivacyView(model::AppModel& app, QWidget* parent = nullptr);
     explicit PrivacyView(model::PrivacyModel& model, QWidget* parent = nullptr);
 

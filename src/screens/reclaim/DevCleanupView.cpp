@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/ModuleModels.h"
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
@@ -56,7 +58,7 @@ DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
 
 DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
     : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {
-    m_model->rememberTicksIn(&m_app.reclaimTicks());
+    m_model->rememberTicksIn(&m_app.modules().reclaimTicks());
     m_model->setItemSource([&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
     m_model->followCategoryTicks();
     auto* column = new QVBoxLayout(this);
@@ -87,7 +89,7 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Bac
         m_developer->refresh();
         followContent();
     });
-    connect(&m_app, &model::AppModel::audienceChanged, this, &DevCleanupView::followContent);
+    connect(&m_app.settings(), &model::AppSettings::audienceChanged, this, &DevCleanupView::followContent);
     connect(m_model, &model::DevCleanupModel::showDryRunChanged, this, [this] {
         if (m_model->showDryRun()) presentSheet();
     });
@@ -125,7 +127,7 @@ void DevCleanupView::followContent() {
     // running programs once per new item count), so a review opened from
     // either mode leaves out what a running program holds.
     m_model->seed(m_model->items());
-    if (m_app.audience() == model::AppModel::Audience::developer) {
+    if (m_app.settings().audience() == model::AppSettings::Audience::developer) {
         m_content->setCurrentWidget(m_developer);
     } else {
         m_content->setCurrentWidget(m_normal);
@@ -146,7 +148,7 @@ void DevCleanupView::presentSheet() {
     m_model->refreshConflicts(items);
     const ReclaimItems chosen = m_model->selectedItems(items);
     const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
-    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.hardDeleteEnabled());
+    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.settings().hardDeleteEnabled());
     sheet->onDismiss = [this] { dismissSheet(); };
     sheet->onRescan = [this] { m_app.startScan(); };
     auto* dialog = new DryRunDialog(this, sheet);

@@ -5,8 +5,8 @@
 // clean-up model, hosts the two modes (which talk to that model alone) and
 // presents the review sheet while the model's showDryRun is true. A new view
 // (a new visit) starts from scratch, except for the user's ticks: the model
-// keeps those of both modes in the application's ReclaimTicks, so they
-// outlive the visit and the survey that a clean-up starts; an item or
+// keeps those of both modes in the ReclaimTicks the module models hold for
+// the run, so they outlive the visit and the survey that a clean-up starts; an item or
 // category never chosen takes its default.
 //
 // Running programs are looked up whenever a mode appears or the number of

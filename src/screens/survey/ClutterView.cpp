@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/ResultFigures.h"
 #include "screens/survey/ClutterContent.h"
 #include "ui/FileReveal.h"
 #include "ui/SurveyScaffold.h"
@@ -56,6 +57,6 @@ bool ClutterView::trashFile(const engine::LargeFile& file) {
     return !outcomes.empty() && outcomes.front().moved();
 }
 
-void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, m_app.typeBreakdown()); }
+void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, model::typeBreakdown(m_app)); }
 
 }  // namespace tolm::screens

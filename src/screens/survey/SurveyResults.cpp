@@ -10,6 +10,8 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/HistoryFigures.h"
+#include "model/ResultFigures.h"
 #include "screens/survey/FileTypeDisplay.h"
 #include "screens/survey/ReviewPill.h"
 #include "screens/survey/SurveyFigures.h"
@@ -106,14 +108,14 @@ QWidget* SurveyView::buildSummaryCard() {
     row->setSpacing(16);
     auto* text = new QWidget;
     QVBoxLayout* lines = stack(text, 5);
-    const qint64 total = m_app.reclaimableTotal();
+    const qint64 total = model::reclaimableTotal(m_app);
     if (total >= 1) {
         lines->addWidget(
             new ui::ThemedLabel(QStringLiteral("You can reclaim"), ui::uiFont(11), ui::ThemeRole::inkSoft));
         auto* figure =
             new ui::NumericLabel(model::formatBytes(total), ui::monoFont(40, QFont::Medium), ui::ThemeRole::accent);
         lines->addWidget(figure);
-        const auto breakdown = m_app.typeBreakdown();
+        const auto breakdown = model::typeBreakdown(m_app);
         std::optional<engine::FileType> largest;
         if (!breakdown.empty()) largest = breakdown.front().first;
         lines->addWidget(
@@ -148,7 +150,7 @@ QWidget* SurveyView::buildStorageCard() {
     column->addLayout(header);
 
     const ui::TolmTheme theme = ui::themeOf(this);
-    auto* ribbon = new ui::StorageRibbon(ribbonSegments(m_app.typeBreakdown(), theme.inkSoft),
+    auto* ribbon = new ui::StorageRibbon(ribbonSegments(model::typeBreakdown(m_app), theme.inkSoft),
                                          m_app.volume() ? m_app.volume()->available : 0);
     ribbon->setObjectName(QStringLiteral("storageRibbon"));
     column->addWidget(ribbon);
@@ -182,7 +184,7 @@ QWidget* SurveyView::buildFindings() {
 
     const std::array cards = {
         new ui::ModuleCard(
-            "sparkles", QStringLiteral("Reclaim"), model::formatBytes(m_app.reclaimableTotal()),
+            "sparkles", QStringLiteral("Reclaim"), model::formatBytes(model::reclaimableTotal(m_app)),
             model::countText(qint64(m_app.reclaimables().size()), QStringLiteral("item"), QStringLiteral("items")) +
                 QStringLiteral(" of junk"),
             QColor(50, 199, 123), go(model::Screen::reclaim)),
@@ -191,7 +193,7 @@ QWidget* SurveyView::buildFindings() {
                                             QStringLiteral("large files")),
                            QColor(34, 195, 201), go(model::Screen::clutter)),
         new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"),
-                           model::formatBytes(folderSize(m_app.topLevelFolders(), "Downloads")),
+                           model::formatBytes(folderSize(model::topLevelFolders(m_app), "Downloads")),
                            QStringLiteral("review what landed here"), QColor(86, 194, 245), go(model::Screen::clutter)),
         // The file system's root reserve stands in for purgeable space and
         // snapshots, which this platform does not report.
@@ -249,14 +251,14 @@ QWidget* SurveyView::buildTrendsCard() {
         column->addWidget(otherFolders);
     }
 
-    if (const std::optional<qint64> days = m_app.daysUntilFull()) {
+    if (const std::optional<qint64> days = model::daysUntilFull(m_app.history())) {
         auto* projection =
             new ui::ThemedLabel(projectionText(*days), ui::uiFont(11),
                                 *days > kProjectionAlertDays ? ui::ThemeRole::inkSoft : ui::ThemeRole::alert);
         projection->setObjectName(QStringLiteral("projection"));
         column->addWidget(projection);
     }
-    if (m_app.folderChanges()) {
+    if (model::folderChanges(m_app.history())) {
         auto* changes = new ui::PlainButton(QStringLiteral("What changed since last scan"), ui::uiFont(12),
                                             ui::ThemeRole::accent, "clock.arrow.circlepath");
         changes->setObjectName(QStringLiteral("changesButton"));

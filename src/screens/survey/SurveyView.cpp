@@ -6,6 +6,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "model/HistoryFigures.h"
+#include "model/ResultFigures.h"
 #include "model/ToQString.h"
 #include "screens/survey/ChangesSheet.h"
 #include "screens/survey/SurveyFigures.h"
@@ -55,7 +57,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     auto* hero = new QVBoxLayout;
     hero->setSpacing(16);
     hero->addSpacing(10);
-    m_scanButton = new ui::ScanButton(app.scanPhase(), app.bytesScanned(), app.reclaimableTotal(),
+    m_scanButton = new ui::ScanButton(app.scanPhase(), app.bytesScanned(), model::reclaimableTotal(app),
                                       [this] { runSurveyAction(m_app); });
     hero->addWidget(m_scanButton, 0, Qt::AlignHCenter);
 
@@ -124,7 +126,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
         scheduleResults();
     });
     connect(&app, &model::AppModel::reclaimablesChanged, this, [this] {
-        m_scanButton->setRecoverable(m_app.reclaimableTotal());
+        m_scanButton->setRecoverable(model::reclaimableTotal(m_app));
         scheduleResults();
     });
     // Results read these; a survey's end changes several at once, so they are
@@ -176,7 +178,7 @@ void SurveyView::syncPhase() {
     const Phase phase = m_app.scanPhase();
     m_scanButton->setPhase(phase);
     m_scanButton->setBytes(m_app.bytesScanned());
-    m_scanButton->setRecoverable(m_app.reclaimableTotal());
+    m_scanButton->setRecoverable(model::reclaimableTotal(m_app));
     m_idle->setVisible(phase == Phase::idle);
     m_progress->setVisible(phase == Phase::scanning);
     m_hint->setVisible(phase == Phase::finished);
@@ -221,7 +223,7 @@ void SurveyView::paintEvent(QPaintEvent*) {
 
 void SurveyView::openChanges() {
     if (m_sheet) return;
-    const std::optional<model::FolderChanges> changes = m_app.folderChanges();
+    const std::optional<model::FolderChanges> changes = model::folderChanges(m_app.history());
     m_sheet = new ChangesSheet(changes.value_or(model::FolderChanges{}), this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_sheet, &QDialog::finished, this, [this] { m_sheet = nullptr; });

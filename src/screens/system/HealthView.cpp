@@ -15,6 +15,10 @@
 #include "model/AppModel.h"
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/MaintenanceModel.h"
+#include "model/ModuleModels.h"
+#include "model/QuickCleanup.h"
+#include "model/ResultFigures.h"
 #include "screens/system/HealthFigures.h"
 #include "screens/system/HealthGradeScale.h"
 #include "screens/system/HealthScore.h"
@@ -64,15 +68,11 @@ QColor levelColor(GaugeLevel level, const ui::TolmTheme& theme) {
 
 HealthView::HealthView(model::AppModel& app, QWidget* parent)
     : HealthView(
-          app, HealthModel::Backend::system(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
+          app, *app.modules().health(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
 
-HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend, std::function<void(model::Screen)> openHelp,
+HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::function<void(model::Screen)> openHelp,
                        QWidget* parent)
-    : QWidget(parent),
-      m_app(app),
-      m_model(new HealthModel(std::move(backend), app.home(), this)),
-      m_openHelp(std::move(openHelp)),
-      m_timer(new QTimer(this)) {
+    : QWidget(parent), m_app(app), m_model(&health), m_openHelp(std::move(openHelp)), m_timer(new QTimer(this)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new ui::ScrollColumn(kMaxPageWidth, 28, 22);
@@ -92,30 +92,22 @@ HealthView::HealthView(model::AppModel& app, HealthModel::Backend backend, std::
     buildPopover();
 
     m_timer->setInterval(kRefreshMilliseconds);
-    connect(m_timer, &QTimer::timeout, m_model, &HealthModel::refreshVitals);
+    connect(m_timer, &QTimer::timeout, m_model, &model::HealthModel::refreshVitals);
 
-    for (auto signal : {&HealthModel::cpuUsageChanged, &HealthModel::memoryChanged, &HealthModel::volumeChanged,
-                        &HealthModel::powerChanged, &HealthModel::uptimeChanged}) {
+    for (auto signal :
+         {&model::HealthModel::cpuUsageChanged, &model::HealthModel::memoryChanged, &model::HealthModel::volumeChanged,
+          &model::HealthModel::powerChanged, &model::HealthModel::uptimeChanged}) {
         connect(m_model, signal, this, &HealthView::showReadings);
     }
-    connect(m_model, &HealthModel::busyChanged, this, &HealthView::showImprove);
-    connect(m_model, &HealthModel::lastOutputChanged, this, &HealthView::showResult);
+    connect(&m_model->maintenance(), &model::MaintenanceModel::busyChanged, this, &HealthView::showImprove);
+    connect(&m_model->maintenance(), &model::MaintenanceModel::lastOutputChanged, this, &HealthView::showResult);
     connect(&app, &model::AppModel::scanPhaseChanged, this, &HealthView::showImprove);
     connect(&app, &model::AppModel::reclaimablesChanged, this, &HealthView::showImprove);
-    connect(&app, &model::AppModel::quickCleanDone, this, &HealthView::showImprove);
+    connect(&app.quickCleanup(), &model::QuickCleanup::finished, this, &HealthView::showImprove);
 
     showReadings();
     showImprove();
     showResult();
-}
-
-HealthView::~HealthView() {
-    // A running administrator command finishes in the background: the model
-    // stays until it has stored its result, then goes.
-    if (m_model->busy()) {
-        m_model->setParent(&m_app);
-        connect(m_model, &HealthModel::busyChanged, m_model, &QObject::deleteLater);
-    }
 }
 
 QWidget* HealthView::buildScoreCard() {
@@ -254,15 +246,16 @@ QWidget* HealthView::buildImprove() {
         m_buttons.push_back(button);
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] {
-        if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1) {
-            m_app.quickClean(this, [this](const model::QuickCleanOutcome& outcome) { showQuickClean(outcome); });
+        if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && model::safeReclaimableBytes(m_app) >= 1) {
+            m_app.quickCleanup().run(this,
+                                     [this](const model::QuickCleanOutcome& outcome) { showQuickClean(outcome); });
             showImprove();
         } else {
             m_app.setSelection(model::Screen::reclaim);
         }
     });
-    connect(m_buttons[1], &QAbstractButton::clicked, m_model, &HealthModel::freeUpRAM);
-    connect(m_buttons[2], &QAbstractButton::clicked, m_model, &HealthModel::flushDNS);
+    connect(m_buttons[1], &QAbstractButton::clicked, &m_model->maintenance(), &model::MaintenanceModel::freeUpRAM);
+    connect(m_buttons[2], &QAbstractButton::clicked, &m_model->maintenance(), &model::MaintenanceModel::flushDNS);
     connect(m_buttons[3], &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::duplicates); });
     connect(m_buttons[4], &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::clutter); });
     column->addWidget(flowHost);
@@ -352,13 +345,14 @@ void HealthView::showGrade() {
 }
 
 void HealthView::showImprove() {
-    const bool busy = m_model->busy();
-    const bool offer = m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.safeReclaimableBytes() >= 1;
+    const bool busy = m_model->maintenance().busy();
+    const bool offer =
+        m_app.scanPhase() == model::AppModel::ScanPhase::finished && model::safeReclaimableBytes(m_app) >= 1;
     ui::CapsuleButton* first = m_buttons.front();
-    first->setText(reclaimOfferTitle(offer, m_app.safeReclaimableBytes()));
+    first->setText(reclaimOfferTitle(offer, model::safeReclaimableBytes(m_app)));
     first->updateGeometry();
     // The quick clean-up must not be handed the same items twice.
-    first->setEnabled(!busy && !(offer && m_app.quickCleaning()));
+    first->setEnabled(!busy && !(offer && m_app.quickCleanup().running()));
     for (size_t i = 1; i < m_buttons.size(); ++i) m_buttons[i]->setEnabled(!busy);
     m_progress->setVisible(busy);
     const ui::TolmTheme theme = ui::themeOf(this);
@@ -372,7 +366,7 @@ void HealthView::showQuickClean(const model::QuickCleanOutcome& outcome) {
 }
 
 void HealthView::showResult() {
-    const auto& output = m_model->lastOutput();
+    const auto& output = m_model->maintenance().lastOutput();
     const bool shown = output && !output->isEmpty();
     m_result->setText(shown ? *output : QString());
     m_result->setVisible(shown);

@@ -1,22 +1,23 @@
 #pragma once
 // The Health screen: a header, the health grade with its verdict and an
 // explanation popover, ring gauges for CPU, memory, disk and battery, the
-// description of this computer, and shortcuts that improve the grade. Its
-// HealthModel lives as long as the view: every visit starts afresh.
+// description of this computer, and shortcuts that improve the grade. It
+// reads the application's one HealthModel, kept between visits; the readings
+// are taken afresh whenever the view shows.
 //
 // Thread: main thread only. The readings refresh every 2 seconds while the
 // view is visible (and once when it shows), never while it is hidden. The
-// administrator actions run in the background; leaving the screen does not
-// stop them.
+// administrator actions are the maintenance model's, shared with the Tune
+// screen; leaving the screen does not stop them.
 
 #include <QWidget>
 
 #include <functional>
 #include <vector>
 
+#include "model/HealthModel.h"
 #include "model/QuickCleanOutcome.h"
 #include "model/Screen.h"
-#include "screens/system/HealthModel.h"
 
 class QAbstractButton;
 class QFrame;
@@ -48,12 +49,11 @@ public:
     static constexpr int kRefreshMilliseconds = 2000;
 
     // openHelp opens the Help window on a topic.
-    HealthView(model::AppModel& app, HealthModel::Backend backend, std::function<void(model::Screen)> openHelp,
+    HealthView(model::AppModel& app, model::HealthModel& health, std::function<void(model::Screen)> openHelp,
                QWidget* parent = nullptr);
     HealthView(model::AppModel& app, QWidget* parent = nullptr);
-    ~HealthView() override;
 
-    HealthModel& model() const { return *m_model; }
+    model::HealthModel& model() const { return *m_model; }
     QTimer* refreshTimer() const { return m_timer; }
 
     // For tests: the widgets the user sees.
@@ -99,7 +99,7 @@ private:
     void togglePopover();
 
     model::AppModel& m_app;
-    HealthModel* m_model;
+    model::HealthModel* m_model;
     std::function<void(model::Screen)> m_openHelp;
     QTimer* m_timer;
 

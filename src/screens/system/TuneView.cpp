@@ -10,6 +10,8 @@
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/MaintenanceModel.h"
+#include "model/ModuleModels.h"
 #include "model/TuneModel.h"
 #include "screens/system/HealthFigures.h"
 #include "screens/system/TuneFigures.h"
@@ -83,7 +85,10 @@ QVBoxLayout* cardColumn() {
 }  // namespace
 
 TuneView::TuneView(model::AppModel& app, QWidget* parent)
-    : QWidget(parent), m_app(app), m_tune(*app.tune()), m_scaffold(new ui::ModuleScaffold(model::Screen::tune)) {
+    : QWidget(parent),
+      m_app(app),
+      m_tune(*app.modules().tune()),
+      m_scaffold(new ui::ModuleScaffold(model::Screen::tune)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scaffold);
@@ -98,7 +103,7 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
 
     connect(&m_tune, &model::TuneModel::hasScannedChanged, this, &TuneView::showPhase);
     connect(&m_tune, &model::TuneModel::memoryChanged, this, &TuneView::showMemory);
-    connect(&m_tune, &model::TuneModel::busyChanged, this, &TuneView::showBusy);
+    connect(&m_tune.maintenance(), &model::MaintenanceModel::busyChanged, this, &TuneView::showBusy);
     connect(&m_tune, &model::TuneModel::agentsChanged, this, &TuneView::showAgents);
     connect(&m_tune, &model::TuneModel::searchChanged, this, &TuneView::showAgents);
     connect(&m_tune, &model::TuneModel::selectedChanged, this, &TuneView::showTicks);
@@ -153,7 +158,7 @@ QWidget* TuneView::buildMemoryCard() {
     connect(m_freeRAM, &QAbstractButton::clicked, this, [this] {
         m_resultBesideMemory = true;
         showResult();  // an answer like the last one changes nothing in the model
-        m_tune.freeUpRAM();
+        m_tune.maintenance().freeUpRAM();
     });
     figures->addWidget(m_freeRAM, 0, Qt::AlignVCenter);
     column->addLayout(figures);
@@ -179,7 +184,7 @@ QWidget* TuneView::buildMaintenanceCard() {
     connect(m_flushDNS, &QAbstractButton::clicked, this, [this] {
         m_resultBesideMemory = false;
         showResult();  // an answer like the last one changes nothing in the model
-        m_tune.flushDNS();
+        m_tune.maintenance().flushDNS();
     });
     connect(m_refreshMemory, &QAbstractButton::clicked, &m_tune, &model::TuneModel::refreshMemory);
     column->addLayout(row);
@@ -260,7 +265,7 @@ void TuneView::showMemory() {
 }
 
 void TuneView::showBusy() {
-    const bool busy = m_tune.busy();
+    const bool busy = m_tune.maintenance().busy();
     for (ui::CapsuleButton* button : {m_freeRAM, m_flushDNS, m_refreshMemory}) button->setEnabled(!busy);
 }
 

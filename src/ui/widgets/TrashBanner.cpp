@@ -13,6 +13,7 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/TrashFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -63,10 +64,10 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
     connect(open, &QAbstractButton::clicked, this, [this] {
         if (m_openFolder) m_openFolder(trashFolderUrl());
     });
-    connect(app, &model::AppModel::trashBytesChanged, this, &TrashBanner::sync);
-    connect(app, &model::AppModel::trashAccessibleChanged, this, &TrashBanner::sync);
-    connect(app, &model::AppModel::trashLoadingChanged, this, &TrashBanner::sync);
-    connect(app, &model::AppModel::emptyingTrashChanged, this, &TrashBanner::sync);
+    connect(app->trashFigures(), &model::TrashFigures::bytesChanged, this, &TrashBanner::sync);
+    connect(app->trashFigures(), &model::TrashFigures::accessibleChanged, this, &TrashBanner::sync);
+    connect(app->trashFigures(), &model::TrashFigures::loadingChanged, this, &TrashBanner::sync);
+    connect(app->trashFigures(), &model::TrashFigures::emptyingChanged, this, &TrashBanner::sync);
     sync();
 }
 
@@ -75,7 +76,8 @@ void TrashBanner::setFolderOpener(FolderOpener opener) { m_openFolder = std::mov
 QUrl TrashBanner::trashFolderUrl() { return QUrl::fromLocalFile(QString::fromStdString(engine::homeTrashFolder())); }
 
 TrashFigures TrashBanner::figures() const {
-    return {m_app->trashBytes(), m_app->trashAccessible(), m_app->trashLoading(), m_app->emptyingTrash()};
+    return {m_app->trashFigures()->bytes(), m_app->trashFigures()->accessible(), m_app->trashFigures()->loading(),
+            m_app->trashFigures()->emptying()};
 }
 
 ConfirmationSheet* TrashBanner::confirmation() const { return m_confirmation; }
@@ -87,7 +89,7 @@ QString TrashBanner::figureText() const { return state().figure == TrashFigure::
 void TrashBanner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from the taskbar is not the row appearing anew.
-    if (!event->spontaneous()) m_app->refreshTrash();
+    if (!event->spontaneous()) m_app->trashFigures()->refresh();
 }
 
 void TrashBanner::sync() {
@@ -124,7 +126,7 @@ void TrashBanner::sync() {
 
 QString TrashBanner::confirmationText() const {
     // A no-break space keeps the amount on one line when the text wraps.
-    QString amount = model::formatBytes(m_app->trashBytes());
+    QString amount = model::formatBytes(m_app->trashFigures()->bytes());
     amount.replace(QLatin1Char(' '), QChar(0x00A0));
     return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.").arg(amount);
 }
@@ -137,7 +139,7 @@ void TrashBanner::askToEmpty() {
     question.action = tr("Empty");
     const QPointer<TrashBanner> guard(this);
     m_confirmation = confirmDestructive(this, question, [guard] {
-        if (guard) guard->m_app->emptyTrash();
+        if (guard) guard->m_app->trashFigures()->empty();
     });
 }
 

@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "model/AppModel.h"
+#include "model/HealthModel.h"
+#include "model/MaintenanceModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/ModuleModels.h"
+#include "model/QuickCleanup.h"
 #include "screens/ContrastAudit.h"
 #include "screens/system/HealthGradeScale.h"
+#include "screens/system/TuneView.h"
 #include "support/FakeTree.h"
 #include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
@@ -70,8 +75,8 @@ struct Machine {
             tree.write("/sys/class/power_supply/AC/online", "0\n");
         }
     }
-    HealthModel::Backend backend(bool volume = true) {
-        HealthModel::Backend backend = HealthModel::Backend::system(tree.root());
+    model::HealthModel::Backend backend(bool volume = true) {
+        model::HealthModel::Backend backend = model::HealthModel::Backend::system(tree.root());
         auto sample = backend.sampleCPU;
         backend.sampleCPU = [this, sample](const std::optional<services::CPUTicks>& previous) {
             ++samples;
@@ -83,10 +88,15 @@ struct Machine {
                 services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
         };
         backend.awakeSeconds = [] { return 274000.0; };
+        return backend;
+    }
+    model::MaintenanceModel::Backend maintenance() {
+        model::MaintenanceModel::Backend backend;
         backend.runAdmin = [this](std::string_view) {
             gate.wait();
             return answer;
         };
+        backend.root = tree.root();
         return backend;
     }
 };
@@ -113,6 +123,7 @@ protected:
     void TearDown() override {
         m_cleanGate.open();
         m_window.reset();
+        m_health.reset();
         m_app.reset();
         FreshDataHome::TearDown();
     }
@@ -121,8 +132,10 @@ protected:
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        auto* view =
-            new HealthView(*m_app, machine.backend(volume), [this](model::Screen topic) { m_help.push_back(topic); });
+        m_app->modules().maintenance()->setBackend(machine.maintenance());
+        m_health = std::make_unique<model::HealthModel>(machine.backend(volume), m_app->home(),
+                                                        *m_app->modules().maintenance());
+        auto* view = new HealthView(*m_app, *m_health, [this](model::Screen topic) { m_help.push_back(topic); });
         layout->addWidget(view);
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_window->resize(900, 1100);
@@ -136,6 +149,7 @@ protected:
     model::AppModel::Backend m_backend;
     Gate m_cleanGate;
     std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<model::HealthModel> m_health;
     std::unique_ptr<QWidget> m_window;
     std::vector<model::Screen> m_help;
 };
@@ -226,13 +240,13 @@ TEST_F(HealthViewTest, ButtonsWaitForTheAdministratorCommand) {
     EXPECT_FALSE(view->resultLine()->isVisible());
 
     QTest::mouseClick(buttons[1], Qt::LeftButton);
-    EXPECT_TRUE(view->model().busy());
+    EXPECT_TRUE(view->model().maintenance().busy());
     for (ui::CapsuleButton* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_TRUE(view->progressBar()->isVisible());
 
     const int samplesBefore = machine.samples;
     machine.gate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().maintenance().busy(); }, 5000));
     for (ui::CapsuleButton* button : buttons) EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(view->progressBar()->isVisible());
     EXPECT_TRUE(view->resultLine()->isVisible());
@@ -241,11 +255,29 @@ TEST_F(HealthViewTest, ButtonsWaitForTheAdministratorCommand) {
     EXPECT_EQ(machine.samples, samplesBefore + 1) << "the purge refreshes the readings";
 }
 
+TEST_F(HealthViewTest, AnActionStartedOnTuneShowsBusyHereAndItsResult) {
+    Machine machine(false);
+    HealthView* view = show(machine);
+    auto tune = std::make_unique<TuneView>(*m_app);
+    QTest::mouseClick(tune->freeUpRAMButton(), Qt::LeftButton);
+    EXPECT_FALSE(tune->freeUpRAMButton()->isEnabled());
+    for (ui::CapsuleButton* button : view->improveButtons()) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    }
+    EXPECT_TRUE(view->progressBar()->isVisible());
+
+    machine.gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().maintenance().busy(); }, 5000));
+    for (ui::CapsuleButton* button : view->improveButtons()) EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(tune->freeUpRAMButton()->isEnabled());
+    EXPECT_EQ(view->resultLine()->text(), "done");
+}
+
 TEST_F(HealthViewTest, DnsFlushWithoutACacheAsksNothing) {
     Machine machine(false);  // no resolver socket; the gate stays shut
     HealthView* view = show(machine);
     QTest::mouseClick(view->improveButtons()[2], Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().maintenance().busy(); }, 5000));
     EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
 }
 
@@ -278,12 +310,12 @@ TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
     EXPECT_TRUE(reclaim->isEnabled());
 
     QTest::mouseClick(reclaim, Qt::LeftButton);
-    EXPECT_TRUE(m_app->quickCleaning());
+    EXPECT_TRUE(m_app->quickCleanup().running());
     EXPECT_FALSE(reclaim->isEnabled()) << "a second press would hand the same items over again";
     EXPECT_EQ(m_app->selection(), model::Screen::survey);
 
     m_cleanGate.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleaning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleanup().running(); }, 5000));
     EXPECT_TRUE(reclaim->isEnabled());
     EXPECT_EQ(reclaim->text(), "Find junk to clean") << "the survey that follows runs";
     m_app->cancelScan();
@@ -318,7 +350,7 @@ TEST_F(HealthViewTest, ALongResultLineIsElidedAtTwoLines) {
     HealthView* view = show(machine);
     machine.gate.open();
     QTest::mouseClick(view->improveButtons()[1], Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().maintenance().busy(); }, 5000));
     QCoreApplication::processEvents();
     ui::ThemedLabel* line = view->resultLine();
     const QStringList shown = line->shownLines();

@@ -16,7 +16,9 @@
 
 #include "engine/XdgBaseDirs.h"
 #include "model/AppModel.h"
+#include "model/MaintenanceModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/ModuleModels.h"
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
@@ -45,20 +47,22 @@ protected:
         m_xdg = m_tree.root() + "/etc/xdg/autostart";
         m_systemd = m_tree.root() + "/etc/systemd/system";
         for (const std::string& folder : {m_user, m_xdg, m_systemd}) std::filesystem::create_directories(folder);
-        model::TuneModel::Backend backend = m_app->tune()->backend();
+        model::TuneModel::Backend backend = m_app->modules().tune()->backend();
         backend.readMemory = [this] { return m_memory; };
-        backend.runAdmin = [this](std::string_view) {
+        model::MaintenanceModel::Backend maintenance;
+        maintenance.runAdmin = [this](std::string_view) {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return m_released; });
             return m_answer;
         };
-        backend.root = m_tree.root();
+        maintenance.root = m_tree.root();
+        m_app->modules().maintenance()->setBackend(maintenance);
         backend.folders = {{m_user, AgentFolderKind::userAutostart},
                            {m_xdg, AgentFolderKind::systemAutostart},
                            {m_systemd, AgentFolderKind::systemServices}};
         backend.searchPath = "/usr/bin:/bin";
-        m_app->tune()->setBackend(backend);
-        m_app->tune()->setMemory(m_memory);
+        m_app->modules().tune()->setBackend(backend);
+        m_app->modules().tune()->setMemory(m_memory);
     }
     void TearDown() override {
         release();
@@ -155,7 +159,7 @@ TEST_F(TuneViewTest, AllTicksRemovableEntriesEvenHiddenOnesAndRemovalTrashesThem
     QTest::keyClicks(view->searchField(), "chat");
     EXPECT_EQ(shownLabels(view), std::vector<QString>{"Chat"});
     QTest::mouseClick(view->allButton(), Qt::LeftButton);
-    EXPECT_EQ(m_app->tune()->selected().size(), 2) << "Chat and Notes Sync; no system entry, no override";
+    EXPECT_EQ(m_app->modules().tune()->selected().size(), 2) << "Chat and Notes Sync; no system entry, no override";
     ASSERT_TRUE(view->removeRow()->isVisible());
     EXPECT_EQ(view->removeButton()->text(), "Remove 2 selected");
 
@@ -180,7 +184,7 @@ TEST_F(TuneViewTest, TicksNoneAndNothingHere) {
     EXPECT_TRUE(view->removeRow()->isVisible());
     EXPECT_EQ(view->removeButton()->text(), "Remove 1 selected");
     QTest::mouseClick(view->noneButton(), Qt::LeftButton);
-    EXPECT_TRUE(m_app->tune()->selected().isEmpty());
+    EXPECT_TRUE(m_app->modules().tune()->selected().isEmpty());
     EXPECT_FALSE(row(view, "Chat")->checkBox()->isChecked());
     EXPECT_FALSE(view->removeRow()->isVisible());
 
@@ -202,7 +206,7 @@ TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
     EXPECT_TRUE(view->allButton()->isEnabled());
     EXPECT_TRUE(view->searchField()->isEnabled());
     release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().maintenance()->busy(); }, 5000));
     EXPECT_TRUE(view->freeUpRAMButton()->isEnabled());
     EXPECT_TRUE(view->resultLine()->isVisible());
     EXPECT_EQ(view->resultLine()->text(), "done");
@@ -211,7 +215,7 @@ TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
 
     // Without a DNS cache: no prompt, a plain sentence.
     QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().maintenance()->busy(); }, 5000));
     EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
     EXPECT_TRUE(view->resultLine()->isVisible());
     EXPECT_EQ(view->resultLine()->parentWidget(), view->flushDNSButton()->parentWidget());
@@ -233,7 +237,7 @@ TEST_F(TuneViewTest, ALongResultLineIsElidedAtThreeLines) {
         release();
         TuneView* view = showChecked(dark);
         QTest::mouseClick(view->freeUpRAMButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->tune()->busy(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().maintenance()->busy(); }, 5000));
         QCoreApplication::processEvents();
         ui::ThemedLabel* line = view->resultLine();
         const QStringList shown = line->shownLines();
@@ -288,8 +292,8 @@ TEST_F(TuneViewTest, ScreenshotsWithADozenEntries) {
     m_memory = {16'000'000'000, 11'800'000'000, 4'200'000'000, 0, 0};
     for (const bool dark : {true, false}) {
         TuneView* view = showChecked(dark);
-        m_app->tune()->setSelected({QString::fromStdString(m_user + "/user-1.desktop")});
-        m_app->tune()->setLastOutput(QStringLiteral("done"));
+        m_app->modules().tune()->setSelected({QString::fromStdString(m_user + "/user-1.desktop")});
+        m_app->modules().tune()->setLastOutput(QStringLiteral("done"));
         QCoreApplication::processEvents();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "screens/system/HealthModel.h"
+#include "model/HealthModel.h"
+#include "model/MaintenanceModel.h"
 #include "services/AdminRunner.h"
 #include "support/FakeTree.h"
 
-using tolm::screens::HealthModel;
+using tolm::model::HealthModel;
+using tolm::model::MaintenanceModel;
 using tolm::test::FakeTree;
 
 namespace {
@@ -73,15 +75,16 @@ struct Machine {
     }
     HealthModel::Backend backend() {
         HealthModel::Backend backend = HealthModel::Backend::system(tree.root());
-        backend.runAdmin = runner.run();
         backend.awakeSeconds = [this] { return awake; };
         return backend;
     }
-    std::unique_ptr<HealthModel> model() { return std::make_unique<HealthModel>(backend(), tree.root()); }
+    std::unique_ptr<HealthModel> model() { return std::make_unique<HealthModel>(backend(), tree.root(), maintenance); }
+
+    MaintenanceModel maintenance{{runner.run(), tree.root()}};
 };
 
 bool waitUntilIdle(HealthModel& model) {
-    return QTest::qWaitFor([&] { return !model.busy(); }, 5000);
+    return QTest::qWaitFor([&] { return !model.maintenance().busy(); }, 5000);
 }
 
 }  // namespace
@@ -91,8 +94,8 @@ TEST(HealthModel, StartsWithMemoryPowerAndUptime) {
     auto model = machine.model();
     EXPECT_EQ(model->cpuUsage(), 0);
     EXPECT_FALSE(model->volume());
-    EXPECT_FALSE(model->lastOutput());
-    EXPECT_FALSE(model->busy());
+    EXPECT_FALSE(model->maintenance().lastOutput());
+    EXPECT_FALSE(model->maintenance().busy());
     EXPECT_FALSE(model->prevTicks());
     EXPECT_EQ(model->memory().total, 16000LL * 1024);
     EXPECT_EQ(model->memory().used, 4000LL * 1024);
@@ -152,7 +155,7 @@ TEST(HealthModel, RefreshReplacesTheOtherReadings) {
 
     // A failed volume lookup leaves no volume: the Disk gauge goes.
     auto backend = machine.backend();
-    HealthModel elsewhere(backend, machine.tree.root() + "/missing");
+    HealthModel elsewhere(backend, machine.tree.root() + "/missing", machine.maintenance);
     elsewhere.refreshVitals();
     EXPECT_FALSE(elsewhere.volume());
 }
@@ -174,21 +177,21 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
         machine.runner.hold = true;
         auto model = machine.model();
         model->refreshVitals();
-        QSignalSpy busySpy(model.get(), &HealthModel::busyChanged);
+        QSignalSpy busySpy(&model->maintenance(), &MaintenanceModel::busyChanged);
         QSignalSpy memorySpy(model.get(), &HealthModel::memoryChanged);
 
         if (c.purge) {
-            model->freeUpRAM();
+            model->maintenance().freeUpRAM();
         } else {
-            model->flushDNS();
+            model->maintenance().flushDNS();
         }
-        EXPECT_TRUE(model->busy());
+        EXPECT_TRUE(model->maintenance().busy());
         // The memory changes while the command waits; only the purge re-reads it.
         machine.tree.write("/proc/meminfo", meminfo(16000, 15000));
         machine.runner.release();
         ASSERT_TRUE(waitUntilIdle(*model)) << c.answer;
 
-        EXPECT_EQ(model->lastOutput(), QString::fromUtf8(c.answer));
+        EXPECT_EQ(model->maintenance().lastOutput(), QString::fromUtf8(c.answer));
         EXPECT_EQ(busySpy.count(), 2);
         EXPECT_EQ(machine.runner.lines(), std::vector<std::string>{c.line});
         EXPECT_EQ(memorySpy.count(), c.purge ? 1 : 0) << c.answer;
@@ -199,20 +202,21 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
 TEST(HealthModel, NoDNSCacheMeansNoPrompt) {
     Machine machine;  // no resolver socket in the fixture
     auto model = machine.model();
-    model->flushDNS();
+    model->maintenance().flushDNS();
     ASSERT_TRUE(waitUntilIdle(*model));
     EXPECT_TRUE(machine.runner.lines().empty());
-    EXPECT_EQ(model->lastOutput(), QString::fromUtf8(tolm::services::kNoDNSCacheText));
+    EXPECT_EQ(model->maintenance().lastOutput(), QString::fromUtf8(tolm::services::kNoDNSCacheText));
 }
 
 TEST(HealthModel, ASecondActionIsNotRefused) {
     Machine machine;
     machine.runner.hold = true;
     auto model = machine.model();
-    model->freeUpRAM();
-    model->freeUpRAM();
+    model->maintenance().freeUpRAM();
+    model->maintenance().freeUpRAM();
     ASSERT_TRUE(QTest::qWaitFor([&] { return machine.runner.lines().size() == 2; }, 5000));
     machine.runner.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->busy() && model->lastOutput(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model->maintenance().busy() && model->maintenance().lastOutput(); }, 5000));
     model.reset();  // waits for the second command rather than leaving it behind
 }

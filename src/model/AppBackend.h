@@ -1,0 +1,45 @@
+#pragma once
+// The outside world the application model works through; tests replace
+// parts of it. Every member may be called from a background thread except
+// where noted.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Cleaner.h"
+#include "engine/ProcessSnapshot.h"
+#include "engine/Reclaimable.h"
+#include "model/Removal.h"
+#include "services/TrashService.h"
+#include "services/VolumeInfo.h"
+
+namespace tolm::model {
+
+struct AppBackend {
+    // Capacities of the volume holding a path; none when it cannot be read.
+    // Called on the main thread.
+    std::function<std::optional<services::VolumeInfo>(const std::string&)> readVolumeInfo;
+    // Allocated bytes in the Trash; failed when it cannot be listed.
+    std::function<services::TrashMeasure()> measureTrash;
+    // Removes every entry of the Trash for good and says what it did.
+    std::function<services::TrashEmptying()> emptyTrashFolder;
+    // Removes one item under the rules (engine::removeItem): a move to the
+    // Trash is a rename, never a copy. Called on the main thread by remove(),
+    // on a background thread by removeInBackground().
+    ItemRemover remove;
+    // Cleans the items (to the Trash, or by their tool) under the request's
+    // rules; blocks until done (background thread).
+    std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&,
+                                                       const engine::Cleaner::Request&)>
+        cleanItems;
+    // The programs running now: one look per call (background thread).
+    std::function<engine::ProcessSnapshot()> takeSnapshot;
+
+    // This machine: statvfs, the home Trash, the removal rules' remover, the
+    // clean-up and /proc.
+    static AppBackend system();
+};
+
+}  // namespace tolm::model

@@ -1,0 +1,72 @@
+#include "model/ModuleModels.h"
+
+#include <utility>
+
+#include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/AppsModel.h"
+#include "model/DuplicatesModel.h"
+#include "model/HealthModel.h"
+#include "model/MaintenanceModel.h"
+#include "model/PrivacyModel.h"
+#include "model/TuneModel.h"
+
+namespace tolm::model {
+
+ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot)
+    : QObject(&app), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
+
+ModuleModels::~ModuleModels() = default;
+
+PrivacyModel* ModuleModels::privacy() {
+    if (!m_privacy) {
+        m_privacy = new PrivacyModel(
+            PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot,
+                                          [this](const std::vector<std::string>& paths) { return m_app.trash(paths); }),
+            this);
+    }
+    return m_privacy;
+}
+
+TuneModel* ModuleModels::tune() {
+    if (!m_tune) {
+        TuneModel::Backend backend = TuneModel::Backend::system();
+        backend.moveToTrash = [this](const std::vector<std::string>& paths) { return m_app.trash(paths); };
+        m_tune = new TuneModel(std::move(backend), *maintenance(), this);
+    }
+    return m_tune;
+}
+
+AppsModel* ModuleModels::apps() {
+    // Uninstalling goes through the one removal path, so the scan roots, the
+    // home folder and the Trash are guarded there too.
+    if (!m_apps) {
+        m_apps = new AppsModel(AppsModel::Backend::system(
+                                   [this] { return m_app.settings().scanRoots(); },
+                                   [this](const std::string& path) { return std::move(m_app.trash({path}).front()); }),
+                               this);
+    }
+    return m_apps;
+}
+
+DuplicatesModel* ModuleModels::duplicates() {
+    if (!m_duplicates) {
+        m_duplicates =
+            new DuplicatesModel(DuplicatesModel::Backend::system(
+                                    [this](const std::vector<std::string>& paths) { return m_app.trash(paths); }),
+                                this);
+    }
+    return m_duplicates;
+}
+
+HealthModel* ModuleModels::health() {
+    if (!m_health) m_health = new HealthModel(HealthModel::Backend::system(), m_app.home(), *maintenance(), this);
+    return m_health;
+}
+
+MaintenanceModel* ModuleModels::maintenance() {
+    if (!m_maintenance) m_maintenance = new MaintenanceModel(MaintenanceModel::Backend::system(), this);
+    return m_maintenance;
+}
+
+}  // namespace tolm::model

@@ -1,0 +1,56 @@
+#pragma once
+// The models of the module screens, one of each for the whole run: a screen's
+// view is made afresh on every visit and reads and drives the model kept
+// here, so what the user ticked or started survives leaving the screen. Each
+// model is made on first use; removals go through the application model's
+// one removal path. The application model owns the one instance.
+//
+// Thread: the main thread only.
+
+#include <QObject>
+
+#include <functional>
+
+#include "engine/ProcessSnapshot.h"
+#include "model/ReclaimTicks.h"
+
+namespace tolm::model {
+
+class AppModel;
+class AppsModel;
+class DuplicatesModel;
+class HealthModel;
+class MaintenanceModel;
+class PrivacyModel;
+class TuneModel;
+
+class ModuleModels final : public QObject {
+    Q_OBJECT
+public:
+    // takeSnapshot looks at the running programs (any thread).
+    ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot);
+    ~ModuleModels() override;
+
+    PrivacyModel* privacy();
+    TuneModel* tune();
+    AppsModel* apps();
+    DuplicatesModel* duplicates();
+    HealthModel* health();
+    // Freeing memory and flushing DNS, shared by the Tune and Health screens.
+    MaintenanceModel* maintenance();
+    // Reclaim's ticks in both modes: each visit's clean-up model keeps them here.
+    ReclaimTicks& reclaimTicks() { return m_reclaimTicks; }
+
+private:
+    AppModel& m_app;
+    std::function<engine::ProcessSnapshot()> m_takeSnapshot;
+    PrivacyModel* m_privacy = nullptr;
+    TuneModel* m_tune = nullptr;
+    AppsModel* m_apps = nullptr;
+    DuplicatesModel* m_duplicates = nullptr;
+    HealthModel* m_health = nullptr;
+    MaintenanceModel* m_maintenance = nullptr;
+    ReclaimTicks m_reclaimTicks;
+};
+
+}  // namespace tolm::model

@@ -1,0 +1,50 @@
+#include "model/QuickCleanup.h"
+
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+#include "model/AppModel.h"
+#include "model/Removal.h"
+#include "model/ResultFigures.h"
+
+namespace tolm::model {
+
+QuickCleanup::QuickCleanup(AppModel& app, QObject* parent) : QObject(parent), m_app(app) {}
+
+void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {
+    // A second call while the first runs would hand the same items over
+    // again: reclaimables only change with the next survey.
+    if (m_running) return;
+    std::vector<engine::Reclaimable> items = safeReclaimables(m_app);
+    if (items.empty()) return;
+    m_running = true;
+    QPointer<QObject> receiver(context);
+    m_jobs.run([cleanup = m_app.prepareCleanup(false), items = std::move(items)] { return cleanup(items); },
+               [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
+                   m_running = false;
+                   QuickCleanOutcome outcome;
+                   std::vector<RemovalOutcome> failures;
+                   for (const engine::Cleaner::Result& result : results) {
+                       using Kind = engine::Cleaner::Status::Kind;
+                       outcome.freedBytes += result.freedBytes;
+                       switch (result.status.kind) {
+                           case Kind::trashed:
+                           case Kind::ranCommand: ++outcome.cleaned; break;
+                           case Kind::skipped: ++outcome.heldBack; break;
+                           case Kind::failed:
+                               ++outcome.failed;
+                               failures.push_back({result.item.path, RemovalOutcome::Result::failed,
+                                                   QString::fromStdString(result.status.text), 0});
+                               break;
+                       }
+                   }
+                   outcome.message = removalMessage(failures);
+                   m_app.startScan();
+                   if (receiver && done) done(outcome);
+                   emit finished();
+               });
+}
+
+}  // namespace tolm::model

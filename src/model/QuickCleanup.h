@@ -1,0 +1,44 @@
+#pragma once
+// The quick clean-up: every "safe" reclaimable item of the last survey handed
+// to the application's one clean-up (AppModel::prepareCleanup), then a fresh
+// survey. Health's Improve button and the tray menu start it.
+//
+// Thread: the main thread only. The clean-up runs on a background thread and
+// hands its results back in one queued call; destroying this object waits
+// for it. Change notice: finished() after every run, whoever started it.
+
+#include <QObject>
+
+#include <functional>
+
+#include "model/BackgroundJobs.h"
+#include "model/QuickCleanOutcome.h"
+
+namespace tolm::model {
+
+class AppModel;
+
+class QuickCleanup final : public QObject {
+    Q_OBJECT
+public:
+    explicit QuickCleanup(AppModel& app, QObject* parent = nullptr);
+
+    // Hands every "safe" item to the clean-up under the removal rules, off the
+    // main thread: to the Trash, or by its tool. An item whose application
+    // runs (one look at the running programs per run) is left alone. Then
+    // starts a survey. Does nothing with no safe item, or while a quick
+    // clean-up already runs. done(outcome) follows on the main thread unless
+    // context is gone by then; finished() is emitted either way.
+    void run(QObject* context = nullptr, std::function<void(const QuickCleanOutcome&)> done = {});
+    bool running() const { return m_running; }
+
+signals:
+    void finished();
+
+private:
+    AppModel& m_app;
+    bool m_running = false;
+    BackgroundJobs m_jobs{this};
+};
+
+}  // namespace tolm::model

@@ -1,0 +1,36 @@
+#pragma once
+// Figures derived from the application model's survey results, computed
+// afresh on every call. Main thread, like the model.
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+#include "engine/FileType.h"
+#include "engine/Reclaimable.h"
+#include "engine/TypeTally.h"
+#include "model/AppModel.h"
+
+namespace tolm::model {
+
+// "1,234 items · 5.6 GB" for the running survey.
+QString progressText(const AppModel& app);
+// Bytes of every reclaimable item, and of the "safe" ones.
+qint64 reclaimableTotal(const AppModel& app);
+qint64 safeReclaimableBytes(const AppModel& app);
+// The "safe" items, in list order.
+std::vector<engine::Reclaimable> safeReclaimables(const AppModel& app);
+// The single scan root's subfolders, or the scan roots; largest first (equal
+// sizes in tree order).
+std::vector<AppModel::NodePtr> topLevelFolders(const AppModel& app);
+// The bytes and count of each file type, largest first.
+std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown(const AppModel& app);
+
+// This survey's record for the history: the type totals, the volume, the
+// reclaimable total, the folder table and the scan folders walked (see
+// SurveyFolders.h), dated now.
+SurveyRecord surveyRecord(const AppModel& app, qint64 totalScanned, QMap<QString, qint64> folders,
+                          QStringList scanRoots);
+
+}  // namespace tolm::model
