@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libfontconfig-dev dbus-daemon
   fonts-material-design-icons-iconfont fonts-dejavu-core
   trash-cli xvfb xauth desktop-file-utils
   openbox trayer xdotool x11-utils

@@ -82,6 +82,9 @@ TolmApp::~TolmApp() {
 }
 
 int TolmApp::run() {
+    // The desktop's colour scheme was asked for while the window was built;
+    // the first frame needs the answer.
+    m_systemScheme->settle();
     m_mainWindow->show();
     afterFirstFrame(m_mainWindow.get(), [] { QApplication::setWindowIcon(ui::appIcon()); });
     const int code = QApplication::exec();

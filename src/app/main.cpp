@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/FontWarmUp.h"
 #include "app/QuitSignals.h"
 #include "app/TolmApp.h"
 #include "ui/TolmStyle.h"
@@ -8,7 +9,9 @@ int main(int argc, char** argv) {
     // Before anything else: a SIGTERM while Tolm starts must quit in order
     // once the window is up, not kill it half-made.
     tolm::app::QuitSignals::installEarly();
+    tolm::app::FontWarmUp fonts;
     QApplication application(argc, argv);
+    fonts.join();
     QApplication::setOrganizationName(QStringLiteral("Tolm"));
     QApplication::setApplicationName(QStringLiteral("Tolm"));
     tolm::ui::installStyle();

@@ -29,27 +29,49 @@ std::optional<uint> unwrapUint(QVariant value) {
 
 }  // namespace
 
-SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected()) {
-        // One call, answered before the first frame so that it has the right
-        // palette. Not through a QDBusInterface, which first asks the bus for
-        // the service's owner and the object's description (two more round
-        // trips and a large document to parse), and without starting a portal
-        // that is not running: without one the answer is an error at once.
-        QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
-        read << kGroup << kKey;
-        read.setAutoStartService(false);
-        const QDBusMessage reply = bus.call(read, QDBus::Block, 500);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-            if (const auto value = unwrapUint(reply.arguments().constFirst())) m_portal = fromPortalValue(*value);
-        }
-        // D-Bus signals can only be hooked up by signature.
-        bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
-    }
+SystemColorScheme::SystemColorScheme(QObject* parent)
+    : SystemColorScheme([] { return QDBusConnection::sessionBus(); }, parent) {}
+
+SystemColorScheme::SystemColorScheme(const QDBusConnection& bus, QObject* parent)
+    : SystemColorScheme([bus] { return bus; }, parent) {}
+
+SystemColorScheme::SystemColorScheme(std::function<QDBusConnection()> openBus, QObject* parent)
+    : QObject(parent),
+      m_answer(std::async(std::launch::async, [openBus = std::move(openBus)] { return askPortal(openBus()); })) {
     if (qApp != nullptr) qApp->installEventFilter(this);
     m_last = scheme();
+}
+
+// A question still on its way is waited for here (std::async's future does).
+SystemColorScheme::~SystemColorScheme() = default;
+
+SystemColorScheme::PortalAnswer SystemColorScheme::askPortal(const QDBusConnection& bus) {
+    PortalAnswer answer;
+    if (!bus.isConnected()) return answer;
+    answer.bus = bus;
+    // One call. Not through a QDBusInterface, which first asks the bus for the
+    // service's owner and the object's description (two more round trips and
+    // a large document to parse), and without starting a portal that is not
+    // running: without one the answer is an error at once.
+    QDBusMessage read = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    read << kGroup << kKey;
+    read.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(read, QDBus::Block, 500);
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        if (const auto value = unwrapUint(reply.arguments().constFirst())) answer.scheme = fromPortalValue(*value);
+    }
+    return answer;
+}
+
+void SystemColorScheme::settle() {
+    if (!m_answer.valid()) return;
+    PortalAnswer answer = m_answer.get();
+    if (!answer.bus) return;
+    m_portal = answer.scheme;
+    // D-Bus signals can only be hooked up by signature.
+    answer.bus->connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
+                        SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    emitIfChanged();
 }
 
 SystemColorScheme::Scheme SystemColorScheme::scheme() const {
@@ -60,10 +82,7 @@ SystemColorScheme::Scheme SystemColorScheme::scheme() const {
 
 void SystemColorScheme::setOverride(std::optional<Scheme> pinned) {
     m_override = pinned;
-    if (scheme() != m_last) {
-        m_last = scheme();
-        emit changed();
-    }
+    emitIfChanged();
 }
 
 std::optional<SystemColorScheme::Scheme> SystemColorScheme::fromPortalValue(uint value) {
@@ -73,10 +92,7 @@ std::optional<SystemColorScheme::Scheme> SystemColorScheme::fromPortalValue(uint
 }
 
 bool SystemColorScheme::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && scheme() != m_last) {
-        m_last = scheme();
-        emit changed();
-    }
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) emitIfChanged();
     return QObject::eventFilter(watched, event);
 }
 
@@ -88,10 +104,13 @@ void SystemColorScheme::portalSettingChanged(const QString& group, const QString
 
 void SystemColorScheme::setPortal(std::optional<Scheme> value) {
     m_portal = value;
-    if (scheme() != m_last) {
-        m_last = scheme();
-        emit changed();
-    }
+    emitIfChanged();
+}
+
+void SystemColorScheme::emitIfChanged() {
+    if (scheme() == m_last) return;
+    m_last = scheme();
+    emit changed();
 }
 
 SystemColorScheme::Scheme SystemColorScheme::paletteScheme() const {

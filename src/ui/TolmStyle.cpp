@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/Contrast.h"
+#include "ui/OverflowIcon.h"
 #include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
 
@@ -134,6 +135,14 @@ void TolmStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         painter->drawRoundedRect(box.adjusted(0.6, 0.6, -0.6, -0.6), 3, 3);
     }
     painter->restore();
+}
+
+QIcon TolmStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) {
+        const Qt::Orientation bar = icon == SP_ToolBarHorizontalExtensionButton ? Qt::Horizontal : Qt::Vertical;
+        return overflowIcon(bar, (widget ? themeOf(widget) : TolmTheme::dark()).inkSoft);
+    }
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 void TolmStyle::polish(QWidget* widget) {

@@ -5,6 +5,7 @@
 // boxes whose outline and fill stand out from any ground of the palette,
 // and menus and tooltips in the palette of the window they open from (they
 // are windows of their own, so palettes do not reach them by themselves).
+// Bars' overflow buttons get a drawn chevron (see OverflowIcon.h).
 // Main thread only.
 
 #include <QProxyStyle>
@@ -26,6 +27,7 @@ public:
                             const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
     void polish(QWidget* widget) override;
     using QProxyStyle::polish;
 };

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "ui/TolmStyle.h"
@@ -170,6 +172,27 @@ TEST(TolmStyle, SlimScrollBarsAndMenusInTheirWindowsPalette) {
     menu->addAction(QStringLiteral("All"));
     menu->ensurePolished();
     EXPECT_EQ(menu->palette().color(QPalette::Window), TolmTheme::dark().ground);
+}
+
+TEST(TolmStyle, AMenuBarTooNarrowForItsMenusShowsADrawnChevron) {
+    installStyle();
+    ShownWindow shown(TolmTheme::dark());
+    auto* bar = new QMenuBar(&shown.window);
+    for (const char* title : {"File", "Edit", "View", "Go", "Window", "Help"}) bar->addMenu(QString::fromLatin1(title));
+    bar->setGeometry(0, 0, 120, bar->sizeHint().height());
+    bar->show();
+    auto* overflow = bar->findChild<QToolButton*>();
+    ASSERT_NE(overflow, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(overflow->isVisible(), 5000);
+    ASSERT_TRUE(overflow->isVisible());
+    const QIcon chevron = overflow->icon();
+    const QImage drawn = chevron.pixmap(16, 16).toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) inked += qAlpha(drawn.pixel(x, y)) > 128 ? 1 : 0;
+    }
+    EXPECT_GT(inked, 10);
+    EXPECT_LT(inked, 16 * 16 / 2) << "a chevron, not a filled square";
 }
 
 }  // namespace
