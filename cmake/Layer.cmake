@@ -23,7 +23,8 @@ function(tolm_layer name dir)
   endif()
 endfunction()
 
-# One test binary per layer, made of every .cpp in tests/<layer>/.
+# One test binary per layer, made of every .cpp in tests/<layer>/; each of
+# its tests is a ctest test named Suite.Test.
 # main_target is tolm_test_main (plain) or tolm_qt_test_main (QApplication).
 function(tolm_layer_tests layer main_target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -38,6 +39,8 @@ function(tolm_layer_tests layer main_target)
   tolm_warnings(${target})
   if(main_target STREQUAL tolm_qt_test_main)
     tolm_precompile(${target} TESTS)
+  else()
+    tolm_precompile(${target} PLAIN_TESTS)
   endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (src/ with warnings as errors)
-# and runs every test. Then every test binary runs whole under
-# AddressSanitizer with UBSan, and the engine and model test binaries whole
-# under ThreadSanitizer; a report from either fails the run. Last, it checks
-# that no test wrote into the real Trash or Tolm's data folder.
+# Installs what is missing, then builds everything once, under
+# AddressSanitizer with UBSan and with warnings in src/ as errors, and runs
+# every test there: each test binary whole, in one process, several at once,
+# and the checks of the sources, the install and the gallery. Then the
+# engine and model test binaries, where the threads live, run whole under
+# ThreadSanitizer. A sanitizer report fails its binary; every stage runs
+# even after a failure, so one run shows them all. Last, it checks that no
+# test wrote into the real Trash or Tolm's data folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="${TOLM_JOBS:-$(nproc)}"
@@ -26,20 +29,14 @@ before="$(listing)"
 
 # Line tables are all a backtrace or a sanitizer report needs; full debug
 # information adds about half again to the compile time of a Qt file.
-lines_only=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+lines_only=(-DCMAKE_CXX_FLAGS_DEBUG="-g1")
 
-cmake -S . -B build -G Ninja -DTOLM_WERROR=ON "${lines_only[@]}"
-cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
-
-# Each sanitizer build makes only the test binaries it runs (and the program
-# the quit tests start), unoptimised: half the compile time, and the
-# sanitizers see the same faults. The binaries run whole, in one process
-# each, as a user would run them, several at once; a sanitizer report ends
-# its binary with a failure, and the log of every failed binary is shown.
+# The sanitizer builds are unoptimised: they compile faster than at -O1 or
+# -O2, and the sanitizers see the same faults.
 export QT_QPA_PLATFORM=offscreen TOLM_SOURCE_DIR="$PWD"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 export ASAN_OPTIONS="detect_leaks=0 abort_on_error=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+failed=0
 run_whole() {
   local logs status=0
   logs="$(mktemp -d)"
@@ -58,16 +55,20 @@ run_whole() {
   return "$status"
 }
 
-# The longest first, so the last to start is not the one everyone waits for.
+# Everything, tools and benchmarks included, under AddressSanitizer and
+# UBSan. The test binaries run whole (the longest first, so the last to
+# start is not the one everyone waits for); ctest runs the other tests, the
+# ones without the dot of a GoogleTest Suite.Test name.
 asan_tests=(screens app ui model engine services)
-cmake -S . -B build-asan -G Ninja -DTOLM_ASAN=ON -DTOLM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}"
-cmake --build build-asan --parallel "$jobs" --target tolm $(printf 'tolm_%s_tests ' "${asan_tests[@]}")
-run_whole $(printf 'build-asan/tests/tolm_%s_tests ' "${asan_tests[@]}")
+cmake -S . -B build-asan -G Ninja -DTOLM_ASAN=ON -DTOLM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}"
+cmake --build build-asan --parallel "$jobs"
+run_whole $(printf 'build-asan/tests/tolm_%s_tests ' "${asan_tests[@]}") || failed=1
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --exclude-regex '\.' || failed=1
 
 tsan_tests=(engine model)
 cmake -S . -B build-tsan -G Ninja -DTOLM_TSAN=ON -DTOLM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}"
 cmake --build build-tsan --parallel "$jobs" --target $(printf 'tolm_%s_tests ' "${tsan_tests[@]}")
-run_whole $(printf 'build-tsan/tests/tolm_%s_tests ' "${tsan_tests[@]}")
+run_whole $(printf 'build-tsan/tests/tolm_%s_tests ' "${tsan_tests[@]}") || failed=1
 
 after="$(listing)"
 if [ "$before" != "$after" ]; then
@@ -76,3 +77,4 @@ if [ "$before" != "$after" ]; then
   exit 1
 fi
 echo "The real Trash and Tolm's data folder are unchanged."
+exit "$failed"
