@@ -37,6 +37,12 @@ export QT_QPA_PLATFORM=offscreen TOLM_SOURCE_DIR="$PWD"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 export ASAN_OPTIONS="detect_leaks=0 abort_on_error=0" UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 failed=0
+# How long each stage took, so a slow run shows where its time went.
+stage_start=$SECONDS
+stage_done() {
+  echo "-- $1: $((SECONDS - stage_start)) s"
+  stage_start=$SECONDS
+}
 run_whole() {
   local logs status=0
   logs="$(mktemp -d)"
@@ -62,13 +68,18 @@ run_whole() {
 asan_tests=(screens app ui model engine services)
 cmake -S . -B build-asan -G Ninja -DTOLM_ASAN=ON -DTOLM_WERROR=ON -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}"
 cmake --build build-asan --parallel "$jobs"
+stage_done "AddressSanitizer build"
 run_whole $(printf 'build-asan/tests/tolm_%s_tests ' "${asan_tests[@]}") || failed=1
+stage_done "test binaries under AddressSanitizer"
 ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --exclude-regex '\.' || failed=1
+stage_done "other checks"
 
 tsan_tests=(engine model)
 cmake -S . -B build-tsan -G Ninja -DTOLM_TSAN=ON -DTOLM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug "${lines_only[@]}"
 cmake --build build-tsan --parallel "$jobs" --target $(printf 'tolm_%s_tests ' "${tsan_tests[@]}")
+stage_done "ThreadSanitizer build"
 run_whole $(printf 'build-tsan/tests/tolm_%s_tests ' "${tsan_tests[@]}") || failed=1
+stage_done "test binaries under ThreadSanitizer"
 
 after="$(listing)"
 if [ "$before" != "$after" ]; then
@@ -77,4 +88,5 @@ if [ "$before" != "$after" ]; then
   exit 1
 fi
 echo "The real Trash and Tolm's data folder are unchanged."
+echo "-- whole run: $SECONDS s"
 exit "$failed"
