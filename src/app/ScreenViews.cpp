@@ -16,22 +16,17 @@
 namespace tolm::app {
 namespace {
 
-// The view factory column of the screen rows, in kAllScreens order.
+// The view factory column of the screen rows, in kAllScreens order. Taking
+// the factory's address makes a row without a function (nullptr, 0) fail to
+// compile; a null test in a static_assert would not do, since GCC does not
+// fold a function's address compared with null under -fsanitize=null.
 constexpr std::array<ViewFactory, model::kScreenCount> kViewFactories = {
-#define TOLM_SCREEN(id, makeView, ...) makeView,
+#define TOLM_SCREEN(id, makeView, ...) &makeView,
 #include "model/ScreenRows.def"
 #undef TOLM_SCREEN
 };
 
 static_assert(kViewFactories.size() == model::kAllScreens.size(), "one view factory per screen");
-
-constexpr bool everyScreenHasAViewFactory() {
-    for (ViewFactory factory : kViewFactories) {
-        if (factory == nullptr) return false;
-    }
-    return true;
-}
-static_assert(everyScreenHasAViewFactory());
 
 }  // namespace
 
