@@ -1,7 +1,5 @@
 #include "model/SurveyRun.h"
 
-#include <QMetaObject>
-
 #include "engine/ReclaimClassifier.h"
 #include "model/AppModel.h"
 #include "model/HistoryFile.h"
@@ -11,21 +9,21 @@
 
 namespace tolm::model {
 
+SurveyRun::SurveyRun(AppModel& model)
+    : m_model(model),
+      m_inbox([this](quint64 generation, engine::ScanUpdate&& update) { apply(generation, std::move(update)); }) {}
+
 quint64 SurveyRun::start(std::vector<std::string> roots) {
     // The previous run, if still draining, must never reach the model again.
     if (m_stream) m_stream->finish();
     retireEngine();
     const quint64 generation = ++m_generation;
-    AppModel* model = &m_model;
-    // Called on the engine's threads: only post. The model outlives every
+    SurveyInbox* inbox = &m_inbox;
+    // Called on the engine's threads: only post. The inbox outlives every
     // call, because shutdown() ends the stream (which waits for a delivery in
-    // progress) before the model goes away.
-    m_stream = std::make_shared<engine::UpdateStream>([model, generation](engine::ScanUpdate&& update) {
-        auto shared = std::make_shared<engine::ScanUpdate>(std::move(update));
-        QMetaObject::invokeMethod(
-            model, [model, generation, shared]() { model->m_survey->apply(generation, std::move(*shared)); },
-            Qt::QueuedConnection);
-    });
+    // progress) before the inbox goes away.
+    m_stream = std::make_shared<engine::UpdateStream>(
+        [inbox, generation](engine::ScanUpdate&& update) { inbox->post(generation, std::move(update)); });
     m_engine = engine::ScanEngine::start(m_stream, std::move(roots));
     return generation;
 }

@@ -4,7 +4,8 @@
 // sequence. Internal to AppModel.
 //
 // Threads: the engine's threads call the stream's receiver, which only posts
-// the update to the main thread, tagged with the run's generation. Everything
+// the update to the main thread through the inbox, tagged with the run's
+// generation. Everything
 // else runs on the main thread. Each startScan opens a new generation; an
 // update, classification result or finish step of an older generation is
 // dropped, so a cancelled survey never feeds the model beside a newer one;
@@ -22,6 +23,7 @@
 #include "engine/ScanEngine.h"
 #include "engine/ScanUpdate.h"
 #include "engine/UpdateStream.h"
+#include "model/SurveyInbox.h"
 #include "model/SurveyRecord.h"
 
 namespace tolm::model {
@@ -30,7 +32,7 @@ class AppModel;
 
 class SurveyRun {
 public:
-    explicit SurveyRun(AppModel& model) : m_model(model) {}
+    explicit SurveyRun(AppModel& model);
     ~SurveyRun() { shutdown(); }
     SurveyRun(const SurveyRun&) = delete;
     SurveyRun& operator=(const SurveyRun&) = delete;
@@ -58,6 +60,7 @@ private:
     quint64 m_generation = 0;
     std::shared_ptr<engine::UpdateStream> m_stream;
     std::unique_ptr<engine::ScanEngine> m_engine;
+    SurveyInbox m_inbox;
 };
 
 }  // namespace tolm::model
