@@ -129,7 +129,10 @@ def main() -> int:
     programs = {"tolm": (args.build_dir / "src/tolm").resolve(),
                 "bare Qt window": (args.build_dir / "bench/launch-bare").resolve()}
     if args.also:
-        programs[args.also.name] = args.also.resolve()
+        # Another build of tolm is named by its path, not to take the place
+        # of the build under test.
+        label = args.also.name if args.also.name not in programs else str(args.also)
+        programs[label] = args.also.resolve()
     for path in programs.values():
         if not path.exists():
             print(f"no program at {path}", file=sys.stderr)
