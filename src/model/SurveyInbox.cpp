@@ -7,13 +7,12 @@ namespace tolm::model {
 SurveyInbox::SurveyInbox(Deliver deliver, QObject* parent) : QObject(parent), m_deliver(std::move(deliver)) {}
 
 void SurveyInbox::post(quint64 generation, engine::ScanUpdate&& update) {
-    bool wasEmpty = false;
-    {
-        std::lock_guard lock(m_mutex);
-        wasEmpty = m_waiting.empty();
-        m_waiting.emplace_back(generation, std::move(update));
-    }
-    // By name, so that the queued call is made and read inside Qt alone.
+    std::lock_guard lock(m_mutex);
+    const bool wasEmpty = m_waiting.empty();
+    m_waiting.emplace_back(generation, std::move(update));
+    // By name, so that the queued call carries nothing of ours. Posted under
+    // the lock, which takeAll takes before Qt frees the call: so the call's
+    // making and its freeing are ordered where thread checkers can see it.
     if (wasEmpty) QMetaObject::invokeMethod(this, "takeAll", Qt::QueuedConnection);
 }
 

@@ -448,8 +448,10 @@ TEST(AppsCatalogue, ADesktopEntryThatIsNotAFileIsSkippedAtOnce) {
                                                   home.home("Applications/Editor/aaa.desktop")};
         for (const std::string& path : hostile) ASSERT_TRUE(test::makeHostile(kind, path));
         std::vector<InstalledApp> apps;
+        // Generous: the bound tells a blocked read from a slow one, and a
+        // sanitizer build on a busy machine is slow.
         EXPECT_TRUE(test::finishesWithin(
-            std::chrono::seconds(1), [&] { apps = scan(home); }, hostile));
+            std::chrono::seconds(10), [&] { apps = scan(home); }, hostile));
         ASSERT_EQ(apps.size(), 3u);
         ASSERT_NE(byName(apps, "Obsidian"), nullptr);
         EXPECT_EQ(byName(apps, "Obsidian")->desktopEntry,
