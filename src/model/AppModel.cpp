@@ -87,6 +87,10 @@ AppModel::~AppModel() {
     // Stop feeding the model before anything of it goes away, then wait for
     // every thread we started; their undelivered results die with us.
     m_survey->shutdown();
+    // A module model's work still running (a clean-up, a snapshot command)
+    // may call into this model: it is waited for while the model is whole.
+    delete m_modules;
+    m_modules = nullptr;
     m_jobs.joinAll();
 }
 

@@ -161,13 +161,18 @@ ReclaimItems DevCleanupModel::heldBackItems(const ReclaimItems& items) const {
 
 // ---- actions ----
 
+void DevCleanupModel::beginVisit() {
+    setShowDryRun(false);
+    setSeededFor(-1);
+}
+
 void DevCleanupModel::seed(const ReclaimItems& items) {
     const auto count = static_cast<qint64>(items.size());
     if (count == m_seededFor) return;
     setSeededFor(count);
     std::unordered_set<std::string> ticks;
     for (const Reclaimable& item : items) {
-        if (m_ticks->itemTicked(item)) ticks.insert(item.id);
+        if (m_ticks.itemTicked(item)) ticks.insert(item.id);
     }
     setSelected(std::move(ticks));
     refreshConflicts(items);
@@ -181,7 +186,7 @@ void DevCleanupModel::toggle(const Reclaimable& item) {
     if (locked(item.id)) return;
     const bool ticked = m_selected.erase(item.id) == 0;
     if (ticked) m_selected.insert(item.id);
-    m_ticks->chooseItem(item.id, ticked);
+    m_ticks.chooseItem(item.id, ticked);
     emit selectedChanged();
 }
 
@@ -193,7 +198,7 @@ void DevCleanupModel::setGroup(const Group& group, bool on) {
         } else {
             m_selected.erase(item.id);
         }
-        m_ticks->chooseItem(item.id, on);
+        m_ticks.chooseItem(item.id, on);
     }
     emit selectedChanged();
 }
@@ -206,7 +211,7 @@ void DevCleanupModel::setSelectedCategories(const QSet<QString>& value) {
     QSet<QString> found;
     for (const Group& group : groupByCategory(items())) {
         const QString id = categoryID(*group.category);
-        m_ticks->chooseCategory(std::string(group.category->id), value.contains(id));
+        m_ticks.chooseCategory(std::string(group.category->id), value.contains(id));
         if (value.contains(id)) found.insert(id);
     }
     assignCategories(std::move(found));
@@ -221,7 +226,7 @@ void DevCleanupModel::toggleCategory(const QString& id) {
 void DevCleanupModel::followCategoryTicks() {
     QSet<QString> ticks;
     for (const Group& group : groupByCategory(items())) {
-        if (m_ticks->categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
+        if (m_ticks.categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
     }
     assignCategories(std::move(ticks));
 }

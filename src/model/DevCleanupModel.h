@@ -1,11 +1,17 @@
 #pragma once
-// State of one visit to the Reclaim screen: the age filter, the ticks of both
-// modes (Developer mode's items, Normal mode's categories), the items a
-// running program holds, the clean-up in progress and its results, and
-// whether the review sheet is open. Both modes read and change this model
-// alone; the screen's view only hosts them. The survey's items are not
-// stored: they are read from the item source, and every derived list is
-// handed the list it works on.
+// The Reclaim screen's state for the whole run: the age filter, the ticks of
+// both modes (Developer mode's items, Normal mode's categories) with the
+// user's own choices behind them, the items a running program holds, the
+// clean-up in progress and its results, and whether the review sheet is open.
+// The module models own the one instance; the screen's view is made on every
+// visit, hosts the two modes, and both modes read and change this model
+// alone. The survey's items are not stored: they are read from the item
+// source, and every derived list is handed the list it works on.
+//
+// What a visit carries to the next: the age filter, the ticks and the user's
+// choices, and a clean-up still running (it finishes into this model). What
+// it does not: an open review (beginVisit closes it) and the ticks' seeding,
+// which each visit does afresh from the choices and the items of then.
 //
 // Thread: the main thread only. clean() hands its work to one background
 // thread and takes the results back in one queued call; destroying the model
@@ -140,7 +146,8 @@ public:
     void setLastResults(std::vector<CleanResult> value);
     bool showDryRun() const { return m_showDryRun; }
     void setShowDryRun(bool value);
-    // How many items the list had when the default ticks were last set.
+    // How many items the list had when the default ticks were last set; -1
+    // once a new visit has begun and before its first seed.
     qint64 seededFor() const { return m_seededFor; }
     void setSeededFor(qint64 value);
     // An emptying of the Trash started by emptyTrash() is running.
@@ -167,12 +174,11 @@ public:
     // leaves out.
     ReclaimItems heldBackItems(const ReclaimItems& items) const;
 
-    // Where the user's ticks outlive this model (the application keeps them
-    // for the run); null keeps them in this model alone. Set before the
-    // first seed and the first followCategoryTicks().
-    void rememberTicksIn(ReclaimTicks* ticks) { m_ticks = ticks ? ticks : &m_ownTicks; }
-
     // --- actions ---
+    // A new visit of the screen: a review the last visit left open is
+    // closed, and the next seed() ticks afresh (and looks up the running
+    // programs again) whatever the list's length.
+    void beginVisit();
     // When the list's length differs from seededFor: ticks every item the
     // user ticked before and every item never chosen that is not graded
     // "review", and looks up which items running programs hold.
@@ -243,8 +249,7 @@ private:
     int m_ageDays = 14;
     std::unordered_set<std::string> m_selected;
     QSet<QString> m_selectedCategories;
-    ReclaimTicks m_ownTicks;
-    ReclaimTicks* m_ticks = &m_ownTicks;
+    ReclaimTicks m_ticks;  // the user's own choices, for the whole run
     std::unordered_map<std::string, std::string> m_runningConflicts;
     bool m_isCleaning = false;
     std::vector<CleanResult> m_lastResults;

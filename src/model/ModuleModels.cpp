@@ -5,6 +5,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"
+#include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
 #include "model/HealthModel.h"
 #include "model/MaintenanceModel.h"
@@ -67,6 +68,19 @@ HealthModel* ModuleModels::health() {
 MaintenanceModel* ModuleModels::maintenance() {
     if (!m_maintenance) m_maintenance = new MaintenanceModel(MaintenanceModel::Backend::system(), this);
     return m_maintenance;
+}
+
+DevCleanupModel* ModuleModels::cleanup() {
+    // Reclaim cleans through the application's one clean-up, under the
+    // removal rules of the moment it starts, as the quick clean-up does.
+    if (!m_cleanup) {
+        m_cleanup = new DevCleanupModel(
+            DevCleanupModel::Backend::system([this](bool hardDelete) { return m_app.prepareCleanup(hardDelete); },
+                                             m_app.trashFigures(), m_takeSnapshot),
+            this);
+        m_cleanup->setItemSource([this]() -> const ReclaimItems& { return m_app.reclaimables(); });
+    }
+    return m_cleanup;
 }
 
 }  // namespace tolm::model

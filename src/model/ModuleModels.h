@@ -12,12 +12,12 @@
 #include <functional>
 
 #include "engine/ProcessSnapshot.h"
-#include "model/ReclaimTicks.h"
 
 namespace tolm::model {
 
 class AppModel;
 class AppsModel;
+class DevCleanupModel;
 class DuplicatesModel;
 class HealthModel;
 class MaintenanceModel;
@@ -38,8 +38,8 @@ public:
     HealthModel* health();
     // Freeing memory and flushing DNS, shared by the Tune and Health screens.
     MaintenanceModel* maintenance();
-    // Reclaim's ticks in both modes: each visit's clean-up model keeps them here.
-    ReclaimTicks& reclaimTicks() { return m_reclaimTicks; }
+    // The Reclaim screen's clean-up, over the application's reclaimable items.
+    DevCleanupModel* cleanup();
 
 private:
     AppModel& m_app;
@@ -50,7 +50,7 @@ private:
     DuplicatesModel* m_duplicates = nullptr;
     HealthModel* m_health = nullptr;
     MaintenanceModel* m_maintenance = nullptr;
-    ReclaimTicks m_reclaimTicks;
+    DevCleanupModel* m_cleanup = nullptr;
 };
 
 }  // namespace tolm::model

@@ -1,6 +1,6 @@
 #pragma once
-// The user's own ticks in the Reclaim screen, kept by the application for the
-// whole run: they outlive a visit to the screen and the survey that a
+// The user's own ticks in the Reclaim screen, kept by the clean-up model for
+// the whole run: they outlive a visit to the screen and the survey that a
 // clean-up starts. Developer mode ticks items, keyed by path; Normal mode
 // ticks categories, keyed by id. Only what the user chose is kept: an item
 // or a category never chosen takes its default (an item not graded

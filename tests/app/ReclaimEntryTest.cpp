@@ -1,18 +1,28 @@
 // The three ways into the Reclaim screen from the Overview (the "Reclaim
 // junk" pill before a survey, "Review →" and the Reclaim card after one) all
-// show the Reclaim screen's own view.
+// show the Reclaim screen's own view; what the user set there is still there
+// when they come back.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QSlider>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/Sidebar.h"
+#include "app/SidebarItem.h"
 #include "app/TolmApp.h"
 #include "model/AppSettings.h"
 #include "screens/reclaim/DevCleanupView.h"
+#include "screens/reclaim/DeveloperMode.h"
+#include "screens/reclaim/DryRunSheet.h"
+#include "screens/reclaim/NormalMode.h"
 #include "support/TempTree.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ModuleCard.h"
 
@@ -44,6 +54,23 @@ protected:
         return model().selection() == Screen::reclaim && content &&
                (qobject_cast<tolm::screens::DevCleanupView*>(content) ||
                 content->findChild<tolm::screens::DevCleanupView*>());
+    }
+
+    // The Reclaim screen's view, reached as the user does: by its sidebar entry.
+    tolm::screens::DevCleanupView* visitReclaim() {
+        QTest::mouseClick(root().sidebar()->item(Screen::reclaim), Qt::LeftButton);
+        return qobject_cast<tolm::screens::DevCleanupView*>(root().detailContent());
+    }
+    void leaveReclaim() {
+        // A review sheet is window-modal, so the user leaves by a shortcut
+        // or the tray menu; both set the selection.
+        model().setSelection(Screen::survey);
+        QTest::qWait(0);
+    }
+    void survey() {
+        model().startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model().scanPhase() == AppModel::ScanPhase::finished; }, 30000));
+        ASSERT_FALSE(model().reclaimables().empty());
     }
 
     template <class Button, class Match>
@@ -83,4 +110,67 @@ TEST_F(ReclaimEntry, PillReviewAndCardLeadToTheReclaimScreen) {
     ASSERT_NE(card, nullptr);
     QTest::mouseClick(card, Qt::LeftButton);
     EXPECT_TRUE(showsReclaim());
+}
+
+// Leaving the Reclaim screen and coming back keeps Developer mode's age
+// filter and Normal mode's ticks; a review open when the user left is closed,
+// and the next one opens as usual.
+TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheFilterAndTheTicksButNoReview) {
+    survey();
+    model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
+    tolm::screens::DevCleanupView* view = visitReclaim();
+    ASSERT_NE(view, nullptr);
+    view->developerMode()->slider()->setValue(30);
+    model().settings().setAudience(tolm::model::AppSettings::Audience::normal);
+    ASSERT_FALSE(view->model().selectedCategories().contains("node_modules"));
+    view->model().toggleCategory("node_modules");
+    leaveReclaim();
+
+    view = visitReclaim();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->model().selectedCategories().contains("node_modules"));
+    EXPECT_TRUE(view->normalMode()->reviewButton()->isEnabled());
+    model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
+    EXPECT_EQ(view->developerMode()->slider()->value(), 30);
+    EXPECT_EQ(view->model().ageDays(), 30);
+
+    // A review left open goes with the visit; the next visit opens one again.
+    view->developerMode()->slider()->setValue(0);
+    QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    leaveReclaim();
+    view = visitReclaim();
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(view->sheet(), nullptr);
+    EXPECT_FALSE(view->model().showDryRun());
+    QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    view->sheet()->cancel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->sheet() == nullptr; }, 2000));
+}
+
+// A clean-up still running when the user leaves runs to its end, and what it
+// did is there on the next visit.
+TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
+    survey();
+    model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
+    tolm::screens::DevCleanupView* view = visitReclaim();
+    ASSERT_NE(view, nullptr);
+    view->developerMode()->slider()->setValue(0);
+    QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    QTest::mouseClick(view->sheet()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->model().isCleaning());
+    leaveReclaim();
+
+    view = visitReclaim();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().isCleaning(); }, 20000));
+    ASSERT_EQ(view->model().lastResults().size(), 1u);
+    EXPECT_EQ(view->model().reclaimedCount(), 1);
+    struct stat st;
+    EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
+    EXPECT_EQ(view->sheet(), nullptr);
+    EXPECT_TRUE(view->developerMode()->cleanButton()->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"
+#include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
 #include "model/HistoryFile.h"
 #include "model/MaintenanceModel.h"
@@ -84,6 +85,13 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_FALSE(model.modules().maintenance()->busy());
     EXPECT_FALSE(model.modules().tune()->lastOutput().has_value());
     EXPECT_FALSE(model.modules().tune()->hasScanned());
+    ASSERT_NE(model.modules().cleanup(), nullptr);
+    EXPECT_EQ(model.modules().cleanup(), model.modules().cleanup()) << "made once, then kept";
+    EXPECT_EQ(model.modules().cleanup()->ageDays(), 14);
+    EXPECT_TRUE(model.modules().cleanup()->items().empty()) << "the application's items, none yet";
+    EXPECT_TRUE(model.modules().cleanup()->selected().empty());
+    EXPECT_FALSE(model.modules().cleanup()->isCleaning());
+    EXPECT_FALSE(model.modules().cleanup()->showDryRun());
 }
 
 TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {

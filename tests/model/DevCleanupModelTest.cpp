@@ -285,40 +285,41 @@ TEST(DevCleanupModel, SeedsOnlyWhenTheCountChanges) {
     EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/new/node_modules"}));
 }
 
-TEST(DevCleanupModel, TheUsersTicksOutliveAReseedAndTheModelByPath) {
+TEST(DevCleanupModel, TheUsersTicksOutliveAReseedAndAVisitByPath) {
     FakeWorld world;
-    ReclaimTicks kept;  // the application's, for the whole run
     const ReclaimItems before{
         item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
         item("/h/rs/target", 2, "rust_target", ReclaimSafety::regenerates),
         item("/h/.cache/yarn", 3, "yarn_cache", ReclaimSafety::safe),
         item("/h/.venv", 4, "python_venv", ReclaimSafety::review),
     };
-    {
-        DevCleanupModel model(world.backend());
-        model.rememberTicksIn(&kept);
-        model.seed(before);
-        model.toggle(before[0]);  // untick node_modules
-        model.toggle(before[3]);  // tick the venv, graded "review"
-        model.setGroup(DevCleanupModel::Group{tolm::engine::findCategory("rust_target"), {before[1]}, 2}, false);
-        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/.venv"}));
-        // The survey a clean-up starts: the list empties, then comes back
-        // without the yarn cache and with a folder never seen.
-        ReclaimItems after{before[0], before[1], before[3],
-                           item("/h/b/node_modules", 5, "node_modules", ReclaimSafety::regenerates)};
-        model.seed({});
-        model.seed(after);
-        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.venv", "/h/b/node_modules"}));
-    }
-    // A new visit: a new model, the same choices.
-    DevCleanupModel again(world.backend());
-    again.rememberTicksIn(&kept);
-    again.seed(before);
-    EXPECT_EQ(again.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/.venv"}));
-    // Without a store of choices a model seeds the defaults.
-    DevCleanupModel alone(world.backend());
-    alone.seed(before);
-    EXPECT_EQ(alone.selected(),
+    DevCleanupModel model(world.backend());
+    model.seed(before);
+    model.toggle(before[0]);  // untick node_modules
+    model.toggle(before[3]);  // tick the venv, graded "review"
+    model.setGroup(DevCleanupModel::Group{tolm::engine::findCategory("rust_target"), {before[1]}, 2}, false);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/.venv"}));
+    // The survey a clean-up starts: the list empties, then comes back
+    // without the yarn cache and with a folder never seen.
+    ReclaimItems after{before[0], before[1], before[3],
+                       item("/h/b/node_modules", 5, "node_modules", ReclaimSafety::regenerates)};
+    model.seed({});
+    model.seed(after);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.venv", "/h/b/node_modules"}));
+
+    // A new visit seeds afresh from the same choices, whatever the length.
+    model.seed(before);
+    ReclaimItems sameLength = before;
+    sameLength[2] = item("/h/c/node_modules", 6, "node_modules", ReclaimSafety::regenerates);
+    model.beginVisit();
+    EXPECT_EQ(model.seededFor(), -1);
+    model.seed(sameLength);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.venv", "/h/c/node_modules"}));
+    EXPECT_EQ(model.seededFor(), 4);
+    // A model that never heard a choice seeds the defaults.
+    DevCleanupModel fresh(world.backend());
+    fresh.seed(before);
+    EXPECT_EQ(fresh.selected(),
               (std::unordered_set<std::string>{"/h/a/node_modules", "/h/rs/target", "/h/.cache/yarn"}));
 }
 
@@ -337,63 +338,60 @@ TEST(DevCleanupModel, TickedCategoriesItemsCountEachIdOnce) {
     EXPECT_TRUE(itemsInCategories(items, {}).empty());
 }
 
-// Normal mode's ticks: whole categories, remembered by id where the
-// application keeps them, so a new model (a new visit) and a new list (the
-// survey a clean-up starts) keep what the user chose.
-TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveIt) {
+// Normal mode's ticks: whole categories, remembered by id in the model, so a
+// new visit and a new list (the survey a clean-up starts) keep what the user
+// chose.
+TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     FakeWorld world;
-    ReclaimTicks kept;
     ReclaimItems items{
         item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
         item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe),
         item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
     };
     const auto source = [&items]() -> const ReclaimItems& { return items; };
-    {
-        DevCleanupModel model(world.backend());
-        EXPECT_TRUE(model.items().empty());  // no source yet
-        model.rememberTicksIn(&kept);
-        model.setItemSource(source);
-        QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
-        model.followCategoryTicks();
-        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"yarn_cache", "python_pycache"}));  // the safe ones
-        EXPECT_EQ(changed.count(), 1);
-        model.followCategoryTicks();
-        EXPECT_EQ(changed.count(), 1);
-        model.toggleCategory("yarn_cache");
-        model.toggleCategory("node_modules");
-        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
-        EXPECT_EQ(changed.count(), 3);
-        // A category the items lack is neither ticked nor remembered.
-        model.setSelectedCategories({"node_modules", "python_pycache", "gone_category"});
-        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
-        EXPECT_FALSE(kept.categoryChoice("gone_category").has_value());
+    DevCleanupModel model(world.backend());
+    EXPECT_TRUE(model.items().empty());  // no source yet
+    model.setItemSource(source);
+    QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"yarn_cache", "python_pycache"}));  // the safe ones
+    EXPECT_EQ(changed.count(), 1);
+    model.followCategoryTicks();
+    EXPECT_EQ(changed.count(), 1);
+    model.toggleCategory("yarn_cache");
+    model.toggleCategory("node_modules");
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+    EXPECT_EQ(changed.count(), 3);
+    // A category the items lack is neither ticked nor remembered: when its
+    // items turn up, it takes its default (off for Rust's target folders).
+    model.setSelectedCategories({"node_modules", "python_pycache", "rust_target"});
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
 
-        // "Review & Clean": every ticked category's items, of every age.
-        model.setAgeDays(30);
-        model.reviewCategories();
-        EXPECT_EQ(model.ageDays(), 0);
-        EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/a/node_modules", "/h/x/__pycache__"}));
-        EXPECT_TRUE(model.showDryRun());
+    // "Review & Clean": every ticked category's items, of every age.
+    model.setAgeDays(30);
+    model.reviewCategories();
+    EXPECT_EQ(model.ageDays(), 0);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/a/node_modules", "/h/x/__pycache__"}));
+    EXPECT_TRUE(model.showDryRun());
 
-        // The survey a clean-up starts: the Python cache went, then comes back.
-        items.pop_back();
-        model.followCategoryTicks();
-        EXPECT_EQ(model.selectedCategories(), QSet<QString>{"node_modules"});
-        items.push_back(item("/h/y/__pycache__", 5, "python_pycache", ReclaimSafety::safe));
-        model.followCategoryTicks();
-        EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
-    }
-    // A new visit: a new model, the same choices.
-    DevCleanupModel again(world.backend());
-    again.rememberTicksIn(&kept);
-    again.setItemSource(source);
-    again.followCategoryTicks();
-    EXPECT_EQ(again.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+    // The survey a clean-up starts: the Python cache went, then comes back.
+    items.pop_back();
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"node_modules"});
+    items.push_back(item("/h/y/__pycache__", 5, "python_pycache", ReclaimSafety::safe));
+    items.push_back(item("/h/rs/target", 5, "rust_target", ReclaimSafety::regenerates));
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
+
+    // A new visit: the review the last one left open is closed, the same choices.
+    model.beginVisit();
+    EXPECT_FALSE(model.showDryRun());
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
     // Nothing ticked: no review.
-    again.setSelectedCategories({});
-    again.reviewCategories();
-    EXPECT_FALSE(again.showDryRun());
+    model.setSelectedCategories({});
+    model.reviewCategories();
+    EXPECT_FALSE(model.showDryRun());
 }
 
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {

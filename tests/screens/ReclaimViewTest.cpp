@@ -29,6 +29,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
+#include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
@@ -95,6 +96,7 @@ class ReclaimViewTest : public model::test::FreshDataHome {
 protected:
     void TearDown() override {
         m_window.reset();
+        m_cleanup.reset();
         m_app.reset();
         FreshDataHome::TearDown();
     }
@@ -157,11 +159,22 @@ protected:
         };
     }
 
+    // A visit with a clean-up model of its own over the application's items.
     DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
+        m_window.reset();
+        m_cleanup = std::make_unique<model::DevCleanupModel>(std::move(b));
+        m_cleanup->setItemSource([app = m_app.get()]() -> const model::ReclaimItems& { return app->reclaimables(); });
+        return show(*m_cleanup, dark);
+    }
+    // A visit as the screen makes one: with the application's clean-up
+    // model, which outlives every visit.
+    DevCleanupView& show() { return show(*m_app->modules().cleanup()); }
+
+    DevCleanupView& show(model::DevCleanupModel& cleanup, bool dark = true) {
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_view = new DevCleanupView(*m_app, std::move(b), m_window.get());
+        m_view = new DevCleanupView(*m_app, cleanup, m_window.get());
         layout->addWidget(m_view);
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_window->resize(1000, 680);
@@ -169,7 +182,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
         return *m_view;
     }
-    DevCleanupView& show() { return show(backend()); }
 
     QSet<QString> ticked() const { return m_view->model().selectedCategories(); }
 
@@ -202,6 +214,7 @@ protected:
 
     std::vector<engine::ProcessEntry> m_running;  // the fake process list
     std::unique_ptr<model::AppModel> m_app;
+    std::unique_ptr<model::DevCleanupModel> m_cleanup;  // a visit's own, when given a backend
     std::unique_ptr<QWidget> m_window;
     DevCleanupView* m_view = nullptr;
 };

@@ -51,15 +51,11 @@ private:
 }  // namespace
 
 DevCleanupView::DevCleanupView(model::AppModel& app, QWidget* parent)
-    : DevCleanupView(app,
-                     model::DevCleanupModel::Backend::system(
-                         [&app](bool hardDelete) { return app.prepareCleanup(hardDelete); }, app.trashFigures()),
-                     parent) {}
+    : DevCleanupView(app, *app.modules().cleanup(), parent) {}
 
-DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent)
-    : QWidget(parent), m_app(app), m_model(new model::DevCleanupModel(std::move(backend), this)) {
-    m_model->rememberTicksIn(&m_app.modules().reclaimTicks());
-    m_model->setItemSource([&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
+DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel& cleanup, QWidget* parent)
+    : QWidget(parent), m_app(app), m_model(&cleanup) {
+    m_model->beginVisit();
     m_model->followCategoryTicks();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -101,19 +97,13 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel::Bac
 }
 
 DevCleanupView::~DevCleanupView() {
+    // A clean-up or an emptying still running finishes into the model, which
+    // stays; the review closes with the visit.
+    disconnect(m_model, nullptr, this, nullptr);
     if (m_sheet) {
         if (QWidget* dialog = m_sheet->window(); dialog && dialog != window()) delete dialog;
     }
-    // A clean-up or an emptying still running finishes into its own model,
-    // which then goes; nothing waits for it here.
-    if (m_model->isCleaning() || m_model->emptyingTrash()) {
-        m_model->setParent(&m_app);
-        auto release = [model = m_model] {
-            if (!model->isCleaning() && !model->emptyingTrash()) model->deleteLater();
-        };
-        connect(m_model, &model::DevCleanupModel::isCleaningChanged, m_model, release);
-        connect(m_model, &model::DevCleanupModel::emptyingTrashChanged, m_model, release);
-    }
+    m_model->setShowDryRun(false);
 }
 
 DryRunSheet* DevCleanupView::sheet() const { return m_sheet.data(); }
@@ -143,6 +133,12 @@ void DevCleanupView::followCount() {
 
 void DevCleanupView::presentSheet() {
     if (m_sheet) return;
+    // A clean-up started on an earlier visit still runs: no second one
+    // until it has ended (both modes' buttons are off meanwhile).
+    if (m_model->isCleaning()) {
+        m_model->setShowDryRun(false);
+        return;
+    }
     // A program started since the last look is seen now.
     const model::ReclaimItems& items = m_model->items();
     m_model->refreshConflicts(items);

@@ -1,20 +1,18 @@
 #pragma once
 // The Reclaim screen: the module frame following the survey's phase, and in
 // its results either "Clean drive", the normal mode or the developer mode
-// (by the application's audience). It owns the state of one visit, the
+// (by the application's audience). It reads and drives the application's one
 // clean-up model, hosts the two modes (which talk to that model alone) and
-// presents the review sheet while the model's showDryRun is true. A new view
-// (a new visit) starts from scratch, except for the user's ticks: the model
-// keeps those of both modes in the ReclaimTicks the module models hold for
-// the run, so they outlive the visit and the survey that a clean-up starts; an item or
-// category never chosen takes its default.
+// presents the review sheet while the model's showDryRun is true. The model
+// outlives the view: the age filter, the ticks of both modes and a clean-up
+// still running carry over to the next visit; a review left open closes with
+// the view, and each visit seeds the ticks afresh from the user's choices.
 //
-// Running programs are looked up whenever a mode appears or the number of
-// survey items changes (through the model's seed) and again when the review
-// sheet opens, so a program started since then is seen.
+// Running programs are looked up whenever a mode appears on a visit or the
+// number of survey items changes (through the model's seed) and again when
+// the review sheet opens, so a program started since then is seen.
 //
-// Main thread only. A clean-up still running when the view goes away keeps
-// its model alive until the clean-up has finished.
+// Main thread only.
 
 #include <QPointer>
 #include <QWidget>
@@ -41,10 +39,10 @@ class NormalMode;
 class DevCleanupView : public QWidget {
     Q_OBJECT
 public:
-    // backend: the clean-up model's outside world (tests pass fakes); by
-    // default the real one, cleaning through the application's one clean-up.
+    // The application's clean-up model, or another one (tests pass a model
+    // with fakes); the model must outlive the view.
     explicit DevCleanupView(model::AppModel& app, QWidget* parent = nullptr);
-    DevCleanupView(model::AppModel& app, model::DevCleanupModel::Backend backend, QWidget* parent = nullptr);
+    DevCleanupView(model::AppModel& app, model::DevCleanupModel& cleanup, QWidget* parent = nullptr);
     ~DevCleanupView() override;
 
     model::AppModel& app() const { return m_app; }
