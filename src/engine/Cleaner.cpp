@@ -73,17 +73,18 @@ Result runCommand(const std::string& tool, const std::vector<std::string>& args,
     return {item.id, item, Status::ranCommand(std::move(output))};
 }
 
-Result cleanItem(const Reclaimable& item, const Request& request, const ChildLauncher& launcher) {
+Result cleanItem(const Reclaimable& item, const Request& request, const ItemRemover& remove,
+                 const ChildLauncher& launcher) {
     if (const auto program = runningConflict(item, request.runningNames))
         return {item.id, item, Status::skipped(*program + " is running"), 0};
     if (item.method.isCommand()) return runCommand(item.method.tool, item.method.args, item, launcher);
     const RemovalOutcome outcome =
-        removeItem(item.path, request.hardDelete ? RemovalMode::permanent : RemovalMode::trash, request.rules);
+        remove(item.path, request.hardDelete ? RemovalMode::permanent : RemovalMode::trash, request.rules);
     if (outcome.removed()) return {item.id, item, Status::trashed(), outcome.freedBytes};
     return {item.id, item, Status::failed(outcome.message), outcome.freedBytes};
 }
 
-std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request,
+std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request, const ItemRemover& remove,
                                const ChildLauncher& launcher) {
     const std::vector<Unit> units = plan(items);
     std::vector<Result> results;
@@ -94,7 +95,7 @@ std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Requ
     auto work = [&] {
         for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
             const Unit& unit = units[index];
-            const Result first = cleanItem(*unit.items.front(), request, launcher);
+            const Result first = cleanItem(*unit.items.front(), request, remove, launcher);
             std::lock_guard lock(resultsLock);
             results.push_back(first);
             for (size_t i = 1; i < unit.items.size(); ++i)

@@ -1,9 +1,9 @@
 #pragma once
-// Removes reclaimable items: a folder goes to the Trash or is deleted for
-// good through the one removal path (SafeRemoval.h), a command item runs its
-// owner's tool from a neutral working folder ("/"), so no file in a scanned
-// folder can choose which program runs or what it removes. One result per
-// item.
+// Cleans reclaimable items: a folder is handed to the caller's remover (the
+// application's one removal path) to go to the Trash or be deleted for good;
+// a command item runs its owner's tool from a neutral working folder ("/"),
+// so no file in a scanned folder can choose which program runs or what it
+// removes. The cleaner itself removes nothing. One result per item.
 //
 // Thread: runCleaner blocks its caller until every item is done; the work
 // runs on a few worker threads (bounded by the machine's processors, joined
@@ -54,18 +54,20 @@ struct Request {
     std::vector<std::string> runningNames;
 };
 
-// Cleans every item (hardDelete: delete trash-method folders permanently
-// instead of moving them to the Trash; command items run their tool either
-// way). A folder the rules refuse fails with the refusal's reason; an item a
-// running program holds is skipped. Results come in the order the items
-// finished. Items repeating an earlier item's id are dropped (the first is
-// kept); command items with the same tool and arguments share one run of the
-// tool and each get its result. launcher starts the tools (tests pass a fake).
-std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request,
+// Cleans every item: remove takes each trash-method folder, in the Trash
+// mode, or for good with hardDelete, under the request's rules; command items
+// run their tool either way. A folder the remover refuses fails with the
+// refusal's reason; an item a running program holds is skipped. Results come
+// in the order the items finished. Items repeating an earlier item's id are
+// dropped (the first is kept); command items with the same tool and arguments
+// share one run of the tool and each get its result. launcher starts the
+// tools (tests pass a fake). remove is called from several threads at once.
+std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request, const ItemRemover& remove,
                                const ChildLauncher& launcher = runChild);
 
 // The work for one item, on the calling thread.
-Result cleanItem(const Reclaimable& item, const Request& request, const ChildLauncher& launcher = runChild);
+Result cleanItem(const Reclaimable& item, const Request& request, const ItemRemover& remove,
+                 const ChildLauncher& launcher = runChild);
 
 // Runs tool with args for item: ranCommand with the output on exit status 0,
 // failed "exit N: OUTPUT" otherwise, failed with the start error when the

@@ -21,6 +21,7 @@
 // Failure: never throws; the outcome says what became of the path.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,5 +67,9 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
 // for good. A symbolic link is removed as a link; a mount point inside a
 // removed folder is neither entered nor removed.
 RemovalOutcome removeItem(const std::string& path, RemovalMode mode, const RemovalRules& rules);
+
+// How one path is removed by whoever removes on a caller's behalf: removeItem,
+// or a fake in tests.
+using ItemRemover = std::function<RemovalOutcome(const std::string&, RemovalMode, const RemovalRules&)>;
 
 }  // namespace tolm::engine

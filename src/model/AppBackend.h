@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Cleaner.h"
+#include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
 #include "model/Removal.h"
@@ -29,16 +29,14 @@ struct AppBackend {
     // Trash is a rename, never a copy. Called on the main thread by remove(),
     // on a background thread by removeInBackground().
     ItemRemover remove;
-    // Cleans the items (to the Trash, or by their tool) under the request's
-    // rules; blocks until done (background thread).
-    std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&,
-                                                       const engine::Cleaner::Request&)>
-        cleanItems;
+    // Starts a cache's own clean-up tool and waits for it (engine::runChild);
+    // called from several background threads at once.
+    engine::ChildLauncher runTool;
     // The programs running now: one look per call (background thread).
     std::function<engine::ProcessSnapshot()> takeSnapshot;
 
     // This machine: statvfs, the home Trash, the removal rules' remover, the
-    // clean-up and /proc.
+    // clean-up tools and /proc.
     static AppBackend system();
 };
 

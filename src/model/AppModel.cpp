@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "engine/Cleaner.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/AppSettings.h"
@@ -184,13 +185,13 @@ ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
     engine::Cleaner::Request request;
     request.hardDelete = hardDelete;
     request.rules = removalRules();
-    return [clean = m_backend.cleanItems, takeSnapshot = m_backend.takeSnapshot,
+    return [remove = m_backend.remove, runTool = m_backend.runTool, takeSnapshot = m_backend.takeSnapshot,
             request = std::move(request)](const std::vector<engine::Reclaimable>& items) {
         // An application cleaning its own cache while it runs would corrupt
         // it or rebuild it at once: those are left alone.
         engine::Cleaner::Request now = request;
         if (takeSnapshot) now.runningNames = takeSnapshot().names();
-        return clean(items, now);
+        return engine::Cleaner::runCleaner(items, now, remove, runTool);
     };
 }
 

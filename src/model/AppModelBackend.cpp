@@ -1,4 +1,4 @@
-#include "engine/Cleaner.h"
+#include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/SafeRemoval.h"
 #include "model/AppBackend.h"
@@ -14,9 +14,7 @@ AppBackend AppBackend::system() {
     backend.remove = [](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
         return engine::removeItem(path, mode, rules);
     };
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>& items, const engine::Cleaner::Request& request) {
-        return engine::Cleaner::runCleaner(items, request);
-    };
+    backend.runTool = [](const engine::ChildRequest& request) { return engine::runChild(request); };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
     return backend;
 }

@@ -31,8 +31,10 @@ using engine::RemovalRules;
 // modes, and the quick clean-up), prepared on the main thread by
 // AppModel::prepareCleanup with the removal rules as they stand, and run on a
 // background thread: it looks once at the running programs and skips an item
-// one holds; a folder the rules refuse fails untouched; the others go to the
-// Trash (or for good with hardDelete) or are cleaned by their tool. One result
+// one holds; every folder goes through the application's one remover
+// (AppBackend::remove), which refuses what the rules keep and moves the others
+// to the Trash (or removes them for good with hardDelete); a command item is
+// cleaned by its tool. One result
 // per item, as engine::Cleaner::runCleaner gives them. Blocks until done.
 using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
 
@@ -51,7 +53,7 @@ struct RemovalOutcome {
 };
 
 // How one path is removed: engine::removeItem, or a fake in tests.
-using ItemRemover = std::function<engine::RemovalOutcome(const std::string&, RemovalMode, const RemovalRules&)>;
+using engine::ItemRemover;
 
 // The model's form of the engine's outcome.
 RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);

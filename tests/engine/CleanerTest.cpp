@@ -63,7 +63,7 @@ private:
 
 TEST(Cleaner, EmptyListGivesNoResultsAndStartsNothing) {
     int launches = 0;
-    const auto results = Cleaner::runCleaner({}, Cleaner::Request{false, {}, {}}, [&](const ChildRequest&) {
+    const auto results = Cleaner::runCleaner({}, Cleaner::Request{false, {}, {}}, removeItem, [&](const ChildRequest&) {
         ++launches;
         return ChildOutcome{};
     });
@@ -89,7 +89,8 @@ TEST(Cleaner, ExitStatusWording) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string tool = writeTool(dir / ("tool" + std::to_string(++n)), c.script);
-        const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}});
+        const auto result =
+            Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}}, removeItem);
         EXPECT_EQ(result.status, c.expected) << c.script << " gave " << result.status.text;
     }
 }
@@ -98,7 +99,8 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
     Scratch dir;
     const std::string tool = writeTool(
         dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
-    const auto result = Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}});
+    const auto result =
+        Cleaner::cleanItem(commandItem(dir / "cache", tool, {}), Cleaner::Request{false, {}, {}}, removeItem);
     ASSERT_EQ(result.status.kind, Kind::ranCommand);
     EXPECT_GT(result.status.text.size(), 64u * 1024u);
     EXPECT_EQ(std::count(result.status.text.begin(), result.status.text.end(), '\n'), 3000);
@@ -108,7 +110,7 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
 TEST(Cleaner, MissingToolFails) {
     Scratch dir;
     const auto item = commandItem(dir / "cache", dir / "no-such-tool", {"clean"});
-    const auto results = Cleaner::runCleaner({item}, Cleaner::Request{false, {}, {}});
+    const auto results = Cleaner::runCleaner({item}, Cleaner::Request{false, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status.kind, Kind::failed);
     EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos) << results[0].status.text;
@@ -136,7 +138,7 @@ TEST(Cleaner, TwentyItemsGiveTwentyResults) {
             items.push_back(trashItem(path));
         }
     }
-    const auto results = Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}});
+    const auto results = Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 20u);
     std::set<std::string> ids;
     for (const auto& result : results) {
@@ -158,12 +160,12 @@ TEST(Cleaner, TrashMovesToTheTrashAndHardDeleteDoesNot) {
     const std::string name = "moved-" + dir.path().substr(dir.path().rfind('-') + 1);
     writeFile(dir / name + "/file", "keep me");
     writeFile(dir / "gone/file", "drop me");
-    const auto trashed = Cleaner::runCleaner({trashItem(dir / name)}, Cleaner::Request{false, {}, {}});
+    const auto trashed = Cleaner::runCleaner({trashItem(dir / name)}, Cleaner::Request{false, {}, {}}, removeItem);
     ASSERT_EQ(trashed.size(), 1u);
     EXPECT_EQ(trashed[0].status, Cleaner::Status::trashed());
     EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name + "/file"), "keep me");
 
-    const auto deleted = Cleaner::runCleaner({trashItem(dir / "gone")}, Cleaner::Request{true, {}, {}});
+    const auto deleted = Cleaner::runCleaner({trashItem(dir / "gone")}, Cleaner::Request{true, {}, {}}, removeItem);
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0].status, Cleaner::Status::trashed());
     EXPECT_FALSE(exists(dir / "gone"));
@@ -174,7 +176,8 @@ TEST(Cleaner, HardDeleteStillRunsCommands) {
     Scratch dir;
     makeFolders(dir / "store");
     const std::string tool = writeTool(dir / "tool", "echo pruned");
-    const auto results = Cleaner::runCleaner({commandItem(dir / "store", tool, {})}, Cleaner::Request{true, {}, {}});
+    const auto results =
+        Cleaner::runCleaner({commandItem(dir / "store", tool, {})}, Cleaner::Request{true, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status, Cleaner::Status::ranCommand("pruned\n"));
     EXPECT_TRUE(exists(dir / "store"));
@@ -183,7 +186,8 @@ TEST(Cleaner, HardDeleteStillRunsCommands) {
 TEST(Cleaner, MissingFolderFailsWithAReason) {
     Scratch dir;
     for (const bool hardDelete : {false, true}) {
-        const auto results = Cleaner::runCleaner({trashItem(dir / "vanished")}, Cleaner::Request{hardDelete, {}, {}});
+        const auto results =
+            Cleaner::runCleaner({trashItem(dir / "vanished")}, Cleaner::Request{hardDelete, {}, {}}, removeItem);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].status.kind, Kind::failed);
         EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos)
@@ -197,7 +201,7 @@ TEST(Cleaner, SameIdTwiceIsCleanedOnce) {
     Reclaimable first = trashItem(dir / "twice");
     Reclaimable second = first;
     second.size = 999;  // the same item by id
-    const auto results = Cleaner::runCleaner({first, second}, Cleaner::Request{true, {}, {}});
+    const auto results = Cleaner::runCleaner({first, second}, Cleaner::Request{true, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].status, Cleaner::Status::trashed());
     EXPECT_EQ(results[0].item.size, first.size);
@@ -209,7 +213,7 @@ TEST(Cleaner, SameCommandForTwoItemsRunsOnce) {
     const auto a = commandItem(dir / "Library/pnpm", tool, {"store", "prune"}, "pnpm_store");
     const auto b = commandItem(dir / ".local/share/pnpm/store", tool, {"store", "prune"}, "pnpm_store");
     const auto c = commandItem(dir / "other", tool, {"store", "prune", "--other"}, "pnpm_store");
-    const auto results = Cleaner::runCleaner({a, b, c}, Cleaner::Request{false, {}, {}});
+    const auto results = Cleaner::runCleaner({a, b, c}, Cleaner::Request{false, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(readFile(dir / "count"), "run\nrun\n");
     EXPECT_EQ(resultFor(results, a.id).status, Cleaner::Status::ranCommand("pruned\n"));
@@ -224,18 +228,19 @@ TEST(Cleaner, ConcurrencyIsBoundedByTheMachine) {
     std::mutex threadsLock;
     std::vector<Reclaimable> items;
     for (int i = 0; i < 64; ++i) items.push_back(commandItem("/x/" + std::to_string(i), "/fake", {std::to_string(i)}));
-    const auto results = Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}}, [&](const ChildRequest&) {
-        const int now = ++running;
-        int seen = peak.load();
-        while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
-        {
-            std::lock_guard lock(threadsLock);
-            threads.insert(std::this_thread::get_id());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        --running;
-        return ChildOutcome{true, {}, 0, false, "ok"};
-    });
+    const auto results =
+        Cleaner::runCleaner(items, Cleaner::Request{false, {}, {}}, removeItem, [&](const ChildRequest&) {
+            const int now = ++running;
+            int seen = peak.load();
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
+            {
+                std::lock_guard lock(threadsLock);
+                threads.insert(std::this_thread::get_id());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --running;
+            return ChildOutcome{true, {}, 0, false, "ok"};
+        });
     EXPECT_EQ(results.size(), 64u);
     const int limit = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     EXPECT_LE(peak.load(), limit);

@@ -57,7 +57,7 @@ RemovalOutcome throughCleaner(const std::string& path, const RemovalRules& rules
     Cleaner::Request request;
     request.hardDelete = hardDelete;
     request.rules = rules;
-    const Cleaner::Result result = Cleaner::cleanItem(item, request);
+    const Cleaner::Result result = Cleaner::cleanItem(item, request, removeItem);
     RemovalOutcome outcome;
     outcome.path = path;
     outcome.result = result.status.kind == Cleaner::Status::Kind::trashed ? RemovalOutcome::Result::removed
@@ -280,7 +280,7 @@ TEST(SafeRemoval, AProjectsOwnFilesNeverChooseWhatRuns) {
     request.rules.home = home;
     // The tool runs from the project, as a file manager's "open terminal here" would: it must not matter.
     ASSERT_EQ(chdir(project.c_str()), 0);
-    const std::vector<Cleaner::Result> results = Cleaner::runCleaner(items, request);
+    const std::vector<Cleaner::Result> results = Cleaner::runCleaner(items, request, removeItem);
     ASSERT_EQ(chdir("/"), 0);
     ASSERT_EQ(results.size(), 2u);
     for (const Cleaner::Result& result : results) EXPECT_NE(result.status.kind, Cleaner::Status::Kind::failed);

@@ -51,22 +51,24 @@ inline engine::Reclaimable item(std::string path, std::int64_t size, std::string
     return r;
 }
 
+// What a remover says when path went, giving back freedBytes.
+inline engine::RemovalOutcome removedOutcome(const std::string& path, std::int64_t freedBytes = 0) {
+    engine::RemovalOutcome outcome;
+    outcome.path = path;
+    outcome.result = engine::RemovalOutcome::Result::removed;
+    outcome.freedBytes = freedBytes;
+    return outcome;
+}
+
 // A backend that touches nothing: no volume, an empty accessible Trash, every
-// move succeeds, no application runs.
+// move succeeds, every clean-up tool succeeds at once, no application runs.
 inline AppModel::Backend inertBackend() {
     AppModel::Backend backend;
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
     backend.measureTrash = [] { return services::TrashMeasure{}; };
     backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
-    backend.remove = [](const std::string& path, RemovalMode, const RemovalRules&) {
-        engine::RemovalOutcome outcome;
-        outcome.path = path;
-        outcome.result = engine::RemovalOutcome::Result::removed;
-        return outcome;
-    };
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
-        return std::vector<engine::Cleaner::Result>();
-    };
+    backend.remove = [](const std::string& path, RemovalMode, const RemovalRules&) { return removedOutcome(path); };
+    backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{true, {}, 0, false, {}}; };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     return backend;
 }

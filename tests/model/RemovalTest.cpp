@@ -333,3 +333,69 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     app.cancelScan();
     EXPECT_TRUE(unchanged());
 }
+
+// The clean-up of reclaimables (Reclaim and the quick clean-up) removes every
+// folder through the application's one remover, the same one remove() uses,
+// with the mode the user chose and the rules of now; a cache with its own
+// clean-up tool is handed to the backend's tool launcher.
+TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
+    namespace fs = std::filesystem;
+    const std::string home = tolm::test::tempHome();
+    const std::string cache = home + "/p/__pycache__";
+    const std::string build = home + "/q/target";
+    fs::create_directories(cache);
+    fs::create_directories(build);
+
+    struct Asked {
+        std::string path;
+        RemovalMode mode;
+        std::vector<std::string> scanRoots;
+    };
+    std::mutex lock;
+    std::vector<Asked> asked;
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    backend.remove = [&, real = backend.remove](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+        {
+            std::lock_guard guard(lock);
+            asked.push_back({path, mode, rules.scanRoots});
+        }
+        return real(path, mode, rules);
+    };
+    std::vector<engine::ChildRequest> tools;
+    backend.runTool = [&](const engine::ChildRequest& request) {
+        std::lock_guard guard(lock);
+        tools.push_back(request);
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    };
+    AppModel app(backend);
+    app.settings().setScanRoots({home});
+
+    engine::Reclaimable npm = item(home + "/.npm/_cacache", 10, "npm_cache", engine::ReclaimSafety::safe);
+    npm.method = engine::ReclaimMethod::command("/usr/bin/npm", {"cache", "clean", "--force"});
+    const auto ran = app.prepareCleanup(false)({npm});
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].status, engine::Cleaner::Status::ranCommand("cleaned"));
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0].tool, "/usr/bin/npm");
+    EXPECT_EQ(tools[0].workingDirectory, "/");
+    EXPECT_TRUE(asked.empty()) << "a tool's clean-up removes nothing itself";
+
+    const auto trashed = app.prepareCleanup(false)({item(cache, 10, "python_pycache", engine::ReclaimSafety::safe)});
+    const auto deleted = app.prepareCleanup(true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
+
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(trashed[0].status, engine::Cleaner::Status::trashed());
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].status, engine::Cleaner::Status::trashed());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].path, cache);
+    EXPECT_EQ(asked[0].mode, RemovalMode::trash);
+    EXPECT_EQ(asked[0].scanRoots, std::vector<std::string>{home});
+    EXPECT_EQ(asked[1].path, build);
+    EXPECT_EQ(asked[1].mode, RemovalMode::permanent);
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files/__pycache__"));
+    EXPECT_FALSE(fs::exists(build));
+}

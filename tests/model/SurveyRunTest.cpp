@@ -276,9 +276,9 @@ TEST_F(SurveyRunTest, QuickCleanMovesSafeItemsToTheTrashAndSurveysAgain) {
 TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     std::atomic<int> cleans{0};
     auto backend = inertBackend();
-    backend.cleanItems = [&](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
+    backend.remove = [&](const std::string& path, RemovalMode, const RemovalRules&) {
         ++cleans;
-        return std::vector<engine::Cleaner::Result>();
+        return removedOutcome(path);
     };
     {
         AppModel model(backend);
@@ -297,8 +297,12 @@ TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
 TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgnoresASecondCall) {
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
-    std::vector<std::vector<std::string>> calls;
-    std::vector<engine::Cleaner::Request> requests;
+    struct Removed {
+        std::string path;
+        RemovalMode mode;
+        RemovalRules rules;
+    };
+    std::vector<Removed> removed;
     std::atomic<int> snapshots{0};
     std::atomic<bool> snapshotOnMainThread{false};
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -309,23 +313,13 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
         if (std::this_thread::get_id() == mainThread) snapshotOnMainThread = true;
         return engine::ProcessSnapshot({{10, "code", "code"}});
     };
-    backend.cleanItems = [&](const std::vector<engine::Reclaimable>& items, const engine::Cleaner::Request& request) {
-        std::vector<engine::Cleaner::Result> results;
+    backend.remove = [&](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
         {
             std::lock_guard guard(lock);
-            calls.emplace_back();
-            requests.push_back(request);
-            for (const auto& i : items) {
-                calls.back().push_back(i.path);
-                const auto program = engine::Cleaner::runningConflict(i, request.runningNames);
-                results.push_back({i.id, i,
-                                   program ? engine::Cleaner::Status::skipped(*program + " is running")
-                                           : engine::Cleaner::Status::trashed(),
-                                   program ? 0 : i.size});
-            }
+            removed.push_back({path, mode, rules});
         }
         gate.wait();
-        return results;
+        return removedOutcome(path, 5);
     };
     auto model = std::make_unique<AppModel>(backend);
     const fs::path empty = fs::path(dataHome()) / "empty";
@@ -344,15 +338,15 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     ASSERT_TRUE(serveQueuedCalls());
     EXPECT_EQ(done.count(), 1);
     model.reset();  // waits for every job it started: a second clean would have run
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (std::vector<std::string>{"/h/.config/Code/Cache", "/h/p/__pycache__"}));
+    // The cache of the running editor is held back; the other goes through
+    // the application's remover, with its rules: the scan roots are kept.
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].path, "/h/p/__pycache__");
+    EXPECT_EQ(removed[0].mode, RemovalMode::trash);
+    EXPECT_NE(std::find(removed[0].rules.scanRoots.begin(), removed[0].rules.scanRoots.end(), empty.string()),
+              removed[0].rules.scanRoots.end());
     EXPECT_EQ(snapshots.load(), 1);
     EXPECT_FALSE(snapshotOnMainThread.load());
-    // The application's rules go with the items: the scan roots are kept.
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_FALSE(requests[0].hardDelete);
-    EXPECT_NE(std::find(requests[0].rules.scanRoots.begin(), requests[0].rules.scanRoots.end(), empty.string()),
-              requests[0].rules.scanRoots.end());
     // The place that started it hears what happened.
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->cleaned, 1);

@@ -346,7 +346,7 @@ TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThe
     EXPECT_TRUE(sheet->keepButton()->isVisible());
     EXPECT_TRUE(sheet->emptyButton()->isVisible());
     EXPECT_FALSE(sheet->doneButton()->isVisible());
-    for (const std::string& name : {"__pycache__", "yarn", "Cache"}) {
+    for (const std::string name : {"__pycache__", "yarn", "Cache"}) {
         EXPECT_TRUE(exists(trashFiles() + "/" + name)) << name;
         EXPECT_TRUE(exists(trashInfo() + "/" + name + ".trashinfo")) << name;
     }
@@ -411,19 +411,21 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
 TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
     for (const auto audience : {model::AppSettings::Audience::normal, model::AppSettings::Audience::developer}) {
         const bool developer = audience == model::AppSettings::Audience::developer;
-        std::vector<std::vector<std::string>> batches;
-        std::vector<engine::Cleaner::Request> requests;
+        struct Removed {
+            std::string path;
+            model::RemovalMode mode;
+            model::RemovalRules rules;
+        };
+        std::vector<Removed> removed;
+        std::atomic<int> snapshots{0};
         auto appBackend = model::test::inertBackend();
-        appBackend.takeSnapshot = [] { return engine::ProcessSnapshot({{7, "bash", "bash"}}); };
-        appBackend.cleanItems = [&](const model::ReclaimItems& items, const engine::Cleaner::Request& request) {
-            batches.emplace_back();
-            requests.push_back(request);
-            std::vector<engine::Cleaner::Result> results;
-            for (const auto& item : items) {
-                batches.back().push_back(item.id);
-                results.push_back({item.id, item, Status::trashed(), item.size});
-            }
-            return results;
+        appBackend.takeSnapshot = [&] {
+            ++snapshots;
+            return engine::ProcessSnapshot({{7, "bash", "bash"}});
+        };
+        appBackend.remove = [&](const std::string& path, model::RemovalMode mode, const model::RemovalRules& rules) {
+            removed.push_back({path, mode, rules});
+            return model::test::removedOutcome(path);
         };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->settings().setScanRoots({"/h"});
@@ -441,14 +443,13 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         DryRunSheet* sheet = view.sheet();
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForDone(sheet));
-        ASSERT_EQ(batches.size(), 1u);
-        EXPECT_EQ(batches[0], std::vector<std::string>{"/h/project-1/python_pycache"});
-        const engine::Cleaner::Request& request = requests[0];
-        EXPECT_EQ(request.hardDelete, developer);
-        EXPECT_EQ(request.rules.home, m_app->home());
-        EXPECT_EQ(request.rules.scanRoots, std::vector<std::string>{"/h"});
-        EXPECT_EQ(request.rules.trashFolders, std::vector<std::string>{engine::homeTrashFolder()});
-        EXPECT_EQ(request.runningNames, std::vector<std::string>{"bash"});
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_EQ(removed[0].path, "/h/project-1/python_pycache");
+        EXPECT_EQ(removed[0].mode, developer ? model::RemovalMode::permanent : model::RemovalMode::trash);
+        EXPECT_EQ(removed[0].rules.home, m_app->home());
+        EXPECT_EQ(removed[0].rules.scanRoots, std::vector<std::string>{"/h"});
+        EXPECT_EQ(removed[0].rules.trashFolders, std::vector<std::string>{engine::homeTrashFolder()});
+        EXPECT_EQ(snapshots.load(), 1);
         m_window.reset();
     }
 }

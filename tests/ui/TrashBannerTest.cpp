@@ -41,11 +41,11 @@ struct FakeTrash {
             return services::TrashEmptying{};
         };
         backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
-            return engine::RemovalOutcome{path};
+            engine::RemovalOutcome outcome;
+            outcome.path = path;
+            return outcome;
         };
-        backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
-            return std::vector<engine::Cleaner::Result>();
-        };
+        backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{}; };
         backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
         return std::make_unique<AppModel>(std::move(backend));
     }

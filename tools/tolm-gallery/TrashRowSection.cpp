@@ -30,9 +30,7 @@ AppModel* modelWith(QObject* owner, std::int64_t bytes, bool failed, bool slow =
     backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
         return engine::RemovalOutcome{path};
     };
-    backend.cleanItems = [](const std::vector<engine::Reclaimable>&, const engine::Cleaner::Request&) {
-        return std::vector<engine::Cleaner::Result>();
-    };
+    backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{}; };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     return new AppModel(std::move(backend), owner);
 }

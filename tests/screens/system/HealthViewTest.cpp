@@ -110,13 +110,9 @@ protected:
             return std::optional<services::VolumeInfo>(
                 services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
         };
-        m_backend.cleanItems = [this](const std::vector<engine::Reclaimable>& items, const engine::Cleaner::Request&) {
+        m_backend.remove = [this](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
             m_cleanGate.wait();
-            std::vector<engine::Cleaner::Result> results;
-            for (const auto& item : items) {
-                results.push_back({item.id, item, engine::Cleaner::Status::trashed(), item.size});
-            }
-            return results;
+            return model::test::removedOutcome(path);
         };
         m_app = std::make_unique<model::AppModel>(m_backend);
     }
