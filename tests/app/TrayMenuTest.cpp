@@ -112,6 +112,7 @@ TEST_F(TrayMenuTest, RunSurveyShowsTheSurveyScreenStartsAndBringsTolmForward) {
                       ++broughtForward;
                       scanningWhenBrought = app->scanPhase() == AppModel::ScanPhase::scanning;
                   },
+                  {},
                   {}});
     find(menu, "Run survey")->trigger();
     EXPECT_EQ(app->selection(), Screen::survey);
@@ -128,7 +129,7 @@ TEST_F(TrayMenuTest, OpenAndQuitCallTheirHandlers) {
     auto app = makeModel(kVolume);
     QStringList calls;
     QMenu menu;
-    fillTrayMenu(menu, *app, {[&] { calls << "front"; }, [&] { calls << "quit"; }});
+    fillTrayMenu(menu, *app, {[&] { calls << "front"; }, [&] { calls << "quit"; }, {}});
     find(menu, "Open Tolm")->trigger();
     find(menu, "Quit Tolm")->trigger();
     EXPECT_EQ(calls, (QStringList{"front", "quit"}));

@@ -84,7 +84,7 @@ struct Fake {
             return static_cast<qint64>(app.name.size() * 1000);
         };
         b.findLeftovers = [](const Entry& app, const AppsPlaces&) {
-            return std::vector<AppLeftover>{{app.path + ".data", 10}};
+            return std::vector<AppLeftover>{{app.path + ".data", 10, {}}};
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuse.count(path)) {
@@ -194,7 +194,7 @@ TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
     AppsModel model(fake.backend());
     scanAndSettle(model);
     model.setMessage("old");
-    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1}, {"/d/org.x.Editor", 2}}));
+    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}, {"/d/org.x.Editor", 2, {}}}));
     EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/c/editor", "/d/org.x.Editor"}));
     EXPECT_TRUE(model.apps().empty());
     EXPECT_EQ(model.message(), "");
@@ -207,7 +207,7 @@ TEST(AppsModel, AnApplicationThatCannotMoveKeepsEverythingAndSaysSo) {
     AppsModel model(fake.backend());
     scanAndSettle(model);
     QSignalSpy changes(&model, &AppsModel::appsChanged);
-    EXPECT_FALSE(model.uninstall("/a/Editor", {{"/c/editor", 1}}));
+    EXPECT_FALSE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}}));
     EXPECT_TRUE(fake.moved.empty());
     EXPECT_EQ(paths(model.apps()), (std::vector<std::string>{"/a/Editor"}));
     EXPECT_EQ(changes.count(), 0);
@@ -220,7 +220,7 @@ TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
     fake.refuse = {"/c/editor"};
     AppsModel model(fake.backend());
     scanAndSettle(model);
-    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1}, {"/d/org.x.Editor", 2}}));
+    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}, {"/d/org.x.Editor", 2, {}}}));
     EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/d/org.x.Editor"}));
     EXPECT_TRUE(model.apps().empty());
     EXPECT_EQ(model.message(),

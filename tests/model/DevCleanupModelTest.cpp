@@ -617,7 +617,9 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     for (const auto& entry : results) {
         const bool allowed = entry.result.id == root + "/app/node_modules";
         EXPECT_EQ(entry.result.status.kind, allowed ? Status::Kind::trashed : Status::Kind::failed) << entry.result.id;
-        if (!allowed) EXPECT_EQ(entry.freedBytes, 0);
+        if (!allowed) {
+            EXPECT_EQ(entry.freedBytes, 0);
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(root + "/app/node_modules"));
     EXPECT_TRUE(std::filesystem::exists(root + "/app"));

@@ -253,7 +253,7 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     EXPECT_EQ(app.modules().apps()->message(), "A folder the survey starts from is never moved to the Trash.");
 
     mover.failing = {dataHome() + "/viewer-data"};
-    EXPECT_TRUE(app.modules().apps()->uninstall(other, {{dataHome() + "/viewer-data", 1}, {root, 1}}));
+    EXPECT_TRUE(app.modules().apps()->uninstall(other, {{dataHome() + "/viewer-data", 1, {}}, {root, 1, {}}}));
     EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
     EXPECT_EQ(
         app.modules().apps()->message(),

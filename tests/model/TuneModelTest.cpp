@@ -402,7 +402,9 @@ TEST(TuneModel, WhatIsNotAFileInAnAgentFolderIsSkippedAtOnce) {
                                                  f.systemd() + "/direct.service"};
         for (const std::string& path : direct) ASSERT_TRUE(makeHostile(kind, path));
         const std::string target = f.tree.root() + "/elsewhere/target";
-        if (kind != HostileKind::linkToDevZero) ASSERT_TRUE(makeHostile(kind, target));
+        if (kind != HostileKind::linkToDevZero) {
+            ASSERT_TRUE(makeHostile(kind, target));
+        }
         const std::string linked = f.user() + "/linked.desktop";
         ASSERT_EQ(::symlink(kind == HostileKind::linkToDevZero ? "/dev/zero" : target.c_str(), linked.c_str()), 0);
 

@@ -236,7 +236,9 @@ TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
     QTest::qWait(0);
     for (QAbstractButton* b : m_view->findChildren<QAbstractButton*>()) {
         if (b->text() == QStringLiteral("Thin 5 GB") || b->accessibleName().startsWith("Delete snapshot")) {
-            if (b->isVisibleTo(m_view)) EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
+            if (b->isVisibleTo(m_view)) {
+                EXPECT_FALSE(b->isEnabled()) << b->accessibleName().toStdString();
+            }
         }
     }
     ASSERT_TRUE(settled());

@@ -176,7 +176,9 @@ TEST(ScanButton, TheDrawnGlowAndDiscFollowThePhaseAndThePalette) {
         EXPECT_TRUE(near(pixel(disc), c.theme.surface)) << pixel(disc).name().toStdString();
         const int distance = fromAccent(pixel(glow), c.theme.accent);
         if (c.phase == Phase::idle) idleDistance[c.theme.surface.rgb()] = distance;
-        if (c.phase == Phase::scanning) EXPECT_LT(distance, idleDistance.at(c.theme.surface.rgb()));
+        if (c.phase == Phase::scanning) {
+            EXPECT_LT(distance, idleDistance.at(c.theme.surface.rgb()));
+        }
     }
 }
 
