@@ -10,6 +10,7 @@
 #include "model/HealthModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/PrivacyModel.h"
+#include "model/SnapshotModel.h"
 #include "model/TuneModel.h"
 
 namespace tolm::model {
@@ -81,6 +82,11 @@ DevCleanupModel* ModuleModels::cleanup() {
         m_cleanup->setItemSource([this]() -> const ReclaimItems& { return m_app.reclaimables(); });
     }
     return m_cleanup;
+}
+
+SnapshotModel* ModuleModels::snapshots() {
+    if (!m_snapshots) m_snapshots = new SnapshotModel(systemSnapshotServices(), this);
+    return m_snapshots;
 }
 
 }  // namespace tolm::model

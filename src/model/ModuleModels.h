@@ -22,6 +22,7 @@ class DuplicatesModel;
 class HealthModel;
 class MaintenanceModel;
 class PrivacyModel;
+class SnapshotModel;
 class TuneModel;
 
 class ModuleModels final : public QObject {
@@ -40,6 +41,8 @@ public:
     MaintenanceModel* maintenance();
     // The Reclaim screen's clean-up, over the application's reclaimable items.
     DevCleanupModel* cleanup();
+    // The system volume's local snapshots, for the System screen.
+    SnapshotModel* snapshots();
 
 private:
     AppModel& m_app;
@@ -51,6 +54,7 @@ private:
     HealthModel* m_health = nullptr;
     MaintenanceModel* m_maintenance = nullptr;
     DevCleanupModel* m_cleanup = nullptr;
+    SnapshotModel* m_snapshots = nullptr;
 };
 
 }  // namespace tolm::model

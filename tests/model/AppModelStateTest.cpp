@@ -16,6 +16,7 @@
 #include "model/MaintenanceModel.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
+#include "model/SnapshotModel.h"
 #include "model/TrashFigures.h"
 #include "model/TuneModel.h"
 
@@ -92,6 +93,11 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_TRUE(model.modules().cleanup()->selected().empty());
     EXPECT_FALSE(model.modules().cleanup()->isCleaning());
     EXPECT_FALSE(model.modules().cleanup()->showDryRun());
+    ASSERT_NE(model.modules().snapshots(), nullptr);
+    EXPECT_EQ(model.modules().snapshots(), model.modules().snapshots()) << "made once, then kept";
+    EXPECT_EQ(model.modules().snapshots()->listing(), SnapshotModel::Listing::notYet) << "nothing listed yet";
+    EXPECT_FALSE(model.modules().snapshots()->loading());
+    EXPECT_FALSE(model.modules().snapshots()->actionRunning());
 }
 
 TEST_F(AppModelState, ReadsTheHistoryFileAndTreatsABadOneAsEmpty) {

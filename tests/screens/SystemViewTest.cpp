@@ -8,13 +8,17 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
+#include "model/SnapshotModel.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
@@ -65,6 +69,30 @@ SnapshotList fixtureSnapshots() {
     return list;
 }
 
+// Holds the administrator's commands until the test lets them go, as a
+// prompt the user has not answered yet would (never longer than ten seconds).
+class Prompt {
+public:
+    void hold() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    void answer() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_wake.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait_for(lock, std::chrono::seconds(10), [&] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_open = true;
+};
+
 // Every text the page shows: labels and the stat blocks' figures.
 QStringList labelTexts(const QWidget& root) {
     QStringList texts;
@@ -103,13 +131,17 @@ protected:
         m_window->resize(1000, 900);
     }
 
+    void TearDown() override { m_prompt->answer(); }
+
     // A fresh visit, as the main window builds one each time the screen is chosen.
     SystemView& visit(std::shared_ptr<FixedSource> source, int adminExit = 0, std::string adminOutput = {}) {
         delete m_view;
         m_lines = std::make_shared<std::vector<std::string>>();
         auto lines = m_lines;
+        auto prompt = m_prompt;
         auto runner = std::make_shared<const services::AdminRunner>(
-            [lines, adminExit, adminOutput](const engine::ChildRequest& request) {
+            [lines, adminExit, adminOutput, prompt](const engine::ChildRequest& request) {
+                prompt->wait();
                 lines->push_back(request.args.back());
                 engine::ChildOutcome outcome;
                 outcome.started = true;
@@ -118,9 +150,19 @@ protected:
                 return outcome;
             },
             "/usr/bin/pkexec");
-        m_view = new SystemView(*m_app, SnapshotServices{std::move(source), runner}, m_revealer);
+        // A snapshot model of its own, as a new run of the application makes.
+        m_snapshots = std::make_unique<model::SnapshotModel>(model::SnapshotServices{std::move(source), runner});
+        m_view = new SystemView(*m_app, *m_snapshots, m_revealer);
         m_window->layout()->addWidget(m_view);
         m_window->show();
+        return *m_view;
+    }
+
+    // Leaving the screen and coming back: a new view, the same snapshot model.
+    SystemView& revisit() {
+        delete m_view;
+        m_view = new SystemView(*m_app, *m_snapshots, m_revealer);
+        m_window->layout()->addWidget(m_view);
         return *m_view;
     }
 
@@ -145,10 +187,12 @@ protected:
     }
 
     std::unique_ptr<AppModel> m_app;
+    std::unique_ptr<model::SnapshotModel> m_snapshots;  // goes after the window
     std::unique_ptr<QWidget> m_window;
     SystemView* m_view = nullptr;
     RecordingRevealer m_revealer;
     std::shared_ptr<std::vector<std::string>> m_lines;
+    std::shared_ptr<Prompt> m_prompt = std::make_shared<Prompt>();
 };
 
 TEST_F(SystemViewTest, NothingIsListedBeforeASurveyFinishes) {
@@ -219,10 +263,38 @@ TEST_F(SystemViewTest, DeleteAndThinShowTheirOutputAndListAgain) {
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("Deleted snapshot 4.")));
 
     // Leaving and coming back: no output line, and a fresh listing.
-    visit(source);
+    revisit();
     EXPECT_FALSE(hasText(*m_view, QStringLiteral("Deleted snapshot 4.")));
     ASSERT_TRUE(settled());
     EXPECT_EQ(source->calls(), 3);
+}
+
+// A command still waiting for the administrator when the user leaves keeps
+// thin and delete off on the next visit, and what it said shows there once
+// it ends.
+TEST_F(SystemViewTest, ACommandStillRunningIsSeenByTheNextVisit) {
+    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    auto source = std::make_shared<FixedSource>(fixtureSnapshots());
+    visit(source, 0, "Thinned.\n");
+    ASSERT_TRUE(settled());
+    m_prompt->hold();
+    QAbstractButton* thin = button(*m_view, QStringLiteral("Thin 5 GB"));
+    ASSERT_NE(thin, nullptr);
+    QTest::mouseClick(thin, Qt::LeftButton);
+    ASSERT_TRUE(m_view->snapshots().actionRunning());
+
+    revisit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->snapshots().loading(); }, 5000));
+    QTest::qWait(20);
+    EXPECT_TRUE(m_view->snapshots().actionRunning());
+    thin = button(*m_view, QStringLiteral("Thin 5 GB"));
+    ASSERT_NE(thin, nullptr);
+    EXPECT_FALSE(thin->isEnabled());
+
+    m_prompt->answer();
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(hasText(*m_view, QStringLiteral("Thinned.")));
+    EXPECT_EQ(m_lines->size(), 1u);
 }
 
 TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {

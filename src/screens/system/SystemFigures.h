@@ -31,10 +31,6 @@ QString snapshotDateText(const services::LocalSnapshot& snapshot);
 // "N folders skipped during the scan — normal.", or "" for none.
 QString blockedFoldersText(int64_t blockedPaths);
 
-// The thin request: 5 GB (decimal) at urgency 4 on the root volume.
-inline constexpr int64_t kThinBytes = 5'000'000'000;
-inline constexpr int kThinUrgency = 4;
-inline constexpr const char* kSnapshotVolume = "/";
 // At most this many disk-image rows.
 inline constexpr int kMaxDiskImageRows = 8;
 

@@ -8,8 +8,8 @@
 #include "engine/DiskImageAdvice.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/SnapshotModel.h"
 #include "model/ToQString.h"
-#include "screens/system/SnapshotPanel.h"
 #include "screens/system/SystemFigures.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
@@ -99,8 +99,9 @@ ui::Tag* kindTag(const QString& text, bool osUpdate) {
 
 }  // namespace
 
-SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevealer& revealer, QWidget* parent)
-    : QWidget(parent), m_app(app), m_panel(panel), m_revealer(revealer) {
+SystemPage::SystemPage(model::AppModel& app, model::SnapshotModel& snapshots, ui::FileRevealer& revealer,
+                       QWidget* parent)
+    : QWidget(parent), m_app(app), m_snapshots(snapshots), m_revealer(revealer) {
     setAttribute(Qt::WA_StyledBackground, false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +134,7 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
     auto* refresh = new ui::SymbolButton("arrow.clockwise", 11);
     refresh->setToolTip(QStringLiteral("List the snapshots again"));
     refresh->setAccessibleName(QStringLiteral("Refresh snapshots"));
-    connect(refresh, &QAbstractButton::clicked, &m_panel, &SnapshotPanel::refreshSnapshots);
+    connect(refresh, &QAbstractButton::clicked, &m_snapshots, &model::SnapshotModel::refreshSnapshots);
     m_refresh = refresh;
     m_snapshotRows->addWidget(row(8, {new ui::Eyebrow(QStringLiteral("Local snapshots")), nullptr, refresh}));
 
@@ -157,7 +158,7 @@ SystemPage::SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevea
     connect(&m_app, &model::AppModel::volumeChanged, this, &SystemPage::showCapacity);
     connect(&m_app, &model::AppModel::insightsChanged, this, &SystemPage::showDiskImages);
     connect(&m_app, &model::AppModel::blockedPathsChanged, this, &SystemPage::showProtected);
-    connect(&m_panel, &SnapshotPanel::changed, this, [this] {
+    connect(&m_snapshots, &model::SnapshotModel::changed, this, [this] {
         showSnapshots();
         showOutput();
     });
@@ -250,41 +251,41 @@ void SystemPage::showDiskImages() {
 
 void SystemPage::showSnapshots() {
     clearFrom(m_snapshotRows, 1);
-    if (m_panel.loading() || m_panel.listing() == SnapshotPanel::Listing::notYet) {
+    if (m_snapshots.loading() || m_snapshots.listing() == model::SnapshotModel::Listing::notYet) {
         m_snapshotRows->addWidget(new ui::SmallSpinner);
         return;
     }
-    switch (m_panel.listing()) {
-        case SnapshotPanel::Listing::notYet: break;
-        case SnapshotPanel::Listing::noTool:
+    switch (m_snapshots.listing()) {
+        case model::SnapshotModel::Listing::notYet: break;
+        case model::SnapshotModel::Listing::noTool:
             m_snapshotRows->addWidget(
                 note(QStringLiteral(
                          "No snapshot tool is set up for this computer's system volume \u2014 snapper isn't installed, "
                          "or has no configuration for /."),
                      12));
             return;
-        case SnapshotPanel::Listing::failed:
-            m_snapshotRows->addWidget(
-                note(QStringLiteral("Couldn't list the local snapshots: ") + m_panel.failure(), 12, ThemeRole::alert));
+        case model::SnapshotModel::Listing::failed:
+            m_snapshotRows->addWidget(note(
+                QStringLiteral("Couldn't list the local snapshots: ") + m_snapshots.failure(), 12, ThemeRole::alert));
             return;
-        case SnapshotPanel::Listing::listed: break;
+        case model::SnapshotModel::Listing::listed: break;
     }
-    if (m_panel.snapshots().empty()) {
+    if (m_snapshots.snapshots().empty()) {
         m_snapshotRows->addWidget(note(QStringLiteral("No local snapshots. Nothing to thin."), 12));
         return;
     }
     m_snapshotRows->addWidget(note(QStringLiteral(
         "snapper doesn't report a size per snapshot here \u2014 only whether its clean-up rules may free each "
         "one.")));
-    const bool idle = !m_panel.actionRunning();
-    for (const services::LocalSnapshot& snapshot : m_panel.snapshots()) {
+    const bool idle = !m_snapshots.actionRunning();
+    for (const services::LocalSnapshot& snapshot : m_snapshots.snapshots()) {
         auto* state = new ThemedLabel(snapshot.purgeable ? QStringLiteral("freeable") : QStringLiteral("pinned"),
                                       ui::uiFont(10), snapshot.purgeable ? ThemeRole::accent : ThemeRole::inkSoft);
         auto* remove = new ui::PlainButton(QStringLiteral("delete"), ui::uiFont(11), ThemeRole::alert);
         remove->setEnabled(snapshot.purgeable && idle);
         if (!snapshot.purgeable) remove->setOpacity(0.4);
         remove->setAccessibleName(QStringLiteral("Delete snapshot ") + QString::fromStdString(snapshot.name));
-        connect(remove, &QAbstractButton::clicked, this, [this, snapshot] { m_panel.deleteAction(snapshot); });
+        connect(remove, &QAbstractButton::clicked, this, [this, snapshot] { m_snapshots.deleteAction(snapshot); });
         m_snapshotRows->addWidget(row(10, {
                                               kindTag(snapshotKindText(snapshot), snapshot.isOSUpdate),
                                               new ThemedLabel(snapshotDateText(snapshot), ui::uiFont(12)),
@@ -296,7 +297,7 @@ void SystemPage::showSnapshots() {
     m_snapshotRows->addWidget(new ui::Divider);
     auto* thin = new ui::CapsuleButton(QStringLiteral("Thin 5 GB"), ui::uiFont(12, QFont::Medium), QSize(12, 6));
     thin->setEnabled(idle);
-    connect(thin, &QAbstractButton::clicked, &m_panel, &SnapshotPanel::thinAction);
+    connect(thin, &QAbstractButton::clicked, &m_snapshots, &model::SnapshotModel::thinAction);
     auto* thinRow = new QWidget;
     auto* thinLayout = new QHBoxLayout(thinRow);
     thinLayout->setContentsMargins(0, 0, 0, 0);
@@ -314,7 +315,7 @@ void SystemPage::showProtected() {
 }
 
 void SystemPage::showOutput() {
-    const auto& output = m_panel.lastActionOutput();
+    const auto& output = m_snapshots.lastActionOutput();
     const bool shown = output && !output->isEmpty();
     m_output->setText(shown ? *output : QString());
     m_output->setVisible(shown);

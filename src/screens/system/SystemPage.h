@@ -1,7 +1,7 @@
 #pragma once
 // The System screen's results page: the capacity, disk-image, snapshot and
 // protected-area cards and the last command's output, in one scrolling
-// column. Reads the application model and the visit's snapshot panel and
+// column. Reads the application model and its snapshot model and
 // rebuilds only the card whose inputs changed. A Show in Folder that no file
 // manager answered is said in the message line under the header. Main
 // thread only.
@@ -10,7 +10,8 @@
 
 namespace tolm::model {
 class AppModel;
-}
+class SnapshotModel;
+}  // namespace tolm::model
 namespace tolm::ui {
 class FileRevealer;
 class ThemedLabel;
@@ -20,11 +21,10 @@ class QVBoxLayout;
 
 namespace tolm::screens {
 
-class SnapshotPanel;
-
 class SystemPage final : public QWidget {
 public:
-    SystemPage(model::AppModel& app, SnapshotPanel& panel, ui::FileRevealer& revealer, QWidget* parent = nullptr);
+    SystemPage(model::AppModel& app, model::SnapshotModel& snapshots, ui::FileRevealer& revealer,
+               QWidget* parent = nullptr);
 
 private:
     void showCapacity();
@@ -34,7 +34,7 @@ private:
     void showOutput();
 
     model::AppModel& m_app;
-    SnapshotPanel& m_panel;
+    model::SnapshotModel& m_snapshots;
     ui::FileRevealer& m_revealer;
     QVBoxLayout* m_capacity;  // the Capacity card's rows below its eyebrow
     QWidget* m_diskCard;

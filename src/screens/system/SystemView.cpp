@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
+#include "model/ModuleModels.h"
+#include "model/SnapshotModel.h"
 #include "screens/system/SystemPage.h"
 #include "ui/FileReveal.h"
 #include "ui/SurveyScaffold.h"
@@ -11,14 +13,18 @@
 namespace tolm::screens {
 
 SystemView::SystemView(model::AppModel& app, QWidget* parent)
-    : SystemView(app, systemSnapshotServices(), ui::desktopFileRevealer(), parent) {}
+    : SystemView(app, *app.modules().snapshots(), ui::desktopFileRevealer(), parent) {}
 
-SystemView::SystemView(model::AppModel& app, SnapshotServices services, ui::FileRevealer& revealer, QWidget* parent)
+SystemView::SystemView(model::AppModel& app, model::SnapshotModel& snapshots, ui::FileRevealer& revealer,
+                       QWidget* parent)
     : QWidget(parent),
       m_app(app),
-      m_panel(new SnapshotPanel(std::move(services), this)),
-      m_scaffold(new ui::ModuleScaffold(model::Screen::system, this)),
-      m_page(new SystemPage(app, *m_panel, revealer)) {
+      m_snapshots(snapshots),
+      m_scaffold(new ui::ModuleScaffold(model::Screen::system, this)) {
+    // Before the page first reads the model: a command that ended while the
+    // user was away does not say so again.
+    m_snapshots.beginVisit();
+    m_page = new SystemPage(app, snapshots, revealer);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_scaffold);
@@ -32,7 +38,7 @@ SystemView::SystemView(model::AppModel& app, SnapshotServices services, ui::File
 
     // Each time the results page is shown, the snapshots are listed afresh.
     ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
-        if (phase == model::ScanPhase::finished) m_panel->refreshSnapshots();
+        if (phase == model::ScanPhase::finished) m_snapshots.refreshSnapshots();
     });
 }
 

@@ -1,17 +1,18 @@
-#include "screens/system/SnapshotPanel.h"
+#include "model/SnapshotModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "screens/system/SystemFigures.h"
 #include "services/ShellQuote.h"
 
-namespace tolm::screens {
+namespace tolm::model {
 namespace {
 
 using services::LocalSnapshot;
@@ -90,148 +91,139 @@ SnapshotList listed(std::vector<LocalSnapshot> snapshots) {
     return list;
 }
 
-bool settle(const SnapshotPanel& panel) {
-    return QTest::qWaitFor([&] { return !panel.loading() && !panel.actionRunning(); }, 5000);
+bool settle(const SnapshotModel& model) {
+    return QTest::qWaitFor([&] { return !model.loading() && !model.actionRunning(); }, 5000);
 }
 
 }  // namespace
 
-TEST(SnapshotPanel, TellsNoToolFailureAndNoneApart) {
+TEST(SnapshotModel, TellsNoToolFailureAndNoneApart) {
     SnapshotList failed;
     failed.available = true;
     failed.failure = "No permissions.";
     struct Case {
         SnapshotList answer;
-        SnapshotPanel::Listing listing;
+        SnapshotModel::Listing listing;
         QString failure;
         size_t count;
     } cases[] = {
-        {SnapshotList{}, SnapshotPanel::Listing::noTool, {}, 0},
-        {failed, SnapshotPanel::Listing::failed, QStringLiteral("No permissions."), 0},
-        {listed({}), SnapshotPanel::Listing::listed, {}, 0},
-        {listed({snapshot("2", true, true), snapshot("4", false)}), SnapshotPanel::Listing::listed, {}, 2},
+        {SnapshotList{}, SnapshotModel::Listing::noTool, {}, 0},
+        {failed, SnapshotModel::Listing::failed, QStringLiteral("No permissions."), 0},
+        {listed({}), SnapshotModel::Listing::listed, {}, 0},
+        {listed({snapshot("2", true, true), snapshot("4", false)}), SnapshotModel::Listing::listed, {}, 2},
     };
     for (const Case& c : cases) {
         auto source = std::make_shared<FakeSource>();
         source->answer({c.answer});
-        SnapshotPanel panel({source, FakeAdmin{}.runner()});
-        EXPECT_EQ(panel.listing(), SnapshotPanel::Listing::notYet);
-        panel.refreshSnapshots();
-        EXPECT_TRUE(panel.loading());
-        ASSERT_TRUE(settle(panel));
-        EXPECT_EQ(panel.listing(), c.listing);
-        EXPECT_EQ(panel.failure(), c.failure);
-        EXPECT_EQ(panel.snapshots().size(), c.count);
+        SnapshotModel model({source, FakeAdmin{}.runner()});
+        EXPECT_EQ(model.listing(), SnapshotModel::Listing::notYet);
+        model.refreshSnapshots();
+        EXPECT_TRUE(model.loading());
+        ASSERT_TRUE(settle(model));
+        EXPECT_EQ(model.listing(), c.listing);
+        EXPECT_EQ(model.failure(), c.failure);
+        EXPECT_EQ(model.snapshots().size(), c.count);
     }
 }
 
-TEST(SnapshotPanel, AStaleListingNeverOverwritesANewerOne) {
+TEST(SnapshotModel, AStaleListingNeverOverwritesANewerOne) {
     auto source = std::make_shared<FakeSource>();
     source->answer({listed({snapshot("1", true), snapshot("2", true)}), listed({snapshot("2", true)})});
     source->release(0);
-    SnapshotPanel panel({source, FakeAdmin{}.runner()});
-    panel.refreshSnapshots();  // the slow, older listing
+    SnapshotModel model({source, FakeAdmin{}.runner()});
+    model.refreshSnapshots();  // the slow, older listing
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 1; }, 5000));
-    panel.refreshSnapshots();  // the newer one
+    model.refreshSnapshots();  // the newer one
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 2; }, 5000));
     source->release(2);  // both end; the older one's answer must be dropped
-    ASSERT_TRUE(settle(panel));
+    ASSERT_TRUE(settle(model));
     QTest::qWait(50);
-    ASSERT_EQ(panel.snapshots().size(), 1u);
-    EXPECT_EQ(panel.snapshots()[0].name, "2");
+    ASSERT_EQ(model.snapshots().size(), 1u);
+    EXPECT_EQ(model.snapshots()[0].name, "2");
 }
 
-TEST(SnapshotPanel, CommandsShowTheirTextListAgainAndNeverRunTwice) {
+TEST(SnapshotModel, CommandsShowTheirTextListAgainAndNeverRunTwice) {
     auto source = std::make_shared<FakeSource>();
     source->answer({listed({snapshot("7", true), snapshot("8", false)})});
     FakeAdmin admin;
     admin.output = "deleted\n";
-    SnapshotPanel panel({source, admin.runner()});
-    panel.refreshSnapshots();
-    ASSERT_TRUE(settle(panel));
+    SnapshotModel model({source, admin.runner()});
+    model.refreshSnapshots();
+    ASSERT_TRUE(settle(model));
     const int listingsBefore = source->calls();
 
-    panel.thinAction();
-    EXPECT_TRUE(panel.actionRunning());
-    panel.thinAction();                        // a second press while one runs
-    panel.deleteAction(panel.snapshots()[0]);  // and a delete: both refused
-    ASSERT_TRUE(settle(panel));
+    model.thinAction();
+    EXPECT_TRUE(model.actionRunning());
+    model.thinAction();                        // a second press while one runs
+    model.deleteAction(model.snapshots()[0]);  // and a delete: both refused
+    ASSERT_TRUE(settle(model));
     ASSERT_EQ(admin.lines->size(), 1u);
     EXPECT_EQ((*admin.lines)[0], "thin 5000000000");
-    EXPECT_EQ(panel.lastActionOutput(), QStringLiteral("deleted\n"));
+    EXPECT_EQ(model.lastActionOutput(), QStringLiteral("deleted\n"));
     EXPECT_EQ(source->calls(), listingsBefore + 1);  // listed again after the command
 
     // Delete acts on the snapshot clicked, by its number; a pinned one never runs.
-    panel.deleteAction(panel.snapshots()[1]);
-    EXPECT_FALSE(panel.actionRunning());
-    panel.deleteAction(panel.snapshots()[0]);
-    ASSERT_TRUE(settle(panel));
+    model.deleteAction(model.snapshots()[1]);
+    EXPECT_FALSE(model.actionRunning());
+    model.deleteAction(model.snapshots()[0]);
+    ASSERT_TRUE(settle(model));
     ASSERT_EQ(admin.lines->size(), 2u);
     EXPECT_EQ((*admin.lines)[1], "delete '7'");
 }
 
-TEST(SnapshotPanel, RefusedPromptAndSilentSuccessWordings) {
+TEST(SnapshotModel, RefusedPromptAndSilentSuccessWordings) {
     auto source = std::make_shared<FakeSource>();
     source->answer({listed({snapshot("7", true)})});
     FakeAdmin refused;
     refused.exit = 126;
     refused.output = "Not authorized";
-    SnapshotPanel panel({source, refused.runner()});
-    panel.thinAction();
-    ASSERT_TRUE(settle(panel));
-    ASSERT_TRUE(panel.lastActionOutput().has_value());
-    EXPECT_TRUE(panel.lastActionOutput()->startsWith(QStringLiteral("cancelled or failed: ")));
+    SnapshotModel model({source, refused.runner()});
+    model.thinAction();
+    ASSERT_TRUE(settle(model));
+    ASSERT_TRUE(model.lastActionOutput().has_value());
+    EXPECT_TRUE(model.lastActionOutput()->startsWith(QStringLiteral("cancelled or failed: ")));
 
     FakeAdmin silent;  // success without output clears the line
-    SnapshotPanel quiet({source, silent.runner()});
+    SnapshotModel quiet({source, silent.runner()});
     quiet.thinAction();
     ASSERT_TRUE(settle(quiet));
     EXPECT_EQ(quiet.lastActionOutput(), QString());
 }
 
-TEST(SnapshotPanel, AResultForADroppedVisitReachesNothing) {
+// The model goes with the application: a listing still running is waited
+// for, and its result reaches nothing.
+TEST(SnapshotModel, GoingWhileAListingRunsWaitsForItAndDropsItsResult) {
     auto source = std::make_shared<FakeSource>();
     source->release(0);
-    auto panel = std::make_unique<SnapshotPanel>(SnapshotServices{source, FakeAdmin{}.runner()});
-    panel->refreshSnapshots();
+    auto model = std::make_unique<SnapshotModel>(SnapshotServices{source, FakeAdmin{}.runner()});
+    model->refreshSnapshots();
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 1; }, 5000));
-    panel.reset();  // the user left the screen while snapper ran
-    source->release(1);
-    QTest::qWait(100);  // the job ends and hands back into nothing
-    SUCCEED();
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source->release(1);
+    });
+    model.reset();  // the application quits while snapper runs
+    answer.join();
+    QTest::qWait(20);  // a result handed back would reach nothing
+    EXPECT_EQ(source->calls(), 1);
 }
 
-TEST(SystemFigures, CapacityIsClampedAtZero) {
-    struct Case {
-        services::VolumeInfo volume;
-        CapacityFigures expected;
-    } cases[] = {
-        {{500, 200, 260}, {500, 300, 200, 60}},
-        {{500, 200, 150}, {500, 300, 200, 0}},  // important below available: no reserve
-        {{500, 700, 700}, {500, 0, 700, 0}},    // available above total: nothing used
-        {{0, 0, 0}, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        const auto figures = capacityFigures(c.volume);
-        ASSERT_TRUE(figures.has_value());
-        EXPECT_EQ(figures->total, c.expected.total);
-        EXPECT_EQ(figures->used, c.expected.used);
-        EXPECT_EQ(figures->free, c.expected.free);
-        EXPECT_EQ(figures->reserved, c.expected.reserved);
-    }
-    EXPECT_FALSE(capacityFigures(std::nullopt).has_value());
+// A new visit forgets the output of a command that has ended, and only that.
+TEST(SnapshotModel, ANewVisitForgetsTheLastOutput) {
+    auto source = std::make_shared<FakeSource>();
+    source->answer({listed({snapshot("7", true)})});
+    FakeAdmin admin;
+    admin.output = "thinned\n";
+    SnapshotModel model({source, admin.runner()});
+    QSignalSpy changed(&model, &SnapshotModel::changed);
+    model.beginVisit();
+    EXPECT_EQ(changed.count(), 0) << "nothing to forget";
+    model.thinAction();
+    ASSERT_TRUE(settle(model));
+    ASSERT_EQ(model.lastActionOutput(), QStringLiteral("thinned\n"));
+    model.beginVisit();
+    EXPECT_FALSE(model.lastActionOutput().has_value());
+    ASSERT_EQ(model.snapshots().size(), 1u) << "the listing stays";
 }
 
-TEST(SystemFigures, Texts) {
-    EXPECT_EQ(blockedFoldersText(0), QString());
-    EXPECT_EQ(blockedFoldersText(1), QStringLiteral("1 folder skipped during the scan — normal."));
-    EXPECT_EQ(blockedFoldersText(12345), QStringLiteral("12345 folders skipped during the scan — normal."));
-    EXPECT_EQ(snapshotKindText(snapshot("2", true, true)), QStringLiteral("OS update"));
-    EXPECT_EQ(snapshotKindText(snapshot("4", true, false)), QStringLiteral("Timeline"));
-    EXPECT_EQ(snapshotDateText(snapshot("4", true)), QStringLiteral("no date"));
-    LocalSnapshot dated = snapshot("5", true);
-    dated.date = std::chrono::system_clock::now();
-    EXPECT_NE(snapshotDateText(dated), QStringLiteral("no date"));
-}
-
-}  // namespace tolm::screens
+}  // namespace tolm::model

@@ -1,28 +1,35 @@
 #pragma once
-// What the System screen knows about the local snapshots during one visit:
-// the last listing, whether one is under way, the text of the last thin or
-// delete command, and whether such a command is running. Made afresh on each
-// visit; dropping it drops every later result of its jobs.
+// The local snapshots of the system volume, for the whole run: the last
+// listing, whether one is under way, the text of the last thin or delete
+// command, and whether such a command is running. Owned once by the module
+// models; the System screen's view is made on every visit and reads and
+// drives it, so a command still waiting for the administrator when the user
+// leaves keeps thin and delete off on the next visit and says what it did
+// there.
 //
-// Main thread only. Listings and commands run on systemTasks() threads.
-// Each listing carries a generation: only the newest one started may store
-// its result, so a slow listing begun before a delete cannot overwrite the
-// listing taken after it. One command at a time: thin and delete are refused
-// while one runs.
+// Main thread only. Listings and commands run on this model's own background
+// jobs, which it joins when it goes (a command waiting for the prompt is
+// waited for). Each listing carries a generation: only the newest one started
+// may store its result, so a slow listing begun before a delete cannot
+// overwrite the listing taken after it. One command at a time: thin and
+// delete are refused while one runs.
 
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "model/BackgroundJobs.h"
 #include "services/AdminRunner.h"
 #include "services/LocalSnapshot.h"
 #include "services/SnapshotSource.h"
 
-namespace tolm::screens {
+namespace tolm::model {
 
 // Where snapshots come from and how the administrator commands run; tests
 // put fakes in their place.
@@ -34,17 +41,23 @@ struct SnapshotServices {
 // snapper (or none) and pkexec.
 SnapshotServices systemSnapshotServices();
 
-class SnapshotPanel final : public QObject {
+// The thin request: 5 GB (decimal) at urgency 4 on the root volume.
+inline constexpr std::int64_t kThinBytes = 5'000'000'000;
+inline constexpr int kThinUrgency = 4;
+inline constexpr const char* kSnapshotVolume = "/";
+
+class SnapshotModel final : public QObject {
     Q_OBJECT
 public:
     enum class Listing {
-        notYet,  // nothing listed during this visit
+        notYet,  // nothing listed yet
         noTool,  // no snapshot tool set up for the volume
         failed,  // the tool could not list: failure() says why
         listed,  // snapshots() is the listing (maybe empty)
     };
 
-    explicit SnapshotPanel(SnapshotServices services, QObject* parent = nullptr);
+    explicit SnapshotModel(SnapshotServices services, QObject* parent = nullptr);
+    ~SnapshotModel() override;
 
     const std::vector<services::LocalSnapshot>& snapshots() const { return m_snapshots; }
     Listing listing() const { return m_listing; }
@@ -54,6 +67,10 @@ public:
     // The last command's text; an empty text hides the output line.
     const std::optional<QString>& lastActionOutput() const { return m_lastActionOutput; }
 
+    // A new visit of the System screen: the output of a command that ended
+    // before it is not shown again; one still running says what it did
+    // when it ends.
+    void beginVisit();
     // Starts a listing of the root volume's snapshots.
     void refreshSnapshots();
     // Asks snapper to free 5 GB; then lists again. Ignored while a command runs.
@@ -77,6 +94,7 @@ private:
     bool m_actionRunning = false;
     std::optional<QString> m_lastActionOutput;
     quint64 m_newestListing = 0;
+    BackgroundJobs m_jobs{this};
 };
 
-}  // namespace tolm::screens
+}  // namespace tolm::model
