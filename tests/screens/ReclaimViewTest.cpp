@@ -441,6 +441,7 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 2000));
         DryRunSheet* sheet = view.sheet();
+        snapshots = 0;  // the screen looks too, to show what is held back
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
         ASSERT_TRUE(waitForDone(sheet));
         ASSERT_EQ(removed.size(), 1u);
