@@ -433,9 +433,7 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         m_app->setScanPhase(Phase::finished);
         m_app->settings().setHardDeleteEnabled(developer);
         m_app->settings().setAudience(audience);
-        // The screen's own looks at the running programs go to the fake list,
-        // so only the clean-up's are counted.
-        DevCleanupView& view = show(backend());
+        DevCleanupView& view = show();
         if (developer) {
             QTest::mouseClick(view.developerMode()->cleanButton(), Qt::LeftButton);
         } else {
