@@ -127,4 +127,4 @@ TEST_P(LensVisit, SwitchingThePaletteRepaintsTheAggregateBubble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPalettes, LensVisit, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "dark" : "light"; });
+                         [](const auto& palette) { return palette.param ? "dark" : "light"; });

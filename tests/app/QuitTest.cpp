@@ -123,7 +123,8 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         EXPECT_TRUE(nextEventLoopRunsToItsEnd()) << way.name;
         // Every thread of ours is joined by now; a helper thread Qt itself
         // ends on quit may still be on its way out on a loaded machine.
-        QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
+        const bool settled = QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
+        EXPECT_TRUE(settled) << way.name;
         EXPECT_EQ(threadCount(), before) << way.name;
     }
 }

@@ -24,7 +24,7 @@ using tolm::app::TrayItem;
 TEST(TrayItem, AClickOnTheIconBringsTolmForwardOtherActivationsDoNot) {
     tolm::model::AppModel app;
     int broughtForward = 0;
-    TrayItem tray(app, {[&] { ++broughtForward; }, {}});
+    TrayItem tray(app, {[&] { ++broughtForward; }, {}, {}});
     struct Case {
         QSystemTrayIcon::ActivationReason reason;
         int expected;

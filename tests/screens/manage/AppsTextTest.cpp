@@ -56,7 +56,7 @@ TEST(AppsText, DetailLineShowsTheIdentifierOrPathUntilTheDataIsKnown) {
 TEST(AppsText, SheetTextsCountTheApplicationAndItsLeftovers) {
     const Entry app = entry("/h/A/Editor", std::nullopt, 1'000'000, 5);
     EXPECT_EQ(uninstallTotal(app, {}), 1'000'000);
-    EXPECT_EQ(uninstallTotal(app, {{"/a", 200'000}, {"/b", 30'000}}), 1'230'000);
+    EXPECT_EQ(uninstallTotal(app, {{"/a", 200'000, {}}, {"/b", 30'000, {}}}), 1'230'000);
     EXPECT_EQ(uninstallTitle(app), QStringLiteral("Uninstall Editor"));
     EXPECT_EQ(uninstallSummary(0, 1'000'000), QString::fromUtf8("Moves the app and 0 leftover items to Trash — 1 MB."));
     EXPECT_EQ(uninstallSummary(1, 1'000'000), QString::fromUtf8("Moves the app and 1 leftover item to Trash — 1 MB."));

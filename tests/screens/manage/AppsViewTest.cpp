@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -37,11 +36,6 @@ namespace {
 
 constexpr int kWait = 20'000;
 using Entry = model::AppsModel::AppEntry;
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 // Opened by the test; background fakes wait at it.
 struct Gate {
@@ -100,7 +94,7 @@ struct FakeCatalogue {
         };
         b.findLeftovers = [this](const Entry& app, const model::AppsPlaces&) {
             leftoverGate.wait();
-            return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000}};
+            return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000, {}}};
         };
         b.moveToTrash = [this](const std::string& path) {
             if (refuseMoves) {
