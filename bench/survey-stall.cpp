@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +26,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
@@ -87,6 +90,31 @@ private:
     int m_depth = 0;
 };
 
+// The calling thread's processor time and how often the scheduler took the
+// processor from it while it still had work: what a busy machine does to the
+// window's thread, apart from the work the thread asks for.
+struct ThreadUsage {
+    long long cpuUs = 0;
+    long preempted = 0;
+    long waits = 0;
+};
+
+// The event loop as the application runs it: asleep until an event comes.
+// (processEvents with a time limit drops WaitForMoreEvents and would spin,
+// making the window's thread a busy one the scheduler then holds back.)
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+ThreadUsage mainThreadUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto us = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1'000'000 + t.tv_usec; };
+    return {us(usage.ru_utime) + us(usage.ru_stime), usage.ru_nivcsw, usage.ru_nvcsw};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,14 +147,10 @@ int main(int argc, char** argv) {
     QElapsedTimer shown;
     shown.start();
     view.show();
-    while (!view.windowHandle() || !view.windowHandle()->isExposed()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    }
+    while (!view.windowHandle() || !view.windowHandle()->isExposed()) runEventLoopFor(5);
     QApplication::processEvents();
     std::printf("window shown and painted in %lld ms\n", static_cast<long long>(shown.elapsed()));
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < kSettleMs) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    runEventLoopFor(kSettleMs);
 
     // Connected after the view's own handlers, so each stamp marks the moment
     // every handler of that signal has returned.
@@ -158,24 +182,32 @@ int main(int argc, char** argv) {
             worst = std::max(worst, late);
             since.restart();
         });
+        const ThreadUsage before = mainThreadUsage();
         QElapsedTimer total;
         total.start();
         since.start();
         probe.start();
         stamp("press");
         tolm::screens::runSurveyAction(app);
-        while (app.scanPhase() == AppModel::ScanPhase::scanning) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (app.scanPhase() == AppModel::ScanPhase::scanning) {
+            QEventLoop surveying;
+            QObject::connect(&app, &AppModel::scanPhaseChanged, &surveying, [&] {
+                if (app.scanPhase() != AppModel::ScanPhase::scanning) surveying.quit();
+            });
+            surveying.exec();
         }
         const qint64 surveyMs = total.elapsed();
-        settle.restart();
-        while (settle.elapsed() < kSettleMs) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        runEventLoopFor(kSettleMs);
         probe.stop();
+        const ThreadUsage after = mainThreadUsage();
         std::sort(lateness.begin(), lateness.end());
         const qint64 p99 = lateness.empty() ? 0 : lateness[lateness.size() * 99 / 100];
         std::printf("run %d: survey %lld ms, %lld items, %zu ticks, longest stall %.1f ms, p99 lateness %.1f ms\n",
                     run + 1, static_cast<long long>(surveyMs), static_cast<long long>(app.itemsScanned()),
                     lateness.size(), static_cast<double>(worst) / 1000.0, static_cast<double>(p99) / 1000.0);
+        std::printf("  main thread: %.1f ms of CPU, went to sleep %ld times, preempted %ld times\n",
+                    static_cast<double>(after.cpuUs - before.cpuUs) / 1000.0, after.waits - before.waits,
+                    after.preempted - before.preempted);
         if (application.tracing) {
             std::printf("  paints (class: count, total ms, worst ms):\n");
             for (const auto& [name, cost] : application.paints) {
