@@ -33,8 +33,10 @@
 #include "model/AppSettings.h"
 #include "model/TrashFigures.h"
 #include "screens/survey/SurveyView.h"
+#include "ui/PaintHelperThreads.h"
 #include "ui/TolmStyle.h"
 #include "ui/WindowTheme.h"
+#include "ui/WindowThreadSlice.h"
 
 namespace {
 
@@ -136,6 +138,9 @@ int main(int argc, char** argv) {
     }
     application.clock.start();
     tolm::ui::installStyle();
+    // As the application does, unless a comparison asks for the defaults.
+    if (!qEnvironmentVariableIsSet("SURVEY_STALL_QT_PAINT_THREADS")) tolm::ui::keepOnePaintHelperThread();
+    if (!qEnvironmentVariableIsSet("SURVEY_STALL_DEFAULT_SLICE")) tolm::ui::askForShortSlices();
 
     tolm::model::AppModel app;
     app.settings().setScanRoots({argv[1]});

@@ -3,7 +3,9 @@
 #include "app/FontWarmUp.h"
 #include "app/QuitSignals.h"
 #include "app/TolmApp.h"
+#include "ui/PaintHelperThreads.h"
 #include "ui/TolmStyle.h"
+#include "ui/WindowThreadSlice.h"
 
 int main(int argc, char** argv) {
     // Before anything else: a SIGTERM while Tolm starts must quit in order
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tolm"));
     QApplication::setApplicationName(QStringLiteral("Tolm"));
     tolm::ui::installStyle();
+    tolm::ui::keepOnePaintHelperThread();
+    tolm::ui::askForShortSlices();
     tolm::app::TolmApp tolm;
     return tolm.run();
 }
