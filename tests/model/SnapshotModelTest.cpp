@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/ShellQuote.h"
+#include "support/LocalSnapshots.h"
 
 namespace tolm::model {
 namespace {
@@ -18,13 +19,7 @@ namespace {
 using services::LocalSnapshot;
 using services::SnapshotList;
 
-LocalSnapshot snapshot(const char* number, bool purgeable, bool osUpdate = false) {
-    LocalSnapshot s;
-    s.name = number;
-    s.purgeable = purgeable;
-    s.isOSUpdate = osUpdate;
-    return s;
-}
+using test::snapshot;
 
 // A snapshot source whose listings can be held back until the test lets them
 // go, and whose command lines name what they act on.

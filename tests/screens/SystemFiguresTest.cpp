@@ -4,18 +4,14 @@
 
 #include <chrono>
 
+#include "support/LocalSnapshots.h"
+
 namespace tolm::screens {
 namespace {
 
 using services::LocalSnapshot;
 
-LocalSnapshot snapshot(const char* number, bool purgeable, bool osUpdate = false) {
-    LocalSnapshot s;
-    s.name = number;
-    s.purgeable = purgeable;
-    s.isOSUpdate = osUpdate;
-    return s;
-}
+using test::snapshot;
 
 }  // namespace
 

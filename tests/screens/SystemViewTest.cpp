@@ -19,6 +19,7 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/SnapshotModel.h"
+#include "support/LocalSnapshots.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
@@ -52,14 +53,7 @@ private:
     std::shared_ptr<std::atomic<int>> m_calls = std::make_shared<std::atomic<int>>(0);
 };
 
-LocalSnapshot snapshot(const char* number, bool purgeable, bool osUpdate, int daysAgo) {
-    LocalSnapshot s;
-    s.name = number;
-    s.purgeable = purgeable;
-    s.isOSUpdate = osUpdate;
-    if (daysAgo >= 0) s.date = std::chrono::system_clock::now() - std::chrono::hours(24 * daysAgo);
-    return s;
-}
+using tolm::test::snapshot;
 
 SnapshotList fixtureSnapshots() {
     SnapshotList list;
