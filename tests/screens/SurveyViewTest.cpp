@@ -10,9 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
-
 #include <memory>
 
 #include "model/AppModel.h"
@@ -24,7 +21,6 @@
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
-#include "ui/widgets/Card.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ModuleCard.h"
 #include "ui/widgets/ScanButton.h"
@@ -183,37 +179,6 @@ TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
     ASSERT_TRUE(finish());
     EXPECT_EQ(m_app->history().size(), 2u);
     EXPECT_NE(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
-}
-
-// The survey's results appear laid out in their first frame, also when they
-// need the scroll bar: painted before their layout ran, the cards would show
-// squeezed for a frame and the whole view would be painted twice.
-TEST_F(SurveyViewTest, TheResultsArePaintedFirstAtTheirFinalSize) {
-    struct FirstPaints : QObject {
-        std::map<QString, QSize> sizes;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (event->type() == QEvent::Paint && dynamic_cast<ui::Card*>(watched) != nullptr) {
-                sizes.try_emplace(watched->objectName(), static_cast<QWidget*>(watched)->size());
-            }
-            return false;
-        }
-    } firstPaints;
-    m_view->resize(900, 900);
-    qApp->installEventFilter(&firstPaints);
-    clickScanButton();
-    ASSERT_TRUE(finish());
-    const QStringList names = {QStringLiteral("reclaimSummaryCard"), QStringLiteral("storageCard")};
-    const auto allPainted = [&] {
-        return std::all_of(names.begin(), names.end(),
-                           [&](const QString& name) { return firstPaints.sizes.count(name); });
-    };
-    ASSERT_TRUE(QTest::qWaitFor(allPainted, kWait));
-    qApp->removeEventFilter(&firstPaints);
-    // Whatever layout was still to come has come.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (const QString& name : names) {
-        EXPECT_EQ(firstPaints.sizes.at(name), m_view->resultsPart(name)->size()) << name.toStdString();
-    }
 }
 
 TEST_F(SurveyViewTest, CancelReturnsToTheIdleFace) {

@@ -1,7 +1,6 @@
 // The results section of the survey dashboard: built anew from the model each
 // time its figures change, only while the phase is finished.
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -77,11 +76,6 @@ void SurveyView::rebuildResults() {
     if (!m_app.insights().topFiles.empty()) sections->addWidget(buildLargestFilesCard());
     // Above the column's closing stretch.
     m_column->insertWidget(m_column->count() - 1, m_results);
-    // Shown and laid out now, so the next frame paints the results at their
-    // final size. Left to the layout's queued show, one frame would paint
-    // them half laid out and the next one the whole view again.
-    m_results->show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QWidget* SurveyView::resultsPart(const QString& name) const {
