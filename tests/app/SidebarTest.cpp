@@ -125,7 +125,9 @@ TEST(Sidebar, EntryFillFollowsSelectionHoverAndPalette) {
         if (c.hovered) sidebar.enterItem(Screen::apps);
         const SidebarItem* item = sidebar.item(Screen::apps);
         EXPECT_EQ(item->fillColor().rgba(), c.fill.rgba()) << c.dark << c.selected << c.hovered;
-        if (!c.selected) EXPECT_EQ(item->titleColor(), tolm::ui::themeOf(&sidebar).ink);
+        if (!c.selected) {
+            EXPECT_EQ(item->titleColor(), tolm::ui::themeOf(&sidebar).ink);
+        }
     }
 }
 

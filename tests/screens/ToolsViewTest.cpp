@@ -59,7 +59,9 @@ TEST(ToolsView, OneCardPerToolTwoPerRowInTableOrderWithEqualHeights) {
             EXPECT_EQ(boxes[i].top(), boxes[i + 1].top()) << i;
             EXPECT_LT(boxes[i].left(), boxes[i + 1].left()) << i;
             EXPECT_EQ(boxes[i].height(), boxes[i + 1].height()) << "row " << i / 2 << " at " << width;
-            if (i + 2 < boxes.size()) EXPECT_LT(boxes[i].top(), boxes[i + 2].top());
+            if (i + 2 < boxes.size()) {
+                EXPECT_LT(boxes[i].top(), boxes[i + 2].top());
+            }
         }
         if (width == 1000) {
             const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

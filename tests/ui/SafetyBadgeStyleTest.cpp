@@ -28,7 +28,9 @@ void expectReadsInItsHue(const SafetyBadge& badge, const TolmTheme& theme, const
     QColor wash = grade;
     wash.setAlphaF(0.22f);
     EXPECT_GE(contrastRatio(text, composited(wash, theme.surface)), kTextContrast) << badge.label().toStdString();
-    if (contrastRatio(grade, composited(wash, theme.surface)) >= kTextContrast) EXPECT_EQ(text, grade);
+    if (contrastRatio(grade, composited(wash, theme.surface)) >= kTextContrast) {
+        EXPECT_EQ(text, grade);
+    }
 }
 
 TEST(SafetyBadgeStyle, FixedGradesDifferInTextAndColourOnly) {
