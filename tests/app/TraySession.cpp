@@ -91,8 +91,12 @@ bool TraySession::startServer() {
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("DISPLAY"), m_display);
         // No session bus: the tray is the X one, and nothing reaches the
-        // desktop the tests run under.
-        m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // desktop the tests run under. The address names no socket, so the
+        // connection fails at once; left unset, the D-Bus library would
+        // instead start a bus for the display from a forked child, which
+        // can hang for good in a sanitizer build and hold the program back.
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=/nonexistent/tolm-test-bus"));
         m_env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // Every client finds the server through the environment: a client
         // that cannot connect yet is simply asked again.
