@@ -41,17 +41,23 @@ using tolm::model::AppModel;
 
 namespace {
 
-// Threads of this process, without Qt's own pool (painting uses it for image
-// conversions; its threads come and go on their own).
-int threadCount() {
+// Names of this process's threads, without Qt's own pool (painting uses it
+// for image conversions; its threads come and go on their own). A thread that
+// has ended can stay listed for a moment after it was joined; its name then
+// reads as "No such process", and it is left out.
+QString threadNames() {
     QThreadPool::globalInstance()->waitForDone();
-    int count = 0;
+    QStringList names;
     const QString tasks = QStringLiteral("/proc/self/task/");
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks + task + QStringLiteral("/comm"));
-        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() != "Thread (pooled)") ++count;
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const QString name = QString::fromUtf8(comm.readAll().trimmed());
+        if (comm.error() != QFileDevice::NoError) continue;
+        if (name != QStringLiteral("Thread (pooled)")) names << name;
     }
-    return count;
+    names.sort();
+    return names.join(QStringLiteral(", "));
 }
 
 QAction* menuAction(QMenuBar* bar, const QString& text) {
@@ -89,7 +95,7 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
     fill(tree);
     // Qt starts helper threads of its own on first use; let them appear first.
     { TolmApp warmUp(TolmApp::Options{false}); }
-    const int before = threadCount();
+    const QString before = threadNames();
 
     struct Way {
         const char* name;
@@ -123,9 +129,9 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         EXPECT_TRUE(nextEventLoopRunsToItsEnd()) << way.name;
         // Every thread of ours is joined by now; a helper thread Qt itself
         // ends on quit may still be on its way out on a loaded machine.
-        const bool settled = QTest::qWaitFor([&] { return threadCount() == before; }, 2000);
+        const bool settled = QTest::qWaitFor([&] { return threadNames() == before; }, 2000);
         EXPECT_TRUE(settled) << way.name;
-        EXPECT_EQ(threadCount(), before) << way.name;
+        EXPECT_EQ(threadNames().toStdString(), before.toStdString()) << way.name;
     }
 }
 
