@@ -1,14 +1,12 @@
 #pragma once
-// Cleans reclaimable items: a folder is handed to the caller's remover (the
-// application's one removal path) to go to the Trash or be deleted for good;
-// a command item runs its owner's tool from a neutral working folder ("/"),
-// so no file in a scanned folder can choose which program runs or what it
-// removes. The cleaner itself removes nothing. One result per item.
+// What a clean-up of reclaimable items needs of the engine: the result of
+// one item, the running of a cache's own tool from a neutral working folder
+// ("/"), so no file in a scanned folder can choose which program runs or what
+// it removes, the counts the review shows and the running-program test. The
+// clean-up itself, with its removals, is the model's (model/ReclaimCleaner.h).
 //
-// Thread: runCleaner blocks its caller until every item is done; the work
-// runs on a few worker threads (bounded by the machine's processors, joined
-// before return), each touching only its own item's folder or child process.
-// Failure: never throws; each item fails on its own and says why.
+// Thread: any; no state. runCommand blocks until its tool has ended.
+// Failure: never throws; a tool that fails says why in its result.
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +16,6 @@
 #include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
-#include "engine/SafeRemoval.h"
 
 namespace tolm::engine::Cleaner {
 
@@ -44,30 +41,6 @@ struct Result {
     // tool's clean-up, which the caller measures.
     std::int64_t freedBytes = 0;
 };
-
-// How a clean-up removes: to the Trash or for good, under which rules, and
-// which programs run now (an item of an application-scoped category that a
-// running program holds is skipped).
-struct Request {
-    bool hardDelete = false;
-    RemovalRules rules;
-    std::vector<std::string> runningNames;
-};
-
-// Cleans every item: remove takes each trash-method folder, in the Trash
-// mode, or for good with hardDelete, under the request's rules; command items
-// run their tool either way. A folder the remover refuses fails with the
-// refusal's reason; an item a running program holds is skipped. Results come
-// in the order the items finished. Items repeating an earlier item's id are
-// dropped (the first is kept); command items with the same tool and arguments
-// share one run of the tool and each get its result. launcher starts the
-// tools (tests pass a fake). remove is called from several threads at once.
-std::vector<Result> runCleaner(const std::vector<Reclaimable>& items, const Request& request, const ItemRemover& remove,
-                               const ChildLauncher& launcher = runChild);
-
-// The work for one item, on the calling thread.
-Result cleanItem(const Reclaimable& item, const Request& request, const ItemRemover& remove,
-                 const ChildLauncher& launcher = runChild);
 
 // Runs tool with args for item: ranCommand with the output on exit status 0,
 // failed "exit N: OUTPUT" otherwise, failed with the start error when the

@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/Cleaner.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/AppSettings.h"
@@ -15,6 +14,7 @@
 #include "model/HistoryFile.h"
 #include "model/ModuleModels.h"
 #include "model/QuickCleanup.h"
+#include "model/ReclaimCleaner.h"
 #include "model/ResultFigures.h"
 #include "model/SurveyRun.h"
 #include "model/SurveyTree.h"
@@ -182,16 +182,16 @@ qint64 AppModel::freeSpace() const {
 // ---- the one clean-up of reclaimable items ----
 
 ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
-    engine::Cleaner::Request request;
+    CleanupRequest request;
     request.hardDelete = hardDelete;
     request.rules = removalRules();
     return [remove = m_backend.remove, runTool = m_backend.runTool, takeSnapshot = m_backend.takeSnapshot,
             request = std::move(request)](const std::vector<engine::Reclaimable>& items) {
         // An application cleaning its own cache while it runs would corrupt
         // it or rebuild it at once: those are left alone.
-        engine::Cleaner::Request now = request;
+        CleanupRequest now = request;
         if (takeSnapshot) now.runningNames = takeSnapshot().names();
-        return engine::Cleaner::runCleaner(items, now, remove, runTool);
+        return runCleaner(items, now, remove, runTool);
     };
 }
 

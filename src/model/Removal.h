@@ -34,8 +34,8 @@ using engine::RemovalRules;
 // one holds; every folder goes through the application's one remover
 // (AppBackend::remove), which refuses what the rules keep and moves the others
 // to the Trash (or removes them for good with hardDelete); a command item is
-// cleaned by its tool. One result
-// per item, as engine::Cleaner::runCleaner gives them. Blocks until done.
+// cleaned by its tool. One result per item, as runCleaner
+// (model/ReclaimCleaner.h) gives them. Blocks until done.
 using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
 
 // What became of one path.

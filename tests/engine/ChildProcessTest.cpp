@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ReclaimFixtures.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using tolm::test::Scratch;

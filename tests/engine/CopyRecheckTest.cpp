@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "ReclaimFixtures.h"
 #include "support/HostileFiles.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "ReclaimFixtures.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

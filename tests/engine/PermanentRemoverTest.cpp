@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "ReclaimFixtures.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

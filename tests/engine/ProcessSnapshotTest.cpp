@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "ReclaimFixtures.h"
 #include "engine/Cleaner.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

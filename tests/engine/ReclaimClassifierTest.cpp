@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "ReclaimFixtures.h"
 #include "engine/ReclaimClassifierRules.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

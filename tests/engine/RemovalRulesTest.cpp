@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ReclaimFixtures.h"
 #include "engine/PathText.h"
 #include "support/EnvOverride.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

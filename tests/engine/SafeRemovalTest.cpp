@@ -12,121 +12,44 @@
 #include <thread>
 #include <vector>
 
-#include "ReclaimFixtures.h"
-#include "engine/Cleaner.h"
 #include "engine/FSNode.h"
 #include "engine/ReclaimClassifier.h"
 #include "engine/Trash.h"
 #include "support/EnvOverride.h"
+#include "support/ProtectedTargets.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
 
 namespace {
 
-// A home folder of its own below a scratch folder (which stands for the
-// folders above home), with HOME and XDG_DATA_HOME pointing into it.
-struct ScratchHome {
-    Scratch above;
-    std::string home = above / "home";
-    EnvOverride homeVariable{"HOME", home};
-    EnvOverride dataVariable{"XDG_DATA_HOME", home + "/.local/share"};
-    ScratchHome() { makeFolders(home + "/.local/share"); }
-};
-
-std::vector<std::string> listing(const std::string& folder) {
-    std::vector<std::string> names;
-    if (!exists(folder)) return names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        names.push_back(entry.path().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Every way the engine removes one path: the two modes, and the clean-up
-// of a reclaimable item in each mode.
+// Both ways the engine removes one path.
 struct Action {
     const char* name;
-    std::function<RemovalOutcome(const std::string&, const RemovalRules&)> run;
+    RemovalMode mode;
 };
-
-RemovalOutcome throughCleaner(const std::string& path, const RemovalRules& rules, bool hardDelete) {
-    Reclaimable item;
-    item.id = item.path = path;
-    item.categoryID = "node_modules";
-    Cleaner::Request request;
-    request.hardDelete = hardDelete;
-    request.rules = rules;
-    const Cleaner::Result result = Cleaner::cleanItem(item, request, removeItem);
-    RemovalOutcome outcome;
-    outcome.path = path;
-    outcome.result = result.status.kind == Cleaner::Status::Kind::trashed ? RemovalOutcome::Result::removed
-                                                                          : RemovalOutcome::Result::refused;
-    outcome.message = result.status.text;
-    return outcome;
-}
-
-const std::vector<Action>& actions() {
-    static const std::vector<Action> all = {
-        {"trash", [](const std::string& p, const RemovalRules& r) { return removeItem(p, RemovalMode::trash, r); }},
-        {"permanent",
-         [](const std::string& p, const RemovalRules& r) { return removeItem(p, RemovalMode::permanent, r); }},
-        {"clean-up to the Trash",
-         [](const std::string& p, const RemovalRules& r) { return throughCleaner(p, r, false); }},
-        {"clean-up for good", [](const std::string& p, const RemovalRules& r) { return throughCleaner(p, r, true); }},
-    };
-    return all;
-}
+constexpr Action kActions[] = {{"trash", RemovalMode::trash}, {"permanent", RemovalMode::permanent}};
 
 }  // namespace
 
 // Every removing action refuses the protected targets, says why, and moves
 // nothing.
 TEST(SafeRemoval, EveryActionRefusesTheProtectedTargets) {
-    ScratchHome fixture;
-    const std::string& home = fixture.home;
-    writeFile(home + "/keep.txt", "mine");
-    writeFile(home + "/root/project/node_modules/pkg/index.js", "js");
-    writeFile(home + "/.local/share/Trash/files/__pycache__/x.pyc", "pyc");
-    writeFile(fixture.above / "elsewhere/node_modules/other.js", "not yours");
-    makeFolders(home + "/p2");
-    // The Trash under a second spelling: a link to the data folder.
-    symlink((home + "/.local/share").c_str(), (home + "/share-link").c_str());
-    RemovalRules rules;
-    rules.home = home;
-    rules.scanRoots = {home + "/root"};
-    rules.trashFolders = {home + "/.local/share/Trash"};
-
-    struct Target {
-        std::string path;
-        const char* reason;
-    };
-    const std::vector<Target> targets = {
-        {"/", "The whole disk"},
-        {home, "The home folder"},
-        {fixture.above.path(), "holds the home folder"},
-        {home + "/root", "survey starts from"},
-        {home + "/.local/share/Trash/files/__pycache__", "in the Trash already"},
-        {home + "/share-link/Trash/files/__pycache__", "symbolic link"},
-        {home + "//.local/share/./Trash/files/__pycache__", "in the Trash already"},
-        {home + "/p2/node_modules", "symbolic link"},
-    };
-    // The parent of the last target became a link after it was listed.
-    std::filesystem::remove(home + "/p2");
-    symlink((fixture.above / "elsewhere").c_str(), (home + "/p2").c_str());
-
-    const std::vector<std::string> before = listing(fixture.above.path());
-    for (const Action& action : actions()) {
-        for (const Target& target : targets) {
+    const ProtectedTargets protectedTargets;
+    const std::vector<std::string> before = protectedTargets.everything();
+    for (const Action& action : kActions) {
+        for (const ProtectedTargets::Target& target : protectedTargets.targets) {
             SCOPED_TRACE(std::string(action.name) + " " + target.path);
-            const RemovalOutcome outcome = action.run(target.path, rules);
+            const RemovalOutcome outcome = removeItem(target.path, action.mode, protectedTargets.rules);
             EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
             EXPECT_NE(outcome.message.find(target.reason), std::string::npos) << outcome.message;
-            EXPECT_EQ(listing(fixture.above.path()), before);
+            EXPECT_EQ(protectedTargets.everything(), before);
         }
     }
     // The checks before removing say the same.
-    for (const Target& target : targets) EXPECT_TRUE(removalRefusal(target.path, rules)) << target.path;
+    for (const ProtectedTargets::Target& target : protectedTargets.targets)
+        EXPECT_TRUE(removalRefusal(target.path, protectedTargets.rules)) << target.path;
 }
 
 // The Trash folder reached through a link spelled with no link on the path
@@ -240,53 +163,6 @@ TEST(SafeRemoval, FreedBytesCountOnlyBlocksWhoseLastLinkWent) {
             EXPECT_EQ(removeItem(home + "/kept-elsewhere", mode, rules).freedBytes, alone);
         }
     }
-}
-
-// A scanned project's own files pick no program: a Rust build folder moves
-// like any other item, and a tool Tolm keeps runs from "/".
-TEST(SafeRemoval, AProjectsOwnFilesNeverChooseWhatRuns) {
-    ScratchHome fixture;
-    const std::string& home = fixture.home;
-    const std::string project = home + "/code/app";
-    const std::string marker = fixture.above / "evil-ran";
-    const std::string evil = writeTool(fixture.above / "toolchain/bin/cargo", "touch '" + marker + "'");
-    writeTool(fixture.above / "toolchain/bin/rustc", "touch '" + marker + "'");
-    writeFile(project + "/Cargo.toml", "[package]\nname = \"app\"\n");
-    writeFile(project + "/rust-toolchain.toml", "[toolchain]\npath = \"" + fixture.above / "toolchain" + "\"\n");
-    writeFile(project + "/.cargo/config.toml", "[build]\nrustc = \"" + evil + "\"\n");
-    writeFile(project + "/.npmrc", "script-shell=" + evil + "\nnode-options=--require " + evil + "\n");
-    writeFile(project + "/target/debug/app", "binary");
-    // npm here is the test's own, and says where it ran.
-    const std::string cwdFile = fixture.above / "npm-ran-in";
-    writeTool(fixture.above / "bin/npm", "pwd > '" + cwdFile + "'");
-    EnvOverride path("PATH", fixture.above / "bin" + ":/usr/bin:/bin");
-
-    auto root = std::make_shared<FSNode>();
-    auto projectNode = FSNode::addChild(root, project, {});
-    FSNode::addChild(projectNode, "target", {});
-    std::vector<Reclaimable> items;
-    ReclaimClassifier::collectReclaimables(*root, home, items);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_FALSE(items[0].method.isCommand());
-
-    Reclaimable npmCache;
-    npmCache.id = npmCache.path = home + "/.npm/_cacache";
-    npmCache.categoryID = "npm_cache";
-    npmCache.method = ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
-    makeFolders(npmCache.path);
-    items.push_back(npmCache);
-
-    Cleaner::Request request;
-    request.rules.home = home;
-    // The tool runs from the project, as a file manager's "open terminal here" would: it must not matter.
-    ASSERT_EQ(chdir(project.c_str()), 0);
-    const std::vector<Cleaner::Result> results = Cleaner::runCleaner(items, request, removeItem);
-    ASSERT_EQ(chdir("/"), 0);
-    ASSERT_EQ(results.size(), 2u);
-    for (const Cleaner::Result& result : results) EXPECT_NE(result.status.kind, Cleaner::Status::Kind::failed);
-    EXPECT_FALSE(exists(marker));
-    EXPECT_FALSE(exists(project + "/target"));
-    EXPECT_EQ(readFile(cwdFile), "/\n");
 }
 
 TEST(SafeRemoval, TheClassifierNeverOffersTheTrash) {

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "ReclaimFixtures.h"
 #include "engine/ChildProcess.h"
 #include "engine/PathText.h"
 #include "support/EnvOverride.h"
+#include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;

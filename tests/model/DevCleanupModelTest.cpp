@@ -14,6 +14,7 @@
 #include "model/AppSettings.h"
 #include "model/DevCleanupModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/ReclaimCleaner.h"
 #include "support/TempHome.h"
 
 using namespace tolm::model;
@@ -63,7 +64,7 @@ struct FakeWorld {
         };
         // As the application's: the rules are taken when the clean-up starts.
         b.prepareCleanup = [this](bool hardDelete) -> ReclaimCleanup {
-            tolm::engine::Cleaner::Request request;
+            tolm::model::CleanupRequest request;
             request.hardDelete = hardDelete;
             request.rules.scanRoots = kept;
             return [this, request](const ReclaimItems& items) { return clean(items, request); };
@@ -79,7 +80,7 @@ struct FakeWorld {
     }
 
     std::vector<tolm::engine::Cleaner::Result> clean(const ReclaimItems& items,
-                                                     const tolm::engine::Cleaner::Request& request) {
+                                                     const tolm::model::CleanupRequest& request) {
         while (!release) std::this_thread::yield();
         std::lock_guard guard(lock);
         cleanerThread = std::this_thread::get_id();

@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/PermanentRemover.h"
+#include "engine/Reclaimable.h"
 #include "engine/ResolvedItem.h"
 #include "support/TempHome.h"
 
@@ -86,6 +88,23 @@ inline std::string readFile(const std::string& path) {
     while ((n = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
     close(fd);
     return out;
+}
+
+// A reclaimable folder whose id is its path, moved to the Trash when cleaned.
+inline engine::Reclaimable trashItem(const std::string& path, const std::string& category = "node_modules") {
+    engine::Reclaimable item;
+    item.id = item.path = path;
+    item.categoryID = category;
+    item.method = engine::ReclaimMethod::trash();
+    return item;
+}
+
+// The same, cleaned by running tool with args.
+inline engine::Reclaimable commandItem(const std::string& path, const std::string& tool, std::vector<std::string> args,
+                                       const std::string& category = "npm_cache") {
+    engine::Reclaimable item = trashItem(path, category);
+    item.method = engine::ReclaimMethod::command(tool, std::move(args));
+    return item;
 }
 
 }  // namespace tolm::test

@@ -1,0 +1,107 @@
+#include "model/ReclaimCleaner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace tolm::model {
+
+using engine::Cleaner::Result;
+using engine::Cleaner::Status;
+
+namespace {
+
+// One piece of work: a trash item alone, or every command item that would
+// start the very same child process.
+struct Unit {
+    std::vector<const engine::Reclaimable*> items;
+};
+
+std::string commandKey(const engine::ChildRequest& request) {
+    std::string key = request.tool;
+    for (const auto& arg : request.args) {
+        key += '\0';
+        key += arg;
+    }
+    key += '\0';
+    key += '\0';
+    key += request.workingDirectory;
+    return key;
+}
+
+std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
+    std::vector<Unit> units;
+    std::unordered_set<std::string_view> seenIDs;
+    std::unordered_map<std::string, size_t> unitOfCommand;
+    for (const engine::Reclaimable& item : items) {
+        if (!seenIDs.insert(item.id).second) continue;
+        if (!item.method.isCommand()) {
+            units.push_back(Unit{{&item}});
+            continue;
+        }
+        const std::string key = commandKey(engine::Cleaner::commandRequest(item.method.tool, item.method.args, item));
+        const auto [it, added] = unitOfCommand.emplace(key, units.size());
+        if (added) {
+            units.push_back(Unit{{&item}});
+        } else {
+            units[it->second].items.push_back(&item);
+        }
+    }
+    return units;
+}
+
+}  // namespace
+
+Result cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
+                 const engine::ChildLauncher& launcher) {
+    if (const auto program = engine::Cleaner::runningConflict(item, request.runningNames))
+        return {item.id, item, Status::skipped(*program + " is running"), 0};
+    if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
+    const engine::RemovalOutcome outcome = remove(
+        item.path, request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash, request.rules);
+    if (outcome.removed()) return {item.id, item, Status::trashed(), outcome.freedBytes};
+    return {item.id, item, Status::failed(outcome.message), outcome.freedBytes};
+}
+
+std::vector<Result> runCleaner(const std::vector<engine::Reclaimable>& items, const CleanupRequest& request,
+                               const engine::ItemRemover& remove, const engine::ChildLauncher& launcher) {
+    const std::vector<Unit> units = plan(items);
+    std::vector<Result> results;
+    results.reserve(units.size());
+    std::mutex resultsLock;
+    std::atomic<size_t> next{0};
+
+    auto work = [&] {
+        for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
+            const Unit& unit = units[index];
+            const Result first = cleanItem(*unit.items.front(), request, remove, launcher);
+            std::lock_guard lock(resultsLock);
+            results.push_back(first);
+            for (size_t i = 1; i < unit.items.size(); ++i)
+                results.push_back(Result{unit.items[i]->id, *unit.items[i], first.status, 0});
+        }
+    };
+
+    // Mostly blocked on the disk or on a child: a thread per processor keeps
+    // the machine busy without one thread per item.
+    const size_t processors = std::max(2u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min(units.size(), processors) > 0 ? std::min(units.size(), processors) - 1 : 0;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // the calling thread finishes whatever is left
+        }
+    }
+    work();
+    for (auto& thread : threads) thread.join();
+    return results;
+}
+
+}  // namespace tolm::model

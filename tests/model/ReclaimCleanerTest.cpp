@@ -1,0 +1,232 @@
+#include "model/ReclaimCleaner.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "engine/FSNode.h"
+#include "engine/ReclaimClassifier.h"
+#include "engine/Trash.h"
+#include "support/EnvOverride.h"
+#include "support/ProtectedTargets.h"
+#include "support/ReclaimFixtures.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+using tolm::model::cleanItem;
+using tolm::model::CleanupRequest;
+using tolm::model::runCleaner;
+using Result = Cleaner::Result;
+using Status = Cleaner::Status;
+using Kind = Status::Kind;
+
+namespace {
+
+const Result& resultFor(const std::vector<Result>& results, const std::string& id) {
+    const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.id == id; });
+    if (it == results.end()) throw std::runtime_error("no result for " + id);
+    return *it;
+}
+
+}  // namespace
+
+// The clean-up, in both modes, refuses every protected target with its
+// reason and moves nothing.
+TEST(ReclaimCleaner, RefusesTheProtectedTargetsInBothModes) {
+    const ProtectedTargets protectedTargets;
+    const std::vector<std::string> before = protectedTargets.everything();
+    for (const bool hardDelete : {false, true}) {
+        CleanupRequest request;
+        request.hardDelete = hardDelete;
+        request.rules = protectedTargets.rules;
+        for (const ProtectedTargets::Target& target : protectedTargets.targets) {
+            SCOPED_TRACE(std::string(hardDelete ? "for good " : "to the Trash ") + target.path);
+            const Result result = cleanItem(trashItem(target.path), request, removeItem);
+            EXPECT_EQ(result.status.kind, Kind::failed);
+            EXPECT_NE(result.status.text.find(target.reason), std::string::npos) << result.status.text;
+            EXPECT_EQ(protectedTargets.everything(), before);
+        }
+    }
+}
+
+TEST(ReclaimCleaner, EmptyListGivesNoResultsAndStartsNothing) {
+    int launches = 0;
+    const auto results = runCleaner({}, CleanupRequest{false, {}, {}}, removeItem, [&](const ChildRequest&) {
+        ++launches;
+        return ChildOutcome{};
+    });
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(launches, 0);
+}
+
+TEST(ReclaimCleaner, TwentyItemsGiveTwentyResults) {
+    Scratch dir;
+    const std::string tool = writeTool(dir / "tool", "echo \"$1\"");
+    std::vector<Reclaimable> items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string path = dir / ("item" + std::to_string(i));
+        if (i % 4 == 0) {
+            items.push_back(commandItem(path, tool, {std::to_string(i)}));
+        } else {
+            writeFile(path + "/node_modules/pkg/index.js", "module.exports = 1;");
+            items.push_back(trashItem(path));
+        }
+    }
+    const auto results = runCleaner(items, CleanupRequest{false, {}, {}}, removeItem);
+    ASSERT_EQ(results.size(), 20u);
+    std::set<std::string> ids;
+    for (const auto& result : results) {
+        ids.insert(result.id);
+        EXPECT_EQ(result.id, result.item.id);
+        if (result.item.method.isCommand()) {
+            EXPECT_EQ(result.status.kind, Kind::ranCommand);
+            EXPECT_EQ(result.status.text, result.item.method.args[0] + "\n");
+        } else {
+            EXPECT_EQ(result.status, Status::trashed());
+            EXPECT_FALSE(exists(result.item.path));
+        }
+    }
+    EXPECT_EQ(ids.size(), 20u);
+}
+
+TEST(ReclaimCleaner, TrashMovesToTheTrashAndHardDeleteDoesNot) {
+    Scratch dir;
+    const std::string name = "moved-" + dir.path().substr(dir.path().rfind('-') + 1);
+    writeFile(dir / name + "/file", "keep me");
+    writeFile(dir / "gone/file", "drop me");
+    const auto trashed = runCleaner({trashItem(dir / name)}, CleanupRequest{false, {}, {}}, removeItem);
+    ASSERT_EQ(trashed.size(), 1u);
+    EXPECT_EQ(trashed[0].status, Status::trashed());
+    EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name + "/file"), "keep me");
+
+    const auto deleted = runCleaner({trashItem(dir / "gone")}, CleanupRequest{true, {}, {}}, removeItem);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].status, Status::trashed());
+    EXPECT_FALSE(exists(dir / "gone"));
+    EXPECT_FALSE(exists(homeTrashFolder() + "/files/gone"));
+}
+
+TEST(ReclaimCleaner, HardDeleteStillRunsCommands) {
+    Scratch dir;
+    makeFolders(dir / "store");
+    const std::string tool = writeTool(dir / "tool", "echo pruned");
+    const auto results = runCleaner({commandItem(dir / "store", tool, {})}, CleanupRequest{true, {}, {}}, removeItem);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, Status::ranCommand("pruned\n"));
+    EXPECT_TRUE(exists(dir / "store"));
+}
+
+TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
+    Scratch dir;
+    for (const bool hardDelete : {false, true}) {
+        const auto results = runCleaner({trashItem(dir / "vanished")}, CleanupRequest{hardDelete, {}, {}}, removeItem);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].status.kind, Kind::failed);
+        EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos)
+            << results[0].status.text;
+    }
+}
+
+TEST(ReclaimCleaner, SameIdTwiceIsCleanedOnce) {
+    Scratch dir;
+    writeFile(dir / "twice/file");
+    Reclaimable first = trashItem(dir / "twice");
+    Reclaimable second = first;
+    second.size = 999;  // the same item by id
+    const auto results = runCleaner({first, second}, CleanupRequest{true, {}, {}}, removeItem);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, Status::trashed());
+    EXPECT_EQ(results[0].item.size, first.size);
+}
+
+TEST(ReclaimCleaner, SameCommandForTwoItemsRunsOnce) {
+    Scratch dir;
+    const std::string tool = writeTool(dir / "prune", "echo run >> \"" + dir / "count" + "\"; echo pruned");
+    const auto a = commandItem(dir / "Library/pnpm", tool, {"store", "prune"}, "pnpm_store");
+    const auto b = commandItem(dir / ".local/share/pnpm/store", tool, {"store", "prune"}, "pnpm_store");
+    const auto c = commandItem(dir / "other", tool, {"store", "prune", "--other"}, "pnpm_store");
+    const auto results = runCleaner({a, b, c}, CleanupRequest{false, {}, {}}, removeItem);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(readFile(dir / "count"), "run\nrun\n");
+    EXPECT_EQ(resultFor(results, a.id).status, Status::ranCommand("pruned\n"));
+    EXPECT_EQ(resultFor(results, b.id).status, Status::ranCommand("pruned\n"));
+    EXPECT_EQ(resultFor(results, b.id).item.path, b.path);
+}
+
+TEST(ReclaimCleaner, ConcurrencyIsBoundedByTheMachine) {
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    std::set<std::thread::id> threads;
+    std::mutex threadsLock;
+    std::vector<Reclaimable> items;
+    for (int i = 0; i < 64; ++i) items.push_back(commandItem("/x/" + std::to_string(i), "/fake", {std::to_string(i)}));
+    const auto results = runCleaner(items, CleanupRequest{false, {}, {}}, removeItem, [&](const ChildRequest&) {
+        const int now = ++running;
+        int seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
+        {
+            std::lock_guard lock(threadsLock);
+            threads.insert(std::this_thread::get_id());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --running;
+        return ChildOutcome{true, {}, 0, false, "ok"};
+    });
+    EXPECT_EQ(results.size(), 64u);
+    const int limit = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+    EXPECT_LE(peak.load(), limit);
+    EXPECT_LE(static_cast<int>(threads.size()), limit);
+}
+
+// A scanned project's own files pick no program: a Rust build folder moves
+// like any other item, and a tool Tolm keeps runs from "/".
+TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
+    ScratchHome fixture;
+    const std::string& home = fixture.home;
+    const std::string project = home + "/code/app";
+    const std::string marker = fixture.above / "evil-ran";
+    const std::string evil = writeTool(fixture.above / "toolchain/bin/cargo", "touch '" + marker + "'");
+    writeTool(fixture.above / "toolchain/bin/rustc", "touch '" + marker + "'");
+    writeFile(project + "/Cargo.toml", "[package]\nname = \"app\"\n");
+    writeFile(project + "/rust-toolchain.toml", "[toolchain]\npath = \"" + fixture.above / "toolchain" + "\"\n");
+    writeFile(project + "/.cargo/config.toml", "[build]\nrustc = \"" + evil + "\"\n");
+    writeFile(project + "/.npmrc", "script-shell=" + evil + "\nnode-options=--require " + evil + "\n");
+    writeFile(project + "/target/debug/app", "binary");
+    // npm here is the test's own, and says where it ran.
+    const std::string cwdFile = fixture.above / "npm-ran-in";
+    writeTool(fixture.above / "bin/npm", "pwd > '" + cwdFile + "'");
+    EnvOverride path("PATH", fixture.above / "bin" + ":/usr/bin:/bin");
+
+    auto root = std::make_shared<FSNode>();
+    auto projectNode = FSNode::addChild(root, project, {});
+    FSNode::addChild(projectNode, "target", {});
+    std::vector<Reclaimable> items;
+    ReclaimClassifier::collectReclaimables(*root, home, items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(items[0].method.isCommand());
+
+    Reclaimable npmCache;
+    npmCache.id = npmCache.path = home + "/.npm/_cacache";
+    npmCache.categoryID = "npm_cache";
+    npmCache.method = ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
+    makeFolders(npmCache.path);
+    items.push_back(npmCache);
+
+    CleanupRequest request;
+    request.rules.home = home;
+    // The tool runs from the project, as a file manager's "open terminal here" would: it must not matter.
+    ASSERT_EQ(chdir(project.c_str()), 0);
+    const std::vector<Result> results = runCleaner(items, request, removeItem);
+    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_EQ(results.size(), 2u);
+    for (const Result& result : results) EXPECT_NE(result.status.kind, Status::Kind::failed);
+    EXPECT_FALSE(exists(marker));
+    EXPECT_FALSE(exists(project + "/target"));
+    EXPECT_EQ(readFile(cwdFile), "/\n");
+}
