@@ -11,7 +11,12 @@ using namespace tolm::services;
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(TOLM_SERVICES_FIXTURES) + "/" + name; }
+std::string fixture(const std::string& name) {
+    std::string path = TOLM_SERVICES_FIXTURES;
+    path += '/';
+    path += name;
+    return path;
+}
 
 }  // namespace
 

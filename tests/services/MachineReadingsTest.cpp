@@ -14,7 +14,8 @@ namespace {
 
 void writeBattery(const FakeTree& tree, const char* name, const char* now, const char* full,
                   const char* status = "Discharging") {
-    std::string dir = std::string("/sys/class/power_supply/") + name;
+    std::string dir = "/sys/class/power_supply/";
+    dir += name;
     tree.write(dir + "/type", "Battery\n");
     tree.write(dir + "/status", std::string(status) + "\n");
     if (now) tree.write(dir + "/energy_now", std::string(now) + "\n");

@@ -102,10 +102,10 @@ namespace {
 
 QList<BubbleSlice> sampleSlices() {
     return {
-        {"/home/u/a|b", "Projects", 4'000'000'000, QColor(232, 91, 196), false, true, {}, false},
-        {"/home/u/a", "Movies", 2'000'000'000, QColor(232, 91, 196), true, false, {}, false},
-        {"/home/u/c", "Notes", 200'000'000, QColor(232, 91, 196), false, false, {}, true},
-        {"/home/u/empty", "Empty", 0, QColor(232, 91, 196), false, false, {}, false},
+        {"/home/u/a|b", "Projects", 4'000'000'000, QColor(232, 91, 196), false, true, {}, false, {}},
+        {"/home/u/a", "Movies", 2'000'000'000, QColor(232, 91, 196), true, false, {}, false, {}},
+        {"/home/u/c", "Notes", 200'000'000, QColor(232, 91, 196), false, false, {}, true, {}},
+        {"/home/u/empty", "Empty", 0, QColor(232, 91, 196), false, false, {}, false, {}},
     };
 }
 
@@ -174,17 +174,17 @@ TEST(BubbleChart, OnlyADifferentIdListRepacks) {
 
     // Ids "a|b" + "c" and "a" + "b|c" join to the same text but are different
     // lists: the chart must re-pack.
-    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false},
-                                  {"c", "y", 900, Qt::red, false, false, QIcon(), false}};
-    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false},
-                                  {"b|c", "y", 900, Qt::red, false, false, QIcon(), false}};
+    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false, {}},
+                                  {"c", "y", 900, Qt::red, false, false, QIcon(), false, {}}};
+    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false, {}},
+                                  {"b|c", "y", 900, Qt::red, false, false, QIcon(), false, {}}};
     chart->setSlices(joinedA);
     EXPECT_EQ(chart->packed()[1].id, "c");
     chart->setSlices(joinedB);
     EXPECT_EQ(chart->packed()[1].id, "b|c");
 
     // Nothing to draw: no circles, clicks ignored.
-    chart->setSlices({{"z", "zero", 0, Qt::red, false, false, QIcon(), false}});
+    chart->setSlices({{"z", "zero", 0, Qt::red, false, false, QIcon(), false, {}}});
     EXPECT_TRUE(chart->packed().empty());
 }
 

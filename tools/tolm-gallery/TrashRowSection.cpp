@@ -28,7 +28,9 @@ AppModel* modelWith(QObject* owner, std::int64_t bytes, bool failed, bool slow =
     };
     backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
     backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
-        return engine::RemovalOutcome{path};
+        engine::RemovalOutcome outcome;
+        outcome.path = path;
+        return outcome;
     };
     backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{}; };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
