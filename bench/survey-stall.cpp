@@ -7,7 +7,8 @@
 // Usage: survey-stall FOLDER [RUNS] [--trace]
 //   --trace  also lists every event delivery on the main thread that took
 //            2 ms or more (receiver class, object name, event type), and the
-//            time between the model's signals at the end of each survey.
+//            time between the model's signals at the end of each survey,
+//            and every widget paint of 0.5 ms or more.
 // Uses a temporary data folder so the real history and Trash stay untouched.
 
 #include <QApplication>
@@ -23,8 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cxxabi.h>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <sys/resource.h>
@@ -41,7 +44,18 @@
 namespace {
 
 constexpr qint64 kSlowDeliveryUs = 2000;
+constexpr qint64 kSlowPaintUs = 500;
 constexpr int kSettleMs = 400;
+
+// The receiver's own class, also where it has no meta-object of its own.
+std::string classOf(const QObject& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return name;
+}
 
 // Times every top-level event delivery; nested deliveries count in their parent.
 class TimedApplication : public QApplication {
@@ -82,7 +96,13 @@ private:
         const qint64 start = clock.nsecsElapsed();
         const bool result = QApplication::notify(receiver, event);
         const qint64 us = (clock.nsecsElapsed() - start) / 1000;
-        PaintCost& cost = paints[receiver->metaObject()->className()];
+        const std::string className = classOf(*receiver);
+        if (us >= kSlowPaintUs) {
+            std::printf("  %8.1f ms  %6.1f ms    paint %s %s\n", static_cast<double>(start) / 1e6,
+                        static_cast<double>(us) / 1000.0, className.c_str(),
+                        receiver->objectName().toUtf8().constData());
+        }
+        PaintCost& cost = paints[className];
         ++cost.count;
         cost.totalUs += us;
         cost.worstUs = std::max(cost.worstUs, us);
