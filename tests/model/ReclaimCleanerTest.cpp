@@ -133,6 +133,45 @@ TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
     }
 }
 
+// An application's own cache is left alone while the application runs, in
+// both modes and whatever its method: nothing reaches the remover or starts a
+// tool, and the result says which program holds it. Another category's item
+// under a folder of the same name is cleaned as usual.
+TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
+    Scratch dir;
+    writeFile(dir / ".config/Code/Cache/data", "cache");
+    writeFile(dir / "Code/app/node_modules/pkg/index.js", "js");
+    const Reclaimable held = trashItem(dir / ".config/Code/Cache", "electron_cache");
+    Reclaimable heldCommand = commandItem(dir / ".config/Code/CachedData", "/bin/true", {}, "electron_cache");
+    const Reclaimable other = trashItem(dir / "Code/app/node_modules");
+    for (const bool hardDelete : {false, true}) {
+        std::vector<std::string> removed;
+        std::mutex lock;
+        int tools = 0;
+        const auto results = runCleaner(
+            {held, heldCommand, other}, CleanupRequest{hardDelete, {}, {"bash", "code"}},
+            [&](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+                {
+                    std::lock_guard guard(lock);
+                    removed.push_back(path);
+                }
+                return removeItem(path, mode, rules);
+            },
+            [&](const ChildRequest&) {
+                std::lock_guard guard(lock);
+                ++tools;
+                return ChildOutcome{true, {}, 0, false, ""};
+            });
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_EQ(resultFor(results, held.id).status, Status::skipped("code is running"));
+        EXPECT_EQ(resultFor(results, heldCommand.id).status, Status::skipped("code is running"));
+        EXPECT_EQ(removed, std::vector<std::string>{other.path});
+        EXPECT_EQ(tools, 0);
+        EXPECT_TRUE(exists(dir / ".config/Code/Cache/data"));
+        writeFile(dir / "Code/app/node_modules/pkg/index.js", "js");
+    }
+}
+
 TEST(ReclaimCleaner, SameIdTwiceIsCleanedOnce) {
     Scratch dir;
     writeFile(dir / "twice/file");
