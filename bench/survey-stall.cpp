@@ -196,19 +196,23 @@ int main(int argc, char** argv) {
         if (application.tracing) std::printf("run %d trace (from start, duration, event, receiver):\n", run + 1);
         stamps.clear();
         qint64 worst = 0;
+        qint64 worstAtMs = 0;
         std::vector<qint64> lateness;
         QElapsedTimer since;
+        QElapsedTimer total;
         QTimer probe;
         probe.setTimerType(Qt::PreciseTimer);
         probe.setInterval(kTickMs);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             const qint64 late = since.nsecsElapsed() / 1000 - kTickMs * 1000;
             lateness.push_back(late);
-            worst = std::max(worst, late);
+            if (late > worst) {
+                worst = late;
+                worstAtMs = total.elapsed();
+            }
             since.restart();
         });
         const ThreadUsage before = mainThreadUsage();
-        QElapsedTimer total;
         total.start();
         since.start();
         probe.start();
@@ -230,6 +234,8 @@ int main(int argc, char** argv) {
         std::printf("run %d: survey %lld ms, %lld items, %zu ticks, longest stall %.1f ms, p99 lateness %.1f ms\n",
                     run + 1, static_cast<long long>(surveyMs), static_cast<long long>(app.itemsScanned()),
                     lateness.size(), static_cast<double>(worst) / 1000.0, static_cast<double>(p99) / 1000.0);
+        std::printf("  longest stall ended %lld ms after the press, %+lld ms from the survey's end\n",
+                    static_cast<long long>(worstAtMs), static_cast<long long>(worstAtMs - surveyMs));
         std::printf("  main thread: %.1f ms of CPU, went to sleep %ld times, preempted %ld times\n",
                     static_cast<double>(after.cpuUs - before.cpuUs) / 1000.0, after.waits - before.waits,
                     after.preempted - before.preempted);
