@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 #include "model/AppModel.h"
@@ -21,6 +24,7 @@
 #include "support/TempHome.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/Card.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ModuleCard.h"
 #include "ui/widgets/ScanButton.h"
@@ -179,6 +183,87 @@ TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
     ASSERT_TRUE(finish());
     EXPECT_EQ(m_app->history().size(), 2u);
     EXPECT_NE(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
+}
+
+// The survey's results appear laid out in their first frame, also when they
+// need the scroll bar: painted before their layout ran, the cards would show
+// squeezed for a frame and the whole view would be painted twice.
+TEST_F(SurveyViewTest, TheResultsArePaintedFirstAtTheirFinalSize) {
+    struct FirstPaints : QObject {
+        std::map<QString, QSize> sizes;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint && dynamic_cast<ui::Card*>(watched) != nullptr) {
+                sizes.try_emplace(watched->objectName(), static_cast<QWidget*>(watched)->size());
+            }
+            return false;
+        }
+    } firstPaints;
+    m_view->resize(900, 900);
+    qApp->installEventFilter(&firstPaints);
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    const QStringList names = {QStringLiteral("reclaimSummaryCard"), QStringLiteral("storageCard")};
+    const auto allPainted = [&] {
+        return std::all_of(names.begin(), names.end(),
+                           [&](const QString& name) { return firstPaints.sizes.count(name); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allPainted, kWait));
+    qApp->removeEventFilter(&firstPaints);
+    // Whatever layout was still to come has come.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString& name : names) {
+        const QSize first = firstPaints.sizes.at(name);
+        const QSize final = m_view->resultsPart(name)->size();
+        EXPECT_EQ(first, final) << name.toStdString() << " first painted at " << first.width() << "x" << first.height()
+                                << ", laid out at " << final.width() << "x" << final.height();
+    }
+}
+
+// Results built anew while the survey stays finished (here for a new
+// history) take the old ones' place without a frame that shows neither.
+TEST_F(SurveyViewTest, NewResultsReplaceTheOldWithoutAFrameWithoutResults) {
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    const QPointer<QWidget> old = m_view->results();
+    struct Frames : QObject {
+        const SurveyView* view = nullptr;
+        int paints = 0;
+        int withoutResults = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == view && event->type() == QEvent::Paint) {
+                ++paints;
+                if (view->results() == nullptr || !view->results()->isVisible()) ++withoutResults;
+            }
+            return false;
+        }
+    } frames;
+    frames.view = m_view.get();
+    m_view->installEventFilter(&frames);
+    m_app->setHistory(twoRecords());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_view->results() != old && m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; },
+        kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames.paints > 0; }, kWait));
+    QTest::qWait(50);
+    m_view->removeEventFilter(&frames);
+    EXPECT_EQ(frames.withoutResults, 0) << "of " << frames.paints << " frames";
+}
+
+// While the window is idle before its first survey, the results are built
+// and drawn once out of sight, so the first survey's end does not pay for
+// their first paint; none of it shows or stays behind.
+TEST_F(SurveyViewTest, TheResultsWarmUpOutOfSightAndLeaveNothingBehind) {
+    const QImage before = m_view->grab().toImage();
+    const auto samples = [&] { return m_view->findChildren<QWidget*>(QStringLiteral("surveyResults")).size(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples() == 1; }, kWait));
+    EXPECT_EQ(m_view->results(), nullptr);
+    EXPECT_EQ(m_view->grab().toImage(), before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples() == 0; }, kWait));
+    EXPECT_EQ(m_view->grab().toImage(), before);
+
+    clickScanButton();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(samples(), 1);
 }
 
 TEST_F(SurveyViewTest, CancelReturnsToTheIdleFace) {

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
@@ -55,27 +58,84 @@ ui::Card* card(const QString& name, QWidget* content) {
 
 qint64 scannedTotal(const model::AppModel& app) { return app.root() ? app.root()->size : app.bytesScanned(); }
 
+void discard(QWidget*& results) {
+    if (!results) return;
+    results->hide();
+    results->deleteLater();
+    results = nullptr;
+}
+
 }  // namespace
 
 void SurveyView::rebuildResults() {
     m_resultsTimer.stop();
-    if (m_results) {
-        m_results->hide();
-        m_results->deleteLater();
-        m_results = nullptr;
+    m_showResultsTimer.stop();
+    discard(m_builtResults);
+    if (m_app.scanPhase() != Phase::finished) {
+        discard(m_results);
+        return;
     }
-    if (m_app.scanPhase() != Phase::finished) return;
 
-    m_results = new QWidget;
-    m_results->setObjectName(QStringLiteral("surveyResults"));
-    QVBoxLayout* sections = stack(m_results, 22);
+    m_builtResults = buildResults();
+    // Shown on the next turn of the event loop, from a timer, so the window's
+    // other timers get a turn between building the results and laying out and
+    // painting them; the results they replace stay until then. Hidden
+    // explicitly, or the layout would queue a show of its own, after which one
+    // frame painted them half laid out and the next one the whole view again.
+    m_builtResults->hide();
+    // Above the column's closing stretch.
+    m_column->insertWidget(m_column->count() - 1, m_builtResults);
+    m_showResultsTimer.start();
+}
+
+QWidget* SurveyView::buildResults() {
+    auto* results = new QWidget;
+    results->setObjectName(QStringLiteral("surveyResults"));
+    QVBoxLayout* sections = stack(results, 22);
     sections->addWidget(buildSummaryCard());
     sections->addWidget(buildStorageCard());
     sections->addWidget(buildFindings());
     if (m_app.history().size() >= 2) sections->addWidget(buildTrendsCard());
     if (!m_app.insights().topFiles.empty()) sections->addWidget(buildLargestFilesCard());
-    // Above the column's closing stretch.
-    m_column->insertWidget(m_column->count() - 1, m_results);
+    return results;
+}
+
+void SurveyView::warmUpResults() {
+    // The first paint of the results does work done once per run: the style's
+    // polish of their widgets, the glyphs of their fonts, their symbols. Done
+    // while the window is idle, before the first survey, the first survey's
+    // end costs what a later one costs.
+    if (!isVisible() || m_app.scanPhase() != Phase::idle) return;
+    QWidget* column = m_column->parentWidget();
+    QWidget* sample = buildResults();
+    sample->setParent(column);  // for the column's palette and style
+    sample->hide();
+    sample->resize(column->width(), sample->sizeHint().height());
+    sample->layout()->activate();
+    warmUpSection(sample, 0);
+}
+
+void SurveyView::warmUpSection(QWidget* sample, int index) {
+    const QList<QWidget*> sections = sample->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (index >= sections.size() || m_app.scanPhase() == Phase::scanning) {
+        sample->deleteLater();
+        return;
+    }
+    QWidget* section = sections[index];
+    QImage scratch(section->size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    section->render(&scratch);
+    // One section a turn, so no turn holds the window's thread for long. A
+    // timer, not a queued call (which a 0 ms single shot is): queued calls
+    // posted meanwhile all run in one go.
+    QTimer::singleShot(1, sample, [this, sample, index] { warmUpSection(sample, index + 1); });
+}
+
+void SurveyView::showBuiltResults() {
+    if (!m_builtResults) return;
+    discard(m_results);
+    m_results = std::exchange(m_builtResults, nullptr);
+    m_results->show();
 }
 
 QWidget* SurveyView::resultsPart(const QString& name) const {

@@ -118,6 +118,9 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     m_resultsTimer.setSingleShot(true);
     m_resultsTimer.setInterval(0);
     connect(&m_resultsTimer, &QTimer::timeout, this, &SurveyView::rebuildResults);
+    m_showResultsTimer.setSingleShot(true);
+    m_showResultsTimer.setInterval(0);
+    connect(&m_showResultsTimer, &QTimer::timeout, this, &SurveyView::showBuiltResults);
 
     connect(&app, &model::AppModel::scanPhaseChanged, this, &SurveyView::syncPhase);
     connect(&app, &model::AppModel::statsChanged, this, &SurveyView::showRootProblems);
@@ -166,6 +169,10 @@ void SurveyView::loadVolumeIfNeeded() {
 void SurveyView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) loadVolumeIfNeeded();
+    if (!m_resultsWarmedUp) {
+        m_resultsWarmedUp = true;
+        QTimer::singleShot(kResultsWarmUpDelayMs, this, &SurveyView::warmUpResults);
+    }
 }
 
 void SurveyView::changeEvent(QEvent* event) {

@@ -103,6 +103,13 @@ private:
     void refreshProgress();
     void scheduleResults();
     void rebuildResults();
+    void showBuiltResults();
+    QWidget* buildResults();
+    // How long after the view is first shown its results are warmed up: after
+    // the window's first paint and the scan button's own warm-up.
+    static constexpr int kResultsWarmUpDelayMs = 300;
+    void warmUpResults();
+    void warmUpSection(QWidget* sample, int index);
 
     // The results' parts (built anew on each rebuild).
     QWidget* buildSummaryCard();
@@ -125,8 +132,13 @@ private:
     QWidget* m_hint = nullptr;
     ui::ThemedLabel* m_rootProblems = nullptr;
     QWidget* m_results = nullptr;
+    // Results built but not yet shown: they replace m_results on the next
+    // turn of the event loop.
+    QWidget* m_builtResults = nullptr;
     QTimer m_ticker;
     QTimer m_resultsTimer;
+    QTimer m_showResultsTimer;
+    bool m_resultsWarmedUp = false;
     QPointer<ChangesSheet> m_sheet;
     // The figures last drawn, so a tick with nothing new draws nothing.
     qint64 m_shownItems = -1;
