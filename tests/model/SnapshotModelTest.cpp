@@ -19,6 +19,7 @@ namespace {
 using services::LocalSnapshot;
 using services::SnapshotList;
 
+using test::FakeAdmin;
 using test::snapshot;
 
 // A snapshot source whose listings can be held back until the test lets them
@@ -54,29 +55,6 @@ private:
     mutable int m_calls = 0;
     int m_released = 1'000'000;
     std::vector<SnapshotList> m_answers{SnapshotList{}};
-};
-
-// Records every administrator line and answers with a fixed outcome.
-struct FakeAdmin {
-    std::shared_ptr<std::vector<std::string>> lines = std::make_shared<std::vector<std::string>>();
-    int exit = 0;
-    std::string output;
-
-    std::shared_ptr<const services::AdminRunner> runner() const {
-        auto record = lines;
-        const int status = exit;
-        const std::string text = output;
-        return std::make_shared<const services::AdminRunner>(
-            [record, status, text](const engine::ChildRequest& request) {
-                record->push_back(request.args.back());
-                engine::ChildOutcome outcome;
-                outcome.started = true;
-                outcome.exitStatus = status;
-                outcome.output = text;
-                return outcome;
-            },
-            "/usr/bin/pkexec");
-    }
 };
 
 SnapshotList listed(std::vector<LocalSnapshot> snapshots) {

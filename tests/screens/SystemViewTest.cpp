@@ -130,20 +130,12 @@ protected:
     // A fresh visit, as the main window builds one each time the screen is chosen.
     SystemView& visit(std::shared_ptr<FixedSource> source, int adminExit = 0, std::string adminOutput = {}) {
         delete m_view;
-        m_lines = std::make_shared<std::vector<std::string>>();
-        auto lines = m_lines;
-        auto prompt = m_prompt;
-        auto runner = std::make_shared<const services::AdminRunner>(
-            [lines, adminExit, adminOutput, prompt](const engine::ChildRequest& request) {
-                prompt->wait();
-                lines->push_back(request.args.back());
-                engine::ChildOutcome outcome;
-                outcome.started = true;
-                outcome.exitStatus = adminExit;
-                outcome.output = adminOutput;
-                return outcome;
-            },
-            "/usr/bin/pkexec");
+        test::FakeAdmin admin;
+        admin.exit = adminExit;
+        admin.output = std::move(adminOutput);
+        admin.beforeAnswer = [prompt = m_prompt] { prompt->wait(); };
+        m_lines = admin.lines;
+        const auto runner = admin.runner();
         // A snapshot model of its own, as a new run of the application makes.
         m_snapshots = std::make_unique<model::SnapshotModel>(model::SnapshotServices{std::move(source), runner});
         m_view = new SystemView(*m_app, *m_snapshots, m_revealer);
