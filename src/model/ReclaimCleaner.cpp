@@ -89,7 +89,8 @@ std::vector<Result> runCleaner(const std::vector<engine::Reclaimable>& items, co
     // Mostly blocked on the disk or on a child: a thread per processor keeps
     // the machine busy without one thread per item.
     const size_t processors = std::max(2u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min(units.size(), processors) > 0 ? std::min(units.size(), processors) - 1 : 0;
+    const size_t workers = std::min(units.size(), processors);
+    const size_t helpers = workers > 0 ? workers - 1 : 0;
     std::vector<std::thread> threads;
     threads.reserve(helpers);
     for (size_t i = 0; i < helpers; ++i) {

@@ -117,7 +117,7 @@ void SurveyView::warmUpResults() {
 
 void SurveyView::warmUpSection(QWidget* sample, int index) {
     const QList<QWidget*> sections = sample->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    if (index >= sections.size() || m_app.scanPhase() == Phase::scanning) {
+    if (index >= sections.size() || m_app.scanPhase() != Phase::idle) {
         sample->deleteLater();
         return;
     }
