@@ -29,8 +29,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -47,14 +45,14 @@
 #include <unordered_set>
 
 #include "engine/DirectoryReader.h"
+#include "engine/Sha256.h"
 
 namespace tolm::engine {
 
 namespace {
 
 constexpr std::size_t kBlockSize = 1'048'576;
-constexpr std::size_t kDigestSize = 32;
-using Digest = std::array<unsigned char, kDigestSize>;
+using Digest = Sha256Digest;
 
 struct DigestHash {
     std::size_t operator()(const Digest& digest) const noexcept {
@@ -277,14 +275,6 @@ std::vector<const WalkFile*> inWalkOrder(const std::vector<std::unique_ptr<WalkF
 
 // ---- hashing
 
-struct MdDeleter {
-    void operator()(EVP_MD* md) const { EVP_MD_free(md); }
-};
-struct CtxDeleter {
-    void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-using CtxPtr = std::unique_ptr<EVP_MD_CTX, CtxDeleter>;
-
 // Bytes read from the start and from the end of a file in the first stage.
 // Files that share a size usually differ there already (a header, a
 // trailer, a counter, or random bytes throughout), so most never need a
@@ -343,10 +333,7 @@ struct FdGuard {
 class Hashing {
 public:
     Hashing(const DuplicateSearch& search, std::vector<Candidate>& candidates, std::vector<Bucket>& buckets)
-        : m_search(search),
-          m_candidates(candidates),
-          m_buckets(buckets),
-          m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr)) {
+        : m_search(search), m_candidates(candidates), m_buckets(buckets), m_hashable(Sha256::available()) {
         std::vector<Task> tasks;
         tasks.reserve(m_candidates.size());
         for (std::uint32_t i = 0; i < m_candidates.size(); ++i) {
@@ -356,7 +343,7 @@ public:
         m_pending = m_candidates.size();
     }
 
-    bool ok() const { return m_md != nullptr; }
+    bool ok() const { return m_hashable; }
 
     void run(int workers) {
         onThreads(workers, [this](int) { work(); });
@@ -365,8 +352,8 @@ public:
 private:
     void work() {
         std::unique_ptr<unsigned char[]> block(new unsigned char[kBlockSize]);
-        CtxPtr ctx(EVP_MD_CTX_new());
-        if (!ctx) return;
+        const std::unique_ptr<Sha256> hasher = Sha256::make();
+        if (!hasher) return;
         std::vector<Task> next;
         for (;;) {
             Task task;
@@ -386,11 +373,11 @@ private:
             next.clear();
             Candidate& candidate = m_candidates[task.candidate];
             if (task.kind == Task::sample) {
-                hashSample(candidate, ctx.get(), block.get());
+                hashSample(candidate, *hasher, block.get());
                 Bucket& bucket = m_buckets[candidate.bucket];
                 if (bucket.samplesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) resolve(bucket, next);
             } else {
-                hashWhole(candidate, ctx.get(), block.get());
+                hashWhole(candidate, *hasher, block.get());
             }
             std::lock_guard lock(m_mutex);
             for (const Task& t : next) m_queue.push(t);
@@ -438,7 +425,7 @@ private:
 
     // First stage: the digest of the first and the last kSampleBytes, or of
     // the whole file when it is small (then it is the whole-file digest).
-    void hashSample(Candidate& candidate, EVP_MD_CTX* ctx, unsigned char* block) {
+    void hashSample(Candidate& candidate, Sha256& hasher, unsigned char* block) {
         struct stat st;
         FdGuard fd{open(candidate, false, &st)};
         if (fd.fd < 0) return;
@@ -456,28 +443,25 @@ private:
                 return;
             }
         }
-        if (!EVP_DigestInit_ex2(ctx, m_md.get(), nullptr) || !EVP_DigestUpdate(ctx, block, length) ||
-            !EVP_DigestFinal_ex(ctx, candidate.sample.data(), nullptr)) {
-            return;
-        }
+        if (!hasher.start() || !hasher.update(block, length) || !hasher.finish(candidate.sample)) return;
         if (size <= kReadWholeUpTo) candidate.full = candidate.sample;
         candidate.readable = true;
     }
 
     // Second stage: the digest of every byte of the file.
-    void hashWhole(Candidate& candidate, EVP_MD_CTX* ctx, unsigned char* block) {
+    void hashWhole(Candidate& candidate, Sha256& hasher, unsigned char* block) {
         candidate.readable = false;
         FdGuard fd{open(candidate, true)};
         if (fd.fd < 0) return;
         ::posix_fadvise(fd.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-        if (!EVP_DigestInit_ex2(ctx, m_md.get(), nullptr)) return;
+        if (!hasher.start()) return;
         const std::int64_t size = candidate.file->size;
         for (std::int64_t offset = 0; offset < size; offset += kBlockSize) {
             if (cancelled(m_search.cancel)) return;
             const auto length = static_cast<std::size_t>(std::min<std::int64_t>(size - offset, kBlockSize));
-            if (!readFully(fd.fd, block, length, offset) || !EVP_DigestUpdate(ctx, block, length)) return;
+            if (!readFully(fd.fd, block, length, offset) || !hasher.update(block, length)) return;
         }
-        candidate.readable = EVP_DigestFinal_ex(ctx, candidate.full.data(), nullptr) == 1;
+        candidate.readable = hasher.finish(candidate.full);
     }
 
     // Every sample of the bucket is in: a file whose sample no size-mate
@@ -504,7 +488,7 @@ private:
     const DuplicateSearch& m_search;
     std::vector<Candidate>& m_candidates;
     std::vector<Bucket>& m_buckets;
-    std::unique_ptr<EVP_MD, MdDeleter> m_md;
+    const bool m_hashable;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::priority_queue<Task, std::vector<Task>, TaskOrder> m_queue;  // guarded by m_mutex

@@ -1,0 +1,59 @@
+#include "engine/Sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using tolm::engine::Sha256;
+using tolm::engine::Sha256Digest;
+
+namespace {
+
+bool libcryptoIsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("/libcrypto.so") != std::string::npos;
+}
+
+std::string hex(const Sha256Digest& digest) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : digest) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xf];
+    }
+    return text;
+}
+
+}  // namespace
+
+// libcrypto costs a launch several milliseconds to load and relocate, and
+// only a duplicate search needs it: it comes in with the first hasher, not
+// with the program. (Each test runs in a process of its own.)
+TEST(Sha256, LibcryptoComesInWithTheFirstHasherNotWithTheProgram) {
+    EXPECT_FALSE(libcryptoIsLoaded());
+    const auto hasher = Sha256::make();
+    ASSERT_NE(hasher, nullptr);
+    EXPECT_TRUE(libcryptoIsLoaded());
+}
+
+TEST(Sha256, DigestsInPiecesAndReusesTheHasher) {
+    const auto hasher = Sha256::make();
+    ASSERT_NE(hasher, nullptr);
+    const std::string text = "abc";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    Sha256Digest digest{};
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(hasher->start());
+        ASSERT_TRUE(hasher->update(bytes, 1));
+        ASSERT_TRUE(hasher->update(bytes + 1, 2));
+        ASSERT_TRUE(hasher->finish(digest));
+        EXPECT_EQ(hex(digest), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    }
+    ASSERT_TRUE(hasher->start());
+    ASSERT_TRUE(hasher->finish(digest));
+    EXPECT_EQ(hex(digest), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+}
