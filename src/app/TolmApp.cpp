@@ -44,27 +44,16 @@ TolmApp::TolmApp(Options options)
     ui::setHelpOpener([this](model::Screen topic) { m_windows->openHelp(topic); });
     m_mainWindow = std::make_unique<MainWindow>(*m_model, *m_systemScheme, commands);
     m_windows->setMainWindow(m_mainWindow.get());
-    const bool tray = options.tray.value_or(QSystemTrayIcon::isSystemTrayAvailable());
-    if (tray) {
-        // No notify of our own: the tray item tells the user through its icon.
-        m_tray = std::make_unique<TrayItem>(
-            *m_model,
-            TrayHandlers{.bringToFront = [this] { bringToFront(); }, .quit = [this] { quit(); }, .notify = {}});
-    }
     // About, Help, Settings and the tray menu wear the main window's palette,
     // and change with it: a light About beside a dark main window looks like
     // another program.
-    const auto followMainWindow = [this] {
-        const ui::TolmTheme theme = m_mainWindow->rootView()->theme();
-        m_windows->setTheme(theme);
-        if (m_tray) m_tray->setTheme(theme);
-    };
     followMainWindow();
-    connect(&m_model->settings(), &model::AppSettings::appearanceChanged, this, followMainWindow);
-    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, followMainWindow);
-    // With a tray the application lives on with every window closed.
-    m_mainWindow->setHidesOnClose(tray);
-    QApplication::setQuitOnLastWindowClosed(!tray);
+    connect(&m_model->settings(), &model::AppSettings::appearanceChanged, this, &TolmApp::followMainWindow);
+    connect(m_systemScheme.get(), &ui::SystemColorScheme::changed, this, &TolmApp::followMainWindow);
+    // Whether the desktop has a tray is asked once the first frame is out
+    // (see run()): the question goes to the session bus and the X server, and
+    // the first frame does not show the tray.
+    if (options.tray) setUpTray(*options.tray);
     connect(qApp, &QCoreApplication::aboutToQuit, m_model.get(), [model] { model->cancelScan(); });
     m_quitSignals = std::make_unique<QuitSignals>([this] { quit(); });
     qApp->installEventFilter(this);
@@ -86,13 +75,36 @@ int TolmApp::run() {
     // the first frame needs the answer.
     m_systemScheme->settle();
     m_mainWindow->show();
-    afterFirstFrame(m_mainWindow.get(), [] { QApplication::setWindowIcon(ui::appIcon()); });
+    afterFirstFrame(m_mainWindow.get(), [this] {
+        QApplication::setWindowIcon(ui::appIcon());
+        if (!m_trayDecided) setUpTray(QSystemTrayIcon::isSystemTrayAvailable());
+    });
     const int code = QApplication::exec();
     // Quitting closes every window, and with no tray the last one closing
     // asks for a quit once more. That request would end the next event loop
     // of this process (a dialog's, another run's) the moment it starts.
     QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
     return code;
+}
+
+void TolmApp::setUpTray(bool tray) {
+    m_trayDecided = true;
+    if (tray) {
+        // No notify of our own: the tray item tells the user through its icon.
+        m_tray = std::make_unique<TrayItem>(
+            *m_model,
+            TrayHandlers{.bringToFront = [this] { bringToFront(); }, .quit = [this] { quit(); }, .notify = {}});
+        m_tray->setTheme(m_mainWindow->rootView()->theme());
+    }
+    // With a tray the application lives on with every window closed.
+    m_mainWindow->setHidesOnClose(tray);
+    QApplication::setQuitOnLastWindowClosed(!tray);
+}
+
+void TolmApp::followMainWindow() {
+    const ui::TolmTheme theme = m_mainWindow->rootView()->theme();
+    m_windows->setTheme(theme);
+    if (m_tray) m_tray->setTheme(theme);
 }
 
 void TolmApp::bringToFront() {

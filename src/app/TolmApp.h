@@ -37,7 +37,8 @@ public:
     MainWindow& mainWindow() { return *m_mainWindow; }
     AppWindows& windows() { return *m_windows; }
     ui::SystemColorScheme& systemScheme() { return *m_systemScheme; }
-    // Null without a tray.
+    // Null without a tray. Unless Options::tray says, whether there is one
+    // is decided once the main window's first frame is out.
     TrayItem* tray() { return m_tray.get(); }
 
     // Shows the main window, runs the event loop until a quit, returns its code.
@@ -55,6 +56,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setUpTray(bool tray);
+    void followMainWindow();
+
+    bool m_trayDecided = false;
     std::unique_ptr<model::AppModel> m_model;
     std::unique_ptr<ui::SystemColorScheme> m_systemScheme;
     std::unique_ptr<AppWindows> m_windows;
