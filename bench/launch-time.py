@@ -13,8 +13,10 @@ top-level window (a MapNotify on the root window that is not
 override-redirect: the window manager's frame, mapped once the client asked
 for its window to be shown). The program is then ended and its exit waited
 for, before the next start. Prints every run and the median and the slowest
-of each program in milliseconds, and the ratio of the medians. --also times
-one more program in the same runs (another build of tolm, say), the same way.
+of each program in milliseconds, the ratio of the medians, and the median of
+each run's own ratio to the bare window (steadier on a busy machine). --also
+times one more program in the same runs (another build of tolm, say), the
+same way.
 
 Needs xvfb and openbox (apt-get install xvfb openbox), libX11, and
 dbus-daemon unless --no-bus. Not a test: timings depend on the machine.
@@ -184,6 +186,15 @@ def main() -> int:
                 print(f"{name:15} median {medians[name]:.1f} ms, fastest {min(values):.1f}, slowest {max(values):.1f}")
             print(f"tolm / bare: {medians['tolm'] / medians['bare Qt window']:.2f}x; "
                   f"load average {os.getloadavg()[0]:.2f}")
+            # Each run starts every program back to back, so a slow moment of
+            # the machine slows all of them: the median of each run's own
+            # ratio is steadier than the ratio of the medians.
+            bare = times["bare Qt window"]
+            for name, values in times.items():
+                if name == "bare Qt window":
+                    continue
+                paired = statistics.median(t / b for t, b in zip(values, bare))
+                print(f"{name} / bare, median of the runs' own ratios: {paired:.2f}x")
         finally:
             if watch is not None:
                 watch.close()
