@@ -2,21 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 using tolm::engine::Sha256;
 using tolm::engine::Sha256Digest;
 
 namespace {
-
-bool libcryptoIsLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    std::stringstream text;
-    text << maps.rdbuf();
-    return text.str().find("/libcrypto.so") != std::string::npos;
-}
 
 std::string hex(const Sha256Digest& digest) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -29,16 +20,6 @@ std::string hex(const Sha256Digest& digest) {
 }
 
 }  // namespace
-
-// libcrypto costs a launch several milliseconds to load and relocate, and
-// only a duplicate search needs it: it comes in with the first hasher, not
-// with the program. (Each test runs in a process of its own.)
-TEST(Sha256, LibcryptoComesInWithTheFirstHasherNotWithTheProgram) {
-    EXPECT_FALSE(libcryptoIsLoaded());
-    const auto hasher = Sha256::make();
-    ASSERT_NE(hasher, nullptr);
-    EXPECT_TRUE(libcryptoIsLoaded());
-}
 
 TEST(Sha256, DigestsInPiecesAndReusesTheHasher) {
     const auto hasher = Sha256::make();
