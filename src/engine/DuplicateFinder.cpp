@@ -30,7 +30,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -333,7 +332,7 @@ struct FdGuard {
 class Hashing {
 public:
     Hashing(const DuplicateSearch& search, std::vector<Candidate>& candidates, std::vector<Bucket>& buckets)
-        : m_search(search), m_candidates(candidates), m_buckets(buckets), m_hashable(Sha256::available()) {
+        : m_search(search), m_candidates(candidates), m_buckets(buckets) {
         std::vector<Task> tasks;
         tasks.reserve(m_candidates.size());
         for (std::uint32_t i = 0; i < m_candidates.size(); ++i) {
@@ -342,8 +341,6 @@ public:
         m_queue = decltype(m_queue)(TaskOrder{}, std::move(tasks));
         m_pending = m_candidates.size();
     }
-
-    bool ok() const { return m_hashable; }
 
     void run(int workers) {
         onThreads(workers, [this](int) { work(); });
@@ -488,7 +485,6 @@ private:
     const DuplicateSearch& m_search;
     std::vector<Candidate>& m_candidates;
     std::vector<Bucket>& m_buckets;
-    const bool m_hashable;
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::priority_queue<Task, std::vector<Task>, TaskOrder> m_queue;  // guarded by m_mutex
@@ -581,9 +577,9 @@ std::vector<DuplicateGroup> findDuplicates(const DuplicateSearch& search) {
         }
     }
 
-    // 3. Hash, largest first.
+    // 3. Hash, largest first (the first search loads libcrypto here).
+    if (!Sha256::available()) return {};
     Hashing hashing(search, candidates, buckets);
-    if (!hashing.ok()) return {};
     hashing.run(workers);
     if (cancelled(search.cancel)) return {};
 

@@ -3,20 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "engine/DuplicateFinder.h"
+
+using tolm::engine::duplicateKey;
 using tolm::engine::Sha256;
 using tolm::engine::Sha256Digest;
 
 namespace {
 
+// Lowercase hex digits, as a duplicate group's key spells its digest.
 std::string hex(const Sha256Digest& digest) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : digest) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0xf];
-    }
-    return text;
+    const std::string key =
+        duplicateKey(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()), 0);
+    return key.substr(0, key.size() - 2);  // less "-0"
 }
 
 }  // namespace
