@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "app/FontWarmUp.h"
 #include "app/QuitSignals.h"
+#include "app/StartWarmUp.h"
 #include "app/TolmApp.h"
 #include "ui/PaintHelperThreads.h"
 #include "ui/TolmStyle.h"
@@ -11,9 +11,9 @@ int main(int argc, char** argv) {
     // Before anything else: a SIGTERM while Tolm starts must quit in order
     // once the window is up, not kill it half-made.
     tolm::app::QuitSignals::installEarly();
-    tolm::app::FontWarmUp fonts;
+    tolm::app::StartWarmUp warmUp;
     QApplication application(argc, argv);
-    fonts.join();
+    warmUp.join();
     QApplication::setOrganizationName(QStringLiteral("Tolm"));
     QApplication::setApplicationName(QStringLiteral("Tolm"));
     tolm::ui::installStyle();
