@@ -39,7 +39,10 @@ bool kernelPopulates() {
 }
 
 // Reads (or writes) one byte of every page and counts the faults it took.
-long faultsTouching(std::uintptr_t begin, std::uintptr_t end, PagesFor use) {
+// Not instrumented: a sanitizer's check of each access would read its own
+// shadow pages, and count their first-use faults too.
+__attribute__((no_sanitize("address", "thread"))) long faultsTouching(std::uintptr_t begin, std::uintptr_t end,
+                                                                      PagesFor use) {
     const long before = faultsSoFar();
     for (std::uintptr_t at = begin & ~(kPage - 1); at < end; at += kPage) {
         auto* byte = reinterpret_cast<volatile char*>(std::max(at, begin));
