@@ -12,8 +12,9 @@ enum class PagesFor { Reading, Writing };
 // is safe for the same reason: no byte changes. On a virtual machine a page
 // fault costs about 10 µs, a page mapped this way under 2 µs.
 //
-// False where the kernel does not populate (before Linux 5.14) or the range
-// is not mapped as asked; nothing has changed then.
+// False where the kernel does not populate (before Linux 5.14) or part of
+// the range is not mapped as asked; pages before that part may be mapped
+// already, and still no byte has changed.
 bool populatePages(std::uintptr_t begin, std::uintptr_t end, PagesFor use);
 
 }  // namespace tolm::app
