@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     int status = 0;
     for (int i = 1; i < argc; ++i) {
         const tolm::engine::RemovalOutcome outcome =
-            tolm::engine::removeItem(argv[i], tolm::engine::RemovalMode::permanent, {});
+            tolm::engine::removeItem(tolm::engine::listedNow(argv[i]), tolm::engine::RemovalMode::permanent, {});
         if (!outcome.removed()) {
             std::fprintf(stderr, "%s\n", outcome.message.c_str());
             status = 1;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/FileID.h"
+#include "engine/ListedItem.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/TimePoint.h"
 
@@ -29,6 +31,9 @@ struct FSNode {
     // Allocated bytes of the whole subtree once sizes are rolled up; 0 while
     // the walk runs.
     std::int64_t size = 0;
+    // The folder's device and inode as the walk opened it (a scan root's
+    // with links followed); a removal acts only on this very folder.
+    FileID identity;
     bool isDirectory = true;
     // Subfolders the walk entered, in listing order.
     std::vector<std::shared_ptr<FSNode>> children;
@@ -54,6 +59,9 @@ struct FSNode {
     // The full path, built from the ancestors' names: "" for the root, the
     // scan root's path for its child, an absolute path below that.
     std::string path() const;
+
+    // What a removal is told: this folder as the survey listed it.
+    ListedItem listed() const { return ListedItem{path(), identity}; }
 
     // Makes a child named `childName`, links it to `parent` and appends it to
     // parent's children. Returns the child.

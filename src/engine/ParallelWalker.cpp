@@ -271,7 +271,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     // The folder's own device and time, from the open descriptor (no second
     // path lookup); without a descriptor, from its parent's listing.
     struct statx own;
-    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME;
+    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME | STATX_INO;
     const bool known = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
                        : parent
                            ? ::statx(parent->fd(), node->name.c_str(),
@@ -285,6 +285,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
             m_otherDevices.push_back(node);
             return nullptr;
         }
+        node->identity = FileID{makedev(own.stx_dev_major, own.stx_dev_minor), own.stx_ino};
         // A scan root arrives with its time; a subfolder learns it here.
         if (node->lastModified == TimePoint{}) {
             node->lastModified = timePointFrom(own.stx_mtime.tv_sec, own.stx_mtime.tv_nsec);
@@ -342,10 +343,11 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
             return full;
         };
         if (size > m_sinks.topFiles.threshold()) {
-            m_sinks.topFiles.offer(makePath, size, entry.modTime, type);
+            m_sinks.topFiles.offer(makePath, size, entry.modTime, type, FileID{entry.deviceID, entry.fileID});
         }
         if (size >= kDiskImageMinSize && isDiskImageExtension(ext)) {
-            m_sinks.diskImages.append(LargeFile{makePath(), size, entry.modTime, FileType::diskImage});
+            m_sinks.diskImages.append(
+                LargeFile{makePath(), size, entry.modTime, FileType::diskImage, FileID{entry.deviceID, entry.fileID}});
         }
     }
 }

@@ -70,6 +70,10 @@ public:
             close(fd);
             return fail(m_rootPath, ESTALE);
         }
+        if (kept(identity)) {
+            close(fd);
+            return fail(m_rootPath, EPERM);
+        }
         // The item itself must live on its parent's volume: removing a mount
         // point's contents would wipe another volume.
         if (identity.device != parentIdentity.device || identity.mountRoot) {
@@ -90,6 +94,13 @@ public:
 
 private:
     void fail(const std::string& path, int error) { m_report.failures.push_back({path, error}); }
+
+    // Compared on the identity already read for the device check.
+    bool kept(const Identity& identity) const {
+        return std::any_of(m_options.keep.begin(), m_options.keep.end(), [&](const FileID& id) {
+            return id.device == identity.device && id.inode == identity.inode;
+        });
+    }
 
     std::string pathOf(const std::string& leaf) const {
         std::string path = m_rootPath;
@@ -169,6 +180,10 @@ private:
         if (identity.device != m_device || identity.mountRoot) {
             close(fd);
             return skipEntry(parent, name, EXDEV);
+        }
+        if (kept(identity)) {
+            close(fd);
+            return skipEntry(parent, name, EPERM);
         }
         DIR* dir = fdopendir(fd);
         if (!dir) {

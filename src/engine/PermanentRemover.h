@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/FileID.h"
 #include "engine/ResolvedItem.h"
 
 namespace tolm::engine {
@@ -40,6 +41,10 @@ struct RemovalOptions {
     // Folders kept open at once while descending; deeper levels are closed and
     // reopened through ".." (checked by device and inode) on the way back up.
     int maxOpenFolders = 128;
+    // Folders never removed wherever they lie inside the item (the home
+    // folder, the folders holding it, the scan roots): one met is left whole
+    // and reported (EPERM), and so are the folders holding it.
+    std::vector<FileID> keep;
 };
 
 // Removes the resolved item and everything below it, relative to its opened

@@ -135,6 +135,7 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
             item.id = path;
             item.path = std::move(path);
             item.size = current->size;
+            item.identity = current->identity;
             item.categoryID = std::string(match->category->id);
             item.safety = match->category->safety;
             item.method = std::move(match->method);

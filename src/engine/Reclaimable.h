@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/FileID.h"
+#include "engine/ListedItem.h"
 #include "engine/ReclaimMethod.h"
 #include "engine/ReclaimSafety.h"
 #include "engine/TimePoint.h"
@@ -20,6 +22,10 @@ struct Reclaimable {
     ReclaimSafety safety = ReclaimSafety::review;
     ReclaimMethod method;
     TimePoint lastModified{};  // the date the age filter compares against
+    FileID identity;           // the folder's device and inode as the survey saw it
+
+    // What a removal is told: the folder the user saw listed.
+    ListedItem listed() const { return ListedItem{path, identity}; }
 
     // Items are identified by id alone: the same path is the same item.
     friend bool operator==(const Reclaimable& a, const Reclaimable& b) { return a.id == b.id; }

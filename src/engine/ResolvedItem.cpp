@@ -12,47 +12,75 @@ namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-// The anchor that holds path by its text, the longest of them; "/" when none.
-std::string anchorOf(const std::string& path, const std::vector<std::string>& anchors) {
-    std::string best = "/";
-    for (const std::string& given : anchors) {
-        if (given.empty() || given.front() != '/') continue;
-        std::string anchor = normalisePath(given);
-        if (anchor.size() > best.size() && isStrictlyInside(path, anchor)) best = std::move(anchor);
-    }
-    return best;
+// Opens an anchor as configured, links followed; its identity in out.
+Descriptor openAnchor(const std::string& anchor, FileID& out) {
+    Descriptor folder(::open(anchor.c_str(), kFolderFlags));
+    struct stat st;
+    if (folder.valid() && ::fstat(folder.get(), &st) == 0) out = identityOf(st);
+    return folder;
 }
 
 }  // namespace
 
-ResolveStatus resolveItem(const std::string& givenPath, const std::vector<std::string>& anchors, ResolvedItem& out) {
+ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor>& anchors,
+                          const std::vector<std::string>& startingPoints, ResolvedItem& out) {
     if (givenPath.empty() || givenPath.front() != '/') return {EINVAL, {}};
     const std::string_view last = lastComponent(givenPath);
     if (last == "/" || last == "." || last == "..") return {EINVAL, {}};
     const std::string path = normalisePath(givenPath);
     if (path == "/") return {EINVAL, {}};
 
-    const std::string anchor = anchorOf(path, anchors);
-    Descriptor folder(::open(anchor.c_str(), kFolderFlags));
+    // Every recorded anchor above the item must still be the folder the
+    // listing was taken under; the walk starts at the longest.
+    std::string start = "/";
+    Descriptor folder;
+    for (const Anchor& anchor : anchors) {
+        if (anchor.path.empty() || anchor.path.front() != '/' || anchor.identity.inode == 0) continue;
+        const std::string anchorPath = normalisePath(anchor.path);
+        if (!isStrictlyInside(path, anchorPath)) continue;
+        FileID now;
+        Descriptor opened = openAnchor(anchorPath, now);
+        if (!(now == anchor.identity)) return {ESTALE, anchorPath};
+        if (anchorPath.size() > start.size()) {
+            start = anchorPath;
+            folder = std::move(opened);
+        }
+    }
+    for (const std::string& given : startingPoints) {
+        if (given.empty() || given.front() != '/') continue;
+        const std::string point = normalisePath(given);
+        if (point.size() > start.size() && isStrictlyInside(path, point)) {
+            FileID ignored;
+            Descriptor opened = openAnchor(point, ignored);
+            if (!opened.valid()) continue;
+            start = point;
+            folder = std::move(opened);
+        }
+    }
+    if (!folder.valid()) folder.reset(::open(start.c_str(), kFolderFlags));
     if (!folder.valid()) return {errno, {}};
 
-    // Every component between the anchor and the item, none followed.
-    std::string walked = anchor == "/" ? std::string() : anchor;
-    size_t at = anchor == "/" ? 1 : anchor.size() + 1;
+    // Every component between the start and the item; a link is followed
+    // and the first one named.
+    std::string walked = start == "/" ? std::string() : start;
+    size_t at = start == "/" ? 1 : start.size() + 1;
     const size_t nameStart = path.rfind('/') + 1;
+    out.linkAt.clear();
     while (at < nameStart) {
         const size_t end = path.find('/', at);
         const std::string component = path.substr(at, end - at);
         walked += '/';
         walked += component;
-        const int next = ::openat(folder.get(), component.c_str(), kFolderFlags | O_NOFOLLOW);
-        if (next < 0) {
+        int next = ::openat(folder.get(), component.c_str(), kFolderFlags | O_NOFOLLOW);
+        if (next < 0 && (errno == ELOOP || errno == ENOTDIR)) {
             const int error = errno;
             struct stat st;
-            if (::fstatat(folder.get(), component.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
-                return {ELOOP, walked};
-            return {error, {}};
+            if (::fstatat(folder.get(), component.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode))
+                return {error, {}};
+            next = ::openat(folder.get(), component.c_str(), kFolderFlags);
+            if (next >= 0 && out.linkAt.empty()) out.linkAt = walked;
         }
+        if (next < 0) return {errno, {}};
         folder.reset(next);
         at = end + 1;
     }

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <string_view>
 
-#include "engine/DirectoryReader.h"
 #include "engine/FileID.h"
+#include "engine/FreedWhenEmptied.h"
+#include "engine/MountTable.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/ResolvedItem.h"
@@ -70,23 +74,7 @@ void addFollowed(const std::string& path, std::vector<FileID>& out) {
     if (!path.empty() && ::stat(path.c_str(), &st) == 0) out.push_back(identityOf(st));
 }
 
-// "/", the home folder and every folder holding it (on disk through "..",
-// and the folders its text names, followed), and the scan roots.
-std::vector<FileID> protectedFolders(const std::string& home, const std::vector<std::string>& scanRoots) {
-    std::vector<FileID> ids;
-    addFollowed("/", ids);
-    if (!home.empty()) {
-        const Descriptor homeFd(::open(home.c_str(), kFolderFlags));
-        if (homeFd.valid()) {
-            const std::vector<FileID> chain = folderAndAncestors(homeFd.get());
-            ids.insert(ids.end(), chain.begin(), chain.end());
-        }
-        for (std::string folder = normalisePath(home); !folder.empty(); folder = parentFolder(folder))
-            addFollowed(folder, ids);
-    }
-    for (const std::string& root : scanRoots) addFollowed(root, ids);
-    return ids;
-}
+std::string homeOf(const RemovalRules& rules) { return rules.home.empty() ? homeFolder() : normalisePath(rules.home); }
 
 // The trash folders that could hold the item: the home trash and the
 // caller's, followed, and at every folder above the item the volume trashes
@@ -120,15 +108,24 @@ bool atOrInsideATrash(const ResolvedItem& item, const std::vector<std::string>& 
     });
 }
 
-// Checks the rules on the text, resolves the path and checks them on the
-// identities. The resolved item in out when none refuses.
-std::optional<RemovalOutcome> check(const std::string& path, RemovalMode mode, const RemovalRules& rules,
-                                    ResolvedItem& out) {
+// Why the resolved item is not the one listed, as the end of a line
+// ("… was not moved to the Trash: REASON").
+std::string changeReason(const ResolvedItem& item) {
+    if (S_ISLNK(item.item.st_mode)) return "it has become a symbolic link since it was listed.";
+    if (!item.linkAt.empty()) return item.linkAt + " has become a symbolic link since it was listed.";
+    return "it has changed since it was listed.";
+}
+
+// Checks the rules on the text, resolves the path, checks them on the
+// identities and, when listed is given, that the item is still the one
+// listed. The resolved item in out when none refuses.
+std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
+                                    const RemovalRules& rules, ResolvedItem& out) {
     const std::string never = " is never " + verbFor(mode) + ".";
     if (path.empty() || path.front() != '/')
         return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
     const std::string target = normalisePath(path);
-    const std::string home = rules.home.empty() ? homeFolder() : normalisePath(rules.home);
+    const std::string home = homeOf(rules);
     if (target == "/") return refused(path, EPERM, "The whole disk" + never);
     if (!home.empty() && target == home) return refused(path, EPERM, "The home folder" + never);
     if (!home.empty() && isAtOrInside(home, target))
@@ -146,23 +143,23 @@ std::optional<RemovalOutcome> check(const std::string& path, RemovalMode mode, c
     const std::string_view last = lastComponent(path);
     if (last == "." || last == "..") return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
 
-    // Links below these folders are never followed; the folders themselves
-    // are where the user keeps things and may be reached through links.
-    std::vector<std::string> anchors = rules.scanRoots;
-    anchors.push_back(home);
+    // Where the walk may start: the folders the user keeps things in, as
+    // configured (links to them are fine).
+    std::vector<std::string> startingPoints = rules.scanRoots;
+    startingPoints.push_back(home);
     const XdgBaseDirs xdg = xdgBaseDirs();
     for (const std::string* base : {&xdg.dataHome, &xdg.configHome, &xdg.cacheHome, &xdg.stateHome})
-        anchors.push_back(*base);
-    const ResolveStatus status = resolveItem(path, anchors, out);
-    if (status.error == ELOOP && !status.linkAt.empty()) {
-        return refused(path, ELOOP,
-                       path + " was not " + verbFor(mode) + ": " + status.linkAt +
-                           " has become a symbolic link since it was listed.");
+        startingPoints.push_back(*base);
+    const ResolveStatus status = resolveItem(path, rules.anchors, startingPoints, out);
+    if (status.error == ESTALE && !status.changedAnchor.empty()) {
+        return refused(
+            path, ESTALE,
+            path + " was not " + verbFor(mode) + ": " + status.changedAnchor + " has changed since it was listed.");
     }
     if (!status.resolved()) return failed(path, status.error, failureLine(target, mode, status.error));
 
     const FileID id = identityOf(out.item);
-    const std::vector<FileID> kept = protectedFolders(home, rules.scanRoots);
+    const std::vector<FileID> kept = keptFolders(rules);
     if (std::find(kept.begin(), kept.end(), id) != kept.end()) {
         return refused(path, EPERM,
                        "The whole disk, the home folder, the folders that hold it and the survey's own folders are "
@@ -170,71 +167,121 @@ std::optional<RemovalOutcome> check(const std::string& path, RemovalMode mode, c
                            verbFor(mode) + ".");
     }
     if (atOrInsideATrash(out, rules.trashFolders)) return refused(path, EPERM, "This is in the Trash already.");
+    if (listed && !(*listed == id && listed->inode != 0))
+        return refused(path, ESTALE, path + " was not " + verbFor(mode) + ": " + changeReason(out));
     return std::nullopt;
 }
 
-// What emptying the Trash gives back for the item: the blocks of each file
-// whose one link it is, and the folders' own, staying on its volume and
-// never following a link.
-std::int64_t freedWhenEmptied(const ResolvedItem& item) {
-    const auto blocksOf = [](std::uint32_t links, std::uint64_t allocated, bool folder) {
-        return folder || links == 1 ? static_cast<std::int64_t>(allocated) : 0;
-    };
-    if (!S_ISDIR(item.item.st_mode))
-        return item.item.st_nlink == 1 ? static_cast<std::int64_t>(item.item.st_blocks) * 512 : 0;
-    std::int64_t total = static_cast<std::int64_t>(item.item.st_blocks) * 512;
-    DirectoryReader reader;
-    std::vector<Descriptor> pending;
-    pending.emplace_back(openFolderAt(item.parent.get(), item.name.c_str()));
-    while (!pending.empty()) {
-        const Descriptor folder = std::move(pending.back());
-        pending.pop_back();
-        if (!folder.valid() || !reader.readOpen(folder.get())) continue;
-        std::vector<std::string> subfolders;
-        for (const DirEntryView& entry : reader.entries()) {
-            if (entry.deviceID != item.item.st_dev) continue;
-            total += blocksOf(entry.linkCount, entry.allocSize, entry.isDirectory());
-            if (entry.isDirectory()) subfolders.emplace_back(entry.name);
-        }
-        for (const std::string& name : subfolders) pending.emplace_back(openFolderAt(folder.get(), name.c_str()));
+// A name in the item's own folder that nothing but this removal uses.
+std::string stagingName() {
+    static std::atomic<unsigned> counter{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ".tolm-removing-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
+           std::to_string(now.tv_nsec);
+}
+
+// Removes the resolved item for good. It is first renamed to a name of its
+// own in the same folder and checked there: whatever took the listed name
+// between the check and the rename is put back untouched. Whatever of the
+// item stays after a failure goes back under its own name.
+RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, const RemovalRules& rules) {
+    const std::string staged = stagingName();
+    if (::renameat2(item.parent.get(), item.name.c_str(), item.parent.get(), staged.c_str(), RENAME_NOREPLACE) != 0)
+        return failed(path, errno, failureLine(item.path, RemovalMode::permanent, errno));
+    struct stat now;
+    if (::fstatat(item.parent.get(), staged.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(identityOf(now) == identityOf(item.item))) {
+        ::renameat2(item.parent.get(), staged.c_str(), item.parent.get(), item.name.c_str(), RENAME_NOREPLACE);
+        return refused(path, ESTALE, path + " was not deleted: it has changed since it was listed.");
     }
-    return total;
+
+    RemovalOptions options;
+    options.keep = keptFolders(rules);
+    const RemovalReport report = removeEntryAt(item.parent.get(), staged, item.path, options, &item.item);
+    RemovalOutcome outcome;
+    outcome.path = path;
+    outcome.freedBytes = report.freedBytes;
+    if (report.removed) {
+        outcome.result = RemovalOutcome::Result::removed;
+        return outcome;
+    }
+    ::renameat2(item.parent.get(), staged.c_str(), item.parent.get(), item.name.c_str(), RENAME_NOREPLACE);
+    outcome.result = RemovalOutcome::Result::failed;
+    outcome.error = report.failures.front().error;
+    outcome.message = report.description();
+    return outcome;
 }
 
 }  // namespace
 
+std::vector<FileID> keptFolders(const RemovalRules& rules) {
+    std::vector<FileID> ids;
+    addFollowed("/", ids);
+    const std::string home = homeOf(rules);
+    if (!home.empty()) {
+        const Descriptor homeFd(::open(home.c_str(), kFolderFlags));
+        if (homeFd.valid()) {
+            const std::vector<FileID> chain = folderAndAncestors(homeFd.get());
+            ids.insert(ids.end(), chain.begin(), chain.end());
+        }
+        for (std::string folder = home; !folder.empty(); folder = parentFolder(folder)) addFollowed(folder, ids);
+        // A home that is a bind mount of a folder elsewhere (/data/u shown as
+        // /home/u): the folders that hold it on its own volume.
+        if (char* real = ::realpath(home.c_str(), nullptr)) {
+            for (const std::string& folder : foldersHolding(real, readMountTable())) addFollowed(folder, ids);
+            std::free(real);
+        }
+    }
+    for (const std::string& root : rules.scanRoots) addFollowed(root, ids);
+    for (const Anchor& anchor : rules.anchors) {
+        if (anchor.identity.inode == 0) continue;
+        if (std::find(rules.scanRoots.begin(), rules.scanRoots.end(), anchor.path) != rules.scanRoots.end())
+            ids.push_back(anchor.identity);
+    }
+    std::sort(ids.begin(), ids.end(), [](const FileID& a, const FileID& b) {
+        return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+    });
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
-    if (auto outcome = check(path, mode, rules, item); outcome && outcome->result == RemovalOutcome::Result::refused)
+    if (auto outcome = check(path, nullptr, mode, rules, item);
+        outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
 }
 
-RemovalOutcome removeItem(const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+std::optional<std::string> removalRefusal(const ListedItem& listed, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
-    if (auto outcome = check(path, mode, rules, item)) return std::move(*outcome);
+    if (auto outcome = check(listed.path, &listed.identity, mode, rules, item);
+        outcome && outcome->result == RemovalOutcome::Result::refused)
+        return outcome->message;
+    return std::nullopt;
+}
+
+RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
+    const std::string& path = listed.path;
+    ResolvedItem item;
+    if (auto outcome = check(path, &listed.identity, mode, rules, item)) return std::move(*outcome);
+    if (mode == RemovalMode::permanent) return removeForGood(path, item, rules);
 
     RemovalOutcome outcome;
     outcome.path = path;
-    if (mode == RemovalMode::trash) {
-        const std::int64_t freed = freedWhenEmptied(item);
-        const TrashOutcome moved = moveResolvedToTrash(item);
-        if (!moved.trashed) return failed(path, moved.error, moved.description);
-        outcome.result = RemovalOutcome::Result::removed;
-        outcome.trashedPath = moved.trashedPath;
-        outcome.infoPath = moved.infoPath;
-        outcome.freedBytes = freed;
-        return outcome;
+    const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item);
+    const TrashOutcome moved = moveResolvedToTrash(item);
+    if (!moved.trashed) {
+        RemovalOutcome result = failed(path, moved.error, moved.description);
+        if (moved.changed) result.result = RemovalOutcome::Result::refused;
+        return result;
     }
-    const RemovalReport report = removeResolved(item);
-    outcome.freedBytes = report.freedBytes;
-    if (report.removed) {
-        outcome.result = RemovalOutcome::Result::removed;
-    } else {
-        outcome.result = RemovalOutcome::Result::failed;
-        outcome.error = report.failures.front().error;
-        outcome.message = report.description();
-    }
+    outcome.result = RemovalOutcome::Result::removed;
+    outcome.trashedPath = moved.trashedPath;
+    outcome.infoPath = moved.infoPath;
+    outcome.freedBytes = freed.bytes;
+    outcome.freedComplete = freed.complete;
     return outcome;
 }
 

@@ -111,6 +111,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
         }
         if (!S_ISDIR(st.st_mode)) unusableRoots.push_back({path, UnusableRoot::Reason::notFolder});
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
+        node->identity = FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)};
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }
 

@@ -26,16 +26,16 @@ public:
     // Size a file must exceed to have a chance; read without the lock.
     std::int64_t threshold() const { return m_threshold.load(std::memory_order_acquire); }
 
-    // Offers a file of `size` allocated bytes (>= 1). `makePath` is called,
+    // Offers a file of `size` allocated bytes (>= 1) and its identity. `makePath` is called,
     // under the lock, only when the file is admitted.
     template <typename MakePath>
-    void offer(MakePath&& makePath, std::int64_t size, TimePoint modified, FileType type) {
+    void offer(MakePath&& makePath, std::int64_t size, TimePoint modified, FileType type, FileID identity = {}) {
         std::lock_guard guard(m_lock);
         if (static_cast<std::int64_t>(m_items.size()) >= m_capacity &&
             m_threshold.load(std::memory_order_relaxed) >= size) {
             return;
         }
-        m_items.push_back(LargeFile{std::forward<MakePath>(makePath)(), size, modified, type});
+        m_items.push_back(LargeFile{std::forward<MakePath>(makePath)(), size, modified, type, identity});
         admitted();
     }
 

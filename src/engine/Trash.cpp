@@ -82,18 +82,29 @@ Descriptor topFolderOf(int folderFd, dev_t device) {
     return top;
 }
 
+// Why a volume's trash folder was refused; empty when none was.
+struct TrashRefusal {
+    int error = 0;
+    std::string reason;
+};
+
 // $topdir/.Trash-$uid: a real folder of ours, never a link someone planted.
-bool openVolumeTrash(int topFd, TrashPlace& place) {
+bool openVolumeTrash(int topFd, const std::string& shownTrash, TrashPlace& place, TrashRefusal& refusal) {
     const std::string name = ".Trash-" + std::to_string(getuid());
     if (::mkdirat(topFd, name.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    Descriptor trash(::openat(topFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st;
+    if (::fstatat(topFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        refusal = {EPERM, "the trash folder " + shownTrash + " is a symbolic link."};
+        return false;
+    }
+    Descriptor trash(::openat(topFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!trash.valid() || ::fstat(trash.get(), &st) != 0) {
-        if (errno == ELOOP || errno == ENOTDIR) errno = EPERM;
+        if (errno == ELOOP || errno == ENOTDIR)
+            refusal = {EPERM, "the trash folder " + shownTrash + " is not a folder."};
         return false;
     }
     if (st.st_uid != getuid()) {
-        errno = EPERM;
+        refusal = {EPERM, "the trash folder " + shownTrash + " belongs to someone else."};
         return false;
     }
     return openTrashFolders(trash.get(), place);
@@ -102,7 +113,7 @@ bool openVolumeTrash(int topFd, TrashPlace& place) {
 // The home trash when it lies on the item's volume; else, unless the home
 // folder itself lies there, the trash at the top of the item's own volume,
 // found from the opened parent, so a link on the way there plays no part.
-bool chooseTrash(const ResolvedItem& item, TrashPlace& place) {
+bool chooseTrash(const ResolvedItem& item, TrashPlace& place, TrashRefusal& refusal) {
     const dev_t device = item.item.st_dev;
     const std::string home = homeTrashFolder();
     int homeError = EXDEV;
@@ -134,8 +145,8 @@ bool chooseTrash(const ResolvedItem& item, TrashPlace& place) {
         errno = EXDEV;
         return false;
     }
-    if (!openVolumeTrash(top.get(), place)) return false;
     place.folder = (topPath == "/" ? std::string() : topPath) + "/.Trash-" + std::to_string(getuid());
+    if (!openVolumeTrash(top.get(), place.folder, place, refusal)) return false;
     // Path= names the item where it really lies, relative to the top folder.
     place.pathBase = topPath;
     place.realPath = (parentPath == "/" ? std::string() : parentPath) + "/" + item.name;
@@ -199,6 +210,13 @@ int renameNoReplace(int fromFd, const std::string& from, int toFd, const std::st
     return ::renameat(fromFd, from.c_str(), toFd, to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether the entry that arrived in files/ is the resolved item.
+bool arrivedAsResolved(int filesFd, const std::string& trashName, const ResolvedItem& item) {
+    struct stat st;
+    return ::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == item.item.st_dev &&
+           st.st_ino == item.item.st_ino;
+}
+
 TrashOutcome failure(const std::string& path, int error) {
     TrashOutcome outcome;
     outcome.error = error;
@@ -230,11 +248,23 @@ std::string percentEncodePath(const std::string& path) {
 
 TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
     TrashPlace place;
-    if (!chooseTrash(item, place)) return failure(item.path, errno);
+    TrashRefusal refusal;
+    if (!chooseTrash(item, place, refusal)) {
+        if (refusal.reason.empty()) return failure(item.path, errno);
+        TrashOutcome outcome;
+        outcome.error = refusal.error;
+        outcome.description = "Couldn't move " + item.path + " to the Trash: " + refusal.reason;
+        return outcome;
+    }
 
     std::string original = item.path;
     if (!place.pathBase.empty()) {
         original = place.realPath.substr(place.pathBase == "/" ? 1 : place.pathBase.size() + 1);
+    } else if (!item.linkAt.empty()) {
+        // The listed path went through a link: restoring must find the
+        // folder the item really came from.
+        const std::string parentPath = pathOfDescriptor(item.parent.get());
+        if (!parentPath.empty()) original = (parentPath == "/" ? std::string() : parentPath) + "/" + item.name;
     }
     const std::string info =
         "[Trash Info]\nPath=" + percentEncodePath(original) + "\nDeletionDate=" + deletionDate() + "\n";
@@ -255,6 +285,20 @@ TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
             return failure(item.path, written ? EIO : writeError);
         }
         const int error = renameNoReplace(item.parent.get(), item.name, place.files.get(), trashName);
+        if (error == 0 && !arrivedAsResolved(place.files.get(), trashName, item)) {
+            // Another file took the item's name between the check and the
+            // move: it goes back where it was, and nothing was trashed.
+            TrashOutcome outcome;
+            outcome.changed = true;
+            outcome.error = ESTALE;
+            outcome.description = item.path + " was not moved to the Trash: it has changed since it was listed.";
+            if (renameNoReplace(place.files.get(), trashName, item.parent.get(), item.name) == 0) {
+                ::unlinkat(place.info.get(), infoName.c_str(), 0);
+            } else {
+                outcome.description += " What took its place is in the Trash, ready to be put back.";
+            }
+            return outcome;
+        }
         if (error == 0) {
             TrashOutcome outcome;
             outcome.trashed = true;

@@ -20,6 +20,9 @@ namespace tolm::engine {
 
 struct TrashOutcome {
     bool trashed = false;
+    // Not trashed because what arrived in the Trash was not the resolved item
+    // (another file took its name meanwhile); that was put back.
+    bool changed = false;
     int error = 0;            // errno value when not trashed
     std::string description;  // one line for the user when not trashed
     std::string trashedPath;  // where the item now lies (…/Trash/files/NAME)
@@ -33,8 +36,12 @@ struct TrashOutcome {
 // a name clash the next free name "NAME.2", "NAME.3", ... is used (before the
 // extension's dot for files such as "a.txt" -> "a.2.txt"). The volume's trash
 // is found from the opened parent through "..", never through a link, and
-// Path= is then relative to that volume's top folder. Checks nothing: the
-// rules every removal obeys are SafeRemoval.h's, which calls this.
+// Path= is then relative to that volume's top folder; Path= names where the
+// item really lay when a link on its path was followed. What arrived is
+// checked to be the resolved item (device and inode); anything else is
+// renamed back. A volume trash that is a link or not the user's is refused
+// with that reason. Checks nothing else: the rules every removal obeys are
+// SafeRemoval.h's, which calls this.
 TrashOutcome moveResolvedToTrash(const ResolvedItem& item);
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash

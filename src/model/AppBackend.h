@@ -23,8 +23,9 @@ struct AppBackend {
     std::function<std::optional<services::VolumeInfo>(const std::string&)> readVolumeInfo;
     // Allocated bytes in the Trash; failed when it cannot be listed.
     std::function<services::TrashMeasure()> measureTrash;
-    // Removes every entry of the Trash for good and says what it did.
-    std::function<services::TrashEmptying()> emptyTrashFolder;
+    // Removes every entry of the Trash for good, never the home folder, a
+    // folder holding it or a scan root given, and says what it did.
+    std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> emptyTrashFolder;
     // Removes one item under the rules (engine::removeItem): a move to the
     // Trash is a rename, never a copy. Called on the main thread by remove(),
     // on a background thread by removeInBackground().

@@ -66,7 +66,8 @@ AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
     m_home = engine::homeFolder();
     m_settings = new AppSettings(m_home, this);
-    m_trashFigures = new TrashFigures({m_backend.measureTrash, m_backend.emptyTrashFolder}, this);
+    m_trashFigures = new TrashFigures(
+        {m_backend.measureTrash, m_backend.emptyTrashFolder, [this] { return removalRules().scanRoots; }}, this);
     // Emptying freed space on the volume.
     connect(m_trashFigures, &TrashFigures::emptied, this, [this] {
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this))) setVolume(volume);
@@ -184,7 +185,7 @@ qint64 AppModel::freeSpace() const {
 ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
     CleanupRequest request;
     request.hardDelete = hardDelete;
-    request.rules = removalRules();
+    request.rules = removalRules(surveyAnchors());
     return [remove = m_backend.remove, runTool = m_backend.runTool, takeSnapshot = m_backend.takeSnapshot,
             request = std::move(request)](const std::vector<engine::Reclaimable>& items) {
         // An application cleaning its own cache while it runs would corrupt
@@ -197,7 +198,15 @@ ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
 
 // ---- moving to the Trash ----
 
-RemovalRules AppModel::removalRules() const {
+std::vector<engine::Anchor> AppModel::surveyAnchors() const {
+    std::vector<engine::Anchor> anchors = m_userFolderAnchors;
+    if (m_root) {
+        for (const NodePtr& scanRoot : m_root->children) anchors.push_back({scanRoot->name, scanRoot->identity});
+    }
+    return anchors;
+}
+
+RemovalRules AppModel::removalRules(std::vector<engine::Anchor> anchors) const {
     RemovalRules rules;
     rules.home = m_home;
     rules.scanRoots = m_settings->scanRoots();
@@ -206,6 +215,7 @@ RemovalRules AppModel::removalRules() const {
         for (const NodePtr& scanRoot : m_root->children) rules.scanRoots.push_back(scanRoot->path());
     }
     rules.trashFolders = {engine::homeTrashFolder()};
+    rules.anchors = std::move(anchors);
     return rules;
 }
 
@@ -213,21 +223,23 @@ std::optional<QString> AppModel::removalRefusal(const std::string& path) const {
     return model::removalRefusal(path, removalRules());
 }
 
-std::vector<RemovalOutcome> AppModel::trash(const std::vector<std::string>& paths) {
-    return remove(paths, RemovalMode::trash);
+std::vector<RemovalOutcome> AppModel::trash(const std::vector<engine::ListedItem>& items) {
+    return remove(items, RemovalMode::trash, surveyAnchors());
 }
 
-std::vector<RemovalOutcome> AppModel::remove(const std::vector<std::string>& paths, RemovalMode mode) {
-    std::vector<RemovalOutcome> outcomes = removeEach(paths, mode, removalRules(), m_backend.remove);
+std::vector<RemovalOutcome> AppModel::remove(const std::vector<engine::ListedItem>& items, RemovalMode mode,
+                                             std::vector<engine::Anchor> anchors) {
+    std::vector<RemovalOutcome> outcomes = removeEach(items, mode, removalRules(std::move(anchors)), m_backend.remove);
     pruneMoved(outcomes);
     return outcomes;
 }
 
-void AppModel::removeInBackground(std::vector<std::string> paths, RemovalMode mode, QObject* context,
+void AppModel::removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
+                                  std::vector<engine::Anchor> anchors, QObject* context,
                                   std::function<void(std::vector<RemovalOutcome>)> done) {
     QPointer<QObject> receiver(context);
-    m_jobs.run([paths = std::move(paths), mode, rules = removalRules(),
-                remove = m_backend.remove]() { return removeEach(paths, mode, rules, remove); },
+    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)),
+                remove = m_backend.remove]() { return removeEach(items, mode, rules, remove); },
                [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
                    pruneMoved(outcomes);
                    if (receiver && done) done(std::move(outcomes));

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/FSNode.h"
+#include "engine/ListedItem.h"
 #include "engine/Reclaimable.h"
 #include "engine/ScanInsights.h"
 #include "engine/ScanStats.h"
@@ -90,16 +91,25 @@ public:
 
     // --- the one removal path of every screen ---
     ReclaimCleanup prepareCleanup(bool hardDelete) const;  // the one clean-up of reclaimables, rules of now
-    RemovalRules removalRules() const;  // home, the scan roots of the settings and the tree, the home trash
+    // The folders the last survey was taken under, as they were: the home
+    // and XDG folders at its start and each scan root as it was walked.
+    std::vector<engine::Anchor> surveyAnchors() const;
+    // Home, the scan roots of the settings and the tree, the home trash, and
+    // the anchors of the listing the items come from.
+    RemovalRules removalRules(std::vector<engine::Anchor> anchors = {}) const;
     std::optional<QString> removalRefusal(const std::string& path) const;  // why not, for the user
-    // Removes each path unless refused (to the Trash, or for good), prunes
-    // what went from the results (one reclaimablesChanged and insightsChanged)
-    // and re-measures the Trash. One outcome per path, in order. Blocks.
-    std::vector<RemovalOutcome> remove(const std::vector<std::string>& paths, RemovalMode mode);
-    std::vector<RemovalOutcome> trash(const std::vector<std::string>& paths);  // remove() to the Trash
+    // Removes each listed item unless refused or changed since it was listed
+    // (to the Trash, or for good), prunes what went from the results (one
+    // reclaimablesChanged and insightsChanged) and re-measures the Trash.
+    // One outcome per item, in order. Blocks.
+    std::vector<RemovalOutcome> remove(const std::vector<engine::ListedItem>& items, RemovalMode mode,
+                                       std::vector<engine::Anchor> anchors);
+    // remove() to the Trash of items the survey listed.
+    std::vector<RemovalOutcome> trash(const std::vector<engine::ListedItem>& items);
     // As remove(), checks and removals on a background thread under the rules
     // of now; pruning and done follow on the main thread unless context goes.
-    void removeInBackground(std::vector<std::string> paths, RemovalMode mode, QObject* context,
+    void removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
+                            std::vector<engine::Anchor> anchors, QObject* context,
                             std::function<void(std::vector<RemovalOutcome>)> done);
 
 signals:
@@ -138,7 +148,8 @@ private:
     engine::ScanInsights m_insights;
     std::optional<services::VolumeInfo> m_volume;
     std::vector<SurveyRecord> m_history;
-    quint64 m_historyGeneration = 0;  // counts setHistory calls
+    std::vector<engine::Anchor> m_userFolderAnchors;  // the home and XDG folders as the last survey began
+    quint64 m_historyGeneration = 0;                  // counts setHistory calls
     std::string m_home;
     services::DeviceInfo m_device;
     std::unique_ptr<SurveyRun> m_survey;

@@ -10,9 +10,11 @@ AppBackend AppBackend::system() {
     AppBackend backend;
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
     backend.measureTrash = [] { return services::measureTrash(); };
-    backend.emptyTrashFolder = [] { return services::emptyTrashFolder(); };
-    backend.remove = [](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
-        return engine::removeItem(path, mode, rules);
+    backend.emptyTrashFolder = [](const std::vector<std::string>& scanRoots) {
+        return services::emptyTrashFolder(scanRoots);
+    };
+    backend.remove = [](const engine::ListedItem& item, RemovalMode mode, const RemovalRules& rules) {
+        return engine::removeItem(item, mode, rules);
     };
     backend.runTool = [](const engine::ChildRequest& request) { return engine::runChild(request); };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot::take(); };

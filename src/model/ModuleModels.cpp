@@ -14,6 +14,17 @@
 #include "model/TuneModel.h"
 
 namespace tolm::model {
+namespace {
+
+// The module listings do not yet carry identities: each path is taken as
+// it stands now, under the user's folders as they stand now.
+std::vector<engine::ListedItem> listedNow(const std::vector<std::string>& paths) {
+    std::vector<engine::ListedItem> items;
+    for (const std::string& path : paths) items.push_back(engine::listedNow(path));
+    return items;
+}
+
+}  // namespace
 
 ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot)
     : QObject(&app), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
@@ -22,10 +33,13 @@ ModuleModels::~ModuleModels() = default;
 
 PrivacyModel* ModuleModels::privacy() {
     if (!m_privacy) {
-        m_privacy = new PrivacyModel(
-            PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot,
-                                          [this](const std::vector<std::string>& paths) { return m_app.trash(paths); }),
-            this);
+        m_privacy = new PrivacyModel(PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot,
+                                                                   [this](const std::vector<std::string>& paths) {
+                                                                       return m_app.remove(
+                                                                           listedNow(paths), RemovalMode::trash,
+                                                                           engine::userFolderAnchors(m_app.home()));
+                                                                   }),
+                                     this);
     }
     return m_privacy;
 }
@@ -33,7 +47,9 @@ PrivacyModel* ModuleModels::privacy() {
 TuneModel* ModuleModels::tune() {
     if (!m_tune) {
         TuneModel::Backend backend = TuneModel::Backend::system();
-        backend.moveToTrash = [this](const std::vector<std::string>& paths) { return m_app.trash(paths); };
+        backend.moveToTrash = [this](const std::vector<std::string>& paths) {
+            return m_app.remove(listedNow(paths), RemovalMode::trash, engine::userFolderAnchors(m_app.home()));
+        };
         m_tune = new TuneModel(std::move(backend), *maintenance(), this);
     }
     return m_tune;
@@ -43,20 +59,26 @@ AppsModel* ModuleModels::apps() {
     // Uninstalling goes through the one removal path, so the scan roots, the
     // home folder and the Trash are guarded there too.
     if (!m_apps) {
-        m_apps = new AppsModel(AppsModel::Backend::system(
-                                   [this] { return m_app.settings().scanRoots(); },
-                                   [this](const std::string& path) { return std::move(m_app.trash({path}).front()); }),
-                               this);
+        m_apps = new AppsModel(
+            AppsModel::Backend::system(
+                [this] { return m_app.settings().scanRoots(); },
+                [this](const std::string& path) {
+                    return std::move(
+                        m_app.remove(listedNow({path}), RemovalMode::trash, engine::userFolderAnchors(m_app.home()))
+                            .front());
+                }),
+            this);
     }
     return m_apps;
 }
 
 DuplicatesModel* ModuleModels::duplicates() {
     if (!m_duplicates) {
-        m_duplicates =
-            new DuplicatesModel(DuplicatesModel::Backend::system(
-                                    [this](const std::vector<std::string>& paths) { return m_app.trash(paths); }),
-                                this);
+        m_duplicates = new DuplicatesModel(
+            DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) {
+                return m_app.remove(listedNow(paths), RemovalMode::trash, engine::userFolderAnchors(m_app.home()));
+            }),
+            this);
     }
     return m_duplicates;
 }

@@ -62,7 +62,7 @@ Result cleanItem(const engine::Reclaimable& item, const CleanupRequest& request,
         return {item.id, item, Status::skipped(*program + " is running"), 0};
     if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
     const engine::RemovalOutcome outcome = remove(
-        item.path, request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash, request.rules);
+        item.listed(), request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash, request.rules);
     if (outcome.removed()) return {item.id, item, Status::trashed(), outcome.freedBytes};
     return {item.id, item, Status::failed(outcome.message), outcome.freedBytes};
 }

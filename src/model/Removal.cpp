@@ -14,6 +14,7 @@ RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome) {
     if (!converted.moved() && converted.message.isEmpty())
         converted.message = QStringLiteral("Couldn't remove %1.").arg(QString::fromStdString(outcome.path));
     converted.freedBytes = outcome.freedBytes;
+    converted.freedComplete = outcome.freedComplete;
     return converted;
 }
 
@@ -22,11 +23,12 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
     return std::nullopt;
 }
 
-std::vector<RemovalOutcome> removeEach(const std::vector<std::string>& paths, RemovalMode mode,
+std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
                                        const RemovalRules& rules, const ItemRemover& remove) {
     std::vector<RemovalOutcome> outcomes;
-    outcomes.reserve(paths.size());
-    for (const std::string& path : paths) {
+    outcomes.reserve(items.size());
+    for (const engine::ListedItem& item : items) {
+        const std::string& path = item.path;
         if (auto refusal = model::removalRefusal(path, rules, mode)) {
             RemovalOutcome outcome;
             outcome.path = path;
@@ -35,7 +37,7 @@ std::vector<RemovalOutcome> removeEach(const std::vector<std::string>& paths, Re
             outcomes.push_back(std::move(outcome));
             continue;
         }
-        RemovalOutcome outcome = outcomeFrom(remove(path, mode, rules));
+        RemovalOutcome outcome = outcomeFrom(remove(item, mode, rules));
         outcome.path = path;
         outcomes.push_back(std::move(outcome));
     }

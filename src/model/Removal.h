@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/Cleaner.h"
+#include "engine/ListedItem.h"
 #include "engine/Reclaimable.h"
 #include "engine/SafeRemoval.h"
 
@@ -48,6 +49,7 @@ struct RemovalOutcome {
     QString message;
     // Allocated bytes given back now (for good) or once the Trash is emptied.
     std::int64_t freedBytes = 0;
+    bool freedComplete = true;  // false: part of the item could not be read, it gives back more
 
     bool moved() const { return result == Result::moved; }
 };
@@ -63,10 +65,11 @@ RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);
 std::optional<QString> removalRefusal(const std::string& path, const RemovalRules& rules,
                                       RemovalMode mode = RemovalMode::trash);
 
-// Applies the rules to each path, then removes each one that passed by
-// `remove` (one call per path, in order). One outcome per path, in the order
-// given. Blocks: call it off the main thread for many paths.
-std::vector<RemovalOutcome> removeEach(const std::vector<std::string>& paths, RemovalMode mode,
+// Applies the rules to each item's path, then removes each one that passed by
+// `remove` (one call per item, in order), which also checks that it is still
+// the item listed. One outcome per item, in the order given. Blocks: call it
+// off the main thread.
+std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
                                        const RemovalRules& rules, const ItemRemover& remove);
 
 // The line to show for a set of outcomes: the first failure's or refusal's

@@ -18,6 +18,7 @@ quint64 SurveyRun::start(std::vector<std::string> roots) {
     if (m_stream) m_stream->finish();
     retireEngine();
     const quint64 generation = ++m_generation;
+    m_startAnchors = engine::userFolderAnchors(m_model.home());
     SurveyInbox* inbox = &m_inbox;
     // Called on the engine's threads: only post. The inbox outlives every
     // call, because shutdown() ends the stream (which waits for a delivery in
@@ -101,6 +102,7 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
                 return;
             }
             AppModel& m = m_model;
+            m.m_userFolderAnchors = m_startAnchors;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));
             recordInBackground(

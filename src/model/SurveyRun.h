@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListedItem.h"
 #include "engine/ScanEngine.h"
 #include "engine/ScanUpdate.h"
 #include "engine/UpdateStream.h"
@@ -58,6 +59,8 @@ private:
 
     AppModel& m_model;
     quint64 m_generation = 0;
+    // The home and XDG folders as the newest run began: its listing's anchors.
+    std::vector<engine::Anchor> m_startAnchors;
     std::shared_ptr<engine::UpdateStream> m_stream;
     std::unique_ptr<engine::ScanEngine> m_engine;
     SurveyInbox m_inbox;

@@ -45,8 +45,9 @@ void TrashFigures::empty() {
     if (m_emptying) return;
     setEmptying(true);
     m_jobs.run(
-        [empty = m_backend.empty, measure = m_backend.measure]() {
-            const services::TrashEmptying emptying = empty();
+        [empty = m_backend.empty, measure = m_backend.measure,
+         scanRoots = m_backend.scanRoots ? m_backend.scanRoots() : std::vector<std::string>()]() {
+            const services::TrashEmptying emptying = empty(scanRoots);
             return std::make_pair(emptying, measure());
         },
         [this](std::pair<services::TrashEmptying, services::TrashMeasure> result) {

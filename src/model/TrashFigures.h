@@ -31,9 +31,11 @@ public:
         // Allocated bytes in the Trash; failed when it cannot be listed. Any
         // thread.
         std::function<services::TrashMeasure()> measure;
-        // Removes every entry of the Trash for good and says what it did.
-        // Any thread.
-        std::function<services::TrashEmptying()> empty;
+        // Removes every entry of the Trash for good, never a scan root
+        // given, and says what it did. Any thread.
+        std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> empty;
+        // The scan roots of now. Main thread; unset: none.
+        std::function<std::vector<std::string>()> scanRoots;
     };
 
     explicit TrashFigures(Backend backend, QObject* parent = nullptr);

@@ -12,6 +12,7 @@
 #include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
 #include "engine/PermanentRemover.h"
+#include "engine/SafeRemoval.h"
 #include "engine/Trash.h"
 
 namespace tolm::services {
@@ -149,17 +150,24 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
     return outcome;
 }
 
-TrashEmptying emptyTrashFolder(const std::string& trash) {
+TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots) {
     // Each entry is removed relative to the files/ folder opened above, so
     // files/ swapped for a link meanwhile changes nothing; the remover unlinks
-    // a symbolic link as a link and never enters a folder on another device.
-    return emptyTrashFolder(trash, [](int filesFd, const std::string& name, const std::string& shownPath) {
-        return engine::removeEntryAt(filesFd, name, shownPath).removed;
+    // a symbolic link as a link, never enters a folder on another device and
+    // leaves the home folder whole even when a folder holding it was trashed.
+    engine::RemovalRules rules;
+    rules.scanRoots = scanRoots;
+    engine::RemovalOptions options;
+    options.keep = engine::keptFolders(rules);
+    return emptyTrashFolder(trash, [&options](int filesFd, const std::string& name, const std::string& shownPath) {
+        return engine::removeEntryAt(filesFd, name, shownPath, options).removed;
     });
 }
 
 TrashMeasure measureTrash() { return measureTrashFolder(engine::homeTrashFolder()); }
 
-TrashEmptying emptyTrashFolder() { return emptyTrashFolder(engine::homeTrashFolder()); }
+TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots) {
+    return emptyTrashFolder(engine::homeTrashFolder(), scanRoots);
+}
 
 }  // namespace tolm::services

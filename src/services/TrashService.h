@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace tolm::services {
 
@@ -51,9 +52,11 @@ using TrashEntryRemover = std::function<bool(int filesFd, const std::string& nam
 // Failed, with nothing touched, when the Trash cannot be listed or files/ is
 // a symbolic link. An entry that cannot be removed whole stays, with its
 // .trashinfo, and counts as stayed. remove defaults to the permanent remover
-// (tests pass one that refuses).
-TrashEmptying emptyTrashFolder();
-TrashEmptying emptyTrashFolder(const std::string& trash);
+// (tests pass one that refuses), which never removes a folder the removal
+// rules keep (engine::keptFolders: the home folder, every folder that holds
+// it, the scan roots given), wherever it lies inside the Trash.
+TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots = {});
+TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots = {});
 TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove);
 
 }  // namespace tolm::services

@@ -62,7 +62,7 @@ TEST(PermanentRemover, RefusesRootHomeAndRelativePaths) {
     const std::string parentOfHome = home.substr(0, home.rfind('/'));
     for (const std::string& path : {std::string("/"), std::string(""), std::string("relative/path"), home, home + "/",
                                     parentOfHome, home + "/..", home + "/."}) {
-        const RemovalOutcome outcome = removeItem(path, RemovalMode::permanent, {});
+        const RemovalOutcome outcome = removeItem(listedNow(path), RemovalMode::permanent, {});
         EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << path;
     }
     EXPECT_TRUE(exists(home));

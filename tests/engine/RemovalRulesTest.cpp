@@ -69,7 +69,7 @@ TEST(RemovalRules, BothRemoversRefuseEverySpelling) {
     LinkedHome fixture;
     for (const std::string& path : fixture.spellings()) {
         for (const RemovalMode mode : {RemovalMode::permanent, RemovalMode::trash}) {
-            const RemovalOutcome outcome = removeItem(path, mode, {});
+            const RemovalOutcome outcome = removeItem(listedNow(path), mode, {});
             EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << path;
             EXPECT_EQ(outcome.error, EPERM) << path;
         }
@@ -77,7 +77,7 @@ TEST(RemovalRules, BothRemoversRefuseEverySpelling) {
     EXPECT_EQ(readFile(fixture.realHome + "/keep.txt"), "precious");
     EXPECT_TRUE(exists(fixture.dir / "home"));
     // What lies inside the home folder is still the user's to remove.
-    EXPECT_TRUE(removeItem(fixture.realHome + "/keep.txt", RemovalMode::permanent, {}).removed());
+    EXPECT_TRUE(removeItem(listedNow(fixture.realHome + "/keep.txt"), RemovalMode::permanent, {}).removed());
 }
 
 TEST(RemovalRules, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
@@ -89,16 +89,16 @@ TEST(RemovalRules, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
     for (const std::string& path :
          {dir / "root", dir / "root/", dir / "alias", dir / "alias/../root", dir / "./root"}) {
         EXPECT_TRUE(removalRefusal(path, RemovalRules{"", kept, {}})) << path;
-        EXPECT_FALSE(removeItem(path, RemovalMode::trash, RemovalRules{"", kept, {}}).removed()) << path;
-        EXPECT_FALSE(removeItem(path, RemovalMode::permanent, RemovalRules{"", kept, {}}).removed()) << path;
+        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::trash, RemovalRules{"", kept, {}}).removed()) << path;
+        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::permanent, RemovalRules{"", kept, {}}).removed()) << path;
     }
     EXPECT_TRUE(exists(dir / "root/inside/file"));
     // Another link to the kept folder is not the folder: removing it removes
     // the link only.
     const RemovalRules rules{"", kept, {}};
-    EXPECT_TRUE(removeItem(dir / "other-link", RemovalMode::permanent, rules).removed());
+    EXPECT_TRUE(removeItem(listedNow(dir / "other-link"), RemovalMode::permanent, rules).removed());
     EXPECT_TRUE(exists(dir / "root/inside/file"));
-    EXPECT_TRUE(removeItem(dir / "root/inside", RemovalMode::permanent, rules).removed());
+    EXPECT_TRUE(removeItem(listedNow(dir / "root/inside"), RemovalMode::permanent, rules).removed());
     EXPECT_TRUE(exists(dir / "root"));
 }
 

@@ -41,7 +41,7 @@ TEST(SafeRemoval, EveryActionRefusesTheProtectedTargets) {
     for (const Action& action : kActions) {
         for (const ProtectedTargets::Target& target : protectedTargets.targets) {
             SCOPED_TRACE(std::string(action.name) + " " + target.path);
-            const RemovalOutcome outcome = removeItem(target.path, action.mode, protectedTargets.rules);
+            const RemovalOutcome outcome = removeItem(target.listed(), action.mode, protectedTargets.rules);
             EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
             EXPECT_NE(outcome.message.find(target.reason), std::string::npos) << outcome.message;
             EXPECT_EQ(protectedTargets.everything(), before);
@@ -49,7 +49,7 @@ TEST(SafeRemoval, EveryActionRefusesTheProtectedTargets) {
     }
     // The checks before removing say the same.
     for (const ProtectedTargets::Target& target : protectedTargets.targets)
-        EXPECT_TRUE(removalRefusal(target.path, protectedTargets.rules)) << target.path;
+        EXPECT_TRUE(removalRefusal(target.listed(), protectedTargets.rules)) << target.path;
 }
 
 // The Trash folder reached through a link spelled with no link on the path
@@ -62,7 +62,7 @@ TEST(SafeRemoval, TheTrashIsRecognisedByIdentity) {
     symlink(real.c_str(), (fixture.above / "data-link").c_str());
     RemovalRules rules;
     rules.home = fixture.home;
-    const RemovalOutcome outcome = removeItem(real + "/Trash/files/old", RemovalMode::permanent, rules);
+    const RemovalOutcome outcome = removeItem(listedNow(real + "/Trash/files/old"), RemovalMode::permanent, rules);
     EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
     EXPECT_TRUE(exists(real + "/Trash/files/old/file"));
 }
@@ -103,7 +103,7 @@ TEST(SafeRemoval, ASwappedFolderOnThePathNeverRedirectsTheRemoval) {
                     if (lstat((home + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
                         mkdir((home + name + "/home").c_str(), 0700);
                 }
-                if (removeItem(home + "/p/home", mode, rules).removed()) ++removed;
+                if (removeItem(listedNow(home + "/p/home"), mode, rules).removed()) ++removed;
             }
             stop = true;
             swapper.join();
@@ -129,7 +129,8 @@ TEST(SafeRemoval, ALinkAboveTheScanRootTrashesIntoTheItemsOwnVolume) {
     rules.home = fixture.home;
     rules.scanRoots = {fixture.home + "/photos-link"};
 
-    const RemovalOutcome outcome = removeItem(fixture.home + "/photos-link/shot.jpg", RemovalMode::trash, rules);
+    const RemovalOutcome outcome =
+        removeItem(listedNow(fixture.home + "/photos-link/shot.jpg"), RemovalMode::trash, rules);
     ASSERT_TRUE(outcome.removed()) << outcome.message;
     const std::string trash = volume + "/.Trash-" + std::to_string(getuid());
     EXPECT_EQ(outcome.trashedPath, trash + "/files/shot.jpg");
@@ -154,13 +155,13 @@ TEST(SafeRemoval, FreedBytesCountOnlyBlocksWhoseLastLinkWent) {
         const std::int64_t expected = blocksOf(home + "/item") + blocksOf(home + "/item/single");
         RemovalRules rules;
         rules.home = home;
-        const RemovalOutcome outcome = removeItem(home + "/item", mode, rules);
+        const RemovalOutcome outcome = removeItem(listedNow(home + "/item"), mode, rules);
         ASSERT_TRUE(outcome.removed()) << outcome.message;
         EXPECT_EQ(outcome.freedBytes, expected);
         if (mode == RemovalMode::permanent) {
             // Its other link gone for good, the file left gives its blocks back.
             const std::int64_t alone = blocksOf(home + "/kept-elsewhere");
-            EXPECT_EQ(removeItem(home + "/kept-elsewhere", mode, rules).freedBytes, alone);
+            EXPECT_EQ(removeItem(listedNow(home + "/kept-elsewhere"), mode, rules).freedBytes, alone);
         }
     }
 }

@@ -53,7 +53,7 @@ TEST(Trash, MovesIntoFilesWithAnExclusiveTrashInfo) {
     Scratch dir;
     const std::string item = dir / "Some Folder";
     writeFile(item + "/inside", "content");
-    const RemovalOutcome outcome = removeItem(item, RemovalMode::trash, {});
+    const RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::trash, {});
     ASSERT_TRUE(outcome.removed()) << outcome.message;
     const std::string trash = homeTrashFolder();
     EXPECT_FALSE(exists(item));
@@ -75,8 +75,8 @@ TEST(Trash, SameNameTwiceKeepsBoth) {
     Scratch dir;
     writeFile(dir / "one/report.txt", "first");
     writeFile(dir / "two/report.txt", "second");
-    const RemovalOutcome first = removeItem(dir / "one/report.txt", RemovalMode::trash, {});
-    const RemovalOutcome second = removeItem(dir / "two/report.txt", RemovalMode::trash, {});
+    const RemovalOutcome first = removeItem(listedNow(dir / "one/report.txt"), RemovalMode::trash, {});
+    const RemovalOutcome second = removeItem(listedNow(dir / "two/report.txt"), RemovalMode::trash, {});
     ASSERT_TRUE(first.removed());
     ASSERT_TRUE(second.removed());
     EXPECT_NE(first.trashedPath, second.trashedPath);
@@ -91,7 +91,7 @@ TEST(Trash, AStrayEntryInFilesIsNeverReplaced) {
     const std::string name = "stray-" + dir.path().substr(dir.path().rfind('-') + 1);
     writeFile(homeTrashFolder() + "/files/" + name, "already there");
     writeFile(dir / name, "new");
-    const RemovalOutcome outcome = removeItem(dir / name, RemovalMode::trash, {});
+    const RemovalOutcome outcome = removeItem(listedNow(dir / name), RemovalMode::trash, {});
     ASSERT_TRUE(outcome.removed());
     EXPECT_NE(outcome.trashedPath, homeTrashFolder() + "/files/" + name);
     EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name), "already there");
@@ -102,7 +102,7 @@ TEST(Trash, SymbolicLinkIsTrashedAsALink) {
     Scratch dir;
     writeFile(dir / "target/file", "kept");
     symlink((dir / "target").c_str(), (dir / "link").c_str());
-    const RemovalOutcome outcome = removeItem(dir / "link", RemovalMode::trash, {});
+    const RemovalOutcome outcome = removeItem(listedNow(dir / "link"), RemovalMode::trash, {});
     ASSERT_TRUE(outcome.removed());
     EXPECT_TRUE(exists(dir / "target/file"));
     struct stat st;
@@ -112,12 +112,12 @@ TEST(Trash, SymbolicLinkIsTrashedAsALink) {
 
 TEST(Trash, MissingItemAndHomeFail) {
     Scratch dir;
-    const RemovalOutcome missing = removeItem(dir / "nothing-here", RemovalMode::trash, {});
+    const RemovalOutcome missing = removeItem(listedNow(dir / "nothing-here"), RemovalMode::trash, {});
     EXPECT_FALSE(missing.removed());
     EXPECT_EQ(missing.error, ENOENT);
     EXPECT_FALSE(missing.message.empty());
-    EXPECT_FALSE(removeItem(std::getenv("HOME"), RemovalMode::trash, {}).removed());
-    EXPECT_FALSE(removeItem("/", RemovalMode::trash, {}).removed());
+    EXPECT_FALSE(removeItem(listedNow(std::getenv("HOME")), RemovalMode::trash, {}).removed());
+    EXPECT_FALSE(removeItem(listedNow("/"), RemovalMode::trash, {}).removed());
 }
 
 // Debian's trash-cli must see what we trashed, with the original paths, and
@@ -129,8 +129,8 @@ TEST(Trash, TrashCliListsAndRestores) {
     Scratch dir;
     writeFile(dir / "a/cli-item", "first");
     writeFile(dir / "b/cli-item", "second");
-    ASSERT_TRUE(removeItem(dir / "a/cli-item", RemovalMode::trash, {}).removed());
-    ASSERT_TRUE(removeItem(dir / "b/cli-item", RemovalMode::trash, {}).removed());
+    ASSERT_TRUE(removeItem(listedNow(dir / "a/cli-item"), RemovalMode::trash, {}).removed());
+    ASSERT_TRUE(removeItem(listedNow(dir / "b/cli-item"), RemovalMode::trash, {}).removed());
 
     const ChildOutcome listed = runChild({list, {}, {}, {}, {}});
     ASSERT_EQ(listed.exitStatus, 0) << listed.output;
@@ -175,7 +175,7 @@ TEST(Trash, HomeVolumeNeverFallsBackToAVolumeTrash) {
     const std::string volumeTrash = (top == "/" ? std::string() : top) + "/.Trash-" + std::to_string(getuid());
     const bool volumeTrashExisted = exists(volumeTrash);
 
-    const RemovalOutcome outcome = removeItem(dir / "item.txt", RemovalMode::trash, {});
+    const RemovalOutcome outcome = removeItem(listedNow(dir / "item.txt"), RemovalMode::trash, {});
     EXPECT_FALSE(outcome.removed());
     EXPECT_NE(outcome.error, 0);
     EXPECT_FALSE(outcome.message.empty());

@@ -127,7 +127,7 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     QSignalSpy rootSpy(&model, &AppModel::rootChanged);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
-    ASSERT_TRUE(model.trash({b->path()}).front().moved());
+    ASSERT_TRUE(model.trash({b->listed()}).front().moved());
 
     EXPECT_EQ(a->size, 700);
     EXPECT_EQ(scanRoot->size, 700);
@@ -148,7 +148,7 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     EXPECT_EQ(insightsSpy.count(), 1);
 
     // Nothing listed inside: the lists still announce the in-place change.
-    model.trash({bc->path()});
+    model.trash({bc->listed()});
     EXPECT_EQ(itemsSpy.count(), 2);
     EXPECT_EQ(insightsSpy.count(), 2);
     (void)deep;
@@ -176,7 +176,7 @@ TEST_F(AppModelFigures, RemovingTable) {
         model.setRoot(root);
         model.setReclaimables({item("/one/sub/x", 1, "python_pycache", Safety::safe)});
         QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
-        model.trash({c.path});
+        model.trash(listedNow({c.path}));
         EXPECT_EQ(root->children.size(), c.rootChildrenAfter) << c.name;
         EXPECT_EQ(root->size, c.rootSizeAfter) << c.name;
         EXPECT_EQ(!model.reclaimables().empty(), c.itemsLeft) << c.name;
@@ -192,7 +192,7 @@ TEST_F(AppModelFigures, RemovingBelowTheFilesystemRootPrunesOnlyWhatIsInside) {
     model.setRoot(root);
     model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates),
                            item("/xy/node_modules", 1, "node_modules", Safety::regenerates)});
-    model.trash({"/x"});
+    model.trash(listedNow({"/x"}));
     ASSERT_EQ(model.reclaimables().size(), 1u);
     EXPECT_EQ(model.reclaimables()[0].path, "/xy/node_modules");
     EXPECT_TRUE(slash->children.empty());
@@ -211,7 +211,9 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     auto gone = addNode(scanRoot, "gone", 10);
     model.setRoot(root);
 
-    const auto moved = [&model](const AppModel::NodePtr& node) { return model.trash({node->path()}).front().moved(); };
+    const auto moved = [&model](const AppModel::NodePtr& node) {
+        return model.trash({node->listed()}).front().moved();
+    };
     EXPECT_FALSE(moved(missing));
     EXPECT_EQ(scanRoot->children.size(), 3u);
     EXPECT_EQ(scanRoot->size, 30);
@@ -401,7 +403,7 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
     std::atomic<int> empties{0};
     std::vector<std::string> volumeReads;
     auto backend = inertBackend();
-    backend.emptyTrashFolder = [&] {
+    backend.emptyTrashFolder = [&](const std::vector<std::string>&) {
         ++empties;
         gate.wait();
         return services::TrashEmptying{};

@@ -326,7 +326,7 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         std::vector<std::string> order;
         AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
             order.push_back(path);
-            return outcomeFrom(engine::removeItem(path, RemovalMode::trash, {}));
+            return outcomeFrom(engine::removeItem(engine::listedNow(path), RemovalMode::trash, {}));
         });
         backend.places = [&] { return home.places(); };
         AppsModel model(backend);

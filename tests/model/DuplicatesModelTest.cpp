@@ -69,9 +69,13 @@ DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr
     DuplicatesModel::Backend backend =
         DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
             const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
+            std::vector<tolm::engine::ListedItem> items;
+            for (const std::string& path : paths) items.push_back(tolm::engine::listedNow(path));
             return tolm::model::removeEach(
-                paths, tolm::model::RemovalMode::trash, rules,
-                [failing](const std::string& path, tolm::model::RemovalMode mode, const tolm::model::RemovalRules& r) {
+                items, tolm::model::RemovalMode::trash, rules,
+                [failing](const tolm::engine::ListedItem& listed, tolm::model::RemovalMode mode,
+                          const tolm::model::RemovalRules& r) {
+                    const std::string& path = listed.path;
                     if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
                         tolm::engine::RemovalOutcome outcome;
                         outcome.path = path;
@@ -79,7 +83,7 @@ DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr
                         outcome.message = "Couldn't move " + path + " to the Trash: Permission denied";
                         return outcome;
                     }
-                    return tolm::engine::removeItem(path, mode, r);
+                    return tolm::engine::removeItem(listed, mode, r);
                 });
         });
     backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {

@@ -8,12 +8,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/ListedItem.h"
 
 #include "engine/FSNode.h"
 #include "model/AppModel.h"
 #include "support/TempHome.h"
 
 namespace tolm::model::test {
+
+// Each path as a listing taken now would name it.
+inline std::vector<engine::ListedItem> listedNow(const std::vector<std::string>& paths) {
+    std::vector<engine::ListedItem> items;
+    for (const std::string& path : paths) items.push_back(engine::listedNow(path));
+    return items;
+}
 
 // Points XDG_DATA_HOME (history file, Trash) at a fresh folder for one test.
 class FreshDataHome : public ::testing::Test {
@@ -37,6 +47,7 @@ inline std::shared_ptr<engine::FSNode> addNode(const std::shared_ptr<engine::FSN
                                                std::int64_t size) {
     auto node = engine::FSNode::addChild(parent, std::move(name), {});
     node->size = size;
+    node->identity = engine::identityAt(node->path());  // as a walk would have seen it, when it exists
     return node;
 }
 
@@ -44,6 +55,8 @@ inline engine::Reclaimable item(std::string path, std::int64_t size, std::string
                                 engine::ReclaimSafety safety) {
     engine::Reclaimable r;
     r.id = path;
+    // As a survey would have listed it, when it exists.
+    r.identity = engine::identityAt(path);
     r.path = std::move(path);
     r.size = size;
     r.categoryID = std::move(category);
@@ -66,8 +79,11 @@ inline AppModel::Backend inertBackend() {
     AppModel::Backend backend;
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
     backend.measureTrash = [] { return services::TrashMeasure{}; };
-    backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
-    backend.remove = [](const std::string& path, RemovalMode, const RemovalRules&) { return removedOutcome(path); };
+    backend.emptyTrashFolder = [](const std::vector<std::string>&) { return services::TrashEmptying{}; };
+    backend.remove = [](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
+        const std::string& path = listed.path;
+        return removedOutcome(path);
+    };
     backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{true, {}, 0, false, {}}; };
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     return backend;

@@ -87,7 +87,7 @@ protected:
                     removals.push_back({path, RemovalOutcome::Result::failed, "Permission denied"});
                     continue;
                 }
-                removals.push_back(outcomeFrom(engine::removeItem(path, RemovalMode::trash, {})));
+                removals.push_back(outcomeFrom(engine::removeItem(engine::listedNow(path), RemovalMode::trash, {})));
             }
             return removals;
         };

@@ -47,7 +47,9 @@ TEST(ReclaimCleaner, RefusesTheProtectedTargetsInBothModes) {
         request.rules = protectedTargets.rules;
         for (const ProtectedTargets::Target& target : protectedTargets.targets) {
             SCOPED_TRACE(std::string(hardDelete ? "for good " : "to the Trash ") + target.path);
-            const Result result = cleanItem(trashItem(target.path), request, removeItem);
+            Reclaimable listed = trashItem(target.path);
+            listed.identity = target.identity;
+            const Result result = cleanItem(listed, request, removeItem);
             EXPECT_EQ(result.status.kind, Kind::failed);
             EXPECT_NE(result.status.text.find(target.reason), std::string::npos) << result.status.text;
             EXPECT_EQ(protectedTargets.everything(), before);
@@ -150,12 +152,13 @@ TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
         int tools = 0;
         const auto results = runCleaner(
             {held, heldCommand, other}, CleanupRequest{hardDelete, {}, {"bash", "code"}},
-            [&](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+            [&](const tolm::engine::ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
+                const std::string& path = listed.path;
                 {
                     std::lock_guard guard(lock);
                     removed.push_back(path);
                 }
-                return removeItem(path, mode, rules);
+                return removeItem(listed, mode, rules);
             },
             [&](const ChildRequest&) {
                 std::lock_guard guard(lock);
@@ -249,6 +252,7 @@ TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
     ReclaimClassifier::collectReclaimables(*root, home, items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(items[0].method.isCommand());
+    items[0].identity = identityAt(items[0].path);  // as a walk would have seen it
 
     Reclaimable npmCache;
     npmCache.id = npmCache.path = home + "/.npm/_cacache";

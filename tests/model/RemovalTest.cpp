@@ -37,7 +37,8 @@ struct FakeMover {
 
     AppModel::Backend backend() {
         AppModel::Backend backend = inertBackend();
-        backend.remove = [this](const std::string& path, RemovalMode, const RemovalRules&) {
+        backend.remove = [this](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
+            const std::string& path = listed.path;
             std::lock_guard guard(lock);
             asked.push_back(path);
             engine::RemovalOutcome outcome;
@@ -124,7 +125,7 @@ TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
     mover.failing = {"/data/stuck"};
     AppModel model(mover.backend());
     model.settings().setScanRoots({"/data"});
-    const auto outcomes = model.trash({"/data/old", "/data", "/data/stuck", "/"});
+    const auto outcomes = model.trash(listedNow({"/data/old", "/data", "/data/stuck", "/"}));
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0].path, "/data/old");
     EXPECT_EQ(outcomes[0].result, Result::moved);
@@ -173,7 +174,7 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
 
     // A folder of the tree, one that fails, and a file that is no node.
-    model.trash({"/data/gone", "/data/stuck", "/data/loose.iso"});
+    model.trash(listedNow({"/data/gone", "/data/stuck", "/data/loose.iso"}));
 
     EXPECT_EQ(data->children, std::vector<AppModel::NodePtr>{stuck});
     // The folder went, and the listed file's bytes left the folder holding it.
@@ -189,7 +190,7 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
 
     // Nothing moved: nothing is told.
     mover.failing.push_back("/data/other");
-    model.trash({"/data/other", "/data"});
+    model.trash(listedNow({"/data/other", "/data"}));
     EXPECT_EQ(itemsSpy.count(), 1);
     EXPECT_EQ(insightsSpy.count(), 1);
 }
@@ -206,7 +207,7 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     model.settings().setScanRoots({"/data"});
     QObject receiver;
     std::optional<std::vector<RemovalOutcome>> delivered;
-    model.removeInBackground({"/data/a", "/data/b", "/data"}, RemovalMode::trash, &receiver,
+    model.removeInBackground(listedNow({"/data/a", "/data/b", "/data"}), RemovalMode::trash, {}, &receiver,
                              [&](std::vector<RemovalOutcome> outcomes) {
                                  EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
                                  delivered = std::move(outcomes);
@@ -228,7 +229,7 @@ TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
     model.setRoot(root);
     bool called = false;
     auto receiver = std::make_unique<QObject>();
-    model.removeInBackground({"/data/a"}, RemovalMode::trash, receiver.get(),
+    model.removeInBackground(listedNow({"/data/a"}), RemovalMode::trash, {}, receiver.get(),
                              [&](std::vector<RemovalOutcome>) { called = true; });
     receiver.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return data->children.empty(); }, 10000));
@@ -292,6 +293,7 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
         home + "/p2/node_modules",
     };
     // The survey listed ~/p2/node_modules; then ~/p2 became a link.
+    const std::vector<engine::ListedItem> listed = listedNow(targets);
     fs::remove_all(home + "/p2");
     fs::create_directory_symlink(dataHome() + "/elsewhere", home + "/p2");
 
@@ -306,13 +308,13 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     };
 
     for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
-        for (const RemovalOutcome& outcome : app.remove(targets, mode)) {
+        for (const RemovalOutcome& outcome : app.remove(listed, mode, {})) {
             EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
             EXPECT_FALSE(outcome.message.isEmpty()) << outcome.path;
         }
         std::vector<RemovalOutcome> background;
         QObject receiver;
-        app.removeInBackground(targets, mode, &receiver, [&](std::vector<RemovalOutcome> o) { background = o; });
+        app.removeInBackground(listed, mode, {}, &receiver, [&](std::vector<RemovalOutcome> o) { background = o; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !background.empty(); }, 10'000));
         for (const RemovalOutcome& outcome : background) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
     }
@@ -320,7 +322,10 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
 
     // The quick clean-up (the tray's and Health's) obeys the same rules.
     std::vector<engine::Reclaimable> items;
-    for (const std::string& path : targets) items.push_back(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe));
+    for (const engine::ListedItem& target : listed) {
+        items.push_back(item(target.path, 10, "yarn_cache", engine::ReclaimSafety::safe));
+        items.back().identity = target.identity;
+    }
     app.setReclaimables(items);
     app.setScanPhase(AppModel::ScanPhase::finished);
     std::optional<QuickCleanOutcome> outcome;
@@ -356,12 +361,14 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     AppModel::Backend backend = AppModel::Backend::system();
     backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    backend.remove = [&, real = backend.remove](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+    backend.remove = [&, real = backend.remove](const tolm::engine::ListedItem& listed, RemovalMode mode,
+                                                const RemovalRules& rules) {
+        const std::string& path = listed.path;
         {
             std::lock_guard guard(lock);
             asked.push_back({path, mode, rules.scanRoots});
         }
-        return real(path, mode, rules);
+        return real(listed, mode, rules);
     };
     std::vector<engine::ChildRequest> tools;
     backend.runTool = [&](const engine::ChildRequest& request) {

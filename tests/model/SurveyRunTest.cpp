@@ -276,7 +276,8 @@ TEST_F(SurveyRunTest, QuickCleanMovesSafeItemsToTheTrashAndSurveysAgain) {
 TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     std::atomic<int> cleans{0};
     auto backend = inertBackend();
-    backend.remove = [&](const std::string& path, RemovalMode, const RemovalRules&) {
+    backend.remove = [&](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
+        const std::string& path = listed.path;
         ++cleans;
         return removedOutcome(path);
     };
@@ -313,7 +314,8 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
         if (std::this_thread::get_id() == mainThread) snapshotOnMainThread = true;
         return engine::ProcessSnapshot({{10, "code", "code"}});
     };
-    backend.remove = [&](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
+    backend.remove = [&](const tolm::engine::ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
+        const std::string& path = listed.path;
         {
             std::lock_guard guard(lock);
             removed.push_back({path, mode, rules});

@@ -18,7 +18,8 @@ namespace {
 class TrashFiguresTest : public FreshDataHome {};
 
 TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
-    TrashFigures figures({[] { return services::TrashMeasure{}; }, [] { return services::TrashEmptying{}; }});
+    TrashFigures figures({[] { return services::TrashMeasure{}; },
+                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; }});
     struct Case {
         const char* name;
         std::function<void()> assign;
@@ -46,7 +47,7 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     TrashFigures figures({[&] {
                               return services::TrashMeasure{bytes.load(), false};
                           },
-                          [&] {
+                          [&](const std::vector<std::string>&) {
                               ++emptied;
                               bytes = 0;
                               return services::TrashEmptying{4, 1, false};
@@ -77,7 +78,7 @@ TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
                               ++measured;
                               return services::TrashMeasure{0, true};
                           },
-                          [] { return services::TrashEmptying{}; }});
+                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; }});
     const std::string trash = engine::homeTrashFolder();
     auto root = makeRoot();
     auto scanRoot = addNode(root, trash, 500);

@@ -54,9 +54,11 @@ protected:
         FreshDataHome::SetUp();
         auto backend = model::test::inertBackend();
         // The real move, inside this test's data folder, seen on its way.
-        backend.remove = [this](const std::string& path, model::RemovalMode mode, const model::RemovalRules& rules) {
+        backend.remove = [this](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
+                                const model::RemovalRules& rules) {
+            const std::string& path = listed.path;
             m_moved.push_back(path);
-            return engine::removeItem(path, mode, rules);
+            return engine::removeItem(listed, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(std::move(backend));
     }
@@ -68,7 +70,8 @@ protected:
 
     LargeFile file(const std::string& name, qint64 size, int daysOld, FileType type) {
         m_tree.file(name, 1);
-        return LargeFile{m_tree.path(name), size, m_now - std::chrono::hours(24 * daysOld), type};
+        return LargeFile{m_tree.path(name), size, m_now - std::chrono::hours(24 * daysOld), type,
+                         engine::identityAt(m_tree.path(name))};
     }
 
     // A finished survey: files largest first, as the survey delivers them.

@@ -45,7 +45,7 @@ model::DevCleanupModel::Backend fake(Status status, model::TrashFigures* trash =
 
 TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
     model::TrashFigures trash({[] { return services::TrashMeasure{}; },
-                               [] {
+                               [](const std::vector<std::string>&) {
                                    return services::TrashEmptying{2, 0, false};
                                }});
     model::DevCleanupModel model(fake(Status::trashed(), &trash));

@@ -70,10 +70,11 @@ protected:
             return std::optional<tolm::services::VolumeInfo>(
                 tolm::services::VolumeInfo{500'000'000'000, 180'000'000'000, 0});
         };
-        backend.remove = [this](const std::string& path, tolm::model::RemovalMode mode,
+        backend.remove = [this](const tolm::engine::ListedItem& listed, tolm::model::RemovalMode mode,
                                 const tolm::model::RemovalRules& rules) {
+            const std::string& path = listed.path;
             ++m_moves;
-            if (m_unmovable != path) return tolm::engine::removeItem(path, mode, rules);
+            if (m_unmovable != path) return tolm::engine::removeItem(listed, mode, rules);
             tolm::engine::RemovalOutcome failed;
             failed.path = path;
             failed.error = EIO;

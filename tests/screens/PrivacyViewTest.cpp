@@ -100,7 +100,8 @@ protected:
                     removals.push_back({path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
                     continue;
                 }
-                removals.push_back(model::outcomeFrom(engine::removeItem(path, model::RemovalMode::trash, {})));
+                removals.push_back(
+                    model::outcomeFrom(engine::removeItem(engine::listedNow(path), model::RemovalMode::trash, {})));
             }
             return removals;
         };

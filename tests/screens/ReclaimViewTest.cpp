@@ -131,7 +131,7 @@ protected:
     // What emptying the Trash does is the given outcome.
     void fakeSurvey(std::vector<Reclaimable> items, services::TrashEmptying emptying = {}) {
         auto appBackend = model::test::inertBackend();
-        appBackend.emptyTrashFolder = [emptying] { return emptying; };
+        appBackend.emptyTrashFolder = [emptying](const std::vector<std::string>&) { return emptying; };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->setReclaimables(std::move(items));
         m_app->setScanPhase(Phase::finished);
@@ -423,7 +423,9 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
             ++snapshots;
             return engine::ProcessSnapshot({{7, "bash", "bash"}});
         };
-        appBackend.remove = [&](const std::string& path, model::RemovalMode mode, const model::RemovalRules& rules) {
+        appBackend.remove = [&](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
+                                const model::RemovalRules& rules) {
+            const std::string& path = listed.path;
             removed.push_back({path, mode, rules});
             return model::test::removedOutcome(path);
         };

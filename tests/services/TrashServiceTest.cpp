@@ -14,8 +14,11 @@
 #include "services/TrashService.h"
 
 #include "engine/SafeRemoval.h"
+#include "support/EnvOverride.h"
 #include "support/FakeTree.h"
+#include "support/ProtectedTargets.h"
 #include "support/TempHome.h"
+#include "support/TestMount.h"
 
 using namespace tolm::services;
 namespace fs = std::filesystem;
@@ -155,7 +158,9 @@ TEST_F(TrashService, OtherTrashToolsSeeTheTrashEmptied) {
     if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
     FakeTree place;
     place.write("/notes.txt", "notes");
-    ASSERT_TRUE(tolm::engine::removeItem(place.root() + "/notes.txt", tolm::engine::RemovalMode::trash, {}).removed());
+    ASSERT_TRUE(tolm::engine::removeItem(tolm::engine::listedNow(place.root() + "/notes.txt"),
+                                         tolm::engine::RemovalMode::trash, {})
+                    .removed());
 
     auto list = [] {
         tolm::engine::ChildRequest request;
@@ -207,4 +212,25 @@ TEST_F(TrashService, HardLinkedFilesAddNothing) {
     const TrashMeasure measure = measureTrash();
     EXPECT_FALSE(measure.failed);
     EXPECT_EQ(measure.bytes, allocated(files + "/alone.bin"));
+}
+
+// A home that is a bind mount of box/data/u, and box trashed (by another
+// tool) into a Trash on the same volume: emptying leaves the home whole.
+TEST(TrashServiceKept, EmptyingNeverRemovesTheHomeFromInsideAFolderThatHoldsIt) {
+    tolm::test::ScratchHome fixture;
+    const std::string box = fixture.above / "box";
+    tolm::test::writeFile(box + "/data/u/thesis.tex", "precious");
+    tolm::test::writeFile(box + "/data/other.txt", "old");
+    const tolm::test::TestMount mounted = tolm::test::TestMount::bind(box + "/data/u", fixture.home);
+    if (!mounted.ok()) GTEST_SKIP() << "needs root to bind-mount a folder";
+    tolm::test::EnvOverride data("XDG_DATA_HOME", fixture.above / "share");
+    fs::create_directories(fixture.above / "share/Trash/files");
+    fs::create_directories(fixture.above / "share/Trash/info");
+    fs::rename(box, fixture.above / "share/Trash/files/box");
+
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.stayed, 1);
+    EXPECT_EQ(tolm::test::readFile(fixture.home + "/thesis.tex"), "precious");
+    // The folders that hold the home are left whole.
+    EXPECT_TRUE(fs::exists(fixture.above / "share/Trash/files/box/data/other.txt"));
 }

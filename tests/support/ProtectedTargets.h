@@ -3,7 +3,8 @@
 // above home), and the paths in it that no removal may touch, each with the
 // words its refusal must contain: the disk, the home folder and a folder that
 // holds it, a scan root, the Trash under three spellings, and a folder whose
-// parent became a link to somewhere else after it was listed.
+// parent became a link to somewhere else after it was listed. Each target
+// carries the identity it was listed with.
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "engine/ListedItem.h"
 #include "engine/SafeRemoval.h"
 #include "support/EnvOverride.h"
 #include "support/ReclaimFixtures.h"
@@ -42,6 +44,9 @@ struct ProtectedTargets {
     struct Target {
         std::string path;
         const char* reason;
+        engine::FileID identity{};  // as listed, before anything changed
+
+        engine::ListedItem listed() const { return {path, identity}; }
     };
 
     ScratchHome fixture;
@@ -54,7 +59,7 @@ struct ProtectedTargets {
         writeFile(home + "/root/project/node_modules/pkg/index.js", "js");
         writeFile(home + "/.local/share/Trash/files/__pycache__/x.pyc", "pyc");
         writeFile(fixture.above / "elsewhere/node_modules/other.js", "not yours");
-        makeFolders(home + "/p2");
+        makeFolders(home + "/p2/node_modules");
         // The Trash under a second spelling: a link to the data folder.
         symlink((home + "/.local/share").c_str(), (home + "/share-link").c_str());
         rules.home = home;
@@ -66,12 +71,13 @@ struct ProtectedTargets {
             {fixture.above.path(), "holds the home folder"},
             {home + "/root", "survey starts from"},
             {home + "/.local/share/Trash/files/__pycache__", "in the Trash already"},
-            {home + "/share-link/Trash/files/__pycache__", "symbolic link"},
+            {home + "/share-link/Trash/files/__pycache__", "in the Trash already"},
             {home + "//.local/share/./Trash/files/__pycache__", "in the Trash already"},
             {home + "/p2/node_modules", "symbolic link"},
         };
+        for (Target& target : targets) target.identity = engine::identityAt(target.path);
         // The parent of the last target became a link after it was listed.
-        std::filesystem::remove(home + "/p2");
+        std::filesystem::remove_all(home + "/p2");
         symlink((fixture.above / "elsewhere").c_str(), (home + "/p2").c_str());
     }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListedItem.h"
 #include "engine/PermanentRemover.h"
 #include "engine/Reclaimable.h"
 #include "engine/ResolvedItem.h"
@@ -23,7 +24,7 @@ namespace tolm::test {
 inline tolm::engine::RemovalReport removePermanently(const std::string& path,
                                                      const tolm::engine::RemovalOptions& options = {}) {
     tolm::engine::ResolvedItem item;
-    const tolm::engine::ResolveStatus status = tolm::engine::resolveItem(path, {tempHome()}, item);
+    const tolm::engine::ResolveStatus status = tolm::engine::resolveItem(path, {}, {tempHome()}, item);
     if (!status.resolved()) {
         tolm::engine::RemovalReport report;
         report.failures.push_back({path, status.error});
@@ -94,6 +95,7 @@ inline std::string readFile(const std::string& path) {
 inline engine::Reclaimable trashItem(const std::string& path, const std::string& category = "node_modules") {
     engine::Reclaimable item;
     item.id = item.path = path;
+    item.identity = engine::identityAt(path);  // as a survey would have listed it now
     item.categoryID = category;
     item.method = engine::ReclaimMethod::trash();
     return item;

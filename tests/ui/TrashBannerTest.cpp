@@ -35,12 +35,13 @@ struct FakeTrash {
             ++measured;
             return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load()};
         };
-        backend.emptyTrashFolder = [this] {
+        backend.emptyTrashFolder = [this](const std::vector<std::string>&) {
             ++emptied;
             bytes = 0;
             return services::TrashEmptying{};
         };
-        backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
+        backend.remove = [](const tolm::engine::ListedItem& listed, model::RemovalMode, const model::RemovalRules&) {
+            const std::string& path = listed.path;
             engine::RemovalOutcome outcome;
             outcome.path = path;
             return outcome;

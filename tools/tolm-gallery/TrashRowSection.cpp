@@ -26,8 +26,9 @@ AppModel* modelWith(QObject* owner, std::int64_t bytes, bool failed, bool slow =
         if (slow) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         return services::TrashMeasure{bytes, failed};
     };
-    backend.emptyTrashFolder = [] { return services::TrashEmptying{}; };
-    backend.remove = [](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
+    backend.emptyTrashFolder = [](const std::vector<std::string>&) { return services::TrashEmptying{}; };
+    backend.remove = [](const tolm::engine::ListedItem& listed, model::RemovalMode, const model::RemovalRules&) {
+        const std::string& path = listed.path;
         engine::RemovalOutcome outcome;
         outcome.path = path;
         return outcome;

@@ -52,7 +52,7 @@ void ClutterView::revealInFinder(const engine::LargeFile& file) {
 bool ClutterView::trashFile(const engine::LargeFile& file) {
     // The model drops the file from the largest files when it moved, which
     // redraws the list through insightsChanged.
-    const auto outcomes = m_app.trash({file.path});
+    const auto outcomes = m_app.trash({file.listed()});
     m_content->setNotice(model::removalMessage(outcomes));
     return !outcomes.empty() && outcomes.front().moved();
 }

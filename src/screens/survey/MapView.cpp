@@ -388,7 +388,7 @@ LensState::RemovalResult MapView::removeSelected() {
     std::vector<model::RemovalOutcome> outcomes;
     auto result = m_state.removeSelected(
         [this, &outcomes](const NodePtr& node) {
-            const auto moved = m_app.trash({node->path()});
+            const auto moved = m_app.trash({node->listed()});
             outcomes.insert(outcomes.end(), moved.begin(), moved.end());
             return !moved.empty() && moved.front().moved();
         },

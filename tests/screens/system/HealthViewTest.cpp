@@ -110,7 +110,9 @@ protected:
             return std::optional<services::VolumeInfo>(
                 services::VolumeInfo{500'000'000'000, 180'000'000'000, 190'000'000'000});
         };
-        m_backend.remove = [this](const std::string& path, model::RemovalMode, const model::RemovalRules&) {
+        m_backend.remove = [this](const tolm::engine::ListedItem& listed, model::RemovalMode,
+                                  const model::RemovalRules&) {
+            const std::string& path = listed.path;
             m_cleanGate.wait();
             return model::test::removedOutcome(path);
         };

@@ -1,0 +1,40 @@
+#include "engine/ListedItem.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "engine/XdgBaseDirs.h"
+
+namespace tolm::engine {
+namespace {
+
+FileID identityOfStat(const struct stat& st) { return FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}; }
+
+}  // namespace
+
+FileID identityAt(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    return identityOfStat(st);
+}
+
+ListedItem listedNow(const std::string& path) { return ListedItem{path, identityAt(path)}; }
+
+Anchor anchorNow(const std::string& path) {
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Anchor{path, {}};
+    return Anchor{path, identityOfStat(st)};
+}
+
+std::vector<Anchor> userFolderAnchors(const std::string& home) {
+    std::vector<Anchor> anchors;
+    const XdgBaseDirs xdg = xdgBaseDirs([](const char* name) { return std::getenv(name); }, home);
+    for (const std::string* folder : {&home, &xdg.dataHome, &xdg.configHome, &xdg.cacheHome, &xdg.stateHome}) {
+        Anchor anchor = anchorNow(*folder);
+        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+    }
+    return anchors;
+}
+
+}  // namespace tolm::engine

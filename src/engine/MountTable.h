@@ -1,0 +1,37 @@
+#pragma once
+// The mount table of this process (/proc/self/mountinfo), read for one
+// question: which folders really hold a given folder on its volume. A home
+// folder that is a bind mount of /data/u sits, on disk, inside /data; the
+// path /home/u and climbing ".." from it never show that, the mount table's
+// root field does.
+//
+// Thread: any; no state. Failure: an unreadable table reads as empty.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolm::engine {
+
+struct MountEntry {
+    dev_t device = 0;        // the mounted file system's device
+    std::string root;        // the folder of that file system the mount shows, from its top ("/" for all)
+    std::string mountPoint;  // where it is mounted
+};
+
+// Parses mountinfo text; octal escapes ("\040" for a space) are decoded.
+std::vector<MountEntry> parseMountInfo(std::string_view text);
+
+// procRoot/self/mountinfo ("/proc" on a real system; tests pass a fake tree).
+std::vector<MountEntry> readMountTable(const std::string& procRoot = "/proc");
+
+// The paths, as the table's mounts show them, of every folder that holds
+// realPath on its file system, realPath itself first: for each mount of the
+// same file system whose root lies at or above realPath's place in it, the
+// folders from that place up to the mount's root. realPath must be canonical
+// (no links, no "."), as realpath() gives it. Empty when no mount holds it.
+std::vector<std::string> foldersHolding(const std::string& realPath, const std::vector<MountEntry>& table);
+
+}  // namespace tolm::engine

@@ -1,0 +1,367 @@
+// A removal acts only on the item the user saw listed: the folders the
+// listing was taken under must still be those folders, the item must still
+// be the file or folder that was listed, and the folders that really hold the
+// home folder are kept however the home is mounted.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Descriptor.h"
+#include "engine/FreedWhenEmptied.h"
+#include "engine/ListedItem.h"
+#include "engine/PermanentRemover.h"
+#include "engine/ResolvedItem.h"
+#include "engine/SafeRemoval.h"
+#include "engine/Trash.h"
+#include "support/EnvOverride.h"
+#include "support/ProtectedTargets.h"
+#include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+
+namespace {
+
+constexpr RemovalMode kModes[] = {RemovalMode::trash, RemovalMode::permanent};
+
+const char* nameOf(RemovalMode mode) { return mode == RemovalMode::trash ? "trash" : "permanent"; }
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string trashInfoPath(const std::string& info) {
+    const std::string text = readFile(info);
+    const size_t at = text.find("\nPath=");
+    return at == std::string::npos ? std::string() : text.substr(at + 6, text.find('\n', at + 6) - at - 6);
+}
+
+}  // namespace
+
+// A scan root on a shared disk is surveyed; then it is replaced by a link to
+// the user's Documents, which holds a folder of the listed item's name. The
+// removal refuses, whether or not the listing recorded the scan root.
+TEST(ListedRemoval, AScanRootReplacedByALinkAfterTheSurveyIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        for (const bool anchorRecorded : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + (anchorRecorded ? ", root recorded" : ", root not recorded"));
+            ScratchHome fixture;
+            const std::string proj = fixture.above / "shared/proj";
+            writeFile(proj + "/node_modules/pkg/index.js", "listed");
+            writeFile(fixture.home + "/Documents/node_modules/thesis.tex", "precious");
+            const ListedItem listed = listedNow(proj + "/node_modules");
+            RemovalRules rules;
+            rules.home = fixture.home;
+            rules.scanRoots = {proj};
+            if (anchorRecorded) rules.anchors = {anchorNow(proj)};
+
+            std::filesystem::rename(proj, fixture.above / "shared/proj-moved");
+            ASSERT_EQ(symlink((fixture.home + "/Documents").c_str(), proj.c_str()), 0);
+
+            const RemovalOutcome outcome = removeItem(listed, mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+            EXPECT_TRUE(contains(outcome.message, "since it was listed")) << outcome.message;
+            EXPECT_EQ(readFile(fixture.home + "/Documents/node_modules/thesis.tex"), "precious");
+            EXPECT_TRUE(listing(homeTrashFolder()).empty());
+        }
+    }
+}
+
+// The XDG cache folder is replaced by a link to Documents after the listing.
+TEST(ListedRemoval, AnXdgFolderReplacedByALinkIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        ScratchHome fixture;
+        const std::string cache = fixture.home + "/.cache";
+        EnvOverride cacheVariable("XDG_CACHE_HOME", cache);
+        writeFile(cache + "/thumbnails/large/a.png", "thumb");
+        writeFile(fixture.home + "/Documents/thumbnails/holiday.jpg", "precious");
+        const ListedItem listed = listedNow(cache + "/thumbnails");
+        RemovalRules rules;
+        rules.home = fixture.home;
+        rules.anchors = userFolderAnchors(fixture.home);
+
+        std::filesystem::rename(cache, fixture.home + "/.cache-old");
+        ASSERT_EQ(symlink((fixture.home + "/Documents").c_str(), cache.c_str()), 0);
+
+        const RemovalOutcome outcome = removeItem(listed, mode, rules);
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+        EXPECT_EQ(outcome.message,
+                  listed.path + (mode == RemovalMode::trash ? " was not moved to the Trash: " : " was not deleted: ") +
+                      cache + " has changed since it was listed.");
+        EXPECT_EQ(readFile(fixture.home + "/Documents/thumbnails/holiday.jpg"), "precious");
+    }
+}
+
+// Another folder renamed into the listed item's place is not the item; nor
+// is an item that was never given an identity.
+TEST(ListedRemoval, WhatTookTheListedNameIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        ScratchHome fixture;
+        const std::string item = fixture.home + "/build";
+        writeFile(item + "/out.o", "listed");
+        writeFile(fixture.home + "/other/keep.txt", "precious");
+        const ListedItem listed = listedNow(item);
+        std::filesystem::rename(item, fixture.home + "/build-moved");
+        std::filesystem::rename(fixture.home + "/other", item);
+        RemovalRules rules;
+        rules.home = fixture.home;
+
+        const RemovalOutcome outcome = removeItem(listed, mode, rules);
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused);
+        EXPECT_EQ(outcome.message,
+                  item + (mode == RemovalMode::trash ? " was not moved to the Trash" : " was not deleted") +
+                      ": it has changed since it was listed.");
+        EXPECT_EQ(readFile(item + "/keep.txt"), "precious");
+
+        const RemovalOutcome unlisted = removeItem(ListedItem{item, {}}, mode, rules);
+        EXPECT_EQ(unlisted.result, RemovalOutcome::Result::refused);
+        EXPECT_EQ(readFile(item + "/keep.txt"), "precious");
+    }
+}
+
+// The listed item and a sibling swap names over and over while the removal
+// runs: whatever the timing, the sibling is never removed or trashed.
+TEST(ListedRemoval, ASiblingSwappedIntoTheListedNameIsNeverRemoved) {
+    for (const RemovalMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        ScratchHome fixture;
+        const std::string& home = fixture.home;
+        const std::string names[] = {home + "/item", home + "/sibling"};
+        writeFile(names[1] + "/keep.txt", "precious");
+        const FileID sibling = identityAt(names[1]);
+        RemovalRules rules;
+        rules.home = home;
+        rules.anchors = userFolderAnchors(home);
+
+        // The swapper exchanges the two names as fast as it can, except while
+        // the test holds it still for a quiet attempt.
+        std::atomic<bool> stop{false};
+        std::atomic<bool> hold{false};
+        std::atomic<bool> held{false};
+        std::thread swapper([&] {
+            while (!stop.load()) {
+                held = hold.load();
+                if (held) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                renameat2(AT_FDCWD, names[0].c_str(), AT_FDCWD, names[1].c_str(), RENAME_EXCHANGE);
+            }
+        });
+        // The sibling followed by its descriptor, wherever its name is: still
+        // linked, still holding its file, never inside the Trash.
+        const Descriptor siblingFd(open(names[1].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const auto siblingIntact = [&] {
+            struct stat st;
+            if (fstat(siblingFd.get(), &st) != 0 || st.st_nlink == 0) return false;
+            char link[64];
+            char where[4096] = {};
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", siblingFd.get());
+            if (readlink(link, where, sizeof where - 1) <= 0 || contains(where, "/Trash/")) return false;
+            return faccessat(siblingFd.get(), "keep.txt", F_OK, 0) == 0;
+        };
+        int removed = 0;
+        bool intact = true;
+        FileID listedID;
+        const auto siblingNotTrashed = [&] {
+            for (const std::string& entry : listing(homeTrashFolder() + "/files"))
+                if (identityAt(entry) == sibling) return false;
+            return true;
+        };
+        for (int attempt = 0; attempt < 2000 && intact; ++attempt) {
+            // A Trash holding thousands of "item"s would make every move try
+            // thousands of names first.
+            if (attempt % 200 == 199) {
+                intact = siblingNotTrashed();
+                removePermanently(homeTrashFolder());
+            }
+            // With the swapper held: a fresh item, listed and put under
+            // whichever name is free, unless the last one is still there.
+            hold = true;
+            while (!held.load()) std::this_thread::yield();
+            const bool listedStillThere =
+                listedID.inode != 0 && (identityAt(names[0]) == listedID || identityAt(names[1]) == listedID);
+            if (!listedStillThere) {
+                const std::string fresh = home + "/fresh";
+                writeFile(fresh + "/inside", "listed");
+                listedID = identityAt(fresh);
+                for (const std::string& name : names) {
+                    if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) break;
+                }
+            }
+            // Every tenth attempt runs with the swapper still held and the
+            // item under its listed name: it must go, and only it.
+            const bool quiet = attempt % 10 == 9;
+            if (quiet && !(identityAt(names[0]) == listedID))
+                renameat2(AT_FDCWD, names[0].c_str(), AT_FDCWD, names[1].c_str(), RENAME_EXCHANGE);
+            if (!quiet) hold = false;
+            const RemovalOutcome outcome = removeItem(ListedItem{names[0], listedID}, mode, rules);
+            if (quiet) {
+                EXPECT_TRUE(outcome.removed()) << outcome.message;
+                hold = false;
+            }
+            if (outcome.removed()) ++removed;
+            intact = siblingIntact();
+        }
+        stop = true;
+        swapper.join();
+        EXPECT_TRUE(intact);
+        EXPECT_TRUE(siblingIntact());
+        EXPECT_GE(removed, 200);
+        EXPECT_TRUE(siblingNotTrashed());
+    }
+}
+
+// A folder reached through a link that was there when it was listed (a
+// browser profile kept elsewhere) can be removed; the Trash records where it
+// really lay, so it can be put back.
+TEST(ListedRemoval, ALinkThatWasOnThePathWhenListedIsFollowed) {
+    for (const RemovalMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        ScratchHome fixture;
+        const std::string real = fixture.home + "/profiles/chrome";
+        writeFile(real + "/Default/Cache/data_1", "cache");
+        makeFolders(fixture.home + "/.config");
+        ASSERT_EQ(symlink(real.c_str(), (fixture.home + "/.config/google-chrome").c_str()), 0);
+        const ListedItem listed = listedNow(fixture.home + "/.config/google-chrome/Default/Cache");
+        RemovalRules rules;
+        rules.home = fixture.home;
+        rules.anchors = userFolderAnchors(fixture.home);
+
+        const RemovalOutcome outcome = removeItem(listed, mode, rules);
+        ASSERT_TRUE(outcome.removed()) << outcome.message;
+        EXPECT_FALSE(exists(real + "/Default/Cache"));
+        EXPECT_TRUE(exists(real + "/Default"));
+        if (mode == RemovalMode::trash) EXPECT_EQ(trashInfoPath(outcome.infoPath), real + "/Default/Cache");
+    }
+}
+
+// A link to another volume (~/drive) trashes into that volume's own trash;
+// a trash folder there that is a link, or someone else's, is named as the
+// reason.
+TEST(ListedRemoval, AnotherVolumesTrashSaysWhyItWasRefused) {
+    ScratchHome fixture;
+    const std::string volume = fixture.above / "volume";
+    makeFolders(volume);
+    const TestMount mounted = TestMount::tmpfs(volume);
+    if (!mounted.ok()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    ASSERT_EQ(symlink(volume.c_str(), (fixture.home + "/drive").c_str()), 0);
+    RemovalRules rules;
+    rules.home = fixture.home;
+    const std::string trash = volume + "/.Trash-" + std::to_string(getuid());
+
+    writeFile(volume + "/a.txt", "a");
+    const RemovalOutcome moved = removeItem(listedNow(fixture.home + "/drive/a.txt"), RemovalMode::trash, rules);
+    ASSERT_TRUE(moved.removed()) << moved.message;
+    EXPECT_EQ(moved.trashedPath, trash + "/files/a.txt");
+
+    std::filesystem::remove_all(trash);
+    makeFolders(volume + "/elsewhere");
+    ASSERT_EQ(symlink((volume + "/elsewhere").c_str(), trash.c_str()), 0);
+    writeFile(volume + "/b.txt", "b");
+    const RemovalOutcome linked = removeItem(listedNow(fixture.home + "/drive/b.txt"), RemovalMode::trash, rules);
+    EXPECT_FALSE(linked.removed());
+    EXPECT_TRUE(contains(linked.message, trash + " is a symbolic link")) << linked.message;
+
+    std::filesystem::remove(trash);
+    makeFolders(trash);
+    ASSERT_EQ(chown(trash.c_str(), getuid() + 4242, getgid()), 0);
+    const RemovalOutcome foreign = removeItem(listedNow(fixture.home + "/drive/b.txt"), RemovalMode::trash, rules);
+    EXPECT_FALSE(foreign.removed());
+    EXPECT_TRUE(contains(foreign.message, trash + " belongs to someone else")) << foreign.message;
+    EXPECT_TRUE(exists(volume + "/b.txt"));
+}
+
+// A home that is a bind mount of box/data/u: the folders that really hold it
+// are refused, and removing for good never takes the home's content from
+// inside a folder that holds it.
+TEST(ListedRemoval, TheFoldersHoldingABindMountedHomeAreKept) {
+    ScratchHome fixture;
+    const std::string data = fixture.above / "box/data";
+    writeFile(data + "/u/thesis.tex", "precious");
+    makeFolders(data + "/u/.local/share");
+    const TestMount mounted = TestMount::bind(data + "/u", fixture.home);
+    if (!mounted.ok()) GTEST_SKIP() << "needs root to bind-mount a folder";
+    RemovalRules rules;
+    rules.home = fixture.home;
+
+    for (const std::string& holder : {data, fixture.above / "box"}) {
+        for (const RemovalMode mode : kModes) {
+            SCOPED_TRACE(holder + " " + nameOf(mode));
+            const RemovalOutcome outcome = removeItem(listedNow(holder), mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+        }
+    }
+    // Past the checks, the remover itself compares every folder it enters
+    // with the home's identity, and leaves the home whole.
+    writeFile(data + "/other.txt", "old");
+    RemovalOptions options;
+    options.keep = {anchorNow(fixture.home).identity};
+    const RemovalReport report = removePermanently(fixture.above / "box", options);
+    EXPECT_FALSE(report.removed);
+    EXPECT_EQ(readFile(fixture.home + "/thesis.tex"), "precious");
+    EXPECT_EQ(readFile(data + "/u/thesis.tex"), "precious");
+    EXPECT_FALSE(exists(data + "/other.txt"));
+}
+
+// The figure of a Trash move holds no descriptor per waiting folder: a wide
+// folder under a low limit of open files, and a deep one with a tight bound,
+// both count every block.
+TEST(ListedRemoval, TheFreedFigureNeedsNoDescriptorPerFolder) {
+    Scratch dir;
+    const auto blocksBelow = [](const std::string& folder) {
+        std::int64_t total = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            struct stat st;
+            if (lstat(entry.path().c_str(), &st) == 0) total += static_cast<std::int64_t>(st.st_blocks) * 512;
+        }
+        struct stat st;
+        lstat(folder.c_str(), &st);
+        return total + static_cast<std::int64_t>(st.st_blocks) * 512;
+    };
+    const auto figureOf = [](const std::string& path, const FreedWalkOptions& options) {
+        ResolvedItem item;
+        EXPECT_TRUE(resolveItem(path, {}, {}, item).resolved());
+        return freedWhenEmptied(item.parent.get(), item.name, item.item, options);
+    };
+
+    const std::string wide = dir / "wide";
+    for (int i = 0; i < 400; ++i) writeFile(wide + "/f" + std::to_string(i) + "/data", std::string(100, 'x'));
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit low = saved;
+    low.rlim_cur = 128;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const FreedFigure wideFigure = figureOf(wide, {});
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(wideFigure.complete);
+    EXPECT_EQ(wideFigure.bytes, blocksBelow(wide));
+
+    std::string deep = dir / "deep";
+    for (int level = 0; level < 200; ++level) deep += "/d";
+    writeFile(deep + "/bottom", std::string(5000, 'y'));
+    writeFile(dir / "deep/d/side/file", std::string(5000, 'z'));
+    const FreedFigure deepFigure = figureOf(dir / "deep", FreedWalkOptions{3});
+    EXPECT_TRUE(deepFigure.complete);
+    EXPECT_EQ(deepFigure.bytes, blocksBelow(dir / "deep"));
+
+    // Swapped since it was resolved: nothing counted, and said so.
+    ResolvedItem item;
+    ASSERT_TRUE(resolveItem(wide, {}, {}, item).resolved());
+    std::filesystem::rename(wide, dir / "wide-moved");
+    makeFolders(wide);
+    const FreedFigure changed = freedWhenEmptied(item.parent.get(), item.name, item.item);
+    EXPECT_FALSE(changed.complete);
+    EXPECT_EQ(changed.bytes, 0);
+}
