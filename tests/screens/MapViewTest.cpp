@@ -183,6 +183,44 @@ TEST_F(MapViewTest, AFolderOfFilesAndAnEmptySubfolderDoesNotOpenOntoNothing) {
     EXPECT_EQ(view.titleText(), "other");
 }
 
+// Ticks of a folder, of siblings whose names extend its name, and of a
+// subfolder inside it: the footer, the question and the moves count the
+// subfolder once, with its folder, and nothing fails.
+TEST_F(MapViewTest, ASubfolderOfATickedFolderGoesWithItBesideLookalikeSiblings) {
+    tolm::test::TempTree tree;
+    tree.file("alpha/sub/s.bin", 256 * 1024);
+    tree.file("alpha/a.bin", 64 * 1024);
+    const QStringList siblings = {"alpha x", "alpha-old", "alpha.bak", "alpha2", "beta"};
+    for (const QString& name : siblings) tree.file(name.toStdString() + "/f.bin", 32 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    const NodePtr alpha = findNodeByPath(m_app->root(), tree.path("alpha"));
+    const NodePtr sub = findNodeByPath(m_app->root(), tree.path("alpha/sub"));
+    ASSERT_TRUE(alpha && sub);
+    view.selectAllAction()->trigger();  // alpha and every sibling
+    view.drillInto(alpha);
+    clickRow(view, 0, tickBox);
+    ASSERT_TRUE(view.state().isSelected(sub->path()));
+    ASSERT_EQ(view.state().selected().size(), 7u);
+
+    // Everything at the top is ticked, so the total is the scan root's own.
+    const qint64 all = lensMapRoot(m_app->root())->size - lensMapRoot(m_app->root())->ownFileBytes;
+    EXPECT_EQ(view.state().selectedBytes(), all);
+    EXPECT_EQ(view.selectionText(), "7 selected · " + tolm::model::formatBytes(all));
+    view.reviewAndRemove();
+    tolm::ui::ConfirmationSheet* sheet = view.reviewDialog();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Move 6 folders (" + tolm::model::formatBytes(all) + ") to the Trash?");
+    EXPECT_FALSE(sheet->text().contains(QString::fromStdString(sub->path())));
+    sheet->confirmButton()->click();
+
+    EXPECT_EQ(view.messageText(), "");
+    EXPECT_EQ(m_moves, 6);
+    EXPECT_TRUE(view.state().selected().empty());
+    EXPECT_FALSE(std::filesystem::exists(tree.path("alpha")));
+    for (const QString& name : siblings) EXPECT_FALSE(std::filesystem::exists(tree.path(name.toStdString())));
+}
+
 TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
     tolm::test::TempTree tree;
     tree.file("big/file.bin", 512 * 1024);

@@ -65,17 +65,24 @@ void LensState::selectAll(const NodePtr& root) {
     for (const auto& node : lensListItems(currentNode(root))) m_selected[node->path()] = node;
 }
 
+bool LensState::hasTickedAncestor(const std::string& path) const {
+    // Up the path one component at a time: byte order cannot tell, since a
+    // sibling such as "alpha x" or "alpha.bak" sorts between "alpha" and
+    // "alpha/sub".
+    for (std::string folder = engine::parentFolder(path); !folder.empty(); folder = engine::parentFolder(folder)) {
+        if (m_selected.count(folder) != 0) return true;
+    }
+    return false;
+}
+
 std::vector<NodePtr> LensState::outermostSelected() const {
     std::vector<NodePtr> outer;
-    const std::string* lastKept = nullptr;
-    // Path order puts a folder before everything inside it.
     for (const auto& [path, node] : m_selected) {
-        if (lastKept && isAtOrInside(path, *lastKept)) continue;
-        outer.push_back(node);
-        lastKept = &path;
+        if (!hasTickedAncestor(path)) outer.push_back(node);
     }
     return outer;
 }
+
 
 qint64 LensState::selectedBytes() const {
     qint64 total = 0;

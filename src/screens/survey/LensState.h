@@ -67,7 +67,8 @@ public:
     // counted again.
     qint64 selectedBytes() const;
     // The ticked folders that would go: each one not inside another ticked
-    // folder (those go along with it), in path order.
+    // folder (those go along with it), in path order. "Inside" goes by whole
+    // path components: "a/b" lies inside "a", "a x" and "a.bak" do not.
     std::vector<NodePtr> outermostSelected() const;
 
     // Looks every held node up again in `root`'s tree by path: the stack is
@@ -87,6 +88,9 @@ public:
                                  const std::function<bool(const std::string&)>& isProtected);
 
 private:
+    // Whether a folder holding `path` (by whole path components) is ticked.
+    bool hasTickedAncestor(const std::string& path) const;
+
     std::vector<NodePtr> m_stack;
     Selection m_selected;
 };
