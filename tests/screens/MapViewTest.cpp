@@ -26,8 +26,6 @@
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
-#include "ui/BubbleLayout.h"
-#include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -544,29 +542,15 @@ std::vector<tolm::test::ContrastCheck> bubbleWords(const tolm::ui::BubbleChart& 
     std::vector<tolm::test::ContrastCheck> words;
     const QPoint offset = chart.mapTo(&root, QPoint(0, 0));
     for (const tolm::ui::PackedCircle& circle : chart.packed()) {
-        const tolm::ui::BubbleSlice* slice = nullptr;
-        for (const auto& s : chart.slices()) {
-            if (s.id == circle.id) slice = &s;
-        }
-        if (slice == nullptr) continue;
-        const auto decor = tolm::ui::bubbleDecor(circle.center, circle.radius, !slice->icon.isNull());
-        const auto place = [&](const QString& text, const QFont& font, QPointF centre) {
-            const QFontMetricsF metrics(font);
-            const double w = metrics.horizontalAdvance(text);
-            const QRectF box(centre.x() - w / 2 - 1, centre.y() - metrics.height() / 2, w + 2, metrics.height());
-            words.push_back({QStringLiteral("bubble \"%1\"").arg(text), box.toAlignedRect().translated(offset), 4.5});
-        };
-        if (decor.showLabel) {
-            const QFont font = tolm::ui::uiFont(decor.labelPixelSize, QFont::DemiBold);
-            const QFontMetricsF metrics(font);
-            const QString shown = tolm::ui::fitLabel(slice->label, 1.5 * circle.radius,
-                                                     [&](const QString& s) { return metrics.horizontalAdvance(s); });
-            if (!shown.isEmpty()) place(shown, font, decor.labelCenter);
-        }
-        if (decor.showSize) {
-            const QFont font = tolm::ui::uiFont(decor.sizePixelSize, QFont::Medium);
-            const QString size = tolm::model::formatBytes(slice->bytes);
-            if (QFontMetricsF(font).horizontalAdvance(size) <= 1.5 * circle.radius) place(size, font, decor.sizeCenter);
+        for (const auto& slice : chart.slices()) {
+            if (slice.id != circle.id) continue;
+            const tolm::ui::BubbleText text = tolm::ui::BubbleChart::wordsOf(circle, slice);
+            if (!text.label.isEmpty())
+                words.push_back({QStringLiteral("bubble \"%1\"").arg(text.label),
+                                 text.labelBox.toAlignedRect().translated(offset), 4.5});
+            if (!text.size.isEmpty())
+                words.push_back({QStringLiteral("bubble \"%1\"").arg(text.size),
+                                 text.sizeBox.toAlignedRect().translated(offset), 4.5});
         }
     }
     return words;
@@ -599,4 +583,46 @@ TEST_F(MapViewTest, EveryWordAndBoxReadsOnItsGroundInBothPalettes) {
         EXPECT_FALSE(words.empty());
         EXPECT_EQ(tolm::test::auditContrast(m_window, QStringLiteral("lens-") + palette, words).toStdString(), "");
     }
+}
+
+// Bubbles from a few dozen to a few hundred pixels across, with their folder
+// icons: each name and size keeps its own line, in both palettes and at two
+// window sizes.
+TEST_F(MapViewTest, BubbleNamesAndSizesKeepTheirOwnLines) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 0);
+    const char* names[] = {"Documents", "Applications", "Pictures", "Videos", "Downloads", "Music", "Library", "cache"};
+    std::int64_t size = 2'400'000'000;
+    for (const char* name : names) {
+        add(data, name, size);
+        size = size * 55 / 100;
+    }
+    findNodeByPath(root, "/data/Applications")->size = 640'500'000;
+    m_app->settings().setScanRoots({"/data"});
+    finish(root);
+    MapView& view = show();
+    int between = 0;  // bubbles of the radii where the two lines used to meet
+    for (const QSize window : {QSize(1100, 680), QSize(860, 560)}) {
+        m_window.resize(window);
+        view.resize(window);
+        for (const bool dark : {true, false}) {
+            tolm::ui::applyTheme(&m_window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+            QCoreApplication::processEvents();
+            const QString name =
+                QStringLiteral("lens-bubble-words-%1-%2").arg(window.width()).arg(dark ? "dark" : "light");
+            EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, name).isEmpty());
+            ASSERT_FALSE(view.chart()->packed().empty());
+            for (const tolm::ui::PackedCircle& circle : view.chart()->packed()) {
+                for (const auto& slice : view.chart()->slices()) {
+                    if (slice.id != circle.id) continue;
+                    const tolm::ui::BubbleText words = tolm::ui::BubbleChart::wordsOf(circle, slice);
+                    if (words.label.isEmpty() || words.size.isEmpty()) continue;
+                    SCOPED_TRACE(words.label.toStdString());
+                    EXPECT_LE(words.labelBox.bottom(), words.sizeBox.top());
+                    if (circle.radius >= 50 && circle.radius < 75) ++between;
+                }
+            }
+        }
+    }
+    EXPECT_GT(between, 0);
 }
