@@ -42,15 +42,22 @@ TEST(LensState, ListsChildrenLargestFirstWithoutEmptyOnes) {
     EXPECT_EQ(lensMapRoot(t.root), t.root);  // several scan roots: the roots are listed
 }
 
-TEST(LensState, OpensOnlyAFolderWithASubfolderToMap) {
+TEST(LensState, OpensAFolderWithSubfoldersEvenWhenTheyAllMeasureNothing) {
     Tree t;
-    auto filesAndHollow = add(t.data, "proj", 30);  // its own files, and one empty subfolder
-    add(filesAndHollow, "empty", 0);
+    auto filesAndHollow = add(t.data, "proj", 30);  // its own files, and empty subfolders
+    auto hollow1 = add(filesAndHollow, "empty1", 0);
+    auto hollow2 = add(filesAndHollow, "empty2", 0);
     EXPECT_TRUE(lensCanOpen(t.data));
     EXPECT_TRUE(lensCanOpen(t.a));
     EXPECT_FALSE(lensCanOpen(t.c));  // no subfolder
-    EXPECT_FALSE(lensCanOpen(filesAndHollow));
+    EXPECT_TRUE(lensCanOpen(filesAndHollow));
     EXPECT_FALSE(lensCanOpen(nullptr));
+    // It opens onto its subfolders, listed in its own order, with no bubble.
+    EXPECT_EQ(lensListItems(filesAndHollow), (std::vector<NodePtr>{hollow1, hollow2}));
+    EXPECT_FALSE(lensHasBubbles(filesAndHollow));
+    EXPECT_TRUE(lensHasBubbles(t.data));
+    EXPECT_FALSE(lensHasBubbles(t.c));
+    EXPECT_FALSE(lensHasBubbles(nullptr));
 }
 
 TEST(LensState, FindsNodesByPathAndTitles) {

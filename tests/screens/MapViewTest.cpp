@@ -164,21 +164,47 @@ TEST_F(MapViewTest, AFolderWithNoSubfolderToMapSaysSo) {
     EXPECT_FALSE(view.chart()->isHidden());
 }
 
-TEST_F(MapViewTest, AFolderOfFilesAndAnEmptySubfolderDoesNotOpenOntoNothing) {
+TEST_F(MapViewTest, AFolderWhoseSubfoldersAllMeasureNothingOpensOntoThem) {
     tolm::test::TempTree tree;
     tree.file("Projects2/notes.bin", 64 * 1024);
     tree.dir("Projects2/empty");
+    tree.dir("Projects2/hollow/deeper");
     tree.file("other/deep/o.bin", 16 * 1024);
     survey(tree.path());
     MapView& view = show();
     ASSERT_EQ(listedNames(view), (QStringList{"Projects2", "other"}));
+    EXPECT_TRUE(view.listModel()->index(0).data(LensListModel::hasChildrenRole).toBool());
+    const tolm::ui::BubbleSlice projects = view.chart()->slices()[0];
+    EXPECT_TRUE(projects.drillable);
+
+    // Its bubble opens it rather than ticking it.
+    view.handleBubbleTap(projects);
+    EXPECT_EQ(view.titleText(), "Projects2");
+    EXPECT_TRUE(view.state().selected().empty());
+    // Its subfolders are listed; the map says why it draws none of them.
+    EXPECT_EQ(listedNames(view), (QStringList{"empty", "hollow"}));
+    EXPECT_TRUE(view.showsEmptyMap());
+    EXPECT_TRUE(view.chart()->isHidden());
+    EXPECT_EQ(view.emptyMapDescription(), "The 2 folders on the left measure 0 bytes.");
+    EXPECT_EQ(view.listModel()->index(0).data(LensListModel::nodeSizeRole).toLongLong(), 0);
     EXPECT_FALSE(view.listModel()->index(0).data(LensListModel::hasChildrenRole).toBool());
-    EXPECT_FALSE(view.chart()->slices()[0].drillable);
-    clickRow(view, 0, middle);  // a row tap only opens a folder with something to map
-    EXPECT_EQ(view.titleText(), QString::fromStdString(tolm::screens::nodeTitle(tree.path())));
-    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_TRUE(view.listModel()->index(1).data(LensListModel::hasChildrenRole).toBool());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-zero-byte-folders-dark").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-zero-byte-folders-light").isEmpty());
+
+    // A row of them ticks like any other and opens when it has subfolders.
+    clickRow(view, 0, tickBox);
+    EXPECT_TRUE(view.state().isSelected(tree.path("Projects2/empty")));
     clickRow(view, 1, middle);
-    EXPECT_EQ(view.titleText(), "other");
+    EXPECT_EQ(view.titleText(), "hollow");
+    EXPECT_EQ(view.emptyMapDescription(), "The folder on the left measures 0 bytes.");
+    view.goBack();
+    view.goBack();
+    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_EQ(view.emptyMapDescription(), "");
+    clickRow(view, 0, middle);  // the row opens it too
+    EXPECT_EQ(view.titleText(), "Projects2");
 }
 
 // Ticks of a folder, of siblings whose names extend its name, and of a

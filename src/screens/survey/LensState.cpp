@@ -16,14 +16,26 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     for (const auto& child : node->children) {
         if (child && child->size >= 1) items.push_back(child);
     }
+    if (items.empty()) {
+        // Subfolders that all measure nothing are still what the folder
+        // holds: listed, so that opening it never shows an empty list.
+        for (const auto& child : node->children) {
+            if (child) items.push_back(child);
+        }
+    }
     std::stable_sort(items.begin(), items.end(), [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
     return items;
 }
 
-bool lensCanOpen(const NodePtr& node) {
+bool lensHasBubbles(const NodePtr& node) {
     if (!node) return false;
     return std::any_of(node->children.begin(), node->children.end(),
                        [](const NodePtr& child) { return child && child->size >= 1; });
+}
+
+bool lensCanOpen(const NodePtr& node) {
+    if (!node) return false;
+    return std::any_of(node->children.begin(), node->children.end(), [](const NodePtr& child) { return bool(child); });
 }
 
 std::string nodeTitle(const std::string& path) {
@@ -82,7 +94,6 @@ std::vector<NodePtr> LensState::outermostSelected() const {
     }
     return outer;
 }
-
 
 qint64 LensState::selectedBytes() const {
     qint64 total = 0;
