@@ -44,6 +44,45 @@ QString fitLabel(const QString& label, double maxWidth, const std::function<doub
     return {};
 }
 
+namespace {
+
+// A line of `width` centred on `centre`, a pixel of room either side.
+QRectF lineBox(QPointF centre, double width, double height) {
+    return QRectF(centre.x() - width / 2 - 1, centre.y() - height / 2, width + 2, height);
+}
+
+bool insideCircle(const QRectF& box, QPointF center, double radius) {
+    const double dx = std::max(std::abs(box.left() - center.x()), std::abs(box.right() - center.x()));
+    const double dy = std::max(std::abs(box.top() - center.y()), std::abs(box.bottom() - center.y()));
+    return std::hypot(dx, dy) <= radius;
+}
+
+}  // namespace
+
+BubbleText bubbleText(const BubbleDecor& decor, QPointF center, double radius, const QString& label,
+                      const QString& size, const TextMeasure& labelFont, const TextMeasure& sizeFont) {
+    BubbleText text;
+    const double maxWidth = 1.5 * radius;
+    if (decor.showLabel) {
+        text.label = fitLabel(label, maxWidth, labelFont.width);
+        if (!text.label.isEmpty())
+            text.labelBox = lineBox(decor.labelCenter, labelFont.width(text.label), labelFont.lineHeight);
+    }
+    if (decor.showSize && !size.isEmpty()) {
+        const double w = sizeFont.width(size);
+        QRectF box = lineBox(decor.sizeCenter, w, sizeFont.lineHeight);
+        // Under an icon the name sits low and its line can reach the size's:
+        // the size then moves down to start where the name's line ends, and
+        // is left out when that takes it past the circle's edge.
+        if (!text.labelBox.isEmpty() && box.top() < text.labelBox.bottom()) box.moveTop(text.labelBox.bottom());
+        if (w <= maxWidth && insideCircle(box, center, radius)) {
+            text.size = size;
+            text.sizeBox = box;
+        }
+    }
+    return text;
+}
+
 QPointF tooltipOrigin(QPointF hover, QSizeF size) {
     return QPointF(std::min(hover.x() + 12, std::max(size.width() - 220, 0.0)),
                    std::min(hover.y() + 12, std::max(size.height() - 56, 0.0)));

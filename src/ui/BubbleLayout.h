@@ -35,6 +35,31 @@ BubbleDecor bubbleDecor(QPointF center, double radius, bool hasIcon);
 // to one character); empty when nothing fits or the label is empty.
 QString fitLabel(const QString& label, double maxWidth, const std::function<double(const QString&)>& measure);
 
+// A font as the bubble's words need it: the advance of a line and the height
+// of one, in pixels.
+struct TextMeasure {
+    std::function<double(const QString&)> width;
+    double lineHeight = 0;
+};
+
+// What a bubble writes and where, in chart pixels: the label as shortened to
+// fit and the size text, each with the box it is drawn centred in. An empty
+// text is not drawn (its box is empty).
+struct BubbleText {
+    QString label;
+    QRectF labelBox;
+    QString size;
+    QRectF sizeBox;
+};
+
+// The words of a bubble of `radius` at `center` laid out by `decor`: the
+// label fitted to 1.5 × radius (fitLabel); the size text only when it is no
+// wider than that. The size's line never overlaps the label's: it starts no
+// higher than where the label's line ends, and is left out when it would
+// then reach past the circle.
+BubbleText bubbleText(const BubbleDecor& decor, QPointF center, double radius, const QString& label,
+                      const QString& size, const TextMeasure& labelFont, const TextMeasure& sizeFont);
+
 // The tooltip's top-left corner for a pointer at `hover` in a chart of `size`:
 // 12 pixels right and below the pointer, but no closer than 220 pixels to the
 // right edge and 56 to the bottom edge, and never negative.

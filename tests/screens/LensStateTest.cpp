@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "screens/survey/LensState.h"
 
 using namespace tolm::screens;
@@ -40,15 +42,22 @@ TEST(LensState, ListsChildrenLargestFirstWithoutEmptyOnes) {
     EXPECT_EQ(lensMapRoot(t.root), t.root);  // several scan roots: the roots are listed
 }
 
-TEST(LensState, OpensOnlyAFolderWithASubfolderToMap) {
+TEST(LensState, OpensAFolderWithSubfoldersEvenWhenTheyAllMeasureNothing) {
     Tree t;
-    auto filesAndHollow = add(t.data, "proj", 30);  // its own files, and one empty subfolder
-    add(filesAndHollow, "empty", 0);
+    auto filesAndHollow = add(t.data, "proj", 30);  // its own files, and empty subfolders
+    auto hollow1 = add(filesAndHollow, "empty1", 0);
+    auto hollow2 = add(filesAndHollow, "empty2", 0);
     EXPECT_TRUE(lensCanOpen(t.data));
     EXPECT_TRUE(lensCanOpen(t.a));
     EXPECT_FALSE(lensCanOpen(t.c));  // no subfolder
-    EXPECT_FALSE(lensCanOpen(filesAndHollow));
+    EXPECT_TRUE(lensCanOpen(filesAndHollow));
     EXPECT_FALSE(lensCanOpen(nullptr));
+    // It opens onto its subfolders, listed in its own order, with no bubble.
+    EXPECT_EQ(lensListItems(filesAndHollow), (std::vector<NodePtr>{hollow1, hollow2}));
+    EXPECT_FALSE(lensHasBubbles(filesAndHollow));
+    EXPECT_TRUE(lensHasBubbles(t.data));
+    EXPECT_FALSE(lensHasBubbles(t.c));
+    EXPECT_FALSE(lensHasBubbles(nullptr));
 }
 
 TEST(LensState, FindsNodesByPathAndTitles) {
@@ -74,6 +83,47 @@ TEST(LensState, NestedTicksAreCountedOnce) {
     EXPECT_EQ(state.outermostSelected(), (std::vector<NodePtr>{t.a, t.e}));
     state.toggleSelection(t.a, false);
     EXPECT_EQ(state.selectedBytes(), 30 + 40);
+}
+
+// A sibling whose name extends a ticked folder's name with a character that
+// sorts before "/" (" ", "-", ".") lands between the folder and its children
+// in byte order; it must not hide that the child lies inside the folder.
+TEST(LensState, ATickInsideATickedFolderIsNeverCountedOrMovedAgain) {
+    for (const char* sibling : {"alpha x", "alpha-old", "alpha.bak", "alpha2", "beta"}) {
+        SCOPED_TRACE(sibling);
+        auto root = std::make_shared<FSNode>();
+        auto pair = add(root, "/pair", 9'400'000);
+        auto alpha = add(pair, "alpha", 4'200'000);
+        auto sub = add(alpha, "sub", 4'200'000);
+        auto other = add(pair, sibling, 5'200'000);
+        LensState state;
+        state.toggleSelection(alpha, true);
+        state.toggleSelection(other, true);
+        state.toggleSelection(sub, true);
+        EXPECT_EQ(state.selected().size(), 3u);
+        EXPECT_EQ(state.selectedBytes(), 9'400'000);
+        auto outer = state.outermostSelected();
+        EXPECT_EQ(outer.size(), 2u);
+        EXPECT_EQ(std::count(outer.begin(), outer.end(), sub), 0);
+
+        std::vector<std::string> asked;
+        const auto result = state.removeSelected(
+            [&](const NodePtr& node) {
+                asked.push_back(node->path());
+                return true;
+            },
+            [](const std::string&) { return false; });
+        std::sort(asked.begin(), asked.end());
+        const std::vector<std::string> both = [&] {
+            std::vector<std::string> paths{"/pair/alpha", other->path()};
+            std::sort(paths.begin(), paths.end());
+            return paths;
+        }();
+        EXPECT_EQ(asked, both);
+        EXPECT_TRUE(result.failed.empty());
+        EXPECT_EQ(result.movedBytes, 9'400'000);
+        EXPECT_TRUE(state.selected().empty());
+    }
 }
 
 TEST(LensState, SelectAllTicksTheListedChildrenAndKeepsOtherLevels) {

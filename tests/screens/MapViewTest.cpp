@@ -26,8 +26,6 @@
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
-#include "ui/BubbleLayout.h"
-#include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/BubbleChart.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -167,21 +165,85 @@ TEST_F(MapViewTest, AFolderWithNoSubfolderToMapSaysSo) {
     EXPECT_FALSE(view.chart()->isHidden());
 }
 
-TEST_F(MapViewTest, AFolderOfFilesAndAnEmptySubfolderDoesNotOpenOntoNothing) {
+TEST_F(MapViewTest, AFolderWhoseSubfoldersAllMeasureNothingOpensOntoThem) {
     tolm::test::TempTree tree;
     tree.file("Projects2/notes.bin", 64 * 1024);
     tree.dir("Projects2/empty");
+    tree.dir("Projects2/hollow/deeper");
     tree.file("other/deep/o.bin", 16 * 1024);
     survey(tree.path());
     MapView& view = show();
     ASSERT_EQ(listedNames(view), (QStringList{"Projects2", "other"}));
+    EXPECT_TRUE(view.listModel()->index(0).data(LensListModel::hasChildrenRole).toBool());
+    const tolm::ui::BubbleSlice projects = view.chart()->slices()[0];
+    EXPECT_TRUE(projects.drillable);
+
+    // Its bubble opens it rather than ticking it.
+    view.handleBubbleTap(projects);
+    EXPECT_EQ(view.titleText(), "Projects2");
+    EXPECT_TRUE(view.state().selected().empty());
+    // Its subfolders are listed; the map says why it draws none of them.
+    EXPECT_EQ(listedNames(view), (QStringList{"empty", "hollow"}));
+    EXPECT_TRUE(view.showsEmptyMap());
+    EXPECT_TRUE(view.chart()->isHidden());
+    EXPECT_EQ(view.emptyMapDescription(), "The 2 folders on the left measure 0 bytes.");
+    EXPECT_EQ(view.listModel()->index(0).data(LensListModel::nodeSizeRole).toLongLong(), 0);
     EXPECT_FALSE(view.listModel()->index(0).data(LensListModel::hasChildrenRole).toBool());
-    EXPECT_FALSE(view.chart()->slices()[0].drillable);
-    clickRow(view, 0, middle);  // a row tap only opens a folder with something to map
-    EXPECT_EQ(view.titleText(), QString::fromStdString(tolm::screens::nodeTitle(tree.path())));
-    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_TRUE(view.listModel()->index(1).data(LensListModel::hasChildrenRole).toBool());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-zero-byte-folders-dark").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-zero-byte-folders-light").isEmpty());
+
+    // A row of them ticks like any other and opens when it has subfolders.
+    clickRow(view, 0, tickBox);
+    EXPECT_TRUE(view.state().isSelected(tree.path("Projects2/empty")));
     clickRow(view, 1, middle);
-    EXPECT_EQ(view.titleText(), "other");
+    EXPECT_EQ(view.titleText(), "hollow");
+    EXPECT_EQ(view.emptyMapDescription(), "The folder on the left measures 0 bytes.");
+    view.goBack();
+    view.goBack();
+    EXPECT_FALSE(view.showsEmptyMap());
+    EXPECT_EQ(view.emptyMapDescription(), "");
+    clickRow(view, 0, middle);  // the row opens it too
+    EXPECT_EQ(view.titleText(), "Projects2");
+}
+
+// Ticks of a folder, of siblings whose names extend its name, and of a
+// subfolder inside it: the footer, the question and the moves count the
+// subfolder once, with its folder, and nothing fails.
+TEST_F(MapViewTest, ASubfolderOfATickedFolderGoesWithItBesideLookalikeSiblings) {
+    tolm::test::TempTree tree;
+    tree.file("alpha/sub/s.bin", 256 * 1024);
+    tree.file("alpha/a.bin", 64 * 1024);
+    const QStringList siblings = {"alpha x", "alpha-old", "alpha.bak", "alpha2", "beta"};
+    for (const QString& name : siblings) tree.file(name.toStdString() + "/f.bin", 32 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    const NodePtr alpha = findNodeByPath(m_app->root(), tree.path("alpha"));
+    const NodePtr sub = findNodeByPath(m_app->root(), tree.path("alpha/sub"));
+    ASSERT_TRUE(alpha && sub);
+    view.selectAllAction()->trigger();  // alpha and every sibling
+    view.drillInto(alpha);
+    clickRow(view, 0, tickBox);
+    ASSERT_TRUE(view.state().isSelected(sub->path()));
+    ASSERT_EQ(view.state().selected().size(), 7u);
+
+    // Everything at the top is ticked, so the total is the scan root's own.
+    const qint64 all = lensMapRoot(m_app->root())->size - lensMapRoot(m_app->root())->ownFileBytes;
+    EXPECT_EQ(view.state().selectedBytes(), all);
+    EXPECT_EQ(view.selectionText(), "7 selected · " + tolm::model::formatBytes(all));
+    view.reviewAndRemove();
+    tolm::ui::ConfirmationSheet* sheet = view.reviewDialog();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Move 6 folders (" + tolm::model::formatBytes(all) + ") to the Trash?");
+    EXPECT_FALSE(sheet->text().contains(QString::fromStdString(sub->path())));
+    sheet->confirmButton()->click();
+
+    EXPECT_EQ(view.messageText(), "");
+    EXPECT_EQ(m_moves, 6);
+    EXPECT_TRUE(view.state().selected().empty());
+    EXPECT_FALSE(std::filesystem::exists(tree.path("alpha")));
+    for (const QString& name : siblings) EXPECT_FALSE(std::filesystem::exists(tree.path(name.toStdString())));
 }
 
 TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
@@ -507,29 +569,15 @@ std::vector<tolm::test::ContrastCheck> bubbleWords(const tolm::ui::BubbleChart& 
     std::vector<tolm::test::ContrastCheck> words;
     const QPoint offset = chart.mapTo(&root, QPoint(0, 0));
     for (const tolm::ui::PackedCircle& circle : chart.packed()) {
-        const tolm::ui::BubbleSlice* slice = nullptr;
-        for (const auto& s : chart.slices()) {
-            if (s.id == circle.id) slice = &s;
-        }
-        if (slice == nullptr) continue;
-        const auto decor = tolm::ui::bubbleDecor(circle.center, circle.radius, !slice->icon.isNull());
-        const auto place = [&](const QString& text, const QFont& font, QPointF centre) {
-            const QFontMetricsF metrics(font);
-            const double w = metrics.horizontalAdvance(text);
-            const QRectF box(centre.x() - w / 2 - 1, centre.y() - metrics.height() / 2, w + 2, metrics.height());
-            words.push_back({QStringLiteral("bubble \"%1\"").arg(text), box.toAlignedRect().translated(offset), 4.5});
-        };
-        if (decor.showLabel) {
-            const QFont font = tolm::ui::uiFont(decor.labelPixelSize, QFont::DemiBold);
-            const QFontMetricsF metrics(font);
-            const QString shown = tolm::ui::fitLabel(slice->label, 1.5 * circle.radius,
-                                                     [&](const QString& s) { return metrics.horizontalAdvance(s); });
-            if (!shown.isEmpty()) place(shown, font, decor.labelCenter);
-        }
-        if (decor.showSize) {
-            const QFont font = tolm::ui::uiFont(decor.sizePixelSize, QFont::Medium);
-            const QString size = tolm::model::formatBytes(slice->bytes);
-            if (QFontMetricsF(font).horizontalAdvance(size) <= 1.5 * circle.radius) place(size, font, decor.sizeCenter);
+        for (const auto& slice : chart.slices()) {
+            if (slice.id != circle.id) continue;
+            const tolm::ui::BubbleText text = tolm::ui::BubbleChart::wordsOf(circle, slice);
+            if (!text.label.isEmpty())
+                words.push_back({QStringLiteral("bubble \"%1\"").arg(text.label),
+                                 text.labelBox.toAlignedRect().translated(offset), 4.5});
+            if (!text.size.isEmpty())
+                words.push_back({QStringLiteral("bubble \"%1\"").arg(text.size),
+                                 text.sizeBox.toAlignedRect().translated(offset), 4.5});
         }
     }
     return words;
@@ -562,4 +610,46 @@ TEST_F(MapViewTest, EveryWordAndBoxReadsOnItsGroundInBothPalettes) {
         EXPECT_FALSE(words.empty());
         EXPECT_EQ(tolm::test::auditContrast(m_window, QStringLiteral("lens-") + palette, words).toStdString(), "");
     }
+}
+
+// Bubbles from a few dozen to a few hundred pixels across, with their folder
+// icons: each name and size keeps its own line, in both palettes and at two
+// window sizes.
+TEST_F(MapViewTest, BubbleNamesAndSizesKeepTheirOwnLines) {
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/data", 0);
+    const char* names[] = {"Documents", "Applications", "Pictures", "Videos", "Downloads", "Music", "Library", "cache"};
+    std::int64_t size = 2'400'000'000;
+    for (const char* name : names) {
+        add(data, name, size);
+        size = size * 55 / 100;
+    }
+    findNodeByPath(root, "/data/Applications")->size = 640'500'000;
+    m_app->settings().setScanRoots({"/data"});
+    finish(root);
+    MapView& view = show();
+    int between = 0;  // bubbles of the radii where the two lines used to meet
+    for (const QSize window : {QSize(1100, 680), QSize(860, 560)}) {
+        m_window.resize(window);
+        view.resize(window);
+        for (const bool dark : {true, false}) {
+            tolm::ui::applyTheme(&m_window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+            QCoreApplication::processEvents();
+            const QString name =
+                QStringLiteral("lens-bubble-words-%1-%2").arg(window.width()).arg(dark ? "dark" : "light");
+            EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, name).isEmpty());
+            ASSERT_FALSE(view.chart()->packed().empty());
+            for (const tolm::ui::PackedCircle& circle : view.chart()->packed()) {
+                for (const auto& slice : view.chart()->slices()) {
+                    if (slice.id != circle.id) continue;
+                    const tolm::ui::BubbleText words = tolm::ui::BubbleChart::wordsOf(circle, slice);
+                    if (words.label.isEmpty() || words.size.isEmpty()) continue;
+                    SCOPED_TRACE(words.label.toStdString());
+                    EXPECT_LE(words.labelBox.bottom(), words.sizeBox.top());
+                    if (circle.radius >= 50 && circle.radius < 75) ++between;
+                }
+            }
+        }
+    }
+    EXPECT_GT(between, 0);
 }

@@ -96,6 +96,63 @@ TEST(BubbleLayout, CircleAtPrefersTheSmallerCircle) {
     EXPECT_FALSE(circleAt(circles, {180.01, 100}).has_value());
 }
 
+namespace {
+
+bool insideCircle(const QRectF& box, QPointF centre, double radius) {
+    for (const QPointF corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        if (std::hypot(corner.x() - centre.x(), corner.y() - centre.y()) > radius) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// At every radius the chart draws words at, with and without an icon, the
+// name and the size each keep their own line inside the circle, apart from
+// each other and from the icon.
+TEST(BubbleLayout, NameAndSizeNeverOverlap) {
+    QIcon icon;
+    QPixmap pixels(16, 16);
+    pixels.fill(Qt::white);
+    icon.addPixmap(pixels);
+    const PackedCircle probe{"/x", {0, 0}, 0};
+    int withBothLines = 0;
+    for (const bool hasIcon : {false, true}) {
+        for (const QString& label : {QStringLiteral("Applications"), QStringLiteral("A"), QStringLiteral("Wg")}) {
+            for (const std::int64_t bytes : {640'500'000LL, 999'900'000LL, 1'230'000'000LL, 12'000LL}) {
+                for (double r = 20; r <= 160; r += 0.25) {
+                    SCOPED_TRACE(QStringLiteral("icon %1, \"%2\", %3 bytes, r %4")
+                                     .arg(hasIcon)
+                                     .arg(label)
+                                     .arg(bytes)
+                                     .arg(r)
+                                     .toStdString());
+                    PackedCircle circle = probe;
+                    circle.radius = r;
+                    BubbleSlice slice{"/x", label, bytes, Qt::red, false, false, hasIcon ? icon : QIcon(), false, {}};
+                    const BubbleText words = BubbleChart::wordsOf(circle, slice);
+                    const BubbleDecor decor = bubbleDecor(circle.center, r, hasIcon);
+                    if (!words.label.isEmpty()) {
+                        EXPECT_TRUE(insideCircle(words.labelBox, circle.center, r));
+                        if (decor.showIcon) {
+                            EXPECT_FALSE(words.labelBox.intersects(decor.iconRect));
+                        }
+                    }
+                    if (words.size.isEmpty()) continue;
+                    EXPECT_TRUE(insideCircle(words.sizeBox, circle.center, r));
+                    if (decor.showIcon) {
+                        EXPECT_FALSE(words.sizeBox.intersects(decor.iconRect));
+                    }
+                    if (words.label.isEmpty()) continue;
+                    ++withBothLines;
+                    EXPECT_LE(words.labelBox.bottom(), words.sizeBox.top());
+                }
+            }
+        }
+    }
+    EXPECT_GT(withBothLines, 0);
+}
+
 // ---- the widget ----
 
 namespace {

@@ -16,14 +16,26 @@ std::vector<NodePtr> lensListItems(const NodePtr& node) {
     for (const auto& child : node->children) {
         if (child && child->size >= 1) items.push_back(child);
     }
+    if (items.empty()) {
+        // Subfolders that all measure nothing are still what the folder
+        // holds: listed, so that opening it never shows an empty list.
+        for (const auto& child : node->children) {
+            if (child) items.push_back(child);
+        }
+    }
     std::stable_sort(items.begin(), items.end(), [](const NodePtr& a, const NodePtr& b) { return a->size > b->size; });
     return items;
 }
 
-bool lensCanOpen(const NodePtr& node) {
+bool lensHasBubbles(const NodePtr& node) {
     if (!node) return false;
     return std::any_of(node->children.begin(), node->children.end(),
                        [](const NodePtr& child) { return child && child->size >= 1; });
+}
+
+bool lensCanOpen(const NodePtr& node) {
+    if (!node) return false;
+    return std::any_of(node->children.begin(), node->children.end(), [](const NodePtr& child) { return bool(child); });
 }
 
 std::string nodeTitle(const std::string& path) {
@@ -65,14 +77,20 @@ void LensState::selectAll(const NodePtr& root) {
     for (const auto& node : lensListItems(currentNode(root))) m_selected[node->path()] = node;
 }
 
+bool LensState::hasTickedAncestor(const std::string& path) const {
+    // Up the path one component at a time: byte order cannot tell, since a
+    // sibling such as "alpha x" or "alpha.bak" sorts between "alpha" and
+    // "alpha/sub".
+    for (std::string folder = engine::parentFolder(path); !folder.empty(); folder = engine::parentFolder(folder)) {
+        if (m_selected.count(folder) != 0) return true;
+    }
+    return false;
+}
+
 std::vector<NodePtr> LensState::outermostSelected() const {
     std::vector<NodePtr> outer;
-    const std::string* lastKept = nullptr;
-    // Path order puts a folder before everything inside it.
     for (const auto& [path, node] : m_selected) {
-        if (lastKept && isAtOrInside(path, *lastKept)) continue;
-        outer.push_back(node);
-        lastKept = &path;
+        if (!hasTickedAncestor(path)) outer.push_back(node);
     }
     return outer;
 }

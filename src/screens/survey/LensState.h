@@ -25,12 +25,16 @@ using NodePtr = std::shared_ptr<engine::FSNode>;
 NodePtr lensMapRoot(const NodePtr& root);
 
 // The children of `node` of at least one byte, largest first; equal sizes
-// keep the node's order. Empty for none.
+// keep the node's order. When every child measures 0 bytes, all of them in
+// the node's order. Empty for none.
 std::vector<NodePtr> lensListItems(const NodePtr& node);
 
-// Whether the Lens opens `node`: only when it holds a subfolder of at least
-// one byte, so that a folder of files and empty subfolders never opens onto
-// an empty map.
+// Whether `node` has subfolders a map could be built from: at least one
+// child of at least one byte.
+bool lensHasBubbles(const NodePtr& node);
+
+// Whether the Lens opens `node`: whenever it holds a subfolder, even when
+// every subfolder measures 0 bytes (they are listed then, without bubbles).
 bool lensCanOpen(const NodePtr& node);
 
 // The node of `root`'s tree whose path is `path`, or none when the tree no
@@ -67,7 +71,8 @@ public:
     // counted again.
     qint64 selectedBytes() const;
     // The ticked folders that would go: each one not inside another ticked
-    // folder (those go along with it), in path order.
+    // folder (those go along with it), in path order. "Inside" goes by whole
+    // path components: "a/b" lies inside "a", "a x" and "a.bak" do not.
     std::vector<NodePtr> outermostSelected() const;
 
     // Looks every held node up again in `root`'s tree by path: the stack is
@@ -87,6 +92,9 @@ public:
                                  const std::function<bool(const std::string&)>& isProtected);
 
 private:
+    // Whether a folder holding `path` (by whole path components) is ticked.
+    bool hasTickedAncestor(const std::string& path) const;
+
     std::vector<NodePtr> m_stack;
     Selection m_selected;
 };

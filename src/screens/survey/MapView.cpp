@@ -174,7 +174,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     // goes back up.
     connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         const NodePtr node = m_model->node(index);
-        if (node && !node->children.empty()) drillInto(node);
+        if (lensCanOpen(node)) drillInto(node);
     });
     auto* up = new QAction(this);
     up->setShortcuts({QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Up)});
@@ -263,6 +263,7 @@ void MapView::showMessage(const QString& text) {
 }
 bool MapView::showsEmptyState() const { return !m_empty->isHidden(); }
 bool MapView::showsEmptyMap() const { return !m_emptyMap->isHidden(); }
+QString MapView::emptyMapDescription() const { return m_emptyMap->description(); }
 
 void MapView::drillInto(const NodePtr& node) {
     m_state.drillInto(node);
@@ -450,9 +451,16 @@ void MapView::refresh(bool rows) {
         m_model->ticksChanged();
     }
     if (m_chart) m_chart->setSlices(bubbleSlices());
-    const bool anyFolder = !m_model->items().empty();
-    m_emptyMap->setVisible(!anyFolder);
-    if (m_chart) m_chart->setVisible(anyFolder);
+    // Subfolders that all measure 0 bytes are listed but get no bubble: the
+    // map says so and points at the list.
+    const bool bubbles = lensHasBubbles(current);
+    m_emptyMap->setVisible(!bubbles);
+    if (m_chart) m_chart->setVisible(bubbles);
+    const auto listed = qlonglong(m_model->items().size());
+    QString why;
+    if (!bubbles && listed == 1) why = QStringLiteral("The folder on the left measures 0 bytes.");
+    if (!bubbles && listed > 1) why = QStringLiteral("The %1 folders on the left measure 0 bytes.").arg(listed);
+    m_emptyMap->setDescription(why);
 
     const bool top = m_state.stack().empty();
     m_startOver->setEnabled(!top);

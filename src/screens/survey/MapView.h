@@ -28,6 +28,7 @@ class AppModel;
 namespace tolm::ui {
 class BubbleChart;
 class CapsuleButton;
+class EmptyState;
 class PlainButton;
 class ModuleScaffold;
 class ShareBar;
@@ -68,6 +69,9 @@ public:
     // Whether the map shows "Nothing to map" in place of bubbles: the shown
     // folder has no subfolder of at least one byte.
     bool showsEmptyMap() const;
+    // The line under "Nothing to map": why the listed folders have no
+    // bubbles when they all measure 0 bytes; empty otherwise.
+    QString emptyMapDescription() const;
     const LensState& state() const { return m_state; }
     int version() const { return m_version; }
     // The open confirmation and explanation sheet, when one is open.
@@ -125,7 +129,7 @@ private:
     LensListModel* m_model;
     LensRowDelegate* m_delegate;
     QWidget* m_chartFrame;
-    QWidget* m_emptyMap;
+    ui::EmptyState* m_emptyMap;
     ui::BubbleChart* m_chart = nullptr;
     QWidget* m_usage;
     ui::ThemedLabel* m_usageText;

@@ -200,34 +200,27 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
         const QRect target = decor.iconRect.toAlignedRect();
         slice.icon.paint(&p, target);
     }
-    const double maxWidth = 1.5 * r;
-    if (decor.showLabel) {
-        const QFont font = uiFont(decor.labelPixelSize, QFont::DemiBold);
-        const QFontMetricsF metrics(font);
-        const QString shown =
-            fitLabel(slice.label, maxWidth, [&](const QString& s) { return metrics.horizontalAdvance(s); });
-        if (!shown.isEmpty()) {
-            p.setFont(font);
-            p.setPen(ink);
-            const double w = metrics.horizontalAdvance(shown);
-            p.drawText(QRectF(decor.labelCenter.x() - w / 2 - 1, decor.labelCenter.y() - metrics.height() / 2, w + 2,
-                              metrics.height()),
-                       Qt::AlignCenter, shown);
-        }
+    const BubbleText words = wordsOf(circle, slice);
+    p.setPen(ink);
+    if (!words.label.isEmpty()) {
+        p.setFont(uiFont(decor.labelPixelSize, QFont::DemiBold));
+        p.drawText(words.labelBox, Qt::AlignCenter, words.label);
     }
-    if (decor.showSize) {
-        const QFont font = uiFont(decor.sizePixelSize, QFont::Medium);
-        const QFontMetricsF metrics(font);
-        const QString text = model::formatBytes(slice.bytes);
-        const double w = metrics.horizontalAdvance(text);
-        if (w <= maxWidth) {
-            p.setFont(font);
-            p.setPen(ink);
-            p.drawText(QRectF(decor.sizeCenter.x() - w / 2 - 1, decor.sizeCenter.y() - metrics.height() / 2, w + 2,
-                              metrics.height()),
-                       Qt::AlignCenter, text);
-        }
+    if (!words.size.isEmpty()) {
+        p.setFont(uiFont(decor.sizePixelSize, QFont::Medium));
+        p.drawText(words.sizeBox, Qt::AlignCenter, words.size);
     }
+}
+
+BubbleText BubbleChart::wordsOf(const PackedCircle& circle, const BubbleSlice& slice) {
+    const BubbleDecor decor = bubbleDecor(circle.center, circle.radius, !slice.icon.isNull());
+    const auto measure = [](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        return TextMeasure{[metrics](const QString& s) { return metrics.horizontalAdvance(s); }, metrics.height()};
+    };
+    return bubbleText(decor, circle.center, circle.radius, slice.label, model::formatBytes(slice.bytes),
+                      measure(uiFont(decor.labelPixelSize, QFont::DemiBold)),
+                      measure(uiFont(decor.sizePixelSize, QFont::Medium)));
 }
 
 void BubbleChart::paintTooltip(QPainter& p, const BubbleSlice& slice) const {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/BubbleLayout.h"
 #include "ui/CirclePacking.h"
 #include "ui/widgets/ThemedLabel.h"
 
@@ -52,6 +53,9 @@ public:
     QPointF hoverPoint() const { return m_hoverPoint; }
     // The circle under a point (the smallest when several hold it).
     std::optional<PackedCircle> circleAt(QPointF point) const;
+    // The words drawn on `slice`'s bubble laid out as `circle`, in chart
+    // pixels: its shortened label and its size, each in its box.
+    static BubbleText wordsOf(const PackedCircle& circle, const BubbleSlice& slice);
     // The tooltip's frame in chart pixels; empty when no tooltip shows.
     QRectF tooltipRect() const;
 
