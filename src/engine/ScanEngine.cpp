@@ -32,6 +32,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -40,6 +41,7 @@
 #include "engine/InodeDeduper.h"
 #include "engine/ParallelWalker.h"
 #include "engine/PathText.h"
+#include "engine/RootNesting.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
 #include "engine/TypeAggregator.h"
@@ -96,7 +98,14 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     // A root as the survey names it: trailing slashes dropped, "/" kept.
     for (const std::string& given : roots) rootPaths.push_back(trimTrailingSlashes(given));
 
-    std::vector<ParallelWalker::Work> items;
+    // Every root that can be walked, before any is taken: which ones the walk
+    // covers depends on all of them.
+    struct Usable {
+        std::string path;
+        struct stat st;
+    };
+    std::vector<Usable> usable;
+    std::vector<std::vector<FileID>> chains;
     std::vector<UnusableRoot> unusableRoots;
     for (const std::string& path : rootPaths) {
         if (cancel.isRaised()) break;
@@ -110,6 +119,18 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
             continue;
         }
         if (!S_ISDIR(st.st_mode)) unusableRoots.push_back({path, UnusableRoot::Reason::notFolder});
+        chains.push_back(S_ISDIR(st.st_mode) ? folderChain(path) : std::vector<FileID>{});
+        usable.push_back({path, st});
+    }
+
+    // A root that is the same folder as an earlier one, or lies inside another
+    // (a bind mount included), is not walked: its files would count twice.
+    // Its path stays in the statistics' roots; the tree names only the walked.
+    const std::vector<bool> walked = outermostRoots(chains);
+    std::vector<ParallelWalker::Work> items;
+    for (std::size_t i = 0; i < usable.size(); ++i) {
+        if (!walked[i]) continue;
+        const auto& [path, st] = usable[i];
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }

@@ -37,7 +37,10 @@ public:
 
     // The body of a survey, on the calling thread: walks, rolls up, sends
     // Blocked (when some folder was unreadable), Insights and Finished, and
-    // ends the stream. `workerCount` <= 0 means defaultWorkerCount().
+    // ends the stream. `workerCount` <= 0 means defaultWorkerCount(). Roots
+    // that overlap are walked once: a root that is the same folder as an
+    // earlier one or lies inside another (by identity, see RootNesting.h) gets
+    // no node; every given root is still listed in the statistics.
     static void runScan(UpdateStream& stream, const std::vector<std::string>& roots, CancelFlag& cancel,
                         std::int64_t workerCount = 0);
 
