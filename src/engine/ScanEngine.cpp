@@ -26,6 +26,7 @@
 #include "engine/ScanEngine.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ void ScanEngine::wait() {
 
 void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& roots, CancelFlag& cancel,
                          std::int64_t workerCount) {
-    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t started = clockNanoseconds();
 
     InodeDeduper deduper;
     ScanCounters counters;
@@ -139,7 +140,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     rollUpSizes(*root);
 
     const ScanCounters::Snapshot counts = counters.snapshot();
-    const double duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double duration = static_cast<double>(clockNanoseconds() - started) / 1e9;
     const bool wasCancelled = cancel.isRaised();
 
     if (counts.blocked > 0) stream.send(ScanUpdate{ScanUpdate::Blocked{counts.blocked}});
@@ -206,6 +207,14 @@ std::int64_t ScanEngine::workerCountFor(const char* value, long processors) {
     }
     const std::int64_t scaled = static_cast<std::int64_t>(std::max(processors, 1L)) * 3 / 2;
     return std::clamp<std::int64_t>(scaled, 4, kMaxWorkers);
+}
+
+std::int64_t ScanEngine::clockNanoseconds() {
+    // CLOCK_BOOTTIME, not steady_clock (CLOCK_MONOTONIC): a survey that spans
+    // a suspend took that long for the user, sleep included.
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 std::int64_t ScanEngine::defaultWorkerCount() {

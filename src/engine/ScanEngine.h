@@ -48,6 +48,10 @@ public:
     // bytes plus its children's sizes; returns node's size. Iterative.
     static std::int64_t rollUpSizes(FSNode& node);
 
+    // The instant a survey's duration is measured from and to: nanoseconds on
+    // the boot clock, which keeps counting while the machine sleeps. Any thread.
+    static std::int64_t clockNanoseconds();
+
     // Worker threads for a survey: TOLM_WORKERS when it reads as a decimal
     // integer above 0, else 1.5 x the online processors (at least 4); never
     // more than kMaxWorkers. Read once per survey.

@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -315,6 +318,46 @@ TEST(ScanEngineTest, ABindMountOfARootIsWalkedOnce) {
         EXPECT_EQ(run.stats().totalBytes, bytes) << c.roots.front();
         EXPECT_EQ(run.stats().filesScanned, 1) << c.roots.front();
     }
+}
+
+// A survey that spans a suspend took that long for the user: its duration is
+// read on the clock that keeps counting while the machine sleeps. A time
+// namespace whose boot clock runs far ahead of the monotonic clock stands in
+// for a machine that has slept; only a process started inside it sees the
+// offset, hence the two forks.
+TEST(ScanEngineTest, TheDurationClockCountsTheTimeTheMachineSlept) {
+    enum : int { kPassed = 0, kFailed = 1, kNoNamespace = 2 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWTIME) != 0) ::_exit(kNoNamespace);
+        const int offsets = ::open("/proc/self/timens_offsets", O_WRONLY | O_CLOEXEC);
+        const char slept[] = "boottime 100000 0\n";
+        if (offsets < 0 || ::write(offsets, slept, sizeof slept - 1) != static_cast<ssize_t>(sizeof slept - 1))
+            ::_exit(kNoNamespace);
+        ::close(offsets);
+        const pid_t inside = ::fork();
+        if (inside < 0) ::_exit(kNoNamespace);
+        if (inside == 0) {
+            const auto boot = [] {
+                timespec now{};
+                ::clock_gettime(CLOCK_BOOTTIME, &now);
+                return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+            };
+            const std::int64_t before = boot();
+            const std::int64_t read = ScanEngine::clockNanoseconds();
+            const std::int64_t after = boot();
+            ::_exit(before <= read && read <= after ? kPassed : kFailed);
+        }
+        int status = 0;
+        if (::waitpid(inside, &status, 0) != inside || !WIFEXITED(status)) ::_exit(kFailed);
+        ::_exit(WEXITSTATUS(status));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no time namespace (needs root and Linux 5.6)";
+    EXPECT_EQ(WEXITSTATUS(status), kPassed) << "the survey's clock stops while the machine sleeps";
 }
 
 TEST(ScanEngineTest, NonUtf8NamesAreReadNotBlocked) {
