@@ -93,6 +93,11 @@ QString overlapNote(const model::RootConflict& conflict, const std::string& cand
     switch (conflict.overlap) {
         case model::RootOverlap::none: return {};
         case model::RootOverlap::same: return QStringLiteral("%1 is already in the list.").arg(wanted);
+        case model::RootOverlap::sameFolder:
+            return QStringLiteral(
+                       "%1 was not added: it is the same folder as %2, which is already surveyed, "
+                       "so its files would be counted twice.")
+                .arg(wanted, existing);
         case model::RootOverlap::inside:
             return QStringLiteral(
                        "%1 was not added: it lies inside %2, which is already surveyed, "
@@ -253,7 +258,7 @@ void SettingsView::addScanRoot() {
     const std::optional<std::string> chosen = m_chooser(this);
     if (!chosen || chosen->empty()) return;
     const model::RootConflict conflict = model::scanRootConflict(m_app.settings().scanRoots(), *chosen);
-    if (conflict.overlap == model::RootOverlap::same || conflict.overlap == model::RootOverlap::inside) {
+    if (conflict.overlap != model::RootOverlap::none && conflict.overlap != model::RootOverlap::contains) {
         showNote(overlapNote(conflict, *chosen));
         return;
     }

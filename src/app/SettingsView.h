@@ -5,9 +5,10 @@
 // window's Settings screen always agree. Adding or removing a folder starts a
 // survey (ignored by the model while one runs); no other edit starts anything.
 //
-// A folder that equals, contains or lies inside a folder already in the list
-// is refused, with a note saying which one it overlaps: overlapping folders
-// would be walked twice and their files counted twice.
+// A folder that is, or lies inside, a folder already in the list (also under
+// another path, such as a bind mount) is refused, with a note saying which
+// one it overlaps: overlapping folders would be walked twice and their files
+// counted twice. A folder that holds folders in the list takes their place.
 // Main thread only.
 
 #include <QString>

@@ -26,12 +26,14 @@
 #include "engine/ScanEngine.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
@@ -40,6 +42,7 @@
 #include "engine/InodeDeduper.h"
 #include "engine/ParallelWalker.h"
 #include "engine/PathText.h"
+#include "engine/RootNesting.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
 #include "engine/TypeAggregator.h"
@@ -77,7 +80,7 @@ void ScanEngine::wait() {
 
 void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& roots, CancelFlag& cancel,
                          std::int64_t workerCount) {
-    const auto started = std::chrono::steady_clock::now();
+    const std::int64_t started = clockNanoseconds();
 
     InodeDeduper deduper;
     ScanCounters counters;
@@ -96,7 +99,14 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     // A root as the survey names it: trailing slashes dropped, "/" kept.
     for (const std::string& given : roots) rootPaths.push_back(trimTrailingSlashes(given));
 
-    std::vector<ParallelWalker::Work> items;
+    // Every root that can be walked, before any is taken: which ones the walk
+    // covers depends on all of them.
+    struct Usable {
+        std::string path;
+        struct stat st;
+    };
+    std::vector<Usable> usable;
+    std::vector<std::vector<FileID>> chains;
     std::vector<UnusableRoot> unusableRoots;
     for (const std::string& path : rootPaths) {
         if (cancel.isRaised()) break;
@@ -110,6 +120,18 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
             continue;
         }
         if (!S_ISDIR(st.st_mode)) unusableRoots.push_back({path, UnusableRoot::Reason::notFolder});
+        chains.push_back(S_ISDIR(st.st_mode) ? folderChain(path) : std::vector<FileID>{});
+        usable.push_back({path, st});
+    }
+
+    // A root that is the same folder as an earlier one, or lies inside another
+    // (a bind mount included), is not walked: its files would count twice.
+    // Its path stays in the statistics' roots; the tree names only the walked.
+    const std::vector<bool> walked = outermostRoots(chains);
+    std::vector<ParallelWalker::Work> items;
+    for (std::size_t i = 0; i < usable.size(); ++i) {
+        if (!walked[i]) continue;
+        const auto& [path, st] = usable[i];
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
         node->identity = FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)};
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
@@ -119,7 +141,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     rollUpSizes(*root);
 
     const ScanCounters::Snapshot counts = counters.snapshot();
-    const double duration = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double duration = static_cast<double>(clockNanoseconds() - started) / 1e9;
     const bool wasCancelled = cancel.isRaised();
 
     if (counts.blocked > 0) stream.send(ScanUpdate{ScanUpdate::Blocked{counts.blocked}});
@@ -186,6 +208,14 @@ std::int64_t ScanEngine::workerCountFor(const char* value, long processors) {
     }
     const std::int64_t scaled = static_cast<std::int64_t>(std::max(processors, 1L)) * 3 / 2;
     return std::clamp<std::int64_t>(scaled, 4, kMaxWorkers);
+}
+
+std::int64_t ScanEngine::clockNanoseconds() {
+    // CLOCK_BOOTTIME, not steady_clock (CLOCK_MONOTONIC): a survey that spans
+    // a suspend took that long for the user, sleep included.
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
 }
 
 std::int64_t ScanEngine::defaultWorkerCount() {

@@ -37,13 +37,20 @@ public:
 
     // The body of a survey, on the calling thread: walks, rolls up, sends
     // Blocked (when some folder was unreadable), Insights and Finished, and
-    // ends the stream. `workerCount` <= 0 means defaultWorkerCount().
+    // ends the stream. `workerCount` <= 0 means defaultWorkerCount(). Roots
+    // that overlap are walked once: a root that is the same folder as an
+    // earlier one or lies inside another (by identity, see RootNesting.h) gets
+    // no node; every given root is still listed in the statistics.
     static void runScan(UpdateStream& stream, const std::vector<std::string>& roots, CancelFlag& cancel,
                         std::int64_t workerCount = 0);
 
     // Sets `size` of every node below and including `node` to its own file
     // bytes plus its children's sizes; returns node's size. Iterative.
     static std::int64_t rollUpSizes(FSNode& node);
+
+    // The instant a survey's duration is measured from and to: nanoseconds on
+    // the boot clock, which keeps counting while the machine sleeps. Any thread.
+    static std::int64_t clockNanoseconds();
 
     // Worker threads for a survey: TOLM_WORKERS when it reads as a decimal
     // integer above 0, else 1.5 x the online processors (at least 4); never

@@ -7,16 +7,51 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/FileID.h"
 #include "engine/PathText.h"
+#include "engine/RootNesting.h"
 
 namespace tolm::model {
 namespace {
+
+// A folder offered or listed: its canonical path and, when it opens, its
+// identity chain.
+struct Folder {
+    std::string path;
+    std::vector<engine::FileID> chain;
+};
+
+Folder folderOf(const std::string& path) {
+    Folder folder{canonicalRoot(path), {}};
+    folder.chain = engine::folderChain(folder.path);
+    return folder;
+}
 
 // Both on known devices that differ: the survey of one never reaches the other.
 bool onOtherDevices(const std::string& a, const std::string& b, const DeviceOf& deviceOf) {
     const auto first = deviceOf(a);
     const auto second = deviceOf(b);
     return first && second && *first != *second;
+}
+
+// How `candidate` stands to `existing`.
+RootOverlap overlapOf(const Folder& candidate, const Folder& existing, const DeviceOf& deviceOf) {
+    if (!candidate.chain.empty() && !existing.chain.empty()) {
+        switch (engine::rootNesting(candidate.chain, existing.chain)) {
+            case engine::RootNesting::same:
+                return candidate.path == existing.path ? RootOverlap::same : RootOverlap::sameFolder;
+            case engine::RootNesting::inside: return RootOverlap::inside;
+            case engine::RootNesting::holds: return RootOverlap::contains;
+            case engine::RootNesting::apart: return RootOverlap::none;
+        }
+    }
+    // A folder that is gone (or not yet there) has no identity: its path is
+    // all there is to compare.
+    if (candidate.path == existing.path) return RootOverlap::same;
+    if (onOtherDevices(candidate.path, existing.path, deviceOf)) return RootOverlap::none;
+    if (engine::isStrictlyInside(candidate.path, existing.path)) return RootOverlap::inside;
+    if (engine::isStrictlyInside(existing.path, candidate.path)) return RootOverlap::contains;
+    return RootOverlap::none;
 }
 
 }  // namespace
@@ -41,25 +76,25 @@ std::string canonicalRoot(const std::string& path) {
 
 RootConflict scanRootConflict(const std::vector<std::string>& roots, const std::string& candidate,
                               const DeviceOf& deviceOf) {
-    const std::string wanted = canonicalRoot(candidate);
+    const Folder wanted = folderOf(candidate);
+    // Being a root, or inside one, refuses the candidate whatever else it
+    // holds: that answer goes before any root it would replace.
+    RootConflict holding;
     for (const std::string& root : roots) {
-        const std::string existing = canonicalRoot(root);
-        if (existing == wanted) return {RootOverlap::same, root};
-        if (onOtherDevices(wanted, existing, deviceOf)) continue;
-        if (engine::isStrictlyInside(wanted, existing)) return {RootOverlap::inside, root};
-        if (engine::isStrictlyInside(existing, wanted)) return {RootOverlap::contains, root};
+        const RootOverlap overlap = overlapOf(wanted, folderOf(root), deviceOf);
+        if (overlap == RootOverlap::none) continue;
+        if (overlap != RootOverlap::contains) return {overlap, root};
+        if (holding.overlap == RootOverlap::none) holding = {overlap, root};
     }
-    return {};
+    return holding;
 }
 
 std::vector<std::string> rootsInside(const std::vector<std::string>& roots, const std::string& candidate,
                                      const DeviceOf& deviceOf) {
-    const std::string wanted = canonicalRoot(candidate);
+    const Folder wanted = folderOf(candidate);
     std::vector<std::string> inside;
     for (const std::string& root : roots) {
-        const std::string existing = canonicalRoot(root);
-        if (engine::isStrictlyInside(existing, wanted) && !onOtherDevices(existing, wanted, deviceOf))
-            inside.push_back(root);
+        if (overlapOf(wanted, folderOf(root), deviceOf) == RootOverlap::contains) inside.push_back(root);
     }
     return inside;
 }

@@ -2,13 +2,17 @@
 // Whether a folder offered as a new scan root overlaps one already in the
 // list. Overlapping roots would be walked twice and their files counted
 // twice: the Settings form refuses a folder that is a root or lies inside
-// one, and lets a folder that holds roots replace them. Paths are compared in
-// canonical form (symbolic links, "." and ".." resolved; a path that cannot be
-// resolved is compared as written, made absolute and normalised). The survey
-// never crosses onto another device, so a folder on another device than the
-// root above it is not an overlap.
-// Thread: any. Failure: never fails; touches the file system only to resolve
-// and to read device numbers.
+// one, and lets a folder that holds roots replace them.
+//
+// Folders that exist are compared by identity (device, inode; see
+// engine/RootNesting.h), so a bind mount of a root, or a folder inside one,
+// is found whatever its path says. Paths that can't be opened as folders are
+// compared in canonical form (symbolic links, "." and ".." resolved; a path
+// that cannot be resolved is compared as written, made absolute and
+// normalised). The survey never crosses onto another device, so a folder on
+// another device than the root above it is not an overlap.
+// Thread: any. Failure: never fails; touches the file system only to open
+// folders, resolve paths and read device numbers.
 
 #include <cstdint>
 #include <functional>
@@ -20,9 +24,10 @@ namespace tolm::model {
 
 enum class RootOverlap {
     none,
-    same,      // the candidate is an existing root
-    inside,    // the candidate lies inside an existing root
-    contains,  // the candidate holds an existing root
+    same,        // the candidate is an existing root, by its path
+    sameFolder,  // the candidate is an existing root's folder under another path (a bind mount)
+    inside,      // the candidate lies inside an existing root
+    contains,    // the candidate holds an existing root
 };
 
 struct RootConflict {
@@ -33,12 +38,14 @@ struct RootConflict {
 // The canonical form of a path (raw bytes).
 std::string canonicalRoot(const std::string& path);
 
-// The device a (canonical) path lies on, or none when it can't be read.
+// The device a (canonical) path lies on, or none when it can't be read. Asked
+// only for paths compared by their text.
 using DeviceOf = std::function<std::optional<std::uint64_t>(const std::string& path)>;
 std::optional<std::uint64_t> deviceOfPath(const std::string& path);
 
-// The first existing root the candidate overlaps, in list order. A pair on
-// two known, different devices never overlaps.
+// The first existing root, in list order, that the candidate is or lies
+// inside; failing that, the first it holds. A pair on two known, different
+// devices never overlaps.
 RootConflict scanRootConflict(const std::vector<std::string>& roots, const std::string& candidate,
                               const DeviceOf& deviceOf = deviceOfPath);
 

@@ -11,6 +11,7 @@
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
+#include "support/BindMount.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/WindowTheme.h"
@@ -116,6 +117,38 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
     clickAdd();
     EXPECT_EQ(app.settings().scanRoots().size(), 2u);
     EXPECT_FALSE(view->noteShown());
+}
+
+// A bind mount of the home folder is the home folder under another path: it
+// and every folder inside it are refused, and the note names the folder it is.
+TEST_F(SettingsJourney, RefusesABindMountOfARootAndSaysWhy) {
+    tree.dir("mnt/home");
+    const tolm::test::BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    struct Case {
+        std::string chosen;
+        const char* why;
+    };
+    const std::vector<Case> cases{
+        {tree.path("mnt/home"), "is the same folder as"},
+        {tree.path("mnt/home/Music"), "lies inside"},
+    };
+    for (const Case& c : cases) {
+        answers.push_back(c.chosen);
+        clickAdd();
+        EXPECT_EQ(app.settings().scanRoots(), std::vector<std::string>{tree.path("home")}) << c.chosen;
+        EXPECT_EQ(app.scanPhase(), AppModel::ScanPhase::idle) << c.chosen;
+        ASSERT_TRUE(view->noteShown()) << c.chosen;
+        EXPECT_TRUE(view->noteText().contains(QLatin1String(c.why))) << view->noteText().toStdString();
+        EXPECT_TRUE(view->noteText().contains(QString::fromStdString(c.chosen))) << c.chosen;
+        EXPECT_TRUE(view->noteText().contains(QString::fromStdString(tree.path("home") + ","))) << c.chosen;
+        EXPECT_TRUE(view->noteIsAlert()) << c.chosen;
+    }
+    answers.push_back(tree.path("mnt/home"));
+    clickAdd();
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-same-folder").isEmpty());
+    tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&window, "settings-same-folder-light").isEmpty());
 }
 
 // A folder that holds roots replaces them, so "/" can take the place of the

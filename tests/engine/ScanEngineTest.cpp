@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,11 +15,13 @@
 
 #include "SurveyHarness.h"
 #include "engine/DirectoryReader.h"
+#include "support/BindMount.h"
 #include "support/TempTree.h"
 
 namespace tolm::engine {
 namespace {
 
+using test::BindMount;
 using test::TempTree;
 using testing::child;
 using testing::survey;
@@ -245,17 +250,114 @@ TEST(ScanEngineTest, DiskImagesAreListedByTheirOwnExtensionSet) {
     EXPECT_EQ(run.insights().topFiles.front().path, tree.path("huge.zip"));
 }
 
-TEST(ScanEngineTest, NestedRootsAreWalkedIndependently) {
+// The tree's top folders, named by their roots' paths.
+std::vector<std::string> walkedRoots(const testing::SurveyRun& run) {
+    std::vector<std::string> names;
+    for (const auto& node : run.root()->children) names.push_back(node->name);
+    return names;
+}
+
+// A folder named by two roots, or lying inside another root, is walked once,
+// under the outermost root: its files would otherwise be counted twice. The
+// statistics still list every root given.
+TEST(ScanEngineTest, NestedAndRepeatedRootsAreWalkedOnce) {
     TempTree tree;
-    tree.file("inner/a.txt", 8000);
-    tree.file("b.txt", 8000);
-    const std::int64_t a = tree.allocated("inner/a.txt");
-    const std::int64_t b = tree.allocated("b.txt");
-    const auto run = survey({tree.path(), tree.path("inner")});
-    ASSERT_EQ(run.root()->children.size(), 2u);
-    EXPECT_EQ(run.root()->children[0]->size, a + b);
-    EXPECT_EQ(run.root()->children[1]->size, a);
-    EXPECT_EQ(run.stats().totalBytes, 2 * a + b);
+    tree.file("home/inner/a.txt", 8000);
+    tree.file("home/b.txt", 8000);
+    tree.file("elsewhere/c.txt", 8000);
+    tree.symlink(tree.path("home"), "homeLink");
+    const std::int64_t home = tree.allocated("home/inner/a.txt") + tree.allocated("home/b.txt");
+    const std::int64_t elsewhere = tree.allocated("elsewhere/c.txt");
+    struct Case {
+        std::vector<std::string> roots;
+        std::vector<std::string> walked;
+        std::int64_t bytes;
+    };
+    const std::vector<Case> cases{
+        {{tree.path("home"), tree.path("home/inner")}, {tree.path("home")}, home},
+        {{tree.path("home/inner"), tree.path("home")}, {tree.path("home")}, home},
+        {{tree.path("home"), tree.path("home")}, {tree.path("home")}, home},
+        {{tree.path("homeLink"), tree.path("home/")}, {tree.path("homeLink")}, home},
+        {{tree.path("homeLink/inner"), tree.path("elsewhere"), tree.path("home")},
+         {tree.path("elsewhere"), tree.path("home")},
+         home + elsewhere},
+    };
+    for (const Case& c : cases) {
+        const auto run = survey(c.roots);
+        EXPECT_EQ(walkedRoots(run), c.walked) << c.roots.front();
+        EXPECT_EQ(run.stats().totalBytes, c.bytes) << c.roots.front();
+        EXPECT_EQ(run.stats().filesScanned, c.walked.size() == 1 ? 2 : 3) << c.roots.front();
+        EXPECT_EQ(run.stats().roots.size(), c.roots.size()) << c.roots.front();
+        EXPECT_EQ(run.insights().topFiles.size(), c.walked.size() == 1 ? 2u : 3u) << c.roots.front();
+    }
+}
+
+// A bind mount of a root is the same folder under another path: walked once,
+// and so is a folder inside it.
+TEST(ScanEngineTest, ABindMountOfARootIsWalkedOnce) {
+    TempTree tree;
+    tree.file("home/proj/a.txt", 8000);
+    tree.dir("mnt/home");
+    const BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    const std::int64_t bytes = tree.allocated("home/proj/a.txt");
+    struct Case {
+        std::vector<std::string> roots;
+        std::string walked;
+    };
+    const std::vector<Case> cases{
+        {{tree.path("home"), tree.path("mnt/home")}, tree.path("home")},
+        {{tree.path("mnt/home"), tree.path("home")}, tree.path("mnt/home")},
+        {{tree.path("mnt/home/proj"), tree.path("home")}, tree.path("home")},
+        {{tree.path("home/proj"), tree.path("mnt/home")}, tree.path("mnt/home")},
+        {{tree.path("home/proj"), tree.path("mnt/home/proj")}, tree.path("home/proj")},
+    };
+    for (const Case& c : cases) {
+        const auto run = survey(c.roots);
+        EXPECT_EQ(walkedRoots(run), std::vector<std::string>{c.walked}) << c.roots.front();
+        EXPECT_EQ(run.stats().totalBytes, bytes) << c.roots.front();
+        EXPECT_EQ(run.stats().filesScanned, 1) << c.roots.front();
+    }
+}
+
+// A survey that spans a suspend took that long for the user: its duration is
+// read on the clock that keeps counting while the machine sleeps. A time
+// namespace whose boot clock runs far ahead of the monotonic clock stands in
+// for a machine that has slept; only a process started inside it sees the
+// offset, hence the two forks.
+TEST(ScanEngineTest, TheDurationClockCountsTheTimeTheMachineSlept) {
+    enum : int { kPassed = 0, kFailed = 1, kNoNamespace = 2 };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWTIME) != 0) ::_exit(kNoNamespace);
+        const int offsets = ::open("/proc/self/timens_offsets", O_WRONLY | O_CLOEXEC);
+        const char slept[] = "boottime 100000 0\n";
+        if (offsets < 0 || ::write(offsets, slept, sizeof slept - 1) != static_cast<ssize_t>(sizeof slept - 1))
+            ::_exit(kNoNamespace);
+        ::close(offsets);
+        const pid_t inside = ::fork();
+        if (inside < 0) ::_exit(kNoNamespace);
+        if (inside == 0) {
+            const auto boot = [] {
+                timespec now{};
+                ::clock_gettime(CLOCK_BOOTTIME, &now);
+                return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+            };
+            const std::int64_t before = boot();
+            const std::int64_t read = ScanEngine::clockNanoseconds();
+            const std::int64_t after = boot();
+            ::_exit(before <= read && read <= after ? kPassed : kFailed);
+        }
+        int status = 0;
+        if (::waitpid(inside, &status, 0) != inside || !WIFEXITED(status)) ::_exit(kFailed);
+        ::_exit(WEXITSTATUS(status));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no time namespace (needs root and Linux 5.6)";
+    EXPECT_EQ(WEXITSTATUS(status), kPassed) << "the survey's clock stops while the machine sleeps";
 }
 
 TEST(ScanEngineTest, NonUtf8NamesAreReadNotBlocked) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ScanRootOverlap.h"
+#include "support/BindMount.h"
 #include "support/TempTree.h"
 
 using tolm::model::RootOverlap;
@@ -72,4 +73,43 @@ TEST(ScanRootOverlap, OtherDevicesNeverOverlap) {
         EXPECT_EQ(scanRootConflict(c.roots, c.candidate, devices).overlap, c.overlap) << c.candidate;
         EXPECT_EQ(rootsInside(c.roots, c.candidate, devices), c.replaced) << c.candidate;
     }
+}
+
+// A bind mount of a root is that root's folder under another path, and a
+// folder inside the mount lies inside the root: found by identity, whatever
+// the paths say.
+TEST(ScanRootOverlap, FindsBindMountsByIdentity) {
+    using tolm::model::rootsInside;
+    tolm::test::TempTree tree;
+    tree.dir("home/proj");
+    tree.dir("mnt/home");
+    tree.dir("data");
+    const tolm::test::BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    const std::string home = tree.path("home");
+    const std::string proj = tree.path("home/proj");
+    const std::string bound = tree.path("mnt/home");
+    const std::string data = tree.path("data");
+    struct Case {
+        std::vector<std::string> roots;
+        std::string candidate;
+        RootOverlap overlap;
+        std::string existing;
+    };
+    const std::vector<Case> cases{
+        {{home}, bound, RootOverlap::sameFolder, home},
+        {{bound}, home, RootOverlap::sameFolder, bound},
+        {{home}, bound + "/proj", RootOverlap::inside, home},
+        {{bound}, proj, RootOverlap::inside, bound},
+        {{proj}, bound, RootOverlap::contains, proj},
+        // Being a root goes before holding one.
+        {{data, proj, home}, bound, RootOverlap::sameFolder, home},
+        {{data}, bound, RootOverlap::none, ""},
+    };
+    for (const Case& c : cases) {
+        const auto conflict = scanRootConflict(c.roots, c.candidate);
+        EXPECT_EQ(conflict.overlap, c.overlap) << c.candidate << " against " << c.roots.back();
+        EXPECT_EQ(conflict.existing, c.existing) << c.candidate << " against " << c.roots.back();
+    }
+    EXPECT_EQ(rootsInside({proj, data}, bound), std::vector<std::string>{proj});
 }

@@ -19,6 +19,7 @@
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "model/TrashFigures.h"
+#include "support/BindMount.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -70,6 +71,39 @@ protected:
         writeFile(base / "docs/.hidden", 10);
         fs::create_directories(base / "empty");
         return base;
+    }
+
+    // A home folder with three reclaimable items: two in proj, one in .cache.
+    fs::path makeOverlapHome() {
+        const fs::path home = makeTree("home");
+        writeFile(home / ".cache/pre-commit/node_modules/x/index.js", 4000);
+        return home;
+    }
+
+    // Surveys roots, whose first names `home`, and expects home's figures,
+    // folders and items exactly once.
+    void expectSurveyedOnce(const fs::path& home, const std::vector<std::string>& roots) {
+        SCOPED_TRACE(roots[1]);
+        const Counted expected = count(home);
+        AppModel model;
+        model.settings().setScanRoots(roots);
+        model.startScan();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+        ASSERT_TRUE(model.stats().has_value());
+        EXPECT_EQ(model.stats()->filesScanned, expected.files);
+        EXPECT_EQ(model.stats()->dirsScanned, expected.dirs);
+        EXPECT_EQ(model.stats()->roots, roots);
+        EXPECT_EQ(model.bytesScanned(), expected.bytes);
+        ASSERT_TRUE(model.root());
+        ASSERT_EQ(model.root()->children.size(), 1u);
+        EXPECT_EQ(model.root()->children[0]->name, home.string());
+        EXPECT_EQ(model.reclaimables().size(), 3u);
+        EXPECT_TRUE(hasItem(model, home / "proj/node_modules", "node_modules"));
+        EXPECT_TRUE(hasItem(model, home / "proj/src/__pycache__", "python_pycache"));
+        EXPECT_TRUE(hasItem(model, home / ".cache/pre-commit/node_modules", "node_modules"));
+        EXPECT_EQ(model.insights().topFiles.size(), static_cast<size_t>(expected.files));
+        // As for a survey of the home folder alone: its subfolders are the top folders.
+        EXPECT_EQ(topLevelFolders(model).size(), 4u);
     }
 
     static bool hasItem(const AppModel& model, const fs::path& path, const char* category) {
@@ -142,6 +176,25 @@ TEST_F(SurveyRunTest, EndToEndThroughTheModel) {
     // The tree does not hold the Trash: it is measured.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->loading(); }, kWait));
     EXPECT_TRUE(model.trashFigures()->accessible());
+}
+
+// Roots handed to the model that overlap (the home folder and folders inside
+// it, or the home folder under a second path) are walked once: the figures,
+// the tree, the largest files and the reclaimable items count everything once.
+TEST_F(SurveyRunTest, OverlappingRootsCountEachItemOnce) {
+    const fs::path home = makeOverlapHome();
+    expectSurveyedOnce(home, {home.string(), (home / "proj").string(), (home / ".cache").string()});
+    expectSurveyedOnce(home, {(home / ".cache").string(), home.string(), (home / "proj").string()});
+}
+
+TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) {
+    const fs::path home = makeOverlapHome();
+    const fs::path bound = home.parent_path() / "mnt/home";
+    fs::create_directories(bound);
+    const tolm::test::BindMount bind(home.string(), bound.string());
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    expectSurveyedOnce(home, {home.string(), bound.string()});
+    expectSurveyedOnce(home, {home.string(), (bound / "proj").string()});
 }
 
 TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnesArrive) {
