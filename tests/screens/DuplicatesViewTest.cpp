@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -233,6 +234,48 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_TRUE(view.messageVisible());
     EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))
         << view.message().toStdString();
+}
+
+// The set's only other copy changed since the scan: it stays, the set of
+// one leaves, and the refusal still shows on the page left behind.
+TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
+    fs::remove(path("c"));
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        writeFile(path("b"), kCopySize, 'd');
+        m_app->modules().duplicates()->setGroups({});
+        m_app->modules().duplicates()->setMessage({});
+        DuplicatesView& view = show(dark);
+        m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
+        ASSERT_EQ(view.list()->cardCount(), 1);
+        writeFile(path("b"), kCopySize, 'e');  // same size, other bytes
+        keepFirst(view, *m_app->modules().duplicates(), 0, true);
+        EXPECT_TRUE(exists(path("b")));
+        EXPECT_TRUE(trashed().empty());
+        EXPECT_TRUE(view.showsEmptyState());
+
+        EXPECT_TRUE(view.messageVisible());
+        EXPECT_EQ(view.message(), QStringLiteral("Skipped \u201Cb\u201D: it changed since the scan."));
+        // On screen, whole, and clear of the empty state's texts.
+        QLabel* messageLine = nullptr;
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text() == view.message()) messageLine = label;
+        }
+        ASSERT_NE(messageLine, nullptr);
+        const QRect shown(messageLine->mapTo(m_window.get(), QPoint(0, 0)), messageLine->size());
+        EXPECT_TRUE(m_window->rect().contains(shown));
+        EXPECT_GE(messageLine->height(), messageLine->fontMetrics().height());
+        for (QLabel* label : view.emptyState()->findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            const QRect other(label->mapTo(m_window.get(), QPoint(0, 0)), label->size());
+            EXPECT_FALSE(shown.intersects(other)) << label->text().toStdString();
+        }
+        const QString name = QStringLiteral("duplicates-refused-last-") + (dark ? "dark" : "light");
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
+        EXPECT_EQ(test::auditContrast(*m_window, name).toStdString(), "");
+        m_window.reset();
+    }
 }
 
 TEST_F(DuplicatesViewTest, ShowInFolderReachesTheRevealerWithThatPath) {
