@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,6 +80,24 @@ TEST_F(DuplicateGroupListTest, ButtonsAskForTheirSetAndPath) {
     EXPECT_EQ(reveal.at(0).at(0).value<std::string>(), "/home/u/<b>a.mov");
     EXPECT_EQ(reveal.at(1).at(0).value<std::string>(), "/home/u/Pictures/p.jpg");
     EXPECT_TRUE(list.revealButtonRect(1, 2).isEmpty());
+}
+
+TEST_F(DuplicateGroupListTest, PathsUnderTheHomeFolderReadTildeAndTheirTooltipIsWhole) {
+    DuplicateGroupList& list = show();
+    list.setGroups(sample());
+    list.setHomeFolder("/home/u");
+    EXPECT_EQ(list.cardTexts(0).paths, (QStringList{"~/Movies/a.mov", "~/Downloads/a.mov", "~/<b>a.mov"}));
+    list.setHomeFolder("/home/us");
+    EXPECT_EQ(list.cardTexts(1).paths.first(), QStringLiteral("/home/u/Pictures/p.jpg"));
+    list.setHomeFolder("/home/u");
+
+    // The tag sits left of the path: just right of it is the path's start.
+    const QPoint onPath = list.tagRect(0, 2).topRight() + QPoint(12, list.tagRect(0, 2).height() / 2);
+    QHelpEvent help(QEvent::ToolTip, onPath, list.viewport()->mapToGlobal(onPath));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("/home/u/&lt;b&gt;a.mov"));
+    QToolTip::hideText();
 }
 
 TEST_F(DuplicateGroupListTest, ThousandsOfSetsScroll) {

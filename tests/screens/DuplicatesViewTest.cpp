@@ -33,6 +33,7 @@
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
+#include "support/TempHome.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -121,6 +122,13 @@ protected:
     }
 
     std::string path(const char* name) const { return m_root + "/" + name; }
+    // The path as its row shows it: the test's home folder written "~".
+    QString shown(const char* name) const {
+        const std::string home = tolm::test::tempHome();
+        EXPECT_EQ(path(name).substr(0, home.size() + 1), home + "/");
+        return QStringLiteral("~") + QString::fromStdString(path(name).substr(home.size()));
+    }
+
 
     std::vector<std::string> trashed() const {
         std::vector<std::string> names;
@@ -153,8 +161,9 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
     EXPECT_EQ(card.saving, QStringLiteral("save 4.2 MB"));
     EXPECT_EQ(card.button, QStringLiteral("Keep first, trash rest"));
     EXPECT_EQ(card.tags, (QStringList{"keep", "dup", "dup"}));
-    EXPECT_EQ(card.paths, (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("b")),
-                                       QString::fromStdString(path("c"))}));
+    // Under the home folder: "~/…".
+    EXPECT_EQ(card.paths, (QStringList{shown("a"), shown("b"), shown("c")}));
+    EXPECT_TRUE(card.paths[0].startsWith(QStringLiteral("~/"))) << card.paths[0].toStdString();
     // The scan runs once per run of the application: no scan button any more.
     EXPECT_FALSE(view.scaffold()->hero()->isVisible());
 }
@@ -228,8 +237,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_FALSE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
     ASSERT_EQ(view.list()->cardCount(), 1);
-    EXPECT_EQ(view.list()->cardTexts(0).paths,
-              (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("c"))}));
+    EXPECT_EQ(view.list()->cardTexts(0).paths, (QStringList{shown("a"), shown("c")}));
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 2.1 MB recoverable"));
     EXPECT_TRUE(view.messageVisible());
     EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))

@@ -2,15 +2,18 @@
 
 #include <QAbstractListModel>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
@@ -57,10 +60,13 @@ public:
     static QString savingOf(const model::DuplicateGroup& group) {
         return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
     }
-    static QString pathText(const std::string& path) { return model::toQString(path); }
+    // A path as its row shows it.
+    QString pathText(const std::string& path) const { return model::homeRelativePath(path, m_home); }
+    void setHomeFolder(std::string home) { m_home = std::move(home); }
 
 private:
     std::vector<model::DuplicateGroup> m_groups;
+    std::string m_home;
 };
 
 namespace {
@@ -179,8 +185,8 @@ public:
             // exact blend.
             ui::Tag::paint(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"),
                            {tagFont(), tagColor, tagColor, 0.22, t.surface, ui::kTextContrast + 0.1});
-            drawText(*p, g.paths[i], DuplicateGroupModel::pathText(group.copies[i].path), pathFont(), t.inkSoft,
-                     Qt::AlignLeft, Qt::ElideMiddle);
+            drawText(*p, g.paths[i], model->pathText(group.copies[i].path), pathFont(), t.inkSoft, Qt::AlignLeft,
+                     Qt::ElideMiddle);
             const bool hovered = m_hover.card == index.row() && m_hover.row == static_cast<int>(i);
             ui::Symbols::draw(*p, g.reveals[i], "magnifyingglass", hovered ? t.ink : t.inkSoft, 12);
         }
@@ -221,7 +227,7 @@ QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
     menu->addSeparator();
     for (const auto& copy : group.copies) {
         // A name is outside text: "&" would otherwise mark a shortcut.
-        QString shown = DuplicateGroupModel::pathText(copy.path);
+        QString shown = m_model->pathText(copy.path);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         connect(menu->addAction(QStringLiteral("Show %1 in Folder").arg(shown)), &QAction::triggered, this,
                 [this, path = copy.path] { emit revealRequested(path); });
@@ -231,6 +237,11 @@ QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
 }
 
 void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) { m_model->setGroups(std::move(groups)); }
+
+void DuplicateGroupList::setHomeFolder(std::string home) {
+    m_model->setHomeFolder(std::move(home));
+    viewport()->update();
+}
 
 const std::vector<model::DuplicateGroup>& DuplicateGroupList::groups() const { return m_model->groups(); }
 
@@ -242,7 +253,7 @@ DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
     CardTexts texts{DuplicateGroupModel::titleOf(group), DuplicateGroupModel::savingOf(group), kButtonText, {}, {}};
     for (std::size_t i = 0; i < group.copies.size(); ++i) {
         texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
-        texts.paths << DuplicateGroupModel::pathText(group.copies[i].path);
+        texts.paths << m_model->pathText(group.copies[i].path);
     }
     return texts;
 }
@@ -267,6 +278,27 @@ QRect DuplicateGroupList::revealButtonRect(int card, int row) const {
     if (row < 0 || row >= static_cast<int>(group.copies.size())) return {};
     const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
     return cardGeometry(item, group).reveals[static_cast<std::size_t>(row)].toAlignedRect();
+}
+
+bool DuplicateGroupList::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    // A shown path may be shortened ("~/", "…"): its tooltip gives it whole.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid()) {
+        const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(index.row())];
+        const QRectF item = QRectF(visualRect(index)).adjusted(0, 0, 0, -kCardGap);
+        const CardGeometry g = cardGeometry(item, group);
+        for (std::size_t row = 0; row < group.copies.size(); ++row) {
+            if (!g.paths[row].contains(help->pos())) continue;
+            QToolTip::showText(help->globalPos(), model::toQString(group.copies[row].path).toHtmlEscaped(), viewport(),
+                               g.paths[row].toAlignedRect());
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {

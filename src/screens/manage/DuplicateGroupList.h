@@ -3,7 +3,8 @@
 // files (header with the copy count, the saving and "Keep first, trash rest";
 // one row per copy with its "keep" or "dup" tag, its path and a Show in
 // Folder button), in a model/view list so thousands of sets cost nothing
-// until they scroll into view. Paths are drawn as plain text. Main thread only.
+// until they scroll into view. Paths are drawn as plain text, those under the
+// home folder as "~/…"; a path's tooltip gives it whole. Main thread only.
 
 #include <QListView>
 #include <QMenu>
@@ -24,6 +25,8 @@ public:
 
     // Replaces the cards, in the given order.
     void setGroups(std::vector<model::DuplicateGroup> groups);
+    // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
+    void setHomeFolder(std::string home);
     const std::vector<model::DuplicateGroup>& groups() const;
     int cardCount() const;
 
@@ -55,6 +58,7 @@ signals:
     void revealRequested(const std::string& path);
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

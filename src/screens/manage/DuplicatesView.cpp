@@ -79,6 +79,8 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
     column->addWidget(results, 1);
     m_scaffold->setContent(content);
 
+    m_list->setHomeFolder(m_app.home());
+
     model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
     connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this,
             [this] { m_app.modules().duplicates()->scan(m_app.settings().scanRoots()); });
