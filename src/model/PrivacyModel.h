@@ -72,6 +72,9 @@ public:
     explicit PrivacyModel(Backend backend, QObject* parent = nullptr);
     ~PrivacyModel() override;
 
+    // The home folder the traces are looked for under, raw bytes.
+    const std::string& home() const { return m_backend.home; }
+
     // --- state ---
     // The traces of the last scan, largest first, minus the ones cleared.
     const std::vector<Trace>& traces() const { return m_traces; }

@@ -37,6 +37,9 @@ void TuneModel::setSearch(QString search) { assign(this, m_search, std::move(sea
 void TuneModel::setLastOutput(std::optional<QString> lastOutput) {
     assign(this, m_lastOutput, std::move(lastOutput), &TuneModel::lastOutputChanged);
 }
+void TuneModel::setRemovalMessage(QString message) {
+    assign(this, m_removalMessage, std::move(message), &TuneModel::removalMessageChanged);
+}
 void TuneModel::setHasScanned(bool hasScanned) {
     assign(this, m_hasScanned, hasScanned, &TuneModel::hasScannedChanged);
 }
@@ -111,7 +114,8 @@ void TuneModel::removeSelected() {
         }
         setAgents(std::move(kept));
     }
-    if (!problems.isEmpty()) setLastOutput(problems.join(QLatin1Char('\n')));
+    // Said by the list it concerns: the maintenance card's last answer stays.
+    setRemovalMessage(problems.join(QLatin1Char('\n')));
 }
 
 void sortAgentsByLabel(std::vector<TuneModel::Agent>& agents) {

@@ -1,15 +1,16 @@
 #pragma once
 // State and behaviour of the Tune screen: the latest memory reading, the
 // programs that start at log-in or with the system, the search text and
-// selection among them, and the result line. The administrator actions the
-// screen offers are the shared maintenance model's: their result text comes
-// into lastOutput, and the memory is read again once memory was freed. One
-// instance is kept for the whole run (ModuleModels).
+// selection among them, the result line of the administrator actions and
+// the line saying which entries could not be removed. The administrator
+// actions the screen offers are the shared maintenance model's: their result
+// text comes into lastOutput, and the memory is read again once memory was
+// freed. One instance is kept for the whole run (ModuleModels).
 //
 // Thread: the main thread; listing the folders and moving entries to the
 // Trash run on it too (a few small files).
-// Change notices: search, lastOutput, hasScanned and selected notify only
-// when the value differs; memory and agents on every assignment.
+// Change notices: search, lastOutput, removalMessage, hasScanned and selected
+// notify only when the value differs; memory and agents on every assignment.
 
 #include <QObject>
 #include <QSet>
@@ -76,10 +77,14 @@ public:
     void setSelected(QSet<QString> selected);
     const QString& search() const { return m_search; }
     void setSearch(QString search);
-    // The result line: the last maintenance command's text, or why agents
-    // could not be removed, whichever came last.
+    // The result line: the last maintenance command's text. A removal of
+    // entries never touches it.
     const std::optional<QString>& lastOutput() const { return m_lastOutput; }
     void setLastOutput(std::optional<QString> lastOutput);
+    // Why entries of the last removal stayed, one line each; empty when
+    // everything moved (or nothing was removed yet).
+    const QString& removalMessage() const { return m_removalMessage; }
+    void setRemovalMessage(QString message);
     bool hasScanned() const { return m_hasScanned; }
     void setHasScanned(bool hasScanned);
 
@@ -94,8 +99,8 @@ public:
     // listed, lists the folders sorted by label.
     void refresh();
     // Moves the selected removable agents to the Trash; an agent leaves the
-    // list only when its file moved, and a failure shows in lastOutput. The
-    // selection is cleared.
+    // list only when its file moved, and removalMessage says which did not
+    // and why (emptied when all moved). The selection is cleared.
     void removeSelected();
 
 signals:
@@ -104,6 +109,7 @@ signals:
     void selectedChanged();
     void searchChanged();
     void lastOutputChanged();
+    void removalMessageChanged();
     void hasScannedChanged();
 
 private:
@@ -114,6 +120,7 @@ private:
     QSet<QString> m_selected;
     QString m_search;
     std::optional<QString> m_lastOutput;
+    QString m_removalMessage;
     bool m_hasScanned = false;
 };
 

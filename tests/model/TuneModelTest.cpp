@@ -226,10 +226,39 @@ TEST(TuneModel, RemovesOnlyWhatMovedAndSaysWhatFailed) {
     EXPECT_EQ(f.trashed, std::vector<std::string>{f.user() + "/a.desktop"}) << "the system entry is never moved";
     EXPECT_EQ(labels(model->agents()), (std::vector<QString>{"b", "c", "sys"})) << "b failed: its row stays";
     EXPECT_TRUE(model->selected().isEmpty());
-    ASSERT_TRUE(model->lastOutput());
-    EXPECT_EQ(*model->lastOutput(), "Could not move b to the Trash: Permission denied");
+    EXPECT_EQ(model->removalMessage(), "Could not move b to the Trash: Permission denied");
     EXPECT_TRUE(std::filesystem::exists(f.xdg() + "/sys.desktop"));
     EXPECT_TRUE(std::filesystem::exists(f.user() + "/b.desktop"));
+}
+
+TEST(TuneModel, ARemovalFailureLeavesTheMaintenanceResultAlone) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/a.desktop", "");
+    f.tree.write("/home/.config/autostart/b.desktop", "");
+    f.adminAnswer = "caches dropped";
+    auto model = f.model();
+    model->refresh();
+    model->maintenance().freeUpRAM();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->maintenance().busy(); }, 5000));
+    ASSERT_EQ(model->lastOutput(), QStringLiteral("caches dropped"));
+
+    QSignalSpy outputSpy(model.get(), &TuneModel::lastOutputChanged);
+    QSignalSpy messageSpy(model.get(), &TuneModel::removalMessageChanged);
+    f.refuse = {f.user() + "/b.desktop"};
+    model->setSelected({QString::fromStdString(f.user() + "/b.desktop")});
+    model->removeSelected();
+    EXPECT_EQ(model->removalMessage(), "Could not move b to the Trash: Permission denied");
+    EXPECT_EQ(messageSpy.count(), 1);
+    EXPECT_EQ(model->lastOutput(), QStringLiteral("caches dropped"));
+    EXPECT_EQ(outputSpy.count(), 0);
+
+    // A later removal that works says nothing, and the old failure goes.
+    model->setSelected({QString::fromStdString(f.user() + "/a.desktop")});
+    model->removeSelected();
+    EXPECT_EQ(labels(model->agents()), std::vector<QString>{"b"});
+    EXPECT_EQ(model->removalMessage(), QString());
+    EXPECT_EQ(messageSpy.count(), 2);
+    EXPECT_EQ(model->lastOutput(), QStringLiteral("caches dropped"));
 }
 
 TEST(TuneModel, ProgramsAreFoundOnDiskOrThroughPath) {

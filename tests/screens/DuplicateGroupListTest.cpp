@@ -1,10 +1,15 @@
 #include "screens/manage/DuplicateGroupList.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,6 +83,83 @@ TEST_F(DuplicateGroupListTest, ButtonsAskForTheirSetAndPath) {
     EXPECT_EQ(reveal.at(0).at(0).value<std::string>(), "/home/u/<b>a.mov");
     EXPECT_EQ(reveal.at(1).at(0).value<std::string>(), "/home/u/Pictures/p.jpg");
     EXPECT_TRUE(list.revealButtonRect(1, 2).isEmpty());
+}
+
+TEST_F(DuplicateGroupListTest, PathsUnderTheHomeFolderReadTildeAndTheirTooltipIsWhole) {
+    DuplicateGroupList& list = show();
+    list.setGroups(sample());
+    list.setHomeFolder("/home/u");
+    EXPECT_EQ(list.cardTexts(0).paths, (QStringList{"~/Movies/a.mov", "~/Downloads/a.mov", "~/<b>a.mov"}));
+    list.setHomeFolder("/home/us");
+    EXPECT_EQ(list.cardTexts(1).paths.first(), QStringLiteral("/home/u/Pictures/p.jpg"));
+    list.setHomeFolder("/home/u");
+
+    // The tag sits left of the path: just right of it is the path's start.
+    const QPoint onPath = list.tagRect(0, 2).topRight() + QPoint(12, list.tagRect(0, 2).height() / 2);
+    QHelpEvent help(QEvent::ToolTip, onPath, list.viewport()->mapToGlobal(onPath));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("/home/u/&lt;b&gt;a.mov"));
+    QToolTip::hideText();
+}
+
+// Tab reaches the current card's buttons one by one and then leaves the
+// list; Shift+Tab from the next control comes back to the last button.
+TEST_F(DuplicateGroupListTest, TabWalksTheCurrentCardsButtonsThenLeaves) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* list = new DuplicateGroupList;
+    auto* after = new QLineEdit;
+    column->addWidget(before);
+    column->addWidget(list);
+    column->addWidget(after);
+    ui::applyTheme(&window, ui::TolmTheme::dark());
+    window.resize(860, 560);
+    list->setGroups(sample());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSignalSpy keep(list, &DuplicateGroupList::keepFirstRequested);
+    QSignalSpy reveal(list, &DuplicateGroupList::revealRequested);
+
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+    // Return on the card itself presses nothing.
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(keep.count() + reveal.count(), 0);
+    std::vector<int> walk;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == list) walk.push_back(list->focusedButton());
+    }
+    // "Keep first, trash rest", then the three copies' Show in Folder.
+    EXPECT_EQ(walk, (std::vector<int>{0, 1, 2, 3}));
+    QTest::keyClick(list, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(reveal.count(), 1);
+    EXPECT_EQ(reveal.at(0).at(0).value<std::string>(), "/home/u/<b>a.mov");
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->focusedButton(), 3);
+    // Down moves to the next card, back on the card itself.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_EQ(keep.count(), 1);
+    EXPECT_EQ(keep.at(0).at(0).value<std::string>(), "photo-2500000");
+    // A click puts the keyboard's place back on the card.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->tagRect(1, 0).center());
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+    QTest::keyClick(list, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
 TEST_F(DuplicateGroupListTest, ThousandsOfSetsScroll) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -32,6 +33,7 @@
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
+#include "support/TempHome.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -122,6 +124,12 @@ protected:
     }
 
     std::string path(const char* name) const { return m_root + "/" + name; }
+    // The path as its row shows it: the test's home folder written "~".
+    QString shown(const char* name) const {
+        const std::string home = tolm::test::tempHome();
+        EXPECT_EQ(path(name).substr(0, home.size() + 1), home + "/");
+        return QStringLiteral("~") + QString::fromStdString(path(name).substr(home.size()));
+    }
 
     std::vector<std::string> trashed() const {
         std::vector<std::string> names;
@@ -154,8 +162,9 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
     EXPECT_EQ(card.saving, QStringLiteral("save 4.2 MB"));
     EXPECT_EQ(card.button, QStringLiteral("Keep first, trash rest"));
     EXPECT_EQ(card.tags, (QStringList{"keep", "dup", "dup"}));
-    EXPECT_EQ(card.paths, (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("b")),
-                                       QString::fromStdString(path("c"))}));
+    // Under the home folder: "~/…".
+    EXPECT_EQ(card.paths, (QStringList{shown("a"), shown("b"), shown("c")}));
+    EXPECT_TRUE(card.paths[0].startsWith(QStringLiteral("~/"))) << card.paths[0].toStdString();
     // The scan runs once per run of the application: no scan button any more.
     EXPECT_FALSE(view.scaffold()->hero()->isVisible());
 }
@@ -229,12 +238,155 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_FALSE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
     ASSERT_EQ(view.list()->cardCount(), 1);
-    EXPECT_EQ(view.list()->cardTexts(0).paths,
-              (QStringList{QString::fromStdString(path("a")), QString::fromStdString(path("c"))}));
+    EXPECT_EQ(view.list()->cardTexts(0).paths, (QStringList{shown("a"), shown("c")}));
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 2.1 MB recoverable"));
     EXPECT_TRUE(view.messageVisible());
     EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))
         << view.message().toStdString();
+}
+
+// The set's only other copy changed since the scan: it stays, the set of
+// one leaves, and the refusal still shows on the page left behind.
+TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
+    fs::remove(path("c"));
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        writeFile(path("b"), kCopySize, 'd');
+        m_app->modules().duplicates()->setGroups({});
+        m_app->modules().duplicates()->setMessage({});
+        DuplicatesView& view = show(dark);
+        m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
+        ASSERT_EQ(view.list()->cardCount(), 1);
+        writeFile(path("b"), kCopySize, 'e');  // same size, other bytes
+        keepFirst(view, *m_app->modules().duplicates(), 0, true);
+        EXPECT_TRUE(exists(path("b")));
+        EXPECT_TRUE(trashed().empty());
+        EXPECT_TRUE(view.showsEmptyState());
+
+        EXPECT_TRUE(view.messageVisible());
+        EXPECT_EQ(view.message(), QStringLiteral("Skipped \u201Cb\u201D: it changed since the scan."));
+        // On screen, whole, and clear of the empty state's texts.
+        QLabel* messageLine = nullptr;
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text() == view.message()) messageLine = label;
+        }
+        ASSERT_NE(messageLine, nullptr);
+        const QRect shown(messageLine->mapTo(m_window.get(), QPoint(0, 0)), messageLine->size());
+        EXPECT_TRUE(m_window->rect().contains(shown));
+        EXPECT_GE(messageLine->height(), messageLine->fontMetrics().height());
+        for (QLabel* label : view.emptyState()->findChildren<QLabel*>()) {
+            if (!label->isVisible()) continue;
+            const QRect other(label->mapTo(m_window.get(), QPoint(0, 0)), label->size());
+            EXPECT_FALSE(shown.intersects(other)) << label->text().toStdString();
+        }
+        const QString name = QStringLiteral("duplicates-refused-last-") + (dark ? "dark" : "light");
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
+        EXPECT_EQ(test::auditContrast(*m_window, name).toStdString(), "");
+        m_window.reset();
+    }
+}
+
+// Whether card `card` wears the keyboard's focus ring: a pixel in the
+// palette's accent just inside the card's left edge, half-way down.
+bool ringShown(DuplicateGroupList* list, int card) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualRect(list->model()->index(card, 0));
+    const QColor accent = ui::themeOf(list).accent;
+    for (int x = rect.left(); x < rect.left() + 4; ++x) {
+        const QColor c = image.pixelColor(x, rect.center().y());
+        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
+                std::abs(c.blue() - accent.blue()) <
+            40) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A user without a mouse: Tab into the sets, arrows between them, Tab to a
+// set's buttons, Return and Space to press them, and the question answered
+// from the keyboard too.
+TEST_F(DuplicatesViewTest, TheSetsWorkFromTheKeyboard) {
+    writeFile(path("x1"), 3'000'000, 'x');
+    writeFile(path("x2"), 3'000'000, 'x');
+    DuplicatesView& view = show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    scanAndWait();
+    DuplicateGroupList* list = view.list();
+    ASSERT_EQ(list->cardCount(), 2);  // a, b, c first (more to save), then x1, x2
+
+    // In the application the sidebar comes before the screen; here the
+    // window itself hands the Tab on.
+    if (QApplication::focusWidget() != nullptr) QApplication::focusWidget()->clearFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    EXPECT_TRUE(ringShown(list, 0));
+    EXPECT_FALSE(ringShown(list, 1));
+
+    // Up and Down move between the sets; the current one wears the ring.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    EXPECT_TRUE(ringShown(list, 1));
+    EXPECT_FALSE(ringShown(list, 0));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_TRUE(ringShown(list, 0));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 1);
+
+    // Tab walks the set's buttons, and stays in the list meanwhile.
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton);
+    EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), "duplicates-keyboard-keep-dark").isEmpty());
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton + 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton + 2);
+    ui::applyTheme(m_window.get(), ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), "duplicates-keyboard-reveal-light").isEmpty());
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(m_revealer.revealed, (std::vector<std::string>{path("x1"), path("x2")}));
+
+    // Shift+Tab walks back to the set's "Keep first, trash rest"; Return asks.
+    QTest::keyClick(list, Qt::Key_Backtab);
+    QTest::keyClick(list, Qt::Key_Backtab);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton);
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_NE(view.confirmation(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
+    EXPECT_TRUE(view.confirmation()->text().contains(QStringLiteral("Move 1 copy to the Trash?")));
+    EXPECT_TRUE(view.confirmation()->text().contains(QString::fromStdString(path("x2"))));
+    QWidget* confirm = view.confirmation()->confirmButton();
+    // The window manager's part: the sheet becomes the active window.
+    view.confirmation()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == view.confirmation(); }, 5000));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != confirm; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), confirm);
+    QTest::keyClick(confirm, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->moving(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->cardCount() == 1; }, 5000));
+    EXPECT_TRUE(exists(path("x1")));
+    EXPECT_FALSE(exists(path("x2")));
+
+    // Back in the list (the window manager hands the window back), on the
+    // set that is left, ready for the next key.
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == m_window.get(); }, 5000));
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+    EXPECT_TRUE(ringShown(list, 0));
+    // Past the last button Tab leaves the set's buttons behind.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton + 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
 }
 
 TEST_F(DuplicatesViewTest, ShowInFolderReachesTheRevealerWithThatPath) {

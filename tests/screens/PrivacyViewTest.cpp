@@ -163,17 +163,25 @@ TEST(PrivacyText, Lines) {
     PrivacyModel::Trace firefox{"Firefox", "Caches", {}, {}, 0};
     EXPECT_EQ(privacyTraceTitle(chrome), QStringLiteral("Chrome \u2014 History"));
     EXPECT_EQ(privacyRunningNote(firefox), "quit Firefox to clear safely");
-    EXPECT_EQ(privacyPathTexts(chrome), QStringList{"/home/u/.config/google-chrome/Default/History"});
-    EXPECT_EQ(privacyPathTexts(firefox), QStringList{});
+    EXPECT_EQ(privacyPathTexts(chrome, "/home/u"), QStringList{"~/.config/google-chrome/Default/History"});
+    EXPECT_EQ(privacyPathTexts(firefox, "/home/u"), QStringList{});
     // A trace in two places names both, in the table's order.
     PrivacyModel::Trace caches{
         "Chrome", "Caches", {"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"}, {3, 4}, 7};
-    EXPECT_EQ(privacyPathTexts(caches),
-              (QStringList{"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"}));
-    PrivacyRow row(caches, false, false);
+    EXPECT_EQ(privacyPathTexts(caches, "/home/u"),
+              (QStringList{"~/.cache/google-chrome", "~/.config/google-chrome/Default/Cache"}));
+    // Only a path under the home folder is shortened.
+    for (const char* home : {"/home/us", "/home/u/.cache", "", "/"}) {
+        EXPECT_EQ(privacyPathTexts(chrome, home), QStringList{"/home/u/.config/google-chrome/Default/History"}) << home;
+    }
+    EXPECT_EQ(privacyPathTexts(chrome, "/home/u/"), QStringList{"~/.config/google-chrome/Default/History"});
+    PrivacyRow row(caches, "/home/u", false, false);
     ASSERT_EQ(row.morePaths().size(), 1u);
-    EXPECT_EQ(row.detail()->text(), "/home/u/.cache/google-chrome");
-    EXPECT_EQ(row.morePaths()[0]->text(), "/home/u/.config/google-chrome/Default/Cache");
+    EXPECT_EQ(row.detail()->text(), "~/.cache/google-chrome");
+    EXPECT_EQ(row.morePaths()[0]->text(), "~/.config/google-chrome/Default/Cache");
+    // The tooltip keeps the whole path.
+    EXPECT_EQ(row.detail()->toolTip(), "/home/u/.cache/google-chrome");
+    EXPECT_EQ(row.morePaths()[0]->toolTip(), "/home/u/.config/google-chrome/Default/Cache");
     EXPECT_EQ(privacySelectedText(0), "0 bytes selected");
     EXPECT_EQ(privacySelectedText(305 * kMB), "305 MB selected");
     EXPECT_EQ(privacySkippedMessage({}), "");
@@ -197,11 +205,12 @@ TEST_F(PrivacyViewTest, ScanTickAndClear) {
     EXPECT_TRUE(row("ChromeCaches")->tick()->isChecked());
     EXPECT_FALSE(row("ChromeHistory")->tick()->isChecked());
     EXPECT_EQ(row("ChromeHistory")->title()->text(), QStringLiteral("Chrome \u2014 History"));
-    EXPECT_EQ(row("ChromeHistory")->detail()->text(),
+    // Under the home folder the traces were found in: "~/…".
+    EXPECT_EQ(row("ChromeHistory")->detail()->text(), "~/.config/google-chrome/Default/History");
+    EXPECT_EQ(row("ChromeHistory")->detail()->toolTip(),
               QString::fromStdString(at("/.config/google-chrome/Default/History")));
     // Only the second cookie location exists, so it is the path shown.
-    EXPECT_EQ(row("ChromeCookies")->detail()->text(),
-              QString::fromStdString(at("/.config/google-chrome/Default/Network/Cookies")));
+    EXPECT_EQ(row("ChromeCookies")->detail()->text(), "~/.config/google-chrome/Default/Network/Cookies");
     EXPECT_EQ(row("ChromeHistory")->size()->text(), "5 MB");
     EXPECT_EQ(view.selectedLabel()->text(), "340 MB selected");
     EXPECT_TRUE(view.clearButton()->isEnabled());

@@ -1,20 +1,26 @@
 #include "screens/manage/DuplicateGroupList.h"
 
 #include <QAbstractListModel>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/RowMenu.h"
+#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
@@ -57,10 +63,13 @@ public:
     static QString savingOf(const model::DuplicateGroup& group) {
         return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
     }
-    static QString pathText(const std::string& path) { return model::toQString(path); }
+    // A path as its row shows it.
+    QString pathText(const std::string& path) const { return model::homeRelativePath(path, m_home); }
+    void setHomeFolder(std::string home) { m_home = std::move(home); }
 
 private:
     std::vector<model::DuplicateGroup> m_groups;
+    std::string m_home;
 };
 
 namespace {
@@ -160,7 +169,11 @@ public:
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->setRenderHint(QPainter::TextAntialiasing);
-        ui::paintCardRow(*p, card, t, ui::Card::kCornerRadius, false);
+        // The current card while the keyboard is in the list, and the button
+        // on it the keyboard is on.
+        const bool keyboard = ui::showsRowFocusRing(option);
+        const int focused = keyboard ? m_focusedButton : DuplicateGroupList::kCardItself;
+        ui::paintCardRow(*p, card, t, ui::Card::kCornerRadius, keyboard);
 
         ui::Symbols::draw(*p, g.symbol, "doc.on.doc.fill", tint, kSymbolSize);
         drawText(*p, g.title, DuplicateGroupModel::titleOf(group), titleFont(), t.ink, Qt::AlignLeft);
@@ -170,6 +183,12 @@ public:
         ui::CapsuleButton::paintFace(*p, g.button, kButtonText, buttonFont(), ui::CapsuleButton::Look::custom, t,
                                      ui::placedIn(t.orbGradient(tint), g.button), Qt::white,
                                      m_hover.card == index.row() && m_hover.row < 0);
+        if (focused == DuplicateGroupList::kKeepButton) {
+            // As a focused capsule button rings itself: in its text's colour.
+            QColor ring(Qt::white);
+            ring.setAlphaF(0.8f);
+            ui::strokeCapsuleInside(*p, g.button, ring, 1.5);
+        }
 
         for (std::size_t i = 0; i < group.copies.size(); ++i) {
             const bool keep = i == 0;
@@ -179,10 +198,17 @@ public:
             // exact blend.
             ui::Tag::paint(*p, g.tags[i], keep ? QStringLiteral("keep") : QStringLiteral("dup"),
                            {tagFont(), tagColor, tagColor, 0.22, t.surface, ui::kTextContrast + 0.1});
-            drawText(*p, g.paths[i], DuplicateGroupModel::pathText(group.copies[i].path), pathFont(), t.inkSoft,
-                     Qt::AlignLeft, Qt::ElideMiddle);
+            drawText(*p, g.paths[i], model->pathText(group.copies[i].path), pathFont(), t.inkSoft, Qt::AlignLeft,
+                     Qt::ElideMiddle);
             const bool hovered = m_hover.card == index.row() && m_hover.row == static_cast<int>(i);
-            ui::Symbols::draw(*p, g.reveals[i], "magnifyingglass", hovered ? t.ink : t.inkSoft, 12);
+            const bool ringed = focused == DuplicateGroupList::kKeepButton + 1 + static_cast<int>(i);
+            ui::Symbols::draw(*p, g.reveals[i], "magnifyingglass", hovered || ringed ? t.ink : t.inkSoft, 12);
+            if (ringed) {
+                // As a focused symbol button draws its ring.
+                p->setPen(QPen(t.accent, 1.5));
+                p->setBrush(Qt::NoBrush);
+                p->drawRoundedRect(g.reveals[i].adjusted(-2.25, -2.25, 2.25, 2.25), 5, 5);
+            }
         }
         p->restore();
     }
@@ -193,7 +219,13 @@ public:
         int row = -1;
     };
     Hover m_hover;
+    // The current card's button the keyboard is on (DuplicateGroupList::focusedButton).
+    int m_focusedButton = DuplicateGroupList::kCardItself;
 };
+
+DuplicateGroupDelegate* delegateOf(const QAbstractItemView* view) {
+    return static_cast<DuplicateGroupDelegate*>(view->itemDelegate());
+}
 
 }  // namespace
 
@@ -221,7 +253,7 @@ QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
     menu->addSeparator();
     for (const auto& copy : group.copies) {
         // A name is outside text: "&" would otherwise mark a shortcut.
-        QString shown = DuplicateGroupModel::pathText(copy.path);
+        QString shown = m_model->pathText(copy.path);
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         connect(menu->addAction(QStringLiteral("Show %1 in Folder").arg(shown)), &QAction::triggered, this,
                 [this, path = copy.path] { emit revealRequested(path); });
@@ -230,7 +262,19 @@ QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
     return menu;
 }
 
-void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) { m_model->setGroups(std::move(groups)); }
+void DuplicateGroupList::setGroups(std::vector<model::DuplicateGroup> groups) {
+    // A reset forgets the current card; a keyboard user who just handled a
+    // set goes on from the one that took its place.
+    const int current = currentIndex().row();
+    m_model->setGroups(std::move(groups));
+    setFocusedButton(kCardItself);
+    if (current >= 0 && cardCount() > 0) setCurrentIndex(m_model->index(std::min(current, cardCount() - 1)));
+}
+
+void DuplicateGroupList::setHomeFolder(std::string home) {
+    m_model->setHomeFolder(std::move(home));
+    viewport()->update();
+}
 
 const std::vector<model::DuplicateGroup>& DuplicateGroupList::groups() const { return m_model->groups(); }
 
@@ -242,7 +286,7 @@ DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
     CardTexts texts{DuplicateGroupModel::titleOf(group), DuplicateGroupModel::savingOf(group), kButtonText, {}, {}};
     for (std::size_t i = 0; i < group.copies.size(); ++i) {
         texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
-        texts.paths << DuplicateGroupModel::pathText(group.copies[i].path);
+        texts.paths << m_model->pathText(group.copies[i].path);
     }
     return texts;
 }
@@ -267,6 +311,99 @@ QRect DuplicateGroupList::revealButtonRect(int card, int row) const {
     if (row < 0 || row >= static_cast<int>(group.copies.size())) return {};
     const QRectF item = QRectF(visualRect(m_model->index(card))).adjusted(0, 0, 0, -kCardGap);
     return cardGeometry(item, group).reveals[static_cast<std::size_t>(row)].toAlignedRect();
+}
+
+int DuplicateGroupList::focusedButton() const { return delegateOf(this)->m_focusedButton; }
+
+void DuplicateGroupList::setFocusedButton(int button) {
+    DuplicateGroupDelegate* delegate = delegateOf(this);
+    if (delegate->m_focusedButton == button) return;
+    delegate->m_focusedButton = button;
+    viewport()->update();
+}
+
+int DuplicateGroupList::lastButton() const {
+    const int card = currentIndex().row();
+    if (card < 0 || card >= cardCount()) return kCardItself;
+    return kKeepButton + static_cast<int>(groups()[static_cast<std::size_t>(card)].copies.size());
+}
+
+void DuplicateGroupList::keyPressEvent(QKeyEvent* event) {
+    const int card = currentIndex().row();
+    const int button = focusedButton();
+    const bool press =
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space);
+    if (press && card >= 0 && card < cardCount() && button != kCardItself && button <= lastButton()) {
+        // Copied: the handler may replace the list.
+        const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
+        if (button == kKeepButton) {
+            const std::string hash = group.hash;
+            emit keepFirstRequested(hash);
+        } else {
+            const std::string path = group.copies[static_cast<std::size_t>(button - kKeepButton - 1)].path;
+            emit revealRequested(path);
+        }
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+    // Moving to another card starts on the card itself.
+    if (currentIndex().row() != card) setFocusedButton(kCardItself);
+}
+
+bool DuplicateGroupList::focusNextPrevChild(bool next) {
+    // Tab stops at each button of the current card before it leaves the list.
+    if (hasFocus() && currentIndex().isValid()) {
+        const int button = focusedButton();
+        if (next && button < lastButton()) {
+            setFocusedButton(button + 1);
+            return true;
+        }
+        if (!next && button > kCardItself) {
+            setFocusedButton(button - 1);
+            return true;
+        }
+    }
+    setFocusedButton(kCardItself);
+    return QListView::focusNextPrevChild(next);
+}
+
+void DuplicateGroupList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);  // makes the first card current when none is
+    // Coming back with Shift+Tab lands on the last button, as the walk
+    // forward left it; with Tab, on the card.
+    if (event->reason() == Qt::BacktabFocusReason) {
+        setFocusedButton(lastButton());
+    } else if (event->reason() == Qt::TabFocusReason) {
+        setFocusedButton(kCardItself);
+    }
+}
+
+void DuplicateGroupList::mousePressEvent(QMouseEvent* event) {
+    setFocusedButton(kCardItself);
+    QListView::mousePressEvent(event);
+}
+
+bool DuplicateGroupList::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    // A shown path may be shortened ("~/", "…"): its tooltip gives it whole.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid()) {
+        const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(index.row())];
+        const QRectF item = QRectF(visualRect(index)).adjusted(0, 0, 0, -kCardGap);
+        const CardGeometry g = cardGeometry(item, group);
+        for (std::size_t row = 0; row < group.copies.size(); ++row) {
+            if (!g.paths[row].contains(help->pos())) continue;
+            QToolTip::showText(help->globalPos(), model::toQString(group.copies[row].path).toHtmlEscaped(), viewport(),
+                               g.paths[row].toAlignedRect());
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {

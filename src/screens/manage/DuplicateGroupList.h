@@ -3,7 +3,14 @@
 // files (header with the copy count, the saving and "Keep first, trash rest";
 // one row per copy with its "keep" or "dup" tag, its path and a Show in
 // Folder button), in a model/view list so thousands of sets cost nothing
-// until they scroll into view. Paths are drawn as plain text. Main thread only.
+// until they scroll into view. Paths are drawn as plain text, those under the
+// home folder as "~/…"; a path's tooltip gives it whole.
+//
+// The keyboard: the current card wears the focus ring while the keyboard is
+// in the list; Up and Down move between cards; Tab walks the current card's
+// buttons ("Keep first, trash rest", then each copy's Show in Folder, each
+// ringed in turn) before it leaves the list, Shift+Tab walks back; Return or
+// Space presses the button the keyboard is on. Main thread only.
 
 #include <QListView>
 #include <QMenu>
@@ -22,8 +29,12 @@ class DuplicateGroupList : public QListView {
 public:
     explicit DuplicateGroupList(QWidget* parent = nullptr);
 
-    // Replaces the cards, in the given order.
+    // Replaces the cards, in the given order. The current card stays at its
+    // place in the list (the one after a handled set becomes current), with
+    // the keyboard back on the card itself.
     void setGroups(std::vector<model::DuplicateGroup> groups);
+    // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
+    void setHomeFolder(std::string home);
     const std::vector<model::DuplicateGroup>& groups() const;
     int cardCount() const;
 
@@ -43,6 +54,12 @@ public:
     QRect tagRect(int card, int row) const;
     QRect revealButtonRect(int card, int row) const;
 
+    // The button of the current card the keyboard is on: kCardItself, or
+    // kKeepButton, or kKeepButton + 1 + row for that copy's Show in Folder.
+    static constexpr int kCardItself = -1;
+    static constexpr int kKeepButton = 0;
+    int focusedButton() const;
+
     // The card's menu (right click, or the Menu key on the current card) with
     // the card's own actions: "Keep first, trash rest" and Show in Folder for
     // each copy; opened at `globalPos`. Null for a card out of range.
@@ -55,11 +72,21 @@ signals:
     void revealRequested(const std::string& path);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setFocusedButton(int button);
+    // The last button of the current card (its last copy's Show in Folder),
+    // or kCardItself with no current card.
+    int lastButton() const;
+
     DuplicateGroupModel* m_model;
 };
 

@@ -50,28 +50,36 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
     m_scaffold->setScanningLabel(QStringLiteral("Hashing candidates\u2026 this can take a moment"));
     m_scaffold->setScanDetail(QString());
 
-    // Results: the sets under their header, or the empty state.
+    // Results: the header over the sets, or the empty state. The message
+    // line sits above both: a copy refused while the last set was handled
+    // is said beside "No duplicates" too.
     auto* content = new QWidget;
-    m_stack = new QStackedLayout(content);
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_empty);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_headerArea = new QWidget;
+    auto* headerColumn = new QVBoxLayout(m_headerArea);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(0);
     auto* headerBox = new QWidget;
     auto* headerLayout = new QVBoxLayout(headerBox);
     headerLayout->setContentsMargins(20, 20, 20, 20);
     headerLayout->addWidget(m_header);
-    column->addWidget(headerBox);
-    column->addWidget(new ui::Divider);
+    headerColumn->addWidget(headerBox);
+    headerColumn->addWidget(new ui::Divider);
+    column->addWidget(m_headerArea);
     m_message->setWordWrap(true);
-    m_message->setContentsMargins(20, 10, 20, 0);
     m_message->hide();
     column->addWidget(m_message);
-    column->addWidget(m_list, 1);
-    m_stack->addWidget(page);
+    auto* results = new QWidget;
+    m_stack = new QStackedLayout(results);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_list);
+    column->addWidget(results, 1);
     m_scaffold->setContent(content);
+
+    m_list->setHomeFolder(m_app.home());
 
     model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
     connect(m_scaffold, &ui::ModuleScaffold::scanRequested, this,
@@ -102,7 +110,11 @@ void DuplicatesView::showGroups() {
             .arg(model::formatBytes(duplicates.recoverable()));
     m_header->setSubtitle(m_headerSubtitle);
     m_list->setGroups(duplicates.groups());
-    m_stack->setCurrentIndex(duplicates.groups().empty() ? 0 : 1);
+    const bool none = duplicates.groups().empty();
+    m_stack->setCurrentIndex(none ? 0 : 1);
+    m_headerArea->setVisible(!none);
+    // Under the divider, or at the top of the page when no header shows.
+    m_message->setContentsMargins(20, none ? 20 : 10, 20, 0);
 }
 
 void DuplicatesView::showMessage() {
@@ -149,6 +161,6 @@ QString DuplicatesView::headerSubtitle() const { return m_headerSubtitle; }
 
 QString DuplicatesView::message() const { return m_message->text(); }
 
-bool DuplicatesView::messageVisible() const { return !m_message->isHidden(); }
+bool DuplicatesView::messageVisible() const { return m_message->isVisibleTo(this); }
 
 }  // namespace tolm::screens

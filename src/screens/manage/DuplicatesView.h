@@ -4,8 +4,9 @@
 // the sets found (header "N sets · X recoverable", one card per set) or "No
 // duplicates". "Keep first, trash rest" asks first, then moves every copy
 // but the first to the Trash through the model, which checks each copy
-// again; what could not move is said in the message line under the header,
-// as is a Show in Folder that no file manager answered.
+// again; what could not move is said in the message line under the header
+// (over "No duplicates" once no set is left), as is a Show in Folder that no
+// file manager answered.
 //
 // Thread: main thread only. The screen keeps no data of its own: everything
 // it shows is the application's ModuleModels::duplicates().
@@ -66,6 +67,7 @@ private:
     model::AppModel& m_app;
     ui::FileRevealer& m_revealer;
     ui::ModuleScaffold* m_scaffold;
+    QWidget* m_headerArea = nullptr;  // the header and its divider, hidden with the sets
     QStackedLayout* m_stack;
     ui::EmptyState* m_empty;
     ui::ModuleHeader* m_header;

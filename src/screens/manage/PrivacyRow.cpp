@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/FormatBytes.h"
+#include "model/ToQString.h"
 #include "screens/manage/PrivacyText.h"
 #include "ui/Fonts.h"
 #include "ui/TickMenu.h"
@@ -16,7 +17,8 @@
 
 namespace tolm::screens {
 
-PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bool ticked, QWidget* parent)
+PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, std::string_view home, bool running, bool ticked,
+                       QWidget* parent)
     : ui::Panel(10, parent),
       m_id(trace.id()),
       m_running(running),
@@ -50,11 +52,14 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bo
     // Each location on a line of its own (Chrome's caches live in two).
     // A path may be long: the column shrinks and elides instead of widening
     // the row.
-    const QStringList paths = running ? QStringList() : privacyPathTexts(trace);
+    const QStringList paths = running ? QStringList() : privacyPathTexts(trace, home);
     for (qsizetype i = 0; i < paths.size(); ++i) {
         ui::ThemedLabel* line = i == 0 ? m_detail : new ui::ThemedLabel({}, ui::uiFont(10));
         line->setFont(ui::monoFont(10));
         line->setText(paths[i]);
+        // The whole path, for a line that elides; escaped, as a tooltip
+        // would read a name like "<b>x" as markup.
+        line->setToolTip(model::toQString(trace.paths[static_cast<std::size_t>(i)]).toHtmlEscaped());
         line->setRole(ui::ThemeRole::inkSoft);
         line->setElideMode(Qt::ElideMiddle);
         if (i > 0) m_morePaths.push_back(line);

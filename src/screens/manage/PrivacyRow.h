@@ -1,11 +1,14 @@
 #pragma once
 // One trace of the Privacy list: a tick box, the globe, "App — Kind" over the
 // first location (or, while the browser runs, the note to quit it), and the
-// size. While the browser runs the row is dimmed and its tick box locked.
+// size. Locations under the home folder read "~/…"; a location's tooltip
+// gives its whole path. While the browser runs the row is dimmed and its tick box locked.
 // The row holds no state of its own beyond what it was built with; the view
 // rebuilds it when the trace or the running state changes. Main thread only.
 
 #include <QString>
+
+#include <string_view>
 
 #include "model/PrivacyModel.h"
 #include "ui/widgets/Surfaces.h"
@@ -20,7 +23,9 @@ namespace tolm::screens {
 
 class PrivacyRow : public ui::Panel {
 public:
-    PrivacyRow(const model::PrivacyModel::Trace& trace, bool running, bool ticked, QWidget* parent = nullptr);
+    // `home`: the folder the trace was found under (PrivacyModel::home).
+    PrivacyRow(const model::PrivacyModel::Trace& trace, std::string_view home, bool running, bool ticked,
+               QWidget* parent = nullptr);
 
     const QString& traceID() const { return m_id; }
     bool running() const { return m_running; }

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/ToQString.h"
 
 namespace tolm::screens {
@@ -15,9 +16,9 @@ QString privacyRunningNote(const model::PrivacyModel::Trace& trace) {
     return QStringLiteral("quit ") + trace.app + QStringLiteral(" to clear safely");
 }
 
-QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace) {
+QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace, std::string_view home) {
     QStringList texts;
-    for (const std::string& path : trace.paths) texts << model::toQString(path);
+    for (const std::string& path : trace.paths) texts << model::homeRelativePath(path, home);
     return texts;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <vector>
 
 #include "model/PrivacyModel.h"
@@ -14,8 +15,9 @@ namespace tolm::screens {
 QString privacyTraceTitle(const model::PrivacyModel::Trace& trace);
 // What a row says while its browser runs: "quit Firefox to clear safely".
 QString privacyRunningNote(const model::PrivacyModel::Trace& trace);
-// Every location as text, in the table's order; none when there is none.
-QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace);
+// Every location as text, in the table's order, a path under `home` written
+// "~/…" (model::homeRelativePath); none when there is none.
+QStringList privacyPathTexts(const model::PrivacyModel::Trace& trace, std::string_view home);
 // The footer's figure: "305 MB selected".
 QString privacySelectedText(qint64 bytes);
 // The line after a clear that left ticked traces alone because their browser

@@ -169,7 +169,8 @@ void PrivacyView::rebuildRows() {
     const auto& traces = m_model.traces();
     for (std::size_t i = 0; i < traces.size(); ++i) {
         const auto& trace = traces[i];
-        auto* row = new PrivacyRow(trace, m_model.isRunning(trace), m_model.selected().contains(trace.id()));
+        auto* row =
+            new PrivacyRow(trace, m_model.home(), m_model.isRunning(trace), m_model.selected().contains(trace.id()));
         const QString id = trace.id();
         connect(row->tick(), &QCheckBox::clicked, this, [this, id](bool on) { m_model.setTicked(id, on); });
         m_column->insertWidget(static_cast<int>(i), row);

@@ -108,12 +108,14 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
     connect(&m_tune, &model::TuneModel::searchChanged, this, &TuneView::showAgents);
     connect(&m_tune, &model::TuneModel::selectedChanged, this, &TuneView::showTicks);
     connect(&m_tune, &model::TuneModel::lastOutputChanged, this, &TuneView::showResult);
+    connect(&m_tune, &model::TuneModel::removalMessageChanged, this, &TuneView::showRemovalMessage);
 
     showPhase();
     showMemory();
     showBusy();
     showAgents();
     showResult();
+    showRemovalMessage();
     applyTints();
 }
 
@@ -234,6 +236,12 @@ QWidget* TuneView::buildItemsCard() {
     m_list = new QVBoxLayout;
     m_list->setSpacing(0);
     column->addLayout(m_list);
+    // Outside the remove row, which hides once the failed removal has
+    // cleared the ticks.
+    m_removalMessage = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::alert);
+    m_removalMessage->setWordWrap(true);
+    m_removalMessage->hide();
+    column->addWidget(m_removalMessage);
 
     m_removeRow = new QWidget;
     auto* remove = new QVBoxLayout(m_removeRow);
@@ -320,6 +328,12 @@ void TuneView::showResult() {
         label->setText(shown && label == beside ? *output : QString());
         label->setVisible(shown && label == beside);
     }
+}
+
+void TuneView::showRemovalMessage() {
+    const QString& message = m_tune.removalMessage();
+    m_removalMessage->setText(message);
+    m_removalMessage->setVisible(!message.isEmpty());
 }
 
 void TuneView::applyTints() {

@@ -3,9 +3,10 @@
 // with "Check this computer"; afterwards the memory card (pressure, usage
 // bar, figures, "Free up RAM"), the maintenance card ("Flush DNS cache",
 // "Refresh memory"), the programs that start at log-in or with the system
-// with search, ticks and removal of the user's own entries, and the result
-// line of the last action. All state is the application's TuneModel, so it
-// outlasts the screen.
+// with search, ticks and removal of the user's own entries. The last
+// administrator command's result shows in the card of its button; why
+// entries could not be removed shows under the list they stayed in. All
+// state is the application's TuneModel, so it outlasts the screen.
 //
 // Thread: main thread only; the administrator commands run in the background.
 
@@ -57,6 +58,9 @@ public:
     const std::vector<TuneAgentRow*>& rows() const { return m_rows; }
     QWidget* removeRow() const { return m_removeRow; }
     ui::CapsuleButton* removeButton() const { return m_remove; }
+    // Why entries of the last removal stayed, under the list; hidden when
+    // everything moved.
+    ui::ThemedLabel* removalMessage() const { return m_removalMessage; }
     // The last command's output, in the card of the button that ran it.
     ui::ThemedLabel* resultLine() const { return m_resultBesideMemory ? m_memoryResult : m_result; }
     std::vector<ui::StatBlock*> figures() const { return {m_used, m_free, m_total}; }
@@ -75,6 +79,7 @@ private:
     void showAgents();
     void showTicks();
     void showResult();
+    void showRemovalMessage();
     // A result line, hidden until a command has something to say.
     static ui::ThemedLabel* resultLabel();
     void applyTints();
@@ -100,6 +105,7 @@ private:
     std::vector<TuneAgentRow*> m_rows;
     QWidget* m_removeRow = nullptr;
     ui::CapsuleButton* m_remove = nullptr;
+    ui::ThemedLabel* m_removalMessage = nullptr;
     ui::ThemedLabel* m_result = nullptr;        // under "Flush DNS cache"
     ui::ThemedLabel* m_memoryResult = nullptr;  // under "Free up RAM"
     bool m_resultBesideMemory = false;

@@ -22,6 +22,7 @@
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
+#include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Eyebrow.h"
@@ -224,6 +225,51 @@ TEST_F(TuneViewTest, ButtonsWaitForTheAdministratorCommand) {
         if (label->isVisible() && label->text() == QString::fromUtf8(services::kNoDNSCacheText)) ++shown;
     }
     EXPECT_EQ(shown, 1);
+}
+
+// A startup item that fails to move is said under the list it stays in; the
+// maintenance card keeps the answer of its own last command.
+TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) {
+    standardEntries();
+    release();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        model::TuneModel& tune = *m_app->modules().tune();
+        tune.setAgents({});
+        tune.setRemovalMessage({});
+        TuneView* view = showChecked(dark);
+        QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().maintenance()->busy(); }, 5000));
+        ASSERT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+        EXPECT_FALSE(view->removalMessage()->isVisible());
+
+        model::TuneModel::Backend backend = tune.backend();
+        backend.moveToTrash = [](const std::vector<std::string>& paths) {
+            std::vector<model::RemovalOutcome> outcomes;
+            for (const std::string& path : paths)
+                outcomes.push_back({path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
+            return outcomes;
+        };
+        tune.setBackend(backend);
+        QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        ASSERT_NE(row(view, "Chat"), nullptr);
+        EXPECT_TRUE(view->removalMessage()->isVisible());
+        EXPECT_EQ(view->removalMessage()->text(), "Could not move Chat to the Trash: Operation not permitted");
+        // In the startup items' card, below the rows.
+        EXPECT_EQ(view->removalMessage()->parentWidget(), row(view, "Chat")->parentWidget());
+        EXPECT_GT(view->removalMessage()->y(), row(view, "Tracker Miner")->y());
+        EXPECT_TRUE(view->resultLine()->isVisible());
+        EXPECT_EQ(view->resultLine()->text(), QString::fromUtf8(services::kNoDNSCacheText));
+        EXPECT_EQ(view->resultLine()->parentWidget(), view->flushDNSButton()->parentWidget());
+        m_window->resize(900, 1300);
+        QCoreApplication::processEvents();
+        const QString shot = tolm::test::saveScreenshot(
+            m_window.get(), QStringLiteral("tune-removal-failed-") + (dark ? "dark" : "light"));
+        EXPECT_FALSE(shot.isEmpty());
+    }
 }
 
 // One long line of output wraps: the result line keeps to three lines, the
