@@ -1,5 +1,8 @@
 #include "ui/Contrast.h"
 
+#include <QFont>
+#include <QFontInfo>
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,6 +43,13 @@ QColor softInkOn(const QColor& fill, double opacity) {
     QColor soft = inkOn(fill);
     soft.setAlphaF(static_cast<float>(opacity));
     return readableOn(composited(soft, fill), fill);
+}
+
+double paintedContrast(const QFont& font, double ratio) {
+    if (ratio < kTextContrast) return ratio;
+    // The size the font resolves to, whether it was given in pixels or points.
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    return pixels < kSmallTextPixels ? std::max(ratio, kSmallTextContrast) : ratio;
 }
 
 QColor readableOn(const QColor& color, const QColor& background, double ratio) {

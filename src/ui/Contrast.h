@@ -8,6 +8,8 @@
 #include <QBrush>
 #include <QColor>
 
+class QFont;
+
 namespace tolm::ui {
 
 struct TolmTheme;
@@ -16,6 +18,13 @@ struct TolmTheme;
 inline constexpr double kTextContrast = 4.5;
 // The least contrast for a control's outline and other marks that are not text.
 inline constexpr double kOutlineContrast = 3.0;
+// Text below this size, in pixels, is small: its strokes are thinner than a
+// pixel, and the screen blends them into their ground, so the darkest pixel
+// an eye sees reads well below the colour's own contrast.
+inline constexpr int kSmallTextPixels = 14;
+// What the colour of a small word aims at, as painted: the guidelines'
+// stricter level for small text, which brings its pixels to kTextContrast.
+inline constexpr double kSmallTextContrast = 7.0;
 
 // Relative luminance of an sRGB colour, 0 (black) to 1 (white); opacity ignored.
 double relativeLuminance(const QColor& color);
@@ -30,6 +39,12 @@ QColor inkOn(const QColor& fill);
 // A secondary ink on `fill`: inkOn(fill) at `opacity` as it shows over the
 // fill, deepened where needed so it still reads (see readableOn).
 QColor softInkOn(const QColor& fill, double opacity);
+
+// The contrast a word's colour in `font` needs, as painted, for its pixels to
+// reach `ratio` on screen: kSmallTextContrast for text under kSmallTextPixels
+// when `ratio` asks for text's kTextContrast or more, `ratio` otherwise. A
+// font sized in points is resolved by the font database: main thread then.
+double paintedContrast(const QFont& font, double ratio = kTextContrast);
 
 // `color` made opaque and, when it does not reach `ratio` against
 // `background`, moved away from it by the least step that does: toward black

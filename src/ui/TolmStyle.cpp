@@ -12,6 +12,7 @@
 #include "ui/OverflowIcon.h"
 #include "ui/Shapes.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/TickBox.h"
 
 namespace tolm::ui {
 namespace {
@@ -102,11 +103,10 @@ void TolmStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     // all but vanishes. Ours is the soft ink, and a ticked box the accent,
     // each at least 3:1 against every ground of the palette.
     QColor outline = theme.inkSoft;
-    QColor fill = theme.accent;
     for (const QColor& ground : {theme.ground, theme.groundHi, theme.surface, theme.surfaceHi}) {
         outline = readableOn(outline, ground, kOutlineContrast);
-        fill = readableOn(fill, ground, kOutlineContrast);
     }
+    const QColor fill = tickFill(theme.accent, theme);
     const QRectF box = QRectF(option->rect).adjusted(1, 1, -1, -1);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/Fonts.h"
 #include "ui/TolmTheme.h"
 
 namespace tolm::ui {
@@ -65,6 +66,31 @@ TEST(Contrast, ReadableOnDeepensOnlyWhatDoesNotRead) {
     // Too dark on a dark ground: lightened.
     const QColor lifted = readableOn(QColor(0x30, 0x30, 0x60), dark.ground);
     EXPECT_GE(contrastRatio(lifted, dark.ground), kTextContrast);
+}
+
+// A small word's strokes show lighter than its colour: its colour aims at
+// the stricter small-text level; large text and marks that are not text keep
+// the ratio asked for.
+TEST(Contrast, PaintedContrastAimsHigherForSmallWords) {
+    struct Case {
+        int pixels;
+        double asked;
+        double aim;
+    } cases[] = {
+        {9, kTextContrast, kSmallTextContrast},
+        {11, kTextContrast, kSmallTextContrast},
+        {13, kTextContrast + 0.1, 7.0},
+        {14, kTextContrast, kTextContrast},
+        {30, kTextContrast, kTextContrast},
+        {9, kOutlineContrast, kOutlineContrast},
+        {9, 8.0, 8.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(paintedContrast(uiFont(c.pixels), c.asked), c.aim) << c.pixels << " px, " << c.asked;
+    }
+    QFont points;
+    points.setPointSizeF(7);
+    EXPECT_DOUBLE_EQ(paintedContrast(points), kSmallTextContrast);
 }
 
 }  // namespace

@@ -20,15 +20,19 @@ QImage render(ReclaimSafety safety, const TolmTheme& theme) {
     return image;
 }
 
-// The label keeps the grade's hue and reads on its wash over the card:
-// deepened (lifted, when dark) only where the grade's own colour would not.
+// The label keeps the grade's hue and reads on its wash over the card at
+// the contrast a small word's colour aims at (so that its thin strokes reach
+// 4.5:1 on screen): deepened (lifted, when dark) only where the grade's own
+// colour would not get there.
 void expectReadsInItsHue(const SafetyBadge& badge, const TolmTheme& theme, const QColor& grade) {
     const QColor text = badge.textColor();
+    const double aim = paintedContrast(badge.font());
+    EXPECT_GT(aim, kTextContrast) << "a 9-pixel word aims higher";
     EXPECT_NEAR(text.hsvHueF(), grade.hsvHueF(), 0.01) << badge.label().toStdString();
     QColor wash = grade;
     wash.setAlphaF(0.22f);
-    EXPECT_GE(contrastRatio(text, composited(wash, theme.surface)), kTextContrast) << badge.label().toStdString();
-    if (contrastRatio(grade, composited(wash, theme.surface)) >= kTextContrast) {
+    EXPECT_GE(contrastRatio(text, composited(wash, theme.surface)), aim) << badge.label().toStdString();
+    if (contrastRatio(grade, composited(wash, theme.surface)) >= aim) {
         EXPECT_EQ(text, grade);
     }
 }
@@ -75,7 +79,8 @@ TEST(SafetyBadgeStyle, FixedBadgeKeepsItsColoursAndReadsInBothPalettes) {
             badge->setGround(ticked);
             QColor wash = SafetyBadge::fixedColor(safety);
             wash.setAlphaF(0.22f);
-            EXPECT_GE(contrastRatio(badge->textColor(), composited(wash, ticked)), kTextContrast) << int(safety);
+            EXPECT_GE(contrastRatio(badge->textColor(), composited(wash, ticked)), paintedContrast(badge->font()))
+                << int(safety);
             EXPECT_FALSE(render(safety, theme).isNull());
         }
     }

@@ -33,8 +33,8 @@ TEST(Tag, IsItsWordPaddedOnAWashOfItsRoleColour) {
     }
 }
 
-// Over a ground, the word is deepened (lifted, when dark) until it reads on
-// its wash there, keeping its hue; with no ground it is the ink as given.
+// Over a ground, the word is deepened (lifted, when dark) until its pixels
+// read on its wash there, keeping its hue; with no ground it is the ink as given.
 TEST(Tag, AWordOverAGroundReadsOnItsWashThere) {
     const QFont font = uiFont(9);
     for (const TolmTheme& theme : {TolmTheme::dark(), TolmTheme::light()}) {
@@ -45,7 +45,8 @@ TEST(Tag, AWordOverAGroundReadsOnItsWashThere) {
             const QColor word = Tag::inkOf(look);
             QColor wash = ink;
             wash.setAlphaF(0.22f);
-            EXPECT_GE(contrastRatio(word, composited(wash, theme.surface)), kTextContrast + 0.1)
+            // A 9-pixel word aims higher than asked, for its thin strokes.
+            EXPECT_GE(contrastRatio(word, composited(wash, theme.surface)), paintedContrast(font, kTextContrast + 0.1))
                 << ink.name().toStdString();
             if (ink.hsvSaturationF() > 0.1) {
                 EXPECT_NEAR(word.hsvHueF(), ink.hsvHueF(), 0.01);

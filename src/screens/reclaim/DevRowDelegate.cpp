@@ -16,6 +16,7 @@
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/SafetyBadge.h"
+#include "ui/widgets/Tag.h"
 #include "ui/widgets/TickBox.h"
 
 namespace tolm::screens {
@@ -171,8 +172,9 @@ void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, 
         p->setPen(Qt::NoPen);
         p->setBrush(sand);
         p->drawPath(ui::capsule(capsule));
-        drawText(*p, capsule.toRect().adjusted(4, 0, -4, 0), tagFont, theme.inkSoft, tag, Qt::AlignLeft,
-                 Qt::ElideMiddle);
+        // Soft ink, made to read on the sand over the page the item rows lie on.
+        const QColor ink = ui::Tag::inkOf({tagFont, theme.inkSoft, ui::paletteSand(), 0.25, theme.ground});
+        drawText(*p, capsule.toRect().adjusted(4, 0, -4, 0), tagFont, ink, tag, Qt::AlignLeft, Qt::ElideMiddle);
         x += tagWidth + 6;
     }
     if (noteWidth)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/Contrast.h"
+#include "ui/TolmTheme.h"
+
 namespace tolm::screens {
 
 int rawValue(HealthGrade grade) { return static_cast<int>(grade); }
@@ -71,6 +74,8 @@ QColor gradeColor(HealthGrade grade) {
     }
     return {};
 }
+
+QColor gradeColor(HealthGrade grade, const ui::TolmTheme& theme) { return ui::readableText(gradeColor(grade), theme); }
 
 QString healthMessage(HealthGrade grade) {
     switch (grade) {

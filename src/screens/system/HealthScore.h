@@ -13,6 +13,10 @@
 #include "services/PowerInfo.h"
 #include "services/VolumeInfo.h"
 
+namespace tolm::ui {
+struct TolmTheme;
+}
+
 namespace tolm::screens {
 
 enum class HealthGrade { excellent = 0, good = 1, fair = 2, attention = 3, critical = 4 };
@@ -41,7 +45,12 @@ double healthScore(const HealthReadings& readings);
 HealthGrade healthGrade(double score);
 
 QString gradeLabel(HealthGrade grade);
+// The grade's own colour (the dots of the scale, the heart badge).
 QColor gradeColor(HealthGrade grade);
+// The grade's colour for words in `theme`'s palette: deepened, keeping its
+// hue, only as far as it needs to read on every ground of the palette. Each
+// grade's own colour already reads on the dark palette's grounds.
+QColor gradeColor(HealthGrade grade, const ui::TolmTheme& theme);
 // The one-line verdict of a grade's band.
 QString healthMessage(HealthGrade grade);
 inline QString healthMessage(double score) { return healthMessage(healthGrade(score)); }

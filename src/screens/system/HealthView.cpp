@@ -338,7 +338,7 @@ void HealthView::showGrade() {
     const HealthReadings readings{m_model->volume(), m_model->memory(), m_model->cpuUsage(), m_model->power()};
     const HealthGrade grade = healthGrade(healthScore(readings));
     // A new grade fades in over the old one (at once under reduce motion).
-    m_grade->setText(gradeLabel(grade), gradeColor(grade), true);
+    m_grade->setText(gradeLabel(grade), gradeColor(grade, ui::themeOf(this)), true);
     m_verdict->setText(healthMessage(grade));
     m_heart->setColor(gradeColor(grade));
     m_scale->setCurrent(grade);

@@ -27,7 +27,7 @@ QColor Tag::inkOf(const TagLook& look) {
     if (!look.ground) return look.ink;
     QColor wash = look.wash;
     wash.setAlphaF(static_cast<float>(look.washOpacity));
-    return readableOn(look.ink, composited(wash, *look.ground), look.contrast);
+    return readableOn(look.ink, composited(wash, *look.ground), paintedContrast(look.font, look.contrast));
 }
 
 void Tag::paint(QPainter& painter, const QRectF& box, const QString& text, const TagLook& look) {

@@ -25,8 +25,9 @@ struct TagLook {
     QColor wash;  // the capsule, drawn at washOpacity
     double washOpacity = 0.22;
     // What the tag lies on, when the word must read there: its colour is then
-    // deepened (lifted, when dark) until it reaches `contrast` on the wash
-    // over this ground, keeping its hue.
+    // deepened (lifted, when dark), keeping its hue, until its pixels reach
+    // `contrast` on the wash over this ground (a small word's colour aims
+    // higher: see paintedContrast).
     std::optional<QColor> ground;
     double contrast = kTextContrast;
 };

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "screens/system/HealthScore.h"
+#include "ui/Contrast.h"
+#include "ui/TolmTheme.h"
 
 using namespace tolm::screens;
 using tolm::services::MemoryStats;
@@ -133,4 +135,21 @@ TEST(HealthScore, GradesAndTheirWords) {
     }
     EXPECT_EQ(healthGradeFromRawValue(-1), std::nullopt);
     EXPECT_EQ(healthGradeFromRawValue(5), std::nullopt);
+}
+
+// A grade word's colour reads on every ground of the palette it is shown in,
+// in its grade's hue: deepened in the light palette, as it is in the dark one.
+TEST(HealthScore, GradeWordsReadInEitherPalette) {
+    using tolm::ui::TolmTheme;
+    for (const HealthGrade grade : kHealthGrades) {
+        EXPECT_EQ(gradeColor(grade, TolmTheme::dark()), gradeColor(grade)) << gradeLabel(grade).toStdString();
+        for (const TolmTheme& theme : {TolmTheme::dark(), TolmTheme::light()}) {
+            const QColor word = gradeColor(grade, theme);
+            EXPECT_NEAR(word.hsvHueF(), gradeColor(grade).hsvHueF(), 0.01) << gradeLabel(grade).toStdString();
+            for (const QColor& ground : {theme.ground, theme.groundHi, theme.surface, theme.surfaceHi}) {
+                EXPECT_GE(tolm::ui::contrastRatio(word, ground), tolm::ui::kTextContrast)
+                    << gradeLabel(grade).toStdString();
+            }
+        }
+    }
 }
