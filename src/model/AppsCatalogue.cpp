@@ -354,7 +354,7 @@ bool isProtectedLocation(const std::string& path, const AppsPlaces& places) {
     if (liesDirectlyInside(written, places.home)) return true;
     // "/", the home folder, what holds it, and each guarded folder however
     // spelt: by identity.
-    if (engine::removalRefusal(written, engine::RemovalRules{places.home, guarded, {}})) return true;
+    if (engine::removalRefusal(written, engine::RemovalRules{places.home, guarded, {}, {}})) return true;
     // What holds a guarded folder: by text, as written and as resolved.
     const std::string viaParent = normal(resolvedParent(written));
     for (const std::string& folder : guarded) {

@@ -31,6 +31,12 @@ ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot(
 
 ModuleModels::~ModuleModels() = default;
 
+BackgroundTrash ModuleModels::backgroundTrash() {
+    return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done) {
+        m_app.removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), this, std::move(done));
+    };
+}
+
 PrivacyModel* ModuleModels::privacy() {
     if (!m_privacy) {
         m_privacy = new PrivacyModel(PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot,

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "engine/ProcessSnapshot.h"
+#include "model/Removal.h"
 
 namespace tolm::model {
 
@@ -45,6 +46,10 @@ public:
     SnapshotModel* snapshots();
 
 private:
+    // The application's one removal path, to the Trash, off the main thread;
+    // the outcomes come back while this object lives.
+    BackgroundTrash backgroundTrash();
+
     AppModel& m_app;
     std::function<engine::ProcessSnapshot()> m_takeSnapshot;
     PrivacyModel* m_privacy = nullptr;

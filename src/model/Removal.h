@@ -57,6 +57,18 @@ struct RemovalOutcome {
 // How one path is removed: engine::removeItem, or a fake in tests.
 using engine::ItemRemover;
 
+// What a screen's model is told once its removal is done: one outcome per
+// item, in the order given. Called on the main thread.
+using RemovalDone = std::function<void(std::vector<RemovalOutcome>)>;
+
+// How a module screen's model hands listed items to the application's one
+// removal path (AppModel::removeInBackground, to the Trash): with the
+// anchors its listing was taken under. Returns at once; the checks, the
+// moves and the freed figures run on a background thread, and done follows
+// on the main thread. Tests pass a fake that may answer at once or later.
+using BackgroundTrash =
+    std::function<void(std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done)>;
+
 // The model's form of the engine's outcome.
 RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);
 

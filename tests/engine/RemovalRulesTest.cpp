@@ -88,14 +88,15 @@ TEST(RemovalRules, KeptFoldersAreRefusedByIdentityNotWhatIsInside) {
     symlink((dir / "root").c_str(), (dir / "other-link").c_str());
     for (const std::string& path :
          {dir / "root", dir / "root/", dir / "alias", dir / "alias/../root", dir / "./root"}) {
-        EXPECT_TRUE(removalRefusal(path, RemovalRules{"", kept, {}})) << path;
-        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::trash, RemovalRules{"", kept, {}}).removed()) << path;
-        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::permanent, RemovalRules{"", kept, {}}).removed()) << path;
+        EXPECT_TRUE(removalRefusal(path, RemovalRules{"", kept, {}, {}})) << path;
+        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::trash, RemovalRules{"", kept, {}, {}}).removed()) << path;
+        EXPECT_FALSE(removeItem(listedNow(path), RemovalMode::permanent, RemovalRules{"", kept, {}, {}}).removed())
+            << path;
     }
     EXPECT_TRUE(exists(dir / "root/inside/file"));
     // Another link to the kept folder is not the folder: removing it removes
     // the link only.
-    const RemovalRules rules{"", kept, {}};
+    const RemovalRules rules{"", kept, {}, {}};
     EXPECT_TRUE(removeItem(listedNow(dir / "other-link"), RemovalMode::permanent, rules).removed());
     EXPECT_TRUE(exists(dir / "root/inside/file"));
     EXPECT_TRUE(removeItem(listedNow(dir / "root/inside"), RemovalMode::permanent, rules).removed());

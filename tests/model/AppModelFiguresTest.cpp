@@ -27,7 +27,7 @@ using Safety = engine::ReclaimSafety;
 
 class AppModelFigures : public FreshDataHome {};
 
-engine::LargeFile file(std::string path) { return {std::move(path), 1, {}, engine::FileType::other}; }
+engine::LargeFile file(std::string path) { return {std::move(path), 1, {}, engine::FileType::other, {}}; }
 
 }  // namespace
 

@@ -102,8 +102,9 @@ struct FakeWorld {
         return results;
     }
     tolm::services::TrashEmptying emptying{3, 1, false};
-    tolm::model::TrashFigures trash{
-        {[] { return tolm::services::TrashMeasure{}; }, [this](const std::vector<std::string>&) { return emptying; }}};
+    tolm::model::TrashFigures trash{{[] { return tolm::services::TrashMeasure{}; },
+                                     [this](const std::vector<std::string>&) { return emptying; },
+                                     {}}};
 };
 
 std::vector<std::string> ids(const ReclaimItems& items) {

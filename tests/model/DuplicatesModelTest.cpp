@@ -68,7 +68,7 @@ DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr
     // The application's removal rules, as AppModel applies them.
     DuplicatesModel::Backend backend =
         DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
-            const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}};
+            const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}, {}};
             std::vector<tolm::engine::ListedItem> items;
             for (const std::string& path : paths) items.push_back(tolm::engine::listedNow(path));
             return tolm::model::removeEach(

@@ -165,10 +165,10 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     model.setReclaimables({item("/data/gone/inner", 10, "node_modules", engine::ReclaimSafety::regenerates),
                            item("/data/stuck", 30, "node_modules", engine::ReclaimSafety::regenerates)});
     engine::ScanInsights insights;
-    insights.topFiles = {{"/data/gone/a.bin", 5, {}, engine::FileType::other},
-                         {"/data/stuck/b.bin", 5, {}, engine::FileType::other},
-                         {"/data/loose.iso", 20, {}, engine::FileType::diskImage}};
-    insights.diskImages = {{"/data/loose.iso", 20, {}, engine::FileType::diskImage}};
+    insights.topFiles = {{"/data/gone/a.bin", 5, {}, engine::FileType::other, {}},
+                         {"/data/stuck/b.bin", 5, {}, engine::FileType::other, {}},
+                         {"/data/loose.iso", 20, {}, engine::FileType::diskImage, {}}};
+    insights.diskImages = {{"/data/loose.iso", 20, {}, engine::FileType::diskImage, {}}};
     model.setInsights(insights);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);

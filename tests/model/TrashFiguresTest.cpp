@@ -19,7 +19,8 @@ class TrashFiguresTest : public FreshDataHome {};
 
 TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
     TrashFigures figures({[] { return services::TrashMeasure{}; },
-                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; }});
+                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
+                          {}});
     struct Case {
         const char* name;
         std::function<void()> assign;
@@ -51,7 +52,8 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
                               ++emptied;
                               bytes = 0;
                               return services::TrashEmptying{4, 1, false};
-                          }});
+                          },
+                          {}});
     figures.refresh();
     EXPECT_TRUE(figures.loading());  // nothing known yet
     ASSERT_TRUE(QTest::qWaitFor([&] { return figures.bytes() == 700; }, 10'000));
@@ -78,7 +80,8 @@ TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
                               ++measured;
                               return services::TrashMeasure{0, true};
                           },
-                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; }});
+                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
+                          {}});
     const std::string trash = engine::homeTrashFolder();
     auto root = makeRoot();
     auto scanRoot = addNode(root, trash, 500);

@@ -58,7 +58,7 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
     };
     backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     backend.trash = new model::TrashFigures(
-        {[] { return services::TrashMeasure{}; }, [emptying](const std::vector<std::string>&) { return emptying; }},
+        {[] { return services::TrashMeasure{}; }, [emptying](const std::vector<std::string>&) { return emptying; }, {}},
         owner);
     return new model::DevCleanupModel(std::move(backend), owner);
 }
