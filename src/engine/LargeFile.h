@@ -18,7 +18,7 @@ struct LargeFile {
     std::int64_t size = 0;  // allocated bytes
     TimePoint modified{};   // modification time from the directory listing
     FileType type = FileType::other;
-    FileID identity;  // device and inode when listed; a removal acts only on this file
+    FileID identity{};  // device and inode when listed; a removal acts only on this file
 
     // What a removal is told: the file the user saw listed.
     ListedItem listed() const { return ListedItem{path, identity}; }

@@ -44,7 +44,7 @@ struct RemovalOptions {
     // Folders never removed wherever they lie inside the item (the home
     // folder, the folders holding it, the scan roots): one met is left whole
     // and reported (EPERM), and so are the folders holding it.
-    std::vector<FileID> keep;
+    std::vector<FileID> keep{};
 };
 
 // Removes the resolved item and everything below it, relative to its opened

@@ -22,7 +22,7 @@ struct Reclaimable {
     ReclaimSafety safety = ReclaimSafety::review;
     ReclaimMethod method;
     TimePoint lastModified{};  // the date the age filter compares against
-    FileID identity;           // the folder's device and inode as the survey saw it
+    FileID identity{};         // the folder's device and inode as the survey saw it
 
     // What a removal is told: the folder the user saw listed.
     ListedItem listed() const { return ListedItem{path, identity}; }

@@ -46,7 +46,7 @@ struct RemovalRules {
     std::string home;                       // the home folder; "" reads homeFolder()
     std::vector<std::string> scanRoots;     // each scan root itself
     std::vector<std::string> trashFolders;  // further trash folders; nothing at or inside them
-    std::vector<Anchor> anchors;            // the listings' anchors as they were when listed
+    std::vector<Anchor> anchors{};          // the listings' anchors as they were when listed
 };
 
 // What became of one item.

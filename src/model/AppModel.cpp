@@ -235,11 +235,11 @@ std::vector<RemovalOutcome> AppModel::remove(const std::vector<engine::ListedIte
 }
 
 void AppModel::removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
-                                  std::vector<engine::Anchor> anchors, QObject* context,
-                                  std::function<void(std::vector<RemovalOutcome>)> done) {
+                                  std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
+                                  RemovalPrecheck precheck) {
     QPointer<QObject> receiver(context);
-    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)),
-                remove = m_backend.remove]() { return removeEach(items, mode, rules, remove); },
+    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
+                precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
                [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
                    pruneMoved(outcomes);
                    if (receiver && done) done(std::move(outcomes));

@@ -107,10 +107,11 @@ public:
     // remove() to the Trash of items the survey listed.
     std::vector<RemovalOutcome> trash(const std::vector<engine::ListedItem>& items);
     // As remove(), checks and removals on a background thread under the rules
-    // of now; pruning and done follow on the main thread unless context goes.
+    // of now (precheck, when set, looks at each item there right before it
+    // goes); pruning and done follow on the main thread unless context goes.
     void removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
-                            std::vector<engine::Anchor> anchors, QObject* context,
-                            std::function<void(std::vector<RemovalOutcome>)> done);
+                            std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
+                            RemovalPrecheck precheck = {});
 
 signals:
     void selectionChanged();

@@ -32,8 +32,10 @@ ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot(
 ModuleModels::~ModuleModels() = default;
 
 BackgroundTrash ModuleModels::backgroundTrash() {
-    return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done) {
-        m_app.removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), this, std::move(done));
+    return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
+                  RemovalPrecheck precheck) {
+        m_app.removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), this, std::move(done),
+                                 std::move(precheck));
     };
 }
 

@@ -24,7 +24,8 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
 }
 
 std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                       const RemovalRules& rules, const ItemRemover& remove) {
+                                       const RemovalRules& rules, const ItemRemover& remove,
+                                       const RemovalPrecheck& precheck) {
     std::vector<RemovalOutcome> outcomes;
     outcomes.reserve(items.size());
     for (const engine::ListedItem& item : items) {
@@ -36,6 +37,13 @@ std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& it
             outcome.message = std::move(*refusal);
             outcomes.push_back(std::move(outcome));
             continue;
+        }
+        if (precheck) {
+            if (std::optional<RemovalOutcome> instead = precheck(item)) {
+                instead->path = path;
+                outcomes.push_back(std::move(*instead));
+                continue;
+            }
         }
         RemovalOutcome outcome = outcomeFrom(remove(item, mode, rules));
         outcome.path = path;

@@ -57,6 +57,27 @@ struct RemovalOutcome {
 // How one path is removed: engine::removeItem, or a fake in tests.
 using engine::ItemRemover;
 
+// The model's form of the engine's outcome.
+RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);
+
+// Why path may not be removed under rules, as one line for the user; none
+// when it may.
+std::optional<QString> removalRefusal(const std::string& path, const RemovalRules& rules,
+                                      RemovalMode mode = RemovalMode::trash);
+
+// A last look at one item, on the removal's own thread right before that
+// item is removed (a duplicate's bytes compared with the copy kept): none to
+// go on, or the outcome to give instead of removing it.
+using RemovalPrecheck = std::function<std::optional<RemovalOutcome>(const engine::ListedItem&)>;
+
+// Applies the rules to each item's path, then removes each one that passed by
+// `remove` (one call per item, in order), which also checks that it is still
+// the item listed; precheck, when set, looks at each item first. One outcome
+// per item, in the order given. Blocks: call it off the main thread.
+std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
+                                       const RemovalRules& rules, const ItemRemover& remove,
+                                       const RemovalPrecheck& precheck = {});
+
 // What a screen's model is told once its removal is done: one outcome per
 // item, in the order given. Called on the main thread.
 using RemovalDone = std::function<void(std::vector<RemovalOutcome>)>;
@@ -66,23 +87,9 @@ using RemovalDone = std::function<void(std::vector<RemovalOutcome>)>;
 // anchors its listing was taken under. Returns at once; the checks, the
 // moves and the freed figures run on a background thread, and done follows
 // on the main thread. Tests pass a fake that may answer at once or later.
-using BackgroundTrash =
-    std::function<void(std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done)>;
-
-// The model's form of the engine's outcome.
-RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);
-
-// Why path may not be removed under rules, as one line for the user; none
-// when it may.
-std::optional<QString> removalRefusal(const std::string& path, const RemovalRules& rules,
-                                      RemovalMode mode = RemovalMode::trash);
-
-// Applies the rules to each item's path, then removes each one that passed by
-// `remove` (one call per item, in order), which also checks that it is still
-// the item listed. One outcome per item, in the order given. Blocks: call it
-// off the main thread.
-std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                       const RemovalRules& rules, const ItemRemover& remove);
+// precheck, when set, looks at each item on that thread right before it goes.
+using BackgroundTrash = std::function<void(std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors,
+                                           RemovalDone done, RemovalPrecheck precheck)>;
 
 // The line to show for a set of outcomes: the first failure's or refusal's
 // message, with a count of the others when there are more; empty when every

@@ -35,7 +35,7 @@ public:
         // given, and says what it did. Any thread.
         std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> empty;
         // The scan roots of now. Main thread; unset: none.
-        std::function<std::vector<std::string>()> scanRoots;
+        std::function<std::vector<std::string>()> scanRoots{};
     };
 
     explicit TrashFigures(Backend backend, QObject* parent = nullptr);

@@ -243,7 +243,9 @@ TEST(ListedRemoval, ALinkThatWasOnThePathWhenListedIsFollowed) {
         ASSERT_TRUE(outcome.removed()) << outcome.message;
         EXPECT_FALSE(exists(real + "/Default/Cache"));
         EXPECT_TRUE(exists(real + "/Default"));
-        if (mode == RemovalMode::trash) EXPECT_EQ(trashInfoPath(outcome.infoPath), real + "/Default/Cache");
+        if (mode == RemovalMode::trash) {
+            EXPECT_EQ(trashInfoPath(outcome.infoPath), real + "/Default/Cache");
+        }
     }
 }
 

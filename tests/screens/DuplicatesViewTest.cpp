@@ -77,10 +77,7 @@ protected:
         writeFile(m_root + "/unique", kCopySize, 'u');
         model::AppModel::Backend backend = model::test::inertBackend();
         backend.remove = [](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
-                            const model::RemovalRules& rules) {
-            const std::string& path = listed.path;
-            return engine::removeItem(listed, mode, rules);
-        };
+                            const model::RemovalRules& rules) { return engine::removeItem(listed, mode, rules); };
         m_app = std::make_unique<model::AppModel>(backend);
         m_app->settings().setScanRoots({m_root});
     }
