@@ -1,8 +1,10 @@
 #pragma once
-// The fixed extension tables: which extension is which file type, and which
-// extensions mark disk images and virtual-machine disks.
+// The fixed extension tables: which extension is which file type. The disk
+// images and virtual-machine disks are one list, typed `diskImage` here and
+// collected for the disk-image list by the walker.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "engine/FileType.h"
@@ -14,7 +16,14 @@ struct ExtensionRow {
     FileType type;
 };
 
-inline constexpr std::array<ExtensionRow, 75> kFileTypeByExtension = {{
+// Disk images and virtual-machine disks: the storage bar and Clutter count
+// them as disk images, and the survey lists the large ones as such.
+inline constexpr std::array<std::string_view, 10> kDiskImageExtensions = {
+    "dmg", "iso", "img", "sparseimage", "sparsebundle", "cdr", "qcow2", "vmdk", "vdi", "raw",
+};
+
+// The extensions of every other type.
+inline constexpr std::array<ExtensionRow, 68> kOtherTypeExtensions = {{
     {"mp4", FileType::video},
     {"mov", FileType::video},
     {"m4v", FileType::video},
@@ -50,7 +59,6 @@ inline constexpr std::array<ExtensionRow, 75> kFileTypeByExtension = {{
     {"tif", FileType::image},
     {"bmp", FileType::image},
     {"webp", FileType::image},
-    {"raw", FileType::image},
     {"cr2", FileType::image},
     {"cr3", FileType::image},
     {"nef", FileType::image},
@@ -71,13 +79,6 @@ inline constexpr std::array<ExtensionRow, 75> kFileTypeByExtension = {{
     {"pkg", FileType::archive},
     {"xip", FileType::archive},
 
-    {"dmg", FileType::diskImage},
-    {"iso", FileType::diskImage},
-    {"sparseimage", FileType::diskImage},
-    {"sparsebundle", FileType::diskImage},
-    {"img", FileType::diskImage},
-    {"cdr", FileType::diskImage},
-
     {"pdf", FileType::document},
     {"doc", FileType::document},
     {"docx", FileType::document},
@@ -97,8 +98,14 @@ inline constexpr std::array<ExtensionRow, 75> kFileTypeByExtension = {{
     {"xml", FileType::document},
 }};
 
-inline constexpr std::array<std::string_view, 8> kDiskImageExtensions = {
-    "dmg", "iso", "img", "qcow2", "vmdk", "vdi", "raw", "sparseimage",
-};
+// Every extension with its type: the rows above, then a `diskImage` row per
+// disk-image extension.
+inline constexpr auto kFileTypeByExtension = [] {
+    std::array<ExtensionRow, kOtherTypeExtensions.size() + kDiskImageExtensions.size()> rows{};
+    std::size_t i = 0;
+    for (const ExtensionRow& row : kOtherTypeExtensions) rows[i++] = row;
+    for (std::string_view extension : kDiskImageExtensions) rows[i++] = {extension, FileType::diskImage};
+    return rows;
+}();
 
 }  // namespace tolm::engine
