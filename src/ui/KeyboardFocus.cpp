@@ -22,12 +22,13 @@ class FocusHandOver final : public QObject {
 public:
     using QObject::QObject;
 
+    // The application's one watcher, made on first use.
     static FocusHandOver& instance() {
-        static FocusHandOver* watcher = [] {
-            auto* created = new FocusHandOver(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(created);
-            return created;
-        }();
+        static QPointer<FocusHandOver> watcher;
+        if (!watcher) {
+            watcher = new FocusHandOver(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watcher);
+        }
         return *watcher;
     }
 
@@ -37,20 +38,24 @@ public:
     // Runs before the receiver's own filters: a widget's FocusIn filter
     // reads the answer for the change under way.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The style is sent the widgets' focus events too.
-        if (!watched->isWidgetType()) return false;
-        if (event->type() == QEvent::FocusOut) {
-            m_left = static_cast<QWidget*>(watched);
-        } else if (event->type() == QEvent::FocusIn) {
-            m_leftHidden = m_left && !m_left->isVisible();
-            m_left = nullptr;
+        switch (event->type()) {
+            case QEvent::FocusOut:
+                // The style is sent the widgets' focus events too. A widget
+                // losing the focus because it hides is already hidden here.
+                if (watched->isWidgetType()) m_leftHidden = !static_cast<QWidget*>(watched)->isVisible();
+                break;
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+                // A hand-over happens within one change, with no input between.
+                m_leftHidden = false;
+                break;
+            default: break;
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_left;  // the last widget that lost the focus
-    bool m_leftHidden = false;
+    bool m_leftHidden = false;  // the last widget to lose the focus was hidden
 };
 
 // Runs before the widget's own focus handlers, so the first paint after a
