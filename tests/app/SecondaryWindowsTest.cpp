@@ -102,9 +102,9 @@ TEST(SecondaryWindows, SettingsIsAFixedFrameWhoseFormScrolls) {
     expectWholeFormShown(settings);  // one folder: the whole form, unscrolled
     for (const bool dark : {true, false}) {
         windows.setTheme(dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
-        EXPECT_FALSE(
-            tolm::test::saveScreenshot(settings, dark ? "window-settings-one-folder" : "window-settings-one-folder-light")
-                .isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         settings, dark ? "window-settings-one-folder" : "window-settings-one-folder-light")
+                         .isEmpty());
     }
 
     // More folders, more rows: the window keeps its size and the form scrolls.
@@ -133,9 +133,9 @@ TEST(SecondaryWindows, SettingsIsAFixedFrameWhoseFormScrolls) {
     EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.top() << " " << shown.bottom();
     for (const bool dark : {true, false}) {
         windows.setTheme(dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
-        EXPECT_FALSE(
-            tolm::test::saveScreenshot(settings, dark ? "window-settings-six-folders" : "window-settings-six-folders-light")
-                .isEmpty());
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         settings, dark ? "window-settings-six-folders" : "window-settings-six-folders-light")
+                         .isEmpty());
     }
 
     // A window built afresh for many folders opens at the same size.

@@ -514,7 +514,8 @@ TEST_F(ShellJourney, EveryOverviewTabStopShowsARingThatReads) {
         EXPECT_GE(reads, stop->width() / 2) << describe(stop).toStdString();
     }
     EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton Empty"))) << seen.join(", ").toStdString();
-    EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton#reviewPill Review  \u2192"))) << seen.join(", ").toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton#reviewPill Review  \u2192")))
+        << seen.join(", ").toStdString();
 
     // For people to look at: the ring on the Trash row's button.
     for (const auto appearance : {AppSettings::Appearance::dark, AppSettings::Appearance::light}) {

@@ -75,8 +75,8 @@ TEST(FileTypeTest, TypeOfName) {
 // One set of disk-image extensions: what the storage bar and Clutter type
 // as disk images is what the disk-image list collects, and the reverse.
 TEST(FileTypeTest, DiskImageExtensionsAreOneSetForTheTypeAndTheList) {
-    const std::set<std::string_view> expected = {"dmg",          "iso", "img",   "sparseimage", "sparsebundle",
-                                                 "cdr",          "qcow2", "vmdk", "vdi",         "raw"};
+    const std::set<std::string_view> expected = {"dmg", "iso",   "img",  "sparseimage", "sparsebundle",
+                                                 "cdr", "qcow2", "vmdk", "vdi",         "raw"};
     EXPECT_EQ(std::set<std::string_view>(kDiskImageExtensions.begin(), kDiskImageExtensions.end()), expected);
     for (std::string_view ext : expected) {
         EXPECT_TRUE(isDiskImageExtension(ext)) << ext;

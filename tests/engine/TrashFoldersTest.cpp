@@ -16,9 +16,7 @@ struct Case {
     bool holds;
 };
 
-void expectHolds(const TrashFolders& trash, const Case& c) {
-    EXPECT_EQ(trash.holds(c.path), c.holds) << c.path;
-}
+void expectHolds(const TrashFolders& trash, const Case& c) { EXPECT_EQ(trash.holds(c.path), c.holds) << c.path; }
 
 }  // namespace
 

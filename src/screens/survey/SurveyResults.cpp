@@ -257,8 +257,7 @@ QWidget* SurveyView::buildFindings() {
                            model::countText(qint64(insights.topFiles.size()), QStringLiteral("large file"),
                                             QStringLiteral("large files")),
                            QColor(34, 195, 201), go(model::Screen::clutter)),
-        new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"),
-                           model::formatBytes(downloads),
+        new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"), model::formatBytes(downloads),
                            QStringLiteral("review what landed here"), QColor(86, 194, 245), go(model::Screen::clutter)),
         // The file system's root reserve stands in for purgeable space and
         // snapshots, which this platform does not report.
