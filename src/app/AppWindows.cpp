@@ -92,10 +92,15 @@ QWidget* AppWindows::build(Id id) {
     switch (id) {
         case Id::about:
         case Id::settings: {
-            // Exactly as large as the content, growing with it (a Settings
-            // note or another folder never hides "Re-scan now").
-            layout->setSizeConstraint(QLayout::SetFixedSize);
-            window->adjustSize();
+            if (id == Id::about) {
+                // Exactly as large as the content.
+                layout->setSizeConstraint(QLayout::SetFixedSize);
+                window->adjustSize();
+            } else {
+                // A fixed frame; a form taller than it (many folders, a
+                // note) scrolls inside it.
+                window->setFixedSize(kSettingsSize);
+            }
             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
                 QRect frame = window->frameGeometry();
                 frame.moveCenter(screen->availableGeometry().center());

@@ -3,8 +3,9 @@
 // is already open brings it forward; after the user closes one, the next
 // opening builds it anew (so About reads the device afresh). Each window
 // wears the palette it is given (the application gives the main window's) and
-// closes on Escape and Ctrl+W. About and Settings take the size of their
-// content; Help opens at 760 x 520. Main thread only.
+// closes on Escape and Ctrl+W. About takes the size of its content, Settings
+// is always 460 x 360 (its form scrolls when taller); Help opens at 760 x 520.
+// Main thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -24,6 +25,8 @@ namespace tolm::app {
 class AppWindows : public QObject {
 public:
     enum class Id { about, help, settings };
+    // The Settings window's fixed frame.
+    static constexpr QSize kSettingsSize{460, 360};
 
     explicit AppWindows(model::AppModel& app, QObject* parent = nullptr);
     ~AppWindows() override;

@@ -83,11 +83,13 @@ constexpr TopicText kTopics[] = {
       nullptr, nullptr}},
     {"System & snapshots",
      "The space that a map of your folders can't show.",
-     {"Surfaces purgeable space and local file-system snapshots. The system doesn't report a "
-      "size per snapshot, only whether each is freeable — so Tolm shows the purgeable total and "
-      "each snapshot's state.",
-      "Thinning lets the system choose which snapshots to free; you can also delete a single "
-      "snapshot. Both ask for administrator permission first.",
+     {"Shows the space the file system reserves for the administrator — ordinary programs can't "
+      "use it, and it isn't junk — and the local snapshots that snapper keeps. Snapper reports "
+      "no size per snapshot, only whether its clean-up rules may free each one, so Tolm shows "
+      "the reserved total and each snapshot's state.",
+      "Thinning lets snapper's clean-up rules choose which snapshots to free; you can also delete "
+      "a single snapshot. Both ask for administrator permission first. Without snapper set up for "
+      "the system volume, there are no snapshots to list.",
       nullptr}},
     {"Privacy & trust",
      "Tolm works entirely on your computer.",

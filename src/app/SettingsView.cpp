@@ -29,6 +29,11 @@ namespace {
 
 using Appearance = model::AppSettings::Appearance;
 
+// Room above and below each row's content, and between sections: the form
+// with one folder fits the Settings window's 460 x 360 unscrolled.
+constexpr int kRowPadding = 5;
+constexpr int kSectionGap = 8;
+
 // Paths are raw bytes; decoded for display only.
 QString shownPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
@@ -46,7 +51,7 @@ public:
     void addRow(QLayout* row) {
         if (m_rows->count() > 0) m_rows->addWidget(new ui::Divider(Qt::Horizontal, 0, this));
         auto* holder = new QWidget(this);
-        row->setContentsMargins(0, 7, 0, 7);
+        row->setContentsMargins(0, kRowPadding, 0, kRowPadding);
         holder->setLayout(row);
         m_rows->addWidget(holder);
     }
@@ -123,7 +128,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     m_page = page;
     page->setAutoFillBackground(false);
     auto* form = new QVBoxLayout(page);
-    form->setContentsMargins(20, 16, 20, 20);
+    form->setContentsMargins(20, 12, 20, 12);
     // The scroll area must never squeeze rows below their text's height.
     form->setSizeConstraint(QLayout::SetMinimumSize);
     form->setSpacing(6);
@@ -139,7 +144,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     roots->rows()->addWidget(new ui::Divider(Qt::Horizontal, 0, roots));
     m_add = new ui::PlainButton(QStringLiteral("Add folder…"), ui::uiFont(13), ui::ThemeRole::accent, {}, roots);
     auto* addRow = new QHBoxLayout;
-    addRow->setContentsMargins(0, 7, 0, 7);
+    addRow->setContentsMargins(0, kRowPadding, 0, kRowPadding);
     addRow->addWidget(m_add);
     addRow->addStretch(1);
     roots->rows()->addLayout(addRow);
@@ -152,7 +157,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     connect(m_add, &QAbstractButton::clicked, this, &SettingsView::addScanRoot);
 
     // Cleanup
-    form->addSpacing(12);
+    form->addSpacing(kSectionGap);
     form->addWidget(sectionHeader(QStringLiteral("Cleanup"), page));
     auto* cleanup = new FormGroup(page);
     m_age = new ui::ThemedLabel({}, ui::monoFont(12), ui::ThemeRole::ink, cleanup);
@@ -189,7 +194,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     form->addWidget(cleanup);
 
     // Appearance
-    form->addSpacing(12);
+    form->addSpacing(kSectionGap);
     form->addWidget(sectionHeader(QStringLiteral("Appearance"), page));
     auto* appearance = new FormGroup(page);
     m_theme = new ui::SegmentedControl({QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")},
@@ -207,7 +212,7 @@ SettingsView::SettingsView(model::AppModel& app, FolderChooser chooser, QWidget*
     form->addWidget(appearance);
 
     // Re-scan
-    form->addSpacing(12);
+    form->addSpacing(kSectionGap);
     auto* rescan = new FormGroup(page);
     m_rescan = new ui::PlainButton(QStringLiteral("Re-scan now"), ui::uiFont(13), ui::ThemeRole::accent, {}, rescan);
     auto* rescanRow = new QHBoxLayout;
@@ -303,7 +308,7 @@ void SettingsView::rebuildRoots() {
     for (size_t i = 0; i < roots.size(); ++i) {
         auto* row = new QWidget;
         auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 7, 0, 7);
+        layout->setContentsMargins(0, kRowPadding, 0, kRowPadding);
         auto* path = new ui::ThemedLabel(shownPath(roots[i]), ui::monoFont(12), ui::ThemeRole::ink, row);
         path->setElideMode(Qt::ElideMiddle);
         path->setToolTip(shownPath(roots[i]).toHtmlEscaped());

@@ -23,7 +23,13 @@
 namespace tolm::app {
 namespace {
 
-constexpr int kHeroHeight = 238;  // the outer ring's diameter
+constexpr int kOuterRing = 238;  // the outer ring's diameter
+// The hero's room in the column: the faint outer ring reaches this far past
+// it above and below, into room kept for it, so that three lines of text
+// still leave kTextToDots above the page dots in the sheet's 460 px.
+constexpr int kRingOverhang = 8;
+constexpr int kHeroHeight = kOuterRing - 2 * kRingOverhang;
+constexpr int kTextInset = 20;  // above the title, under the outer ring
 constexpr int kDotHeight = 7;
 constexpr double kDotSpacing = 7;
 constexpr double kDotWide = 18;
@@ -69,7 +75,7 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, QWidget* parent)
 
     auto* text = new QVBoxLayout;
     text->setSpacing(10);
-    text->setContentsMargins(0, 24, 0, 0);
+    text->setContentsMargins(0, kTextInset, 0, 0);
     text->addWidget(m_title, 0, Qt::AlignHCenter);
     text->addWidget(m_body, 0, Qt::AlignHCenter);
 
@@ -84,9 +90,11 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addSpacing(kRingOverhang);
     column->addStretch(1);
     column->addWidget(m_heroSlot);
     column->addLayout(text);
+    column->addSpacing(kTextToDots);
     column->addStretch(1);
     column->addWidget(m_dotsSlot);
     column->addSpacing(22);
@@ -105,6 +113,10 @@ WelcomeView::WelcomeView(std::function<void()> onFinish, QWidget* parent)
     setFocusProxy(m_primary);
     refresh();
 }
+
+QRect WelcomeView::dotsGeometry() const { return m_dotsSlot->geometry(); }
+
+QPointF WelcomeView::heroCenter() const { return QRectF(m_heroSlot->geometry()).center(); }
 
 int WelcomeView::pageCount() const { return static_cast<int>(welcomePages().size()); }
 
@@ -183,7 +195,7 @@ void WelcomeView::paintEvent(QPaintEvent*) {
 
     // The hero is painted here rather than inside its slot so its glow is not
     // clipped to the slot's box.
-    paintHero(painter, QRectF(m_heroSlot->geometry()).center());
+    paintHero(painter, heroCenter());
     paintDots(painter, QRectF(m_dotsSlot->geometry()));
 }
 

@@ -27,6 +27,8 @@ namespace tolm::app {
 class WelcomeView : public QWidget {
 public:
     static constexpr QSize kSheetSize{560, 460};
+    // The least room between the text and the page dots below it.
+    static constexpr int kTextToDots = 20;
 
     explicit WelcomeView(std::function<void()> onFinish, QWidget* parent = nullptr);
 
@@ -46,6 +48,8 @@ public:
     ui::CapsuleButton* primaryButton() const { return m_primary; }
     ui::ThemedLabel* titleLabel() const { return m_title; }
     ui::ThemedLabel* bodyLabel() const { return m_body; }
+    QRect dotsGeometry() const;
+    QPointF heroCenter() const;
 
     // The current page's colour.
     QColor pageColor() const;

@@ -41,9 +41,8 @@ FileType fileTypeByExtension(std::string_view lowercaseExt);
 // The type of a file name, by its extension.
 FileType fileTypeOfName(std::string_view name);
 
-// Extensions whose files are listed as disk images or virtual-machine disks
-// (a different set from the `diskImage` type: raw and the VM formats are in,
-// sparsebundle and cdr are not).
+// Extensions whose files are disk images or virtual-machine disks: the
+// `diskImage` type's, which the survey also lists on their own.
 bool isDiskImageExtension(std::string_view lowercaseExt);
 
 }  // namespace tolm::engine

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/FileType.h"
 #include "engine/PathNoteRules.h"
 #include "engine/PathText.h"
 
@@ -56,6 +57,9 @@ PathNote explain(std::string_view path, std::string_view home) {
             case Test::extension:
                 if (!extension.empty() && anyOf(rule, [&](std::string_view v) { return extension == v; }))
                     return noteFrom(rule, name, rule.text);
+                break;
+            case Test::diskImageExtension:
+                if (isDiskImageExtension(extension)) return noteFrom(rule, name, rule.text);
                 break;
             case Test::homeFolder:
                 for (const HomeFolder& folder : kHomeFolders) {

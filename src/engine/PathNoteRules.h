@@ -3,7 +3,8 @@
 // Name tests are exact and case-sensitive; "lowered" tests look for a text in
 // the lower-cased path; home tests compare the path with the home folder plus
 // a suffix; extension tests use the lower-cased extension of the last
-// component. A title of "" means "the item's own name".
+// component, which the disk-image test looks up in the one list of disk-image
+// extensions (FileTypeTable.h). A title of "" means "the item's own name".
 //
 // The application-data rule looks for "/.config/": where applications keep
 // their support files on this system. Caches live in "~/.cache/" and sandboxed
@@ -16,7 +17,7 @@
 
 namespace tolm::engine::pathnotes {
 
-enum class Test { name, lowered, extension, homeFolder, anything };
+enum class Test { name, lowered, extension, diskImageExtension, homeFolder, anything };
 
 struct Rule {
     Test test;
@@ -122,8 +123,8 @@ inline constexpr std::array<Rule, 19> kRules = {{
      "Files synced with iCloud Drive. Removing local copies frees space; they stay in the cloud and "
      "re-download on demand."},
     {Test::lowered, {"/library/logs"}, "Logs", S::safe, true, "Diagnostic logs. Safe to clear."},
-    {Test::extension,
-     {"dmg", "iso", "sparseimage", "sparsebundle", "img", "qcow2", "vmdk", "vdi", "raw"},
+    {Test::diskImageExtension,
+     {},
      "Disk image / VM",
      S::review,
      false,

@@ -2,16 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-
 #include <string>
 #include <utility>
 
-#include "engine/PathText.h"
 #include "engine/ReclaimClassifierRules.h"
-#include "engine/Trash.h"
+#include "engine/TrashFolders.h"
 
 namespace tolm::engine::ReclaimClassifier {
 namespace {
@@ -95,32 +90,8 @@ std::optional<Match> classify(const FSNode& node, std::string_view path, std::st
 
 std::optional<Match> classify(const FSNode& node, std::string_view home) { return classify(node, node.path(), home); }
 
-namespace {
-
-// The home trash's spellings a survey of home can list: as the variable
-// gives it, and its real place under home's real place.
-std::vector<std::string> homeTrashSpellings(std::string_view home) {
-    std::vector<std::string> spellings{normalisePath(homeTrashFolder())};
-    char* trash = ::realpath(spellings.front().c_str(), nullptr);
-    char* realHome = ::realpath(std::string(home).c_str(), nullptr);
-    if (trash && realHome && isStrictlyInside(trash, realHome))
-        spellings.push_back(std::string(home) + (trash + std::strlen(realHome)));
-    std::free(trash);
-    std::free(realHome);
-    return spellings;
-}
-
-bool isTrashFolder(std::string_view name, std::string_view path, const std::vector<std::string>& homeTrash) {
-    if (name == ".Trash" || (name.starts_with(".Trash-") && name.size() > 7 &&
-                             name.find_first_not_of("0123456789", 7) == std::string_view::npos))
-        return true;
-    return std::find(homeTrash.begin(), homeTrash.end(), path) != homeTrash.end();
-}
-
-}  // namespace
-
 void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclaimable>& items) {
-    const std::vector<std::string> homeTrash = homeTrashSpellings(home);
+    const TrashFolders trash(home);
     // Pending folders with their full paths, built once per visited folder
     // from the parent's path the way FSNode::path builds it.
     std::vector<std::pair<FSNode*, std::string>> pending;
@@ -128,7 +99,7 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
     while (!pending.empty()) {
         auto [current, path] = std::move(pending.back());
         pending.pop_back();
-        if (isTrashFolder(current->name, path, homeTrash)) continue;
+        if (trash.isTrash(current->name, path)) continue;
         if (auto match = classify(*current, path, home)) {
             current->reclaimCategory = match->category;
             Reclaimable item;

@@ -26,9 +26,7 @@ struct Match {
 // below it, siblings in child order), setting reclaimCategory on each match
 // and appending one Reclaimable per match to items. home: the user's home
 // folder without a trailing "/". Walks with an explicit stack. Nothing at or
-// inside a Trash is classified: the home trash (as its variable spells it,
-// and as it lies under home when that spelling passes through a link) and
-// any folder named .Trash-$uid or .Trash are passed over whole.
+// inside a Trash (TrashFolders.h) is classified: a Trash is passed over whole.
 void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclaimable>& items);
 
 // The first rule that holds for node, or none. path is node.path(), passed

@@ -7,6 +7,7 @@
 
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/SurveyTree.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -46,6 +47,13 @@ std::vector<AppModel::NodePtr> topLevelFolders(const AppModel& app) {
     std::stable_sort(folders.begin(), folders.end(),
                      [](const AppModel::NodePtr& a, const AppModel::NodePtr& b) { return a->size > b->size; });
     return folders;
+}
+
+AppModel::NodePtr homeFolderNode(const AppModel& app, std::string_view name) {
+    if (app.home().empty() || name.empty()) return nullptr;
+    std::string path = app.home();
+    engine::appendPathComponent(path, name);
+    return findNodeByPath(app.root(), path);
 }
 
 std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown(const AppModel& app) {

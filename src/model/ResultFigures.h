@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,11 @@ std::vector<engine::Reclaimable> safeReclaimables(const AppModel& app);
 // The single scan root's subfolders, or the scan roots; largest first (equal
 // sizes in tree order).
 std::vector<AppModel::NodePtr> topLevelFolders(const AppModel& app);
+// The survey's folder `name` of the home folder ("Downloads" gives
+// ~/Downloads), in whichever scan root holds it: the home itself, a folder
+// above the home, or that folder as a root of its own. The exact name;
+// nullptr when no scan root holds it, or without a tree.
+AppModel::NodePtr homeFolderNode(const AppModel& app, std::string_view name);
 // The bytes and count of each file type, largest first.
 std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown(const AppModel& app);
 

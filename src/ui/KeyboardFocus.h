@@ -1,7 +1,9 @@
 #pragma once
 // Focus rings show only for focus that came from the keyboard (Tab or
 // Shift+Tab); a click that gives a control focus draws no ring, and a click
-// on a control that shows one takes it away. A widget
+// on a control that shows one takes it away. Nor does a control that was
+// handed the focus because the one holding it was hidden (Qt gives it the
+// reason of a Tab press, though no key was pressed). A widget
 // calls followKeyboardFocus(this) once, in its constructor, and asks
 // showsKeyboardFocus(this) when it paints. Main thread only.
 

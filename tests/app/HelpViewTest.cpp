@@ -66,6 +66,23 @@ TEST(HelpTopic, TextsUseThisSystemsWords) {
     EXPECT_EQ(HelpTopic::all()[11].lead, "Tolm works entirely on your computer.");
 }
 
+// The System screen shows the space the file system reserves for the
+// administrator and what snapper keeps; the page says so, not what another
+// system would report.
+TEST(HelpTopic, TheSystemTopicSpeaksOfReservedSpaceAndSnapper) {
+    const HelpTopic* system = nullptr;
+    for (const HelpTopic& topic : HelpTopic::all()) {
+        if (topic.screen == Screen::system) system = &topic;
+    }
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->title, "System & snapshots");
+    const QString text = system->paragraphs.join(' ');
+    EXPECT_FALSE(text.contains(QLatin1String("purgeable"), Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("reserve"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("administrator"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("snapper"))) << text.toStdString();
+}
+
 TEST(HelpTopic, BadgesAndLookup) {
     const auto& topics = HelpTopic::all();
     EXPECT_EQ(topics[5].badgeSymbol(), "circle.hexagongrid");
@@ -108,5 +125,7 @@ TEST(HelpView, Screenshot) {
         EXPECT_FALSE(tolm::test::saveScreenshot(&window, dark ? "help" : "help-light").isEmpty());
         view->setSelection(HelpTopic::all()[2].id);
         EXPECT_FALSE(tolm::test::saveScreenshot(&window, dark ? "help-reclaim" : "help-reclaim-light").isEmpty());
+        view->setSelection(HelpTopic::all()[10].id);
+        EXPECT_FALSE(tolm::test::saveScreenshot(&window, dark ? "help-system" : "help-system-light").isEmpty());
     }
 }

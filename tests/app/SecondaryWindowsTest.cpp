@@ -13,6 +13,7 @@
 #include "model/AppSettings.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
+#include "ui/TolmTheme.h"
 #include "ui/widgets/PlainButton.h"
 
 using tolm::app::AppWindows;
@@ -73,9 +74,9 @@ TEST(SecondaryWindows, AboutAndHelpOpenOnceEach) {
     EXPECT_EQ(shownViews<tolm::app::HelpView>(), 1);
     EXPECT_EQ(shownViews<tolm::app::SettingsView>(), 1);
 
-    // About and Settings fit their content at their fixed widths.
+    // About fits its content at its fixed width; Settings is 460 x 360.
     EXPECT_EQ(about->width(), tolm::app::AboutView::kWidth);
-    EXPECT_EQ(settings->width(), SettingsView::kPreferredWidth);
+    EXPECT_EQ(settings->size(), QSize(460, 360));
     EXPECT_GE(help->width(), 720);
 
     EXPECT_FALSE(tolm::test::saveScreenshot(about, "window-about").isEmpty());
@@ -83,27 +84,64 @@ TEST(SecondaryWindows, AboutAndHelpOpenOnceEach) {
     EXPECT_FALSE(tolm::test::saveScreenshot(settings, "window-settings").isEmpty());
 }
 
-TEST(SecondaryWindows, SettingsShowsItsWholeFormWithoutScrollingAsItGrows) {
+// The Settings window's content is always 460 x 360: a form taller than
+// that scrolls inside it, and "Re-scan now" is reached by scrolling or by Tab.
+TEST(SecondaryWindows, SettingsIsAFixedFrameWhoseFormScrolls) {
     tolm::test::TempTree tree;
-    for (const char* name : {"one", "two", "three", "four"}) tree.dir(name);
+    for (const char* name : {"one", "two", "three", "four", "five", "six"}) tree.dir(name);
     tolm::model::AppModel app;
     app.settings().setScanRoots({tree.path("one")});
     AppWindows windows(app);
     QWidget* settings = windows.open(AppWindows::Id::settings);
-    expectWholeFormShown(settings);
-    const int oneRoot = settings->height();
-
-    // More folders, more rows: the window grows with them.
-    app.settings().setScanRoots({tree.path("one"), tree.path("two"), tree.path("three"), tree.path("four")});
+    const QSize frame = AppWindows::kSettingsSize;
+    EXPECT_EQ(frame, QSize(460, 360));
     QApplication::processEvents();
-    EXPECT_GT(settings->height(), oneRoot);
-    expectWholeFormShown(settings);
-    EXPECT_EQ(settings->width(), SettingsView::kPreferredWidth);
+    EXPECT_EQ(settings->size(), frame);
+    EXPECT_EQ(settings->minimumSize(), frame);
+    EXPECT_EQ(settings->maximumSize(), frame);
+    expectWholeFormShown(settings);  // one folder: the whole form, unscrolled
+    for (const bool dark : {true, false}) {
+        windows.setTheme(dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         settings, dark ? "window-settings-one-folder" : "window-settings-one-folder-light")
+                         .isEmpty());
+    }
 
-    // A window built afresh for many folders opens at its full height too.
+    // More folders, more rows: the window keeps its size and the form scrolls.
+    app.settings().setScanRoots({tree.path("one"), tree.path("two"), tree.path("three"), tree.path("four"),
+                                 tree.path("five"), tree.path("six")});
+    QApplication::processEvents();
+    EXPECT_EQ(settings->size(), frame);
+    SettingsView* view = settingsViewIn(settings);
+    ASSERT_NE(view, nullptr);
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->shownRoots().size(), 6);
+
+    // Tab brings "Re-scan now" into sight.
+    settings->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QWidget* rescan = view->rescanButton();
+    for (int step = 0; step < 40 && QApplication::focusWidget() != rescan; ++step) {
+        QWidget* from = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : settings;
+        QTest::keyClick(from, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), rescan);
+    QApplication::processEvents();
+    const QRect shown(rescan->mapTo(scroll->viewport(), QPoint(0, 0)), rescan->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << shown.top() << " " << shown.bottom();
+    for (const bool dark : {true, false}) {
+        windows.setTheme(dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        EXPECT_FALSE(tolm::test::saveScreenshot(
+                         settings, dark ? "window-settings-six-folders" : "window-settings-six-folders-light")
+                         .isEmpty());
+    }
+
+    // A window built afresh for many folders opens at the same size.
     settings->close();
     QTRY_COMPARE(windows.window(AppWindows::Id::settings), nullptr);
-    expectWholeFormShown(windows.open(AppWindows::Id::settings));
+    EXPECT_EQ(windows.open(AppWindows::Id::settings)->size(), frame);
 }
 
 TEST(SecondaryWindows, EscapeAndCtrlWCloseEachWindow) {

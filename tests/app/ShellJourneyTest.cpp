@@ -20,13 +20,17 @@
 #include "app/SidebarItem.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
+#include "engine/Reclaimable.h"
 #include "model/AppSettings.h"
 #include "screens/survey/SurveyView.h"
+#include "support/EnvOverride.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
+#include "ui/Contrast.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/SystemColorScheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ToggleSwitch.h"
 
 using namespace tolm::app;
@@ -400,6 +404,129 @@ TEST_F(ShellJourney, TheKeyboardChoosesASidebarEntry) {
             tolm::test::saveScreenshot(&sidebar(), QStringLiteral("sidebar-focus-collapse-") + name).isEmpty());
         root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
         ASSERT_FALSE(tolm::test::saveScreenshot(root().topBar(), QStringLiteral("topbar-focus-") + name).isEmpty());
+    }
+}
+
+// Mouse navigation leaves no ring: a control of one screen took the focus
+// with a click, then a click leads to another screen. Qt hands the focus of a
+// view that hides to the next Tab stop, as if Tab had been pressed; the
+// sidebar's collapse button, the first stop, would show a ring the keyboard
+// never asked for.
+TEST_F(ShellJourney, MouseNavigationLeavesNoFocusRing) {
+    const auto expectNoRing = [&](const std::string& where) {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_FALSE(focused != nullptr && tolm::ui::showsKeyboardFocus(focused))
+            << where << ": " << describe(focused).toStdString();
+        EXPECT_FALSE(tolm::ui::showsKeyboardFocus(sidebar().collapseButton())) << where;
+    };
+    const auto activate = [&] {
+        window().activateWindow();
+        return QTest::qWaitForWindowActive(&window());
+    };
+
+    // The Overview's "Reclaim junk" pill, clicked, takes the focus and leads
+    // to Reclaim.
+    auto* overview = qobject_cast<tolm::screens::SurveyView*>(root().detailContent());
+    ASSERT_NE(overview, nullptr);
+    QAbstractButton* pill = overview->featurePills().front();
+    ASSERT_TRUE(activate());
+    QTest::mouseClick(pill, Qt::LeftButton);
+    ASSERT_EQ(model().selection(), Screen::reclaim);
+    expectNoRing("the Overview's pill");
+
+    // On every screen a control the pointer focused, then the sidebar.
+    const auto& screens = tolm::model::kAllScreens;
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const Screen screen = screens[i];
+        const Screen next = screens[(i + 1) % screens.size()];
+        QTest::mouseClick(sidebar().item(screen), Qt::LeftButton);
+        ASSERT_EQ(shownScreen(), screen);
+        QWidget* control = nullptr;
+        for (QWidget* widget : root().detailContent()->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::ClickFocus)) {
+                control = widget;
+                break;
+            }
+        }
+        const std::string where = std::string(tolm::model::rawValue(screen)) + " " + describe(control).toStdString();
+        ASSERT_TRUE(activate()) << where;
+        if (control != nullptr) {
+            control->setFocus(Qt::MouseFocusReason);  // as a click gives it
+            ASSERT_EQ(QApplication::focusWidget(), control) << where;
+        }
+        QTest::mouseClick(sidebar().item(next), Qt::LeftButton);
+        ASSERT_EQ(shownScreen(), next) << where;
+        expectNoRing(where);
+    }
+}
+
+// Every Tab stop of the finished Overview shows a ring that reads: reached
+// with the Tab key, the control differs from itself without the focus by at
+// least the contrast asked of a control's outline (3:1), along at least half
+// its width. In the dark palette, the one the window opens with.
+TEST_F(ShellJourney, EveryOverviewTabStopShowsARingThatReads) {
+    tolm::test::TempTree data;  // a Trash with something in it: the row offers "Empty"
+    data.file("Trash/files/old.bin", 100'000);
+    data.dir("Trash/info");
+    tolm::test::EnvOverride dataHome("XDG_DATA_HOME", data.path());
+    model().settings().setAppearance(AppSettings::Appearance::dark);
+    window().resize(1180, 900);
+    model().startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().scanPhase() == AppModel::ScanPhase::finished; }, 60'000));
+    tolm::engine::Reclaimable item;
+    item.id = item.path = m_tree.path("a");
+    item.size = 4096;
+    item.categoryID = "node_modules";
+    item.safety = tolm::engine::ReclaimSafety::regenerates;
+    model().setReclaimables({item});
+    const auto emptyButton = [&]() -> QAbstractButton* {
+        for (auto* button : root().detailContent()->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("Empty") && button->isVisible()) return button;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return emptyButton() != nullptr; }, 60'000));
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+
+    root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
+    QStringList seen;
+    for (int step = 0; step < 50; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (stop == nullptr || !root().detailContent()->isAncestorOf(stop)) break;
+        seen << describe(stop);
+        QApplication::processEvents();
+        ASSERT_TRUE(tolm::ui::showsKeyboardFocus(stop)) << describe(stop).toStdString();
+        const QImage with = stop->grab().toImage();
+        stop->clearFocus();
+        QApplication::processEvents();
+        const QImage without = stop->grab().toImage();
+        stop->setFocus(Qt::TabFocusReason);
+        int reads = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) {
+                if (tolm::ui::contrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) >=
+                    tolm::ui::kOutlineContrast)
+                    ++reads;
+            }
+        }
+        EXPECT_GE(reads, stop->width() / 2) << describe(stop).toStdString();
+    }
+    EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton Empty"))) << seen.join(", ").toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton#reviewPill Review  \u2192")))
+        << seen.join(", ").toStdString();
+
+    // For people to look at: the ring on the Trash row's button.
+    for (const auto appearance : {AppSettings::Appearance::dark, AppSettings::Appearance::light}) {
+        model().settings().setAppearance(appearance);
+        QAbstractButton* empty = emptyButton();
+        ASSERT_NE(empty, nullptr);
+        empty->setFocus(Qt::TabFocusReason);
+        const QString name =
+            appearance == AppSettings::Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        ASSERT_FALSE(
+            tolm::test::saveScreenshot(empty->parentWidget(), QStringLiteral("trash-row-focus-") + name).isEmpty());
     }
 }
 

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,22 @@ TEST(WelcomeView, PrimaryButtonTakesThePageColour) {
         // The dark palette lifts the first stop toward white.
         EXPECT_EQ(fill->stops().front().second, tolm::ui::blended(color, Qt::white, 0.18));
         if (page < 3) w.view.next();
+    }
+}
+
+// On every page the text keeps clear of the page dots below it, and the
+// hero's outer ring and the buttons stay inside the sheet.
+TEST(WelcomeView, EveryPageLeavesTheTextRoomAboveTheDots) {
+    ShownWelcome w;
+    for (int page = 0; page < w.view.pageCount(); ++page) {
+        if (page > 0) w.view.next();
+        QApplication::processEvents();
+        const QRect body = w.view.bodyLabel()->geometry();
+        const QRect dots = w.view.dotsGeometry();
+        EXPECT_GE(dots.top() - body.bottom(), WelcomeView::kTextToDots) << "page " << page + 1;
+        EXPECT_GE(w.view.heroCenter().y() - 119, 0) << "page " << page + 1;
+        EXPECT_LE(w.view.primaryButton()->geometry().bottom(), w.view.height()) << "page " << page + 1;
+        EXPECT_GE(body.height(), w.view.bodyLabel()->heightForWidth(body.width())) << "page " << page + 1;
     }
 }
 

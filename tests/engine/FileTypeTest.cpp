@@ -19,15 +19,15 @@ TEST(FileTypeTest, RawValuesRoundTripAndRejectOthers) {
     EXPECT_FALSE(fileTypeFromRawValue(""));
 }
 
-TEST(FileTypeTest, TableHasSeventyFiveDistinctExtensionsPerTypeCounts) {
+TEST(FileTypeTest, TableHasSeventyEightDistinctExtensionsPerTypeCounts) {
     std::set<std::string_view> seen;
     int perType[7] = {};
     for (const ExtensionRow& row : kFileTypeByExtension) {
         EXPECT_TRUE(seen.insert(row.extension).second) << row.extension;
         ++perType[static_cast<int>(row.type)];
     }
-    EXPECT_EQ(seen.size(), 75u);
-    const int expected[7] = {13, 10, 18, 11, 6, 17, 0};
+    EXPECT_EQ(seen.size(), 78u);
+    const int expected[7] = {13, 10, 17, 11, 10, 17, 0};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(perType[i], expected[i]) << i;
 }
 
@@ -62,19 +62,30 @@ TEST(FileTypeTest, TypeOfName) {
     const Case cases[] = {
         {"IMG_0001.HEIC", FileType::image},   {"movie.MKV", FileType::video},
         {".bash_history", FileType::other},   {"Makefile", FileType::other},
-        {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::image},
-        {"Win.vmdk", FileType::other},        {"notes.md", FileType::document},
+        {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::diskImage},
+        {"Win.vmdk", FileType::diskImage},    {"notes.md", FileType::document},
+        {"vm.QCOW2", FileType::diskImage},    {"box.vdi", FileType::diskImage},
+        {"photo.CR2", FileType::image},       {"old.cdr", FileType::diskImage},
         {"song.flac", FileType::audio},       {"x.sparsebundle", FileType::diskImage},
         {"weird.\xff\xfe", FileType::other},  {"clip.ts", FileType::video},
     };
     for (const Case& c : cases) EXPECT_EQ(fileTypeOfName(c.name), c.type) << c.name;
 }
 
-TEST(FileTypeTest, DiskImageExtensionsAreTheirOwnSet) {
-    for (std::string_view ext : {"dmg", "iso", "img", "qcow2", "vmdk", "vdi", "raw", "sparseimage"}) {
+// One set of disk-image extensions: what the storage bar and Clutter type
+// as disk images is what the disk-image list collects, and the reverse.
+TEST(FileTypeTest, DiskImageExtensionsAreOneSetForTheTypeAndTheList) {
+    const std::set<std::string_view> expected = {"dmg", "iso",   "img",  "sparseimage", "sparsebundle",
+                                                 "cdr", "qcow2", "vmdk", "vdi",         "raw"};
+    EXPECT_EQ(std::set<std::string_view>(kDiskImageExtensions.begin(), kDiskImageExtensions.end()), expected);
+    for (std::string_view ext : expected) {
         EXPECT_TRUE(isDiskImageExtension(ext)) << ext;
+        EXPECT_EQ(fileTypeByExtension(ext), FileType::diskImage) << ext;
     }
-    for (std::string_view ext : {"sparsebundle", "cdr", "", "DMG", "zip"}) {
+    for (const ExtensionRow& row : kFileTypeByExtension) {
+        EXPECT_EQ(row.type == FileType::diskImage, isDiskImageExtension(row.extension)) << row.extension;
+    }
+    for (std::string_view ext : {"", "DMG", "zip", "jpg", "vhd2"}) {
         EXPECT_FALSE(isDiskImageExtension(ext)) << ext;
     }
 }

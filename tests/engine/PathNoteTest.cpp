@@ -54,6 +54,7 @@ TEST(PathNote, EveryRuleInOrder) {
         {h + "/Library/Logs/DiagnosticReports", "Logs", ReclaimSafety::safe, true, "Diagnostic logs. Safe to clear."},
         {"/d/big.qcow2", "Disk image / VM", ReclaimSafety::review, false, "A disk image or virtual-machine disk."},
         {"/d/disk.raw", "Disk image / VM", ReclaimSafety::review, false, "A disk image or virtual-machine disk."},
+        {"/d/Old.CDR", "Disk image / VM", ReclaimSafety::review, false, "A disk image or virtual-machine disk."},
         {"/d/backup.tgz", "Archive", ReclaimSafety::review, false, "A compressed archive or installer."},
         {"/d/x.xip", "Archive", ReclaimSafety::review, false, "A compressed archive or installer."},
         {h + "/Downloads", "Downloads", ReclaimSafety::review, false, "Files you've downloaded."},

@@ -227,7 +227,8 @@ TEST(ScanEngineTest, TreeShapeSizesAndTypes) {
     }
 }
 
-TEST(ScanEngineTest, DiskImagesAreListedByTheirOwnExtensionSet) {
+// A VM disk counts as a disk image in the type totals, as in the list.
+TEST(ScanEngineTest, DiskImagesAreTypedAndListedByOneExtensionSet) {
     TempTree tree;
     auto preallocate = [&](const std::string& name, off_t bytes) {
         const int fd = ::open(tree.path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -244,9 +245,9 @@ TEST(ScanEngineTest, DiskImagesAreListedByTheirOwnExtensionSet) {
     const auto& images = run.insights().diskImages;
     ASSERT_EQ(images.size(), 2u);
     for (const auto& image : images) EXPECT_EQ(image.type, FileType::diskImage);
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 1);      // disk.raw
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 1);      // Win.vmdk
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 1);  // small.iso
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 0);
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 0);
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 3);  // small.iso too
     EXPECT_EQ(run.insights().topFiles.front().path, tree.path("huge.zip"));
 }
 

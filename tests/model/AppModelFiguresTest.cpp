@@ -16,6 +16,7 @@
 #include "model/ResultFigures.h"
 #include "model/SurveyFolders.h"
 #include "model/TrashFigures.h"
+#include "support/EnvOverride.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -103,6 +104,60 @@ TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].first, engine::FileType::document);
     EXPECT_EQ(types[1].second.bytes, 100);
+}
+
+TEST_F(AppModelFigures, AHomeFolderIsFoundInWhicheverScanRootHoldsIt) {
+    tolm::test::EnvOverride homeVariable("HOME", "/home/u");
+    AppModel model(inertBackend());
+    EXPECT_EQ(tolm::model::homeFolderNode(model, "Downloads"), nullptr);  // no tree
+
+    // A scan root and the folders from it down to the home, when it holds
+    // the home. Every root has a Downloads of its own, which is never the
+    // home's; the home's holds 40 bytes.
+    struct Root {
+        std::string path;
+        std::optional<std::vector<std::string>> toHome;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Root> roots;
+        bool found;
+    };
+    using Names = std::vector<std::string>;
+    const Case cases[] = {
+        {"the home alone", {{"/home/u", Names{}}}, true},
+        {"the home second of two roots", {{"/srv", {}}, {"/home/u", Names{}}}, true},
+        {"a root above the home", {{"/home", Names{"u"}}, {"/data", {}}}, true},
+        {"the whole disk", {{"/", Names{"home", "u"}}}, true},
+        {"no root holds the home", {{"/srv", {}}, {"/data", {}}}, false},
+        {"another user's home", {{"/home/uu", {}}}, false},
+    };
+    for (const Case& c : cases) {
+        auto root = makeRoot();
+        for (const Root& scanRoot : c.roots) {
+            auto node = addNode(root, scanRoot.path, 1000);
+            if (!scanRoot.toHome) {
+                addNode(node, "Downloads", 7);
+                continue;
+            }
+            for (const std::string& name : *scanRoot.toHome) node = addNode(node, name, 500);
+            addNode(node, "downloads", 99);  // the exact name only
+            addNode(node, "Downloads", 40);
+        }
+        model.setRoot(root);
+        const auto found = tolm::model::homeFolderNode(model, "Downloads");
+        ASSERT_EQ(found != nullptr, c.found) << c.what;
+        if (found) {
+            EXPECT_EQ(found->size, 40) << c.what;
+        }
+    }
+
+    // The folder itself as a scan root.
+    auto root = makeRoot();
+    addNode(root, "/data", 1000);
+    auto downloads = addNode(root, "/home/u/Downloads", 40);
+    model.setRoot(root);
+    EXPECT_EQ(tolm::model::homeFolderNode(model, "Downloads"), downloads);
 }
 
 TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {

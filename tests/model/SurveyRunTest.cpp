@@ -197,6 +197,33 @@ TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) 
     expectSurveyedOnce(home, {home.string(), (bound / "proj").string()});
 }
 
+// Files already in a Trash are not clutter: the largest files leave out the
+// home trash and a volume's .Trash-$uid and .Trash/$uid, as the reclaimable
+// items do, and so does the Overview's Clutter figure, their sum.
+TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
+    const fs::path base = makeTree("tree");
+    writeFile(fs::path(engine::homeTrashFolder()) / "files/film.mkv", 300'000);
+    writeFile(fs::path(engine::homeTrashFolder()) / "info/film.mkv.trashinfo", 50);
+    writeFile(base / ".Trash-1000/files/disk.iso", 200'000);
+    writeFile(base / ".Trash/1000/files/old.zip", 150'000);
+    writeFile(base / "Trash/files/kept.bin", 120'000);  // only named like a trash
+    AppModel model;
+    model.settings().setScanRoots({dataHome()});
+    model.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+
+    std::vector<std::string> listed;
+    for (const auto& file : model.insights().topFiles) listed.push_back(file.path);
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed.front(), (base / "Trash/files/kept.bin").string());
+    for (const std::string& path : listed) {
+        EXPECT_EQ(path.find("/.Trash"), std::string::npos) << path;
+        EXPECT_NE(path.rfind(engine::homeTrashFolder(), 0), 0u) << path;
+    }
+    // The survey's totals still count them: they take space until emptied.
+    EXPECT_GE(model.bytesScanned(), 770'000);
+}
+
 TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnesArrive) {
     const fs::path base = makeTree("tree");
     AppModel model;

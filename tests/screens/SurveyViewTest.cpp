@@ -20,6 +20,7 @@
 #include "model/FormatBytes.h"
 #include "model/ResultFigures.h"
 #include "screens/survey/ChangesSheet.h"
+#include "support/EnvOverride.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
@@ -432,6 +433,28 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
 }
 
 namespace tolm::screens {
+
+// With a second scan folder the Downloads card still shows the home's
+// Downloads folder, wherever among the roots the home lies.
+TEST(SurveyViewRoots, TheDownloadsCardFindsTheHomesDownloadsAmongSeveralRoots) {
+    test::TempTree home;
+    home.file("Downloads/setup.iso", 300'000);
+    home.file("Videos/holiday.mp4", 200'000);
+    test::TempTree other;
+    other.file("Downloads/elsewhere.iso", 500'000);  // not the home's
+    other.file("data.bin", 100'000);
+    test::EnvOverride homeVariable("HOME", home.path());
+    AppModel app;
+    app.settings().setScanRoots({other.path(), home.path()});
+    SurveyView view(app);
+    view.resize(900, 1400);
+    view.show();
+    app.startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.scanPhase() == Phase::finished && view.results(); }, kWait));
+    const QList<ui::ModuleCard*> cards = view.findingCards();
+    ASSERT_EQ(cards.size(), 4);
+    EXPECT_EQ(cards[2]->value(), model::formatBytes(home.allocated("Downloads/setup.iso")));
+}
 
 // A root that is a file, or is missing, is named on the finished face instead
 // of passing for an empty survey.

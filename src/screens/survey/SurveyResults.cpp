@@ -241,6 +241,11 @@ QWidget* SurveyView::buildFindings() {
     qint64 topBytes = 0;
     for (const auto& file : insights.topFiles) topBytes += file.size;
     auto go = [this](model::Screen screen) { return [this, screen] { m_app.setSelection(screen); }; };
+    // The home's Downloads in whichever scan root holds it; a survey of one
+    // other folder shows that folder's own Downloads.
+    const model::AppModel::NodePtr homeDownloads = model::homeFolderNode(m_app, "Downloads");
+    const qint64 downloads =
+        homeDownloads ? homeDownloads->size : folderSize(model::topLevelFolders(m_app), "Downloads");
 
     const std::array cards = {
         new ui::ModuleCard(
@@ -252,8 +257,7 @@ QWidget* SurveyView::buildFindings() {
                            model::countText(qint64(insights.topFiles.size()), QStringLiteral("large file"),
                                             QStringLiteral("large files")),
                            QColor(34, 195, 201), go(model::Screen::clutter)),
-        new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"),
-                           model::formatBytes(folderSize(model::topLevelFolders(m_app), "Downloads")),
+        new ui::ModuleCard("arrow.down.circle", QStringLiteral("Downloads"), model::formatBytes(downloads),
                            QStringLiteral("review what landed here"), QColor(86, 194, 245), go(model::Screen::clutter)),
         // The file system's root reserve stands in for purgeable space and
         // snapshots, which this platform does not report.

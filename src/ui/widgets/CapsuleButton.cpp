@@ -201,9 +201,14 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
             off.blueF() + (on.blueF() - off.blueF()) * blend, off.alphaF() + (on.alphaF() - off.alphaF()) * blend);
     }
     if (showsKeyboardFocus(this)) {
-        QColor ring = m_look == Look::quiet ? t.accent : ink;
-        ring.setAlphaF(0.6f);
-        strokeCapsuleInside(painter, box, ring, 1.5);
+        // On a filled capsule the ring takes the label's ink, which reads on
+        // the fill, drawn a little inside its edge so the fill frames it on
+        // any ground; on the quiet look the accent at the edge.
+        if (m_look == Look::quiet) {
+            strokeCapsuleInside(painter, box, t.accent, 1.5);
+        } else {
+            strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, 1.5);
+        }
     }
     QRectF label = box;
     if (!m_symbol.empty()) {
