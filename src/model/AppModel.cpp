@@ -190,7 +190,7 @@ ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
         // An application cleaning its own cache while it runs would corrupt
         // it or rebuild it at once: those are left alone.
         CleanupRequest now = request;
-        if (takeSnapshot) now.runningNames = takeSnapshot().names();
+        if (takeSnapshot) now.running = takeSnapshot();
         return runCleaner(items, now, remove, runTool);
     };
 }

@@ -56,9 +56,10 @@ using ReclaimItems = std::vector<engine::Reclaimable>;
 // The items in list order with each id kept once (its first occurrence).
 ReclaimItems distinctByID(const ReclaimItems& items);
 
-// The items a running program holds: item id -> the name of the folder on
-// the item's path that the program matched, as the path spells it ("Code"
-// for a running "code"). Only items of application-scoped categories.
+// The items a running program holds (engine::Cleaner::holderOf): item id ->
+// the name of the folder on the item's path that the program matched, as
+// the path spells it ("Code" for a running "code", "Signal" for
+// "signal-desktop"), or the program's name when it has a file open inside.
 std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
                                                                 const engine::ProcessSnapshot& running);
 

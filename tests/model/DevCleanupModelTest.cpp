@@ -593,6 +593,38 @@ TEST(DevCleanupModel, RunningProgramsMatchTheirFolderWhateverTheLetterCase) {
     EXPECT_TRUE(runningConflictsIn(items, tolm::engine::ProcessSnapshot()).empty());
 }
 
+// Programs whose folders are named otherwise, and a program with a file open
+// inside an item, hold it back too; the name shown is the folder's, or the
+// program's for an open file.
+TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
+    const ReclaimItems items{
+        item("/h/.config/google-chrome/Default/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Signal/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Element/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.gradle/caches", 1, "gradle", ReclaimSafety::regenerates),
+        item("/h/.cache/yarn", 1, "yarn_cache", ReclaimSafety::safe),
+    };
+    const tolm::engine::ProcessSnapshot running({
+        {10, "chrome", "chrome", {}},
+        {11, "signal-desktop", "signal-desktop", {}},
+        {12, "java", "java", {"/h/.gradle/caches/8.5/jars-9/lib.jar", "/h/.cache/yarn-old/x"}},
+    });
+    EXPECT_EQ(runningConflictsIn(items, running),
+              (std::unordered_map<std::string, std::string>{{"/h/.config/google-chrome/Default/Cache", "google-chrome"},
+                                                            {"/h/.config/Signal/Cache", "Signal"},
+                                                            {"/h/.gradle/caches", "java"}}));
+
+    // The Reclaim screen's figure ("Clean selected") leaves them out, on the
+    // application's own look at the running programs.
+    DevCleanupModel model(DevCleanupModel::Backend::system({}, nullptr, [&running] { return running; }));
+    model.setAgeDays(0);
+    model.seed(items);
+    EXPECT_EQ(model.selected().size(), 5u);
+    EXPECT_EQ(ids(model.selectedItems(items)),
+              (std::vector<std::string>{"/h/.config/Element/Cache", "/h/.cache/yarn"}));
+    EXPECT_EQ(model.selectedBytes(items), 2);
+}
+
 TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpelled) {
     const std::string home = tolm::test::tempHome();
     const std::string root = home + "/work";

@@ -149,7 +149,8 @@ TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
         std::mutex lock;
         int tools = 0;
         const auto results = runCleaner(
-            {held, heldCommand, other}, CleanupRequest{hardDelete, {}, {"bash", "code"}},
+            {held, heldCommand, other},
+            CleanupRequest{hardDelete, {}, ProcessSnapshot({{1, "bash", "bash", {}}, {2, "code", "code", {}}})},
             [&](const std::string& path, RemovalMode mode, const RemovalRules& rules) {
                 {
                     std::lock_guard guard(lock);
@@ -268,4 +269,22 @@ TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
     EXPECT_FALSE(exists(marker));
     EXPECT_FALSE(exists(project + "/target"));
     EXPECT_EQ(readFile(cwdFile), "/\n");
+}
+
+// A program with a file open inside an item holds it, whatever the item's
+// category: it is skipped, untouched.
+TEST(ReclaimCleaner, AnItemWithAFileOpenInsideIsSkipped) {
+    Scratch dir;
+    writeFile(dir / "p/node_modules/.vite/deps/react.js", "js");
+    writeFile(dir / "q/node_modules/x.js", "js");
+    const Reclaimable held = trashItem(dir / "p/node_modules");
+    const Reclaimable free = trashItem(dir / "q/node_modules");
+    CleanupRequest request;
+    request.running = ProcessSnapshot({{42, "node", "node", {dir / "p/node_modules/.vite/deps/react.js"}}});
+    const auto results = runCleaner({held, free}, request, removeItem);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(resultFor(results, held.id).status, Status::skipped("node is running"));
+    EXPECT_EQ(resultFor(results, free.id).status, Status::trashed());
+    EXPECT_TRUE(exists(dir / "p/node_modules/.vite/deps/react.js"));
+    EXPECT_FALSE(exists(dir / "q/node_modules"));
 }
