@@ -37,8 +37,9 @@ struct Result {
     std::string id;  // the item's id
     Reclaimable item;
     Status status;
-    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 for a
-    // tool's clean-up, which the caller measures.
+    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 from
+    // a tool's clean-up, which the caller measures on the listed folder
+    // (model/MeasuredCleanup.h).
     std::int64_t freedBytes = 0;
 };
 
@@ -50,8 +51,10 @@ Result runCommand(const std::string& tool, const std::vector<std::string>& args,
 
 // The child process runCommand starts: the tool and its arguments as the
 // classifier gave them, run from "/", where no project's configuration
-// (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it; the
-// user's own configuration still applies.
+// (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it. The
+// user's own configuration still applies, except where the arguments name
+// the place to clean themselves (npm's --cache, pnpm's --store-dir: see
+// ReclaimClassifierRules.h).
 ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item);
 
 // Items whose method is trash / a command; the two add up to items.size().

@@ -24,8 +24,9 @@ public:
     explicit QuickCleanup(AppModel& app, QObject* parent = nullptr);
 
     // Hands every "safe" item to the clean-up under the removal rules, off the
-    // main thread: to the Trash, or by its tool. An item whose application
-    // runs (one look at the running programs per run) is left alone. Then
+    // main thread: to the Trash, or by its tool. An item a running program
+    // holds (one look at the running programs per run) is left alone. What a
+    // tool gave back is measured on its listed folder (runMeasured). Then
     // starts a survey. Does nothing with no safe item, or while a quick
     // clean-up already runs. done(outcome) follows on the main thread unless
     // context is gone by then; finished() is emitted either way.

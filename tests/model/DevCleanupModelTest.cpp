@@ -539,7 +539,9 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     EXPECT_EQ(byID["/h/rs/target"].freedBytes, 7'000);  // before minus after, not the recorded 9,000
     EXPECT_EQ(byID["/h/go/cache"].freedBytes, 0);       // never below 0
     EXPECT_EQ(model.freedBytes(), 8'000);
-    EXPECT_EQ(model.reclaimedCount(), 3);  // the 0-byte item is not counted
+    // Neither the 0-byte item nor the tool that freed nothing of its listed
+    // folder reclaimed anything.
+    EXPECT_EQ(model.reclaimedCount(), 2);
     EXPECT_TRUE(model.ranCommands());
     const auto failures = model.failures();
     ASSERT_EQ(failures.size(), 2u);
