@@ -72,7 +72,7 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this))) setVolume(volume);
     });
     m_modules = new ModuleModels(*this, m_backend.takeSnapshot);
-    m_quickCleanup = new QuickCleanup(*this, this);
+    m_quickCleanup = new QuickCleanup(*this, m_backend.takeSnapshot, this);
     // A long history file takes seconds to decode: the window must not wait
     // for it. A history set meanwhile (a survey that finished first) is newer
     // than the file's and wins.

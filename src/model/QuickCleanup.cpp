@@ -14,7 +14,23 @@
 
 namespace tolm::model {
 
-QuickCleanup::QuickCleanup(AppModel& app, QObject* parent) : QObject(parent), m_app(app) {}
+QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent)
+    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
+
+std::vector<engine::Reclaimable> QuickCleanup::offeredItems() const {
+    std::vector<engine::Reclaimable> items = safeReclaimables(m_app);
+    if (items.empty() || !m_takeSnapshot) return items;
+    const engine::ProcessSnapshot running = m_takeSnapshot();
+    std::erase_if(
+        items, [&](const engine::Reclaimable& item) { return engine::Cleaner::holderOf(item, running).has_value(); });
+    return items;
+}
+
+qint64 QuickCleanup::offeredBytes() const {
+    qint64 total = 0;
+    for (const engine::Reclaimable& item : offeredItems()) total += item.size;
+    return total;
+}
 
 void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {
     // A second call while the first runs would hand the same items over

@@ -53,6 +53,39 @@ protected:
 
 }  // namespace
 
+// Health's button and the tray offer what the clean-up will really clean:
+// the safe items less those a running program holds, by name, by the table
+// of programs whose folders are named otherwise, or by an open file.
+TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
+    auto model = app();
+    model->setReclaimables({
+        item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.config/Signal/Cache", 2'000'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe),
+        item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe),
+        item("/h/p/node_modules", 9'000'000, "node_modules", engine::ReclaimSafety::regenerates),
+    });
+    EXPECT_EQ(model->quickCleanup().offeredBytes(), 12'350'000);
+
+    m_running = {{1, "code", "code", {}},
+                 {2, "chrome", "chrome", {}},
+                 {3, "signal-desktop", "signal-desktop", {}},
+                 {4, "node", "node", {"/h/.cache/yarn/v6/.tmp/lock"}},
+                 {5, "codec", "codec", {"/h/p/__pycache__-old/x.pyc"}}};
+    EXPECT_EQ(model->quickCleanup().offeredBytes(), 50'000);
+    const auto offered = model->quickCleanup().offeredItems();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].path, "/h/p/__pycache__");
+    // The survey's own figure still counts every safe item.
+    EXPECT_EQ(safeReclaimableBytes(*model), 12'350'000);
+
+    // What it then does agrees with what it offered.
+    const QuickCleanOutcome outcome = run(*model);
+    EXPECT_EQ(outcome.cleaned, 1);
+    EXPECT_EQ(outcome.heldBack, 4);
+}
+
 // A tool's clean-up counts by what its listed folder lost: one that freed
 // nothing there is not reported as cleaned; one that did says so apart from
 // what went to the Trash.

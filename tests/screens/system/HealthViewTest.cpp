@@ -114,6 +114,7 @@ protected:
             m_cleanGate.wait();
             return model::test::removedOutcome(path);
         };
+        m_backend.takeSnapshot = [this] { return engine::ProcessSnapshot(m_running); };
         m_app = std::make_unique<model::AppModel>(m_backend);
     }
     void TearDown() override {
@@ -143,6 +144,7 @@ protected:
     QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
 
     model::AppModel::Backend m_backend;
+    std::vector<engine::ProcessEntry> m_running;  // the programs the backend's snapshot finds
     Gate m_cleanGate;
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<model::HealthModel> m_health;
@@ -315,6 +317,32 @@ TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
     EXPECT_TRUE(reclaim->isEnabled());
     EXPECT_EQ(reclaim->text(), "Find junk to clean") << "the survey that follows runs";
     m_app->cancelScan();
+}
+
+// The button offers only what the quick clean-up will clean: the caches of a
+// running program are left alone, so their bytes are not offered; with
+// nothing left to offer it leads to Reclaim instead.
+TEST_F(HealthViewTest, TheReclaimFigureLeavesOutWhatARunningProgramHolds) {
+    Machine machine(false);
+    m_running = {{7, "code", "code", {}}};
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    m_app->setScanPhase(Phase::finished);
+    HealthView* view = show(machine);
+    ui::CapsuleButton* reclaim = view->improveButtons()[0];
+    EXPECT_EQ(reclaim->text(), "Find junk to clean");
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+         model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    EXPECT_EQ(reclaim->text(), "Reclaim 300 KB");
+
+    // Only the editor's cache left: the press leads to Reclaim, where it shows held.
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    m_app->setSelection(model::Screen::health);
+    QTest::mouseClick(reclaim, Qt::LeftButton);
+    EXPECT_FALSE(m_app->quickCleanup().running());
+    EXPECT_EQ(m_app->selection(), model::Screen::reclaim);
 }
 
 TEST_F(HealthViewTest, LearnMoreOpensHelpOnTheHealthTopic) {
