@@ -109,7 +109,8 @@ ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
     if (!proc) return ProcessSnapshot();
     // /proc/PID belongs to the process's owner: only the user's own processes
     // can hold the user's files, and only theirs let us read the fd links.
-    const uid_t self = geteuid();
+    const uid_t owner = geteuid();
+    const int self = getpid();
     while (const dirent* entry = readdir(proc)) {
         const std::string_view name = entry->d_name;
         if (!isDigits(name)) continue;
@@ -118,8 +119,8 @@ ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
         const int fd = openat(dirfd(proc), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
         ProcessEntry process{pid, readComm(fd), exeBaseName(fd), {}};
-        struct stat owner {};
-        if (fstat(fd, &owner) == 0 && owner.st_uid == self) process.openFiles = openFiles(fd);
+        struct stat info {};
+        if (pid != self && fstat(fd, &info) == 0 && info.st_uid == owner) process.openFiles = openFiles(fd);
         processes.push_back(std::move(process));
         close(fd);
     }

@@ -3,7 +3,9 @@
 // process's comm (the kernel keeps its first 15 bytes), the base name of the
 // file its exe link points to (readable for the user's own processes) and,
 // for the user's own processes (same owner as this one), where each of its
-// open file descriptors leads (the fd links). Screens and the Cleaner ask it
+// open file descriptors leads (the fd links). This process's own open files
+// are left out: Tolm reading a folder (a survey walking it) holds nothing.
+// Screens and the Cleaner ask it
 // whether a program runs and whether one holds a file open inside a folder;
 // a program matches a name when its comm or its executable's base name
 // equals that name, ASCII letters compared case-insensitively ("code"

@@ -1,5 +1,6 @@
 #include "engine/ProcessSnapshot.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,12 +67,18 @@ TEST(ProcessSnapshot, TheKernelsEntryOfThisProcessReads) {
     makeFolders(dir / "proc");
     const std::string pid = std::to_string(getpid());
     ASSERT_EQ(symlink(("/proc/" + pid).c_str(), (dir / "proc/" + pid).c_str()), 0);
+    const int held = open((dir / "held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
     const ProcessSnapshot snapshot = ProcessSnapshot::take(dir / "proc");
+    close(held);
     ASSERT_EQ(snapshot.processes().size(), 1u);
     const auto names = snapshot.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tes"), names.end());  // comm keeps 15 bytes
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tests"), names.end());
     EXPECT_TRUE(snapshot.isRunning("TOLM_ENGINE_TESTS"));
+    // Tolm's own reading holds nothing: this process's open files are left out.
+    EXPECT_TRUE(snapshot.processes()[0].openFiles.empty());
+    EXPECT_EQ(snapshot.holdingOpen(dir.path()), nullptr);
 }
 
 // Whole names, either the comm or the executable's base name, letter case
