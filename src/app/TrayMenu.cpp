@@ -45,7 +45,9 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
         });
     }
     if (app.scanPhase() == Phase::finished) {
-        if (const qint64 safe = model::safeReclaimableBytes(app); safe >= 1) {
+        // What the clean-up will really clean: a running program's items are
+        // left alone, so they are not offered.
+        if (const qint64 safe = app.quickCleanup().offeredBytes(); safe >= 1) {
             model::AppModel* model = &app;
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
                       [model, notify = handlers.notify] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppFolderPrograms.h"
 #include "engine/PathText.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
@@ -38,25 +39,66 @@ int commandCount(const std::vector<Reclaimable>& items) {
         std::count_if(items.begin(), items.end(), [](const Reclaimable& item) { return item.method.isCommand(); }));
 }
 
-std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames) {
+namespace {
+
+// name is the folder's own name, or one of its programs in the table.
+bool runsFrom(std::string_view name, std::string_view folder) {
+    if (sameProgramName(name, folder)) return true;
+    return std::any_of(kAppFolderPrograms.begin(), kAppFolderPrograms.end(), [&](const AppFolderPrograms& row) {
+        return sameProgramName(row.folder, folder) &&
+               std::any_of(row.programs.begin(), row.programs.end(), [&](std::string_view program) {
+                   return !program.empty() && sameProgramName(program, name);
+               });
+    });
+}
+
+// The first folder on path (the last component excepted) that name runs from.
+std::optional<std::string_view> folderRunBy(std::string_view path, std::string_view name) {
+    if (name.empty()) return std::nullopt;
+    for (size_t at = path.find('/'); at != std::string_view::npos;) {
+        const size_t end = path.find('/', at + 1);
+        if (end == std::string_view::npos) break;
+        const std::string_view folder = path.substr(at + 1, end - at - 1);
+        if (!folder.empty() && runsFrom(name, folder)) return folder;
+        at = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<Holder> holderByName(const Reclaimable& item, const ProcessSnapshot& running) {
     const ReclaimCategory* category = findCategory(item.categoryID);
     if (!category || !category->appScoped) return std::nullopt;
-    // Every folder name on the item's path, the item's own name excepted.
-    const std::string_view path = item.path;
-    for (const std::string& name : runningNames) {
-        if (name.empty()) continue;
-        for (size_t at = path.find('/'); at != std::string_view::npos;) {
-            const size_t end = path.find('/', at + 1);
-            if (end == std::string_view::npos) break;
-            if (sameProgramName(path.substr(at + 1, end - at - 1), name)) return name;
-            at = end;
+    for (const ProcessEntry& process : running.processes()) {
+        for (const std::string* name : {&process.comm, &process.exeName}) {
+            if (const auto folder = folderRunBy(item.path, *name)) return Holder{*name, std::string(*folder)};
         }
     }
     return std::nullopt;
 }
 
+std::optional<Holder> holderByOpenFile(const Reclaimable& item, const ProcessSnapshot& running) {
+    const ProcessEntry* process = running.holdingOpen(item.path);
+    if (!process) return std::nullopt;
+    return Holder{programName(*process), {}};
+}
+
+}  // namespace
+
+std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running) {
+    if (auto holder = holderByName(item, running)) return holder;
+    return holderByOpenFile(item, running);
+}
+
 std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running) {
-    return runningConflict(item, running.names());
+    if (auto holder = holderOf(item, running)) return std::move(holder->program);
+    return std::nullopt;
+}
+
+std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames) {
+    std::vector<ProcessEntry> processes;
+    processes.reserve(runningNames.size());
+    for (const std::string& name : runningNames) processes.push_back(ProcessEntry{0, name, {}, {}});
+    return runningConflict(item, ProcessSnapshot(std::move(processes)));
 }
 
 }  // namespace tolm::engine::Cleaner

@@ -37,8 +37,9 @@ struct Result {
     std::string id;  // the item's id
     Reclaimable item;
     Status status;
-    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 for a
-    // tool's clean-up, which the caller measures.
+    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 from
+    // a tool's clean-up, which the caller measures on the listed folder
+    // (model/MeasuredCleanup.h).
     std::int64_t freedBytes = 0;
 };
 
@@ -50,20 +51,45 @@ Result runCommand(const std::string& tool, const std::vector<std::string>& args,
 
 // The child process runCommand starts: the tool and its arguments as the
 // classifier gave them, run from "/", where no project's configuration
-// (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it; the
-// user's own configuration still applies.
+// (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it. The
+// user's own configuration still applies, except where the arguments name
+// the place to clean themselves (npm's --cache, pnpm's --store-dir: see
+// ReclaimClassifierRules.h).
 ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item);
 
 // Items whose method is trash / a command; the two add up to items.size().
 int trashCount(const std::vector<Reclaimable>& items);
 int commandCount(const std::vector<Reclaimable>& items);
 
-// For an item of an application-scoped category: the first running program
-// name N that equals a folder name on the item's path ("/N/"), ASCII letters
-// compared case-insensitively, so "code" holds back ~/.config/Code/Cache and
-// "codec" does not; none otherwise. runningNames are program names as a
-// snapshot's names() lists them (ProcessSnapshot.h).
+// Why a running program holds an item, which a clean-up then leaves alone.
+struct Holder {
+    std::string program;  // the program's name as its process gives it ("signal-desktop")
+    // The folder on the item's path the program's name matched ("Signal"),
+    // as the path spells it; "" when it holds a file open inside the item.
+    std::string folder;
+
+    friend bool operator==(const Holder& a, const Holder& b) = default;
+};
+
+// The one test of whether a running program holds an item, for every
+// clean-up (Reclaim, the quick clean-up) and the figures that promise them:
+//  - for an item of an application-scoped category, a running program whose
+//    name equals a folder name on the item's path (not the item's own name),
+//    ASCII letters compared case-insensitively, so "code" holds back
+//    ~/.config/Code/Cache and "codec" does not; or whose name is one of that
+//    folder's programs in kAppFolderPrograms ("signal-desktop" holds back
+//    ~/.config/Signal/Cache, "chrome" ~/.config/google-chrome/Default/Cache);
+//  - for any item, a program with a file open at or inside the item's path,
+//    as written or with its links resolved.
+// Names are tried first, processes in the snapshot's order; none when no
+// program holds the item. Reads the item's real path only when some process
+// has a file open (ProcessSnapshot::holdingOpen).
+std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running);
+
+// The holder's program name, or none.
 std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running);
+// The same where only program names are known: each name stands for a
+// process with no open file, in the list's order.
 std::optional<std::string> runningConflict(const Reclaimable& item, const std::vector<std::string>& runningNames);
 
 }  // namespace tolm::engine::Cleaner

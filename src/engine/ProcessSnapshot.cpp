@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
+#include "engine/PathText.h"
 #include "engine/SmallFile.h"
 
 namespace tolm::engine {
@@ -21,17 +24,50 @@ std::string readComm(int dirfd) {
     return text;
 }
 
-std::string exeBaseName(int dirfd) {
+// Where the link name inside dirfd leads, with the kernel's mark of a
+// replaced or removed file (" (deleted)") dropped; "" when unreadable or
+// longer than a path can be.
+std::string linkTarget(int dirfd, const char* name) {
     char buffer[4096];
-    const ssize_t n = readlinkat(dirfd, "exe", buffer, sizeof buffer);
-    if (n <= 0) return {};
+    const ssize_t n = readlinkat(dirfd, name, buffer, sizeof buffer);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer) return {};
     std::string_view target(buffer, static_cast<size_t>(n));
-    // The kernel marks a replaced or removed executable this way.
     constexpr std::string_view kDeleted = " (deleted)";
-    if (target.size() > kDeleted.size() && target.substr(target.size() - kDeleted.size()) == kDeleted)
-        target.remove_suffix(kDeleted.size());
+    if (target.size() > kDeleted.size() && target.ends_with(kDeleted)) target.remove_suffix(kDeleted.size());
+    return std::string(target);
+}
+
+std::string exeBaseName(int dirfd) {
+    const std::string target = linkTarget(dirfd, "exe");
     const size_t slash = target.rfind('/');
-    return std::string(slash == std::string_view::npos ? target : target.substr(slash + 1));
+    return slash == std::string::npos ? target : target.substr(slash + 1);
+}
+
+// The paths behind the process's fd links. A socket, pipe or anonymous
+// inode reads "socket:[…]" and the like, never a path: only targets that
+// start with "/" are kept, each once.
+std::vector<std::string> openFiles(int processFd) {
+    std::vector<std::string> files;
+    const int fdFolder = openat(processFd, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdFolder < 0) return files;
+    DIR* fds = fdopendir(fdFolder);
+    if (!fds) {
+        close(fdFolder);
+        return files;
+    }
+    while (const dirent* entry = readdir(fds)) {
+        if (entry->d_name[0] == '.') continue;
+        std::string target = linkTarget(dirfd(fds), entry->d_name);
+        if (target.starts_with('/')) files.push_back(std::move(target));
+    }
+    closedir(fds);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+bool isDigits(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -51,25 +87,74 @@ std::string& processRootSetting() {
 const std::string& processRoot() { return processRootSetting(); }
 void setProcessRoot(std::string root) { processRootSetting() = std::move(root); }
 
+std::string programName(const ProcessEntry& process) {
+    if (!process.comm.empty()) return process.comm;
+    if (!process.exeName.empty()) return process.exeName;
+    return "process " + std::to_string(process.pid);
+}
+
+ProcessSnapshot::ProcessSnapshot(std::vector<ProcessEntry> processes) : m_processes(std::move(processes)) {
+    for (size_t p = 0; p < m_processes.size(); ++p) {
+        for (size_t f = 0; f < m_processes[p].openFiles.size(); ++f) m_byPath.push_back({p, f});
+    }
+    std::sort(m_byPath.begin(), m_byPath.end(),
+              [this](const OpenFile& a, const OpenFile& b) { return pathOf(a) < pathOf(b); });
+}
+
 ProcessSnapshot ProcessSnapshot::take() { return take(processRoot()); }
 
 ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
     std::vector<ProcessEntry> processes;
     DIR* proc = opendir(procRoot.c_str());
     if (!proc) return ProcessSnapshot();
+    // /proc/PID belongs to the process's owner: only the user's own processes
+    // can hold the user's files, and only theirs let us read the fd links.
+    const uid_t owner = geteuid();
+    const int self = getpid();
     while (const dirent* entry = readdir(proc)) {
         const std::string_view name = entry->d_name;
-        if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            continue;
+        if (!isDigits(name)) continue;
         int pid = 0;
         std::from_chars(name.data(), name.data() + name.size(), pid);
         const int fd = openat(dirfd(proc), entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) continue;
-        processes.push_back(ProcessEntry{pid, readComm(fd), exeBaseName(fd)});
+        ProcessEntry process{pid, readComm(fd), exeBaseName(fd), {}};
+        struct stat info {};
+        if (pid != self && fstat(fd, &info) == 0 && info.st_uid == owner) process.openFiles = openFiles(fd);
+        processes.push_back(std::move(process));
         close(fd);
     }
     closedir(proc);
     return ProcessSnapshot(std::move(processes));
+}
+
+const ProcessEntry* ProcessSnapshot::holdingOpen(const std::string& path) const {
+    if (m_byPath.empty()) return nullptr;
+    if (const ProcessEntry* process = holdingOpenAsWritten(path)) return process;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return nullptr;
+    const ProcessEntry* process = path == real ? nullptr : holdingOpenAsWritten(real);
+    std::free(real);
+    return process;
+}
+
+const ProcessEntry* ProcessSnapshot::holdingOpenAsWritten(std::string_view path) const {
+    const std::string folder = normalisePath(path);
+    if (folder.empty() || m_byPath.empty()) return nullptr;
+    // Every path that begins with folder's text sorts in one run from here;
+    // a sibling like "folder-old" sorts inside that run too, so each is
+    // checked by components.
+    auto it = std::lower_bound(m_byPath.begin(), m_byPath.end(), folder,
+                               [this](const OpenFile& open, const std::string& key) { return pathOf(open) < key; });
+    const ProcessEntry* first = nullptr;
+    size_t firstIndex = m_processes.size();
+    for (; it != m_byPath.end() && pathOf(*it).starts_with(folder); ++it) {
+        if (it->process < firstIndex && isAtOrInside(pathOf(*it), folder)) {
+            firstIndex = it->process;
+            first = &m_processes[firstIndex];
+        }
+    }
+    return first;
 }
 
 bool ProcessSnapshot::isRunning(std::string_view name) const {

@@ -1,15 +1,25 @@
 #pragma once
 // The programs running at one moment: one pass over /proc, reading each
-// process's comm (the kernel keeps its first 15 bytes) and the base name of
-// the file its exe link points to (readable for the user's own processes).
-// Screens and the Cleaner ask it whether a program runs; a program matches a
-// name when its comm or its executable's base name equals that name, ASCII
-// letters compared case-insensitively ("code" matches "Code", not "codec").
+// process's comm (the kernel keeps its first 15 bytes), the base name of the
+// file its exe link points to (readable for the user's own processes) and,
+// for the user's own processes (same owner as this one), where each of its
+// open file descriptors leads (the fd links). This process's own open files
+// are left out: Tolm reading a folder (a survey walking it) holds nothing.
+// Screens and the Cleaner ask it
+// whether a program runs and whether one holds a file open inside a folder;
+// a program matches a name when its comm or its executable's base name
+// equals that name, ASCII letters compared case-insensitively ("code"
+// matches "Code", not "codec").
+//
+// Cost: one snapshot per check (a clean-up, a screen's look), never per
+// file: the fd links are read once here and looked up by path afterwards.
 //
 // Thread: take() blocks while it reads /proc; a snapshot is a plain value.
-// Failure: processes that vanish or cannot be read are passed over; an
-// unreadable /proc gives an empty snapshot.
+// Failure: processes that vanish or cannot be read are passed over, and so
+// are fd folders and links that cannot be read; an unreadable /proc gives an
+// empty snapshot.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +30,16 @@ struct ProcessEntry {
     int pid = 0;
     std::string comm;     // "" when unreadable
     std::string exeName;  // base name of exe, " (deleted)" dropped; "" when unreadable
+    // Absolute paths the process has open, as its fd links read, " (deleted)"
+    // dropped; sockets, pipes and other non-paths left out. Only for the
+    // user's own processes.
+    std::vector<std::string> openFiles = {};
 };
 
 class ProcessSnapshot {
 public:
     ProcessSnapshot() = default;
-    explicit ProcessSnapshot(std::vector<ProcessEntry> processes) : m_processes(std::move(processes)) {}
+    explicit ProcessSnapshot(std::vector<ProcessEntry> processes);
 
     // Reads every numeric entry of procRoot (tests pass a fake tree); without
     // one, of processRoot().
@@ -38,12 +52,29 @@ public:
     // case-insensitive, whole name). An empty name never runs.
     bool isRunning(std::string_view name) const;
 
+    // The first process (in /proc's order) with a file open at path or
+    // inside it, compared by whole components ("/a/b" holds "/a/b/c", not
+    // "/a/bc" nor "/a/b-old/c"); null when none. The kernel names open files
+    // by their real paths: when path as written finds none, its real path
+    // (realpath, links resolved) is tried too, which reads the file system
+    // only when some process has a file open at all. A binary search, then
+    // the paths that begin with path's text.
+    const ProcessEntry* holdingOpen(const std::string& path) const;
+
     // Distinct non-empty names in /proc's order (per process: comm, then the
     // executable's base name when it differs).
     std::vector<std::string> names() const;
 
 private:
+    struct OpenFile {
+        std::size_t process;  // index into m_processes
+        std::size_t file;     // index into that process's openFiles
+    };
+    const std::string& pathOf(const OpenFile& open) const { return m_processes[open.process].openFiles[open.file]; }
+    const ProcessEntry* holdingOpenAsWritten(std::string_view path) const;
+
     std::vector<ProcessEntry> m_processes;
+    std::vector<OpenFile> m_byPath;  // every open file, sorted by path
 };
 
 // Where take() looks by default: "/proc". A test process points it at a tree
@@ -54,5 +85,9 @@ void setProcessRoot(std::string root);
 
 // a equals b with ASCII letters compared case-insensitively.
 bool sameProgramName(std::string_view a, std::string_view b);
+
+// The name a process is shown by: its comm, else its executable's base
+// name, else "process PID".
+std::string programName(const ProcessEntry& process);
 
 }  // namespace tolm::engine

@@ -65,11 +65,22 @@ bool holds(const Rule& rule, const FSNode& node, std::string_view path, std::str
     return false;
 }
 
-ReclaimMethod methodOf(const Rule& rule) {
+ReclaimMethod methodOf(const Rule& rule, std::string_view path) {
     if (rule.tool.empty()) return ReclaimMethod::trash();
     std::vector<std::string> args;
     for (std::string_view arg : rule.args)
         if (!arg.empty()) args.emplace_back(arg);
+    switch (rule.place) {
+        case Place::none: break;
+        case Place::folder:
+            args.emplace_back(rule.placeOption);
+            args.emplace_back(path);
+            break;
+        case Place::parentFolder:
+            args.emplace_back(rule.placeOption);
+            args.push_back(parentFolder(path));
+            break;
+    }
     return ReclaimMethod::command(std::string(rule.tool), std::move(args));
 }
 
@@ -83,7 +94,7 @@ std::optional<Match> classify(const FSNode& node, std::string_view path, std::st
         TimePoint ageDate = node.lastModified;
         if (rule.ageDate == AgeDate::parent)
             if (const auto parent = node.parent.lock()) ageDate = parent->lastModified;
-        return Match{category, methodOf(rule), ageDate};
+        return Match{category, methodOf(rule, path), ageDate};
     }
     return std::nullopt;
 }

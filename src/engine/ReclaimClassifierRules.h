@@ -14,6 +14,12 @@
 //
 // All tests are exact and case-sensitive. The age date is the folder's own
 // modification date, or its parent's for rows marked AgeDate::parent.
+//
+// A command rule whose tool would otherwise take the place it cleans from
+// the user's configuration (~/.npmrc's cache=, pnpm's store-dir) names the
+// listed place itself: `placeOption` followed by the matched folder, or by
+// the folder holding it, appended after `args`. So the tool cleans what the
+// user saw listed, and nothing the configuration points elsewhere.
 
 #include <array>
 #include <string_view>
@@ -22,6 +28,7 @@ namespace tolm::engine::classifier {
 
 enum class Test { homePath, name, cargoTarget, appData, appDataUnderParent };
 enum class AgeDate { own, parent };
+enum class Place { none, folder, parentFolder };
 
 struct Rule {
     Test test;
@@ -33,6 +40,8 @@ struct Rule {
     std::string_view alsoContains = {};  // appData rules: a further text the path holds
     std::string_view parentName = {};    // appDataUnderParent: the parent's exact name
     std::string_view exceptAtHome = {};  // name rules: home + this suffix is not matched
+    std::string_view placeOption = {};   // command rules: the option naming the place to clean
+    Place place = Place::none;           // what follows placeOption
 };
 
 inline constexpr std::string_view kAppDataFolder = "/.config/";
@@ -57,13 +66,23 @@ inline constexpr std::array<Rule, 24> kRules = {{
      "pnpm_store",
      "/usr/bin/env",
      {"pnpm", "store", "prune"},
-     AgeDate::own},
+     AgeDate::own,
+     {},
+     {},
+     {},
+     "--store-dir",
+     Place::folder},
     {Test::homePath,
      {"/.npm/_cacache"},
      "npm_cache",
      "/usr/bin/env",
      {"npm", "cache", "clean", "--force"},
-     AgeDate::own},
+     AgeDate::own,
+     {},
+     {},
+     {},
+     "--cache",
+     Place::parentFolder},
     {Test::homePath, {"/Library/Caches/Yarn", "/.cache/yarn"}, "yarn_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Caches/CocoaPods"}, "cocoapods_cache", "", {}, AgeDate::own},
     {Test::homePath, {"/.gradle/caches"}, "gradle", "", {}, AgeDate::own},

@@ -73,7 +73,7 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this))) setVolume(volume);
     });
     m_modules = new ModuleModels(*this, m_backend.takeSnapshot);
-    m_quickCleanup = new QuickCleanup(*this, this);
+    m_quickCleanup = new QuickCleanup(*this, m_backend.takeSnapshot, this);
     // A long history file takes seconds to decode: the window must not wait
     // for it. A history set meanwhile (a survey that finished first) is newer
     // than the file's and wins.
@@ -191,7 +191,7 @@ ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
         // An application cleaning its own cache while it runs would corrupt
         // it or rebuild it at once: those are left alone.
         CleanupRequest now = request;
-        if (takeSnapshot) now.runningNames = takeSnapshot().names();
+        if (takeSnapshot) now.running = takeSnapshot();
         return runCleaner(items, now, remove, runTool);
     };
 }

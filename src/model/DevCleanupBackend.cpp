@@ -11,24 +11,12 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
                                                                 const engine::ProcessSnapshot& running) {
     std::unordered_map<std::string, std::string> conflicts;
     for (const engine::Reclaimable& item : items) {
-        const auto program = engine::Cleaner::runningConflict(item, running);
-        if (!program) continue;
-        // Named as the folder on the item's path reads ("Code"), not as the
-        // process happens to spell it ("code").
-        std::string name = *program;
-        size_t start = 0;
-        while (start < item.path.size()) {
-            const size_t end = item.path.find('/', start);
-            const std::string_view part =
-                std::string_view(item.path).substr(start, end == std::string::npos ? std::string::npos : end - start);
-            if (end != std::string::npos && engine::sameProgramName(part, *program)) {
-                name = std::string(part);
-                break;
-            }
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
-        conflicts.emplace(item.id, std::move(name));
+        auto holder = engine::Cleaner::holderOf(item, running);
+        if (!holder) continue;
+        // Named as the folder on the item's path reads ("Code", "Signal"),
+        // not as the process happens to spell it ("code", "signal-desktop");
+        // a program with a file open inside the item by its own name.
+        conflicts.emplace(item.id, std::move(holder->folder.empty() ? holder->program : holder->folder));
     }
     return conflicts;
 }

@@ -6,6 +6,7 @@
 #include "engine/AgeFilter.h"
 #include "engine/PermanentRemover.h"
 #include "model/Assign.h"
+#include "model/MeasuredCleanup.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -247,19 +248,13 @@ std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Back
     std::vector<CleanResult> results;
     const ReclaimItems distinct = distinctByID(items);
     if (distinct.empty()) return results;
-    // A tool's clean-up may leave part of the folder behind: what it gave
-    // back is measured, not assumed.
-    std::unordered_map<std::string, std::int64_t> sizeBefore;
-    for (const Reclaimable& item : distinct) {
-        if (item.method.isCommand()) sizeBefore[item.id] = backend.sizeOfItem(item.path);
-    }
-    for (engine::Cleaner::Result& result : cleanup(distinct)) {
+    // A tool's clean-up may leave part of the folder behind, or clean
+    // another folder than the listed one: what it gave back is measured on
+    // the listed folder, not assumed.
+    for (engine::Cleaner::Result& result : runMeasured(cleanup, distinct, backend.sizeOfItem)) {
         // A removal counts what really left the volume (or will, once the
         // Trash is emptied): a file linked elsewhere gives nothing back.
-        std::int64_t freed = std::max<std::int64_t>(result.freedBytes, 0);
-        if (result.status.kind == Status::Kind::ranCommand) {
-            freed = std::max<std::int64_t>(sizeBefore[result.id] - backend.sizeOfItem(result.item.path), 0);
-        }
+        const std::int64_t freed = std::max<std::int64_t>(result.freedBytes, 0);
         results.push_back({std::move(result), freed});
     }
     return results;
@@ -290,8 +285,15 @@ std::int64_t DevCleanupModel::freedBytes() const {
 
 int DevCleanupModel::reclaimedCount() const {
     return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const CleanResult& entry) {
-        const Status::Kind kind = entry.result.status.kind;
-        return (kind == Status::Kind::trashed || kind == Status::Kind::ranCommand) && entry.result.item.size >= 1;
+        // A tool counts by what its listed folder lost, not by the survey's
+        // figure: one that cleaned nothing there reclaimed nothing.
+        switch (entry.result.status.kind) {
+            case Status::Kind::trashed: return entry.result.item.size >= 1;
+            case Status::Kind::ranCommand: return entry.freedBytes >= 1;
+            case Status::Kind::skipped:
+            case Status::Kind::failed: return false;
+        }
+        return false;
     }));
 }
 

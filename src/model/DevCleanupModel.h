@@ -56,9 +56,10 @@ using ReclaimItems = std::vector<engine::Reclaimable>;
 // The items in list order with each id kept once (its first occurrence).
 ReclaimItems distinctByID(const ReclaimItems& items);
 
-// The items a running program holds: item id -> the name of the folder on
-// the item's path that the program matched, as the path spells it ("Code"
-// for a running "code"). Only items of application-scoped categories.
+// The items a running program holds (engine::Cleaner::holderOf): item id ->
+// the name of the folder on the item's path that the program matched, as
+// the path spells it ("Code" for a running "code", "Signal" for
+// "signal-desktop"), or the program's name when it has a file open inside.
 std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
                                                                 const engine::ProcessSnapshot& running);
 
@@ -87,8 +88,9 @@ public:
     struct CleanResult {
         engine::Cleaner::Result result;
         // Bytes the removal gave back: the recorded size for a folder moved
-        // to the Trash or deleted; for a tool's clean-up the folder's size
-        // before minus after, never below 0; 0 when it failed.
+        // to the Trash or deleted; for a tool's clean-up the listed folder's
+        // size before minus after, never below 0 (runMeasured); 0 when it
+        // failed.
         std::int64_t freedBytes = 0;
     };
 
@@ -216,7 +218,8 @@ public:
 
     // --- the last clean-up ---
     std::int64_t freedBytes() const;
-    // Results that removed something: trashed or cleaned by the tool, of at least 1 byte.
+    // Results that removed something: a folder of at least 1 byte trashed or
+    // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
     int reclaimedCount() const;
     // Results that failed.
     std::vector<engine::Cleaner::Result> failures() const;

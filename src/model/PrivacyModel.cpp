@@ -41,6 +41,9 @@ void PrivacyModel::setHasScanned(bool hasScanned) {
 void PrivacyModel::setRunningApps(QSet<QString> apps) {
     assign(this, m_runningApps, std::move(apps), &PrivacyModel::runningAppsChanged);
 }
+void PrivacyModel::setOpenTraces(QSet<QString> ids) {
+    assign(this, m_openTraces, std::move(ids), &PrivacyModel::runningAppsChanged);
+}
 
 void PrivacyModel::setTicked(const QString& id, bool ticked) {
     // Ticking and unticking notify even when the set stays the same.
@@ -90,6 +93,13 @@ void PrivacyModel::scanIfNeeded() {
 
 void PrivacyModel::applyTraces(std::vector<Trace> traces) {
     std::stable_sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.size > b.size; });
+    // Which of the new traces a program holds is known before they show,
+    // so no row or figure offers a held one even for a moment.
+    if (m_backend.processSnapshot) {
+        const engine::ProcessSnapshot snapshot = m_backend.processSnapshot();
+        setRunningApps(runningAppsAmong(snapshot));
+        setOpenTraces(openTracesAmong(traces, snapshot));
+    }
     QSet<QString> caches;
     for (const Trace& trace : traces) {
         if (trace.kind == QLatin1String("Caches")) caches.insert(trace.id());
@@ -102,7 +112,9 @@ void PrivacyModel::applyTraces(std::vector<Trace> traces) {
 qint64 PrivacyModel::selectedBytes() const {
     qint64 total = 0;
     for (const Trace& trace : m_traces) {
-        if (m_selected.contains(trace.id())) total += trace.size;
+        // A held trace is left where it is: promising its bytes would
+        // promise what the clear won't do.
+        if (m_selected.contains(trace.id()) && !isRunning(trace)) total += trace.size;
     }
     return total;
 }
@@ -120,7 +132,21 @@ QSet<QString> PrivacyModel::runningAppsAmong(const engine::ProcessSnapshot& snap
     return apps;
 }
 
-void PrivacyModel::refreshRunning() { setRunningApps(runningAppsAmong(m_backend.processSnapshot())); }
+QSet<QString> PrivacyModel::openTracesAmong(const std::vector<Trace>& traces, const engine::ProcessSnapshot& snapshot) {
+    QSet<QString> ids;
+    for (const Trace& trace : traces) {
+        const bool open = std::any_of(trace.paths.begin(), trace.paths.end(),
+                                      [&](const std::string& path) { return snapshot.holdingOpen(path) != nullptr; });
+        if (open) ids.insert(trace.id());
+    }
+    return ids;
+}
+
+void PrivacyModel::refreshRunning() {
+    const engine::ProcessSnapshot snapshot = m_backend.processSnapshot();
+    setRunningApps(runningAppsAmong(snapshot));
+    setOpenTraces(openTracesAmong(m_traces, snapshot));
+}
 
 // ---- clearing ----
 

@@ -7,13 +7,14 @@
 // Thread: the main thread, except scanTraces(). scanIfNeeded() measures on a
 // background thread (BackgroundJobs) and hands the list back in one queued
 // call; the destructor joins that thread, and a result it was still working
-// on is dropped. Moves to the Trash and the running-browser check run on the
-// main thread.
+// on is dropped. Moves to the Trash and the running-browser check (one
+// process snapshot with its open files) run on the main thread.
 //
 // Change notices: traces on every assignment; selected when a plain
 // assignment changes the set, and always on setTicked() and when
 // clearSelected() empties it; runningApps, loading and hasScanned when the
-// value changes.
+// value changes; runningAppsChanged also when openTraces changes, so a view
+// of the held traces has one notice to follow.
 
 #include <QObject>
 #include <QSet>
@@ -91,18 +92,28 @@ public:
     // The apps of the trace table whose browser ran at the last check.
     const QSet<QString>& runningApps() const { return m_runningApps; }
     void setRunningApps(QSet<QString> apps);
-    bool isRunning(const Trace& trace) const { return m_runningApps.contains(trace.app); }
+    // Ids of the traces a program held at the last check by having a file
+    // open at or inside one of their locations, whatever its name.
+    const QSet<QString>& openTraces() const { return m_openTraces; }
+    void setOpenTraces(QSet<QString> ids);
+    // The trace is held: its browser runs, or a program has a file open in it.
+    // A held trace stays where it is, ticked or not.
+    bool isRunning(const Trace& trace) const {
+        return m_runningApps.contains(trace.app) || m_openTraces.contains(trace.id());
+    }
 
     // --- behaviour ---
     // Marks a scan as asked for; starts one in the background when no trace
     // is held and none runs. Returns at once.
     void scanIfNeeded();
     // Stores one scan's traces: largest first (equal sizes in table order),
-    // the "Caches" ticked, loading over.
+    // the "Caches" ticked, loading over; the running programs are looked at
+    // afresh first (one snapshot) for the held traces among them.
     void applyTraces(std::vector<Trace> traces);
-    // Sum of the sizes of the ticked traces.
+    // Sum of the sizes of the ticked traces that are not held: what a clear
+    // would move now.
     qint64 selectedBytes() const;
-    // Takes one process snapshot and sets runningApps from it.
+    // Takes one process snapshot and sets runningApps and openTraces from it.
     void refreshRunning();
     // Checks the running browsers again, then moves every location of each
     // ticked trace whose browser is not running to the Trash. A trace leaves
@@ -119,6 +130,9 @@ public:
     // The table's apps with a process in the snapshot whose comm or
     // executable base name is one of their running names, in any letter case.
     static QSet<QString> runningAppsAmong(const engine::ProcessSnapshot& snapshot);
+    // Ids of the traces with a location that a process of the snapshot has a
+    // file open at or inside (engine::ProcessSnapshot::holdingOpen).
+    static QSet<QString> openTracesAmong(const std::vector<Trace>& traces, const engine::ProcessSnapshot& snapshot);
 
 signals:
     void tracesChanged();
@@ -132,6 +146,7 @@ private:
     std::vector<Trace> m_traces;
     QSet<QString> m_selected;
     QSet<QString> m_runningApps;
+    QSet<QString> m_openTraces;
     bool m_loading = false;
     bool m_hasScanned = false;
     BackgroundJobs m_jobs{this};

@@ -5,13 +5,32 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Cleaner.h"
+#include "engine/ItemSize.h"
 #include "model/AppModel.h"
+#include "model/MeasuredCleanup.h"
 #include "model/Removal.h"
 #include "model/ResultFigures.h"
 
 namespace tolm::model {
 
-QuickCleanup::QuickCleanup(AppModel& app, QObject* parent) : QObject(parent), m_app(app) {}
+QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent)
+    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
+
+std::vector<engine::Reclaimable> QuickCleanup::offeredItems() const {
+    std::vector<engine::Reclaimable> items = safeReclaimables(m_app);
+    if (items.empty() || !m_takeSnapshot) return items;
+    const engine::ProcessSnapshot running = m_takeSnapshot();
+    std::erase_if(
+        items, [&](const engine::Reclaimable& item) { return engine::Cleaner::holderOf(item, running).has_value(); });
+    return items;
+}
+
+qint64 QuickCleanup::offeredBytes() const {
+    qint64 total = 0;
+    for (const engine::Reclaimable& item : offeredItems()) total += item.size;
+    return total;
+}
 
 void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {
     // A second call while the first runs would hand the same items over
@@ -21,30 +40,42 @@ void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutc
     if (items.empty()) return;
     m_running = true;
     QPointer<QObject> receiver(context);
-    m_jobs.run([cleanup = m_app.prepareCleanup(false), items = std::move(items)] { return cleanup(items); },
-               [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
-                   m_running = false;
-                   QuickCleanOutcome outcome;
-                   std::vector<RemovalOutcome> failures;
-                   for (const engine::Cleaner::Result& result : results) {
-                       using Kind = engine::Cleaner::Status::Kind;
-                       outcome.freedBytes += result.freedBytes;
-                       switch (result.status.kind) {
-                           case Kind::trashed:
-                           case Kind::ranCommand: ++outcome.cleaned; break;
-                           case Kind::skipped: ++outcome.heldBack; break;
-                           case Kind::failed:
-                               ++outcome.failed;
-                               failures.push_back({result.item.path, RemovalOutcome::Result::failed,
-                                                   QString::fromStdString(result.status.text), 0});
-                               break;
-                       }
-                   }
-                   outcome.message = removalMessage(failures);
-                   m_app.startScan();
-                   if (receiver && done) done(outcome);
-                   emit finished();
-               });
+    m_jobs.run(
+        [cleanup = m_app.prepareCleanup(false), items = std::move(items)] {
+            return runMeasured(cleanup, items, [](const std::string& path) { return engine::sizeOfItem(path); });
+        },
+        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
+            m_running = false;
+            QuickCleanOutcome outcome;
+            std::vector<RemovalOutcome> failures;
+            for (const engine::Cleaner::Result& result : results) {
+                using Kind = engine::Cleaner::Status::Kind;
+                switch (result.status.kind) {
+                    case Kind::trashed:
+                        ++outcome.cleaned;
+                        outcome.freedBytes += result.freedBytes;
+                        break;
+                    case Kind::ranCommand:
+                        // A tool counts by what its listed folder lost; one
+                        // that cleaned nothing there reclaimed nothing.
+                        if (result.freedBytes >= 1) {
+                            ++outcome.toolCleaned;
+                            outcome.toolFreedBytes += result.freedBytes;
+                        }
+                        break;
+                    case Kind::skipped: ++outcome.heldBack; break;
+                    case Kind::failed:
+                        ++outcome.failed;
+                        failures.push_back({result.item.path, RemovalOutcome::Result::failed,
+                                            QString::fromStdString(result.status.text), 0});
+                        break;
+                }
+            }
+            outcome.message = removalMessage(failures);
+            m_app.startScan();
+            if (receiver && done) done(outcome);
+            emit finished();
+        });
 }
 
 }  // namespace tolm::model

@@ -58,7 +58,7 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
 
 Result cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
                  const engine::ChildLauncher& launcher) {
-    if (const auto program = engine::Cleaner::runningConflict(item, request.runningNames))
+    if (const auto program = engine::Cleaner::runningConflict(item, request.running))
         return {item.id, item, Status::skipped(*program + " is running"), 0};
     if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
     const engine::RemovalOutcome outcome = remove(

@@ -21,12 +21,12 @@
 namespace tolm::model {
 
 // How a clean-up removes: to the Trash or for good, under which rules, and
-// which programs run now (an item of an application-scoped category that a
-// running program holds is skipped).
+// which programs run now (an item a running program holds, by
+// engine::Cleaner::holderOf, is skipped).
 struct CleanupRequest {
     bool hardDelete = false;
     engine::RemovalRules rules;
-    std::vector<std::string> runningNames;
+    engine::ProcessSnapshot running;
 };
 
 // Cleans every item: remove takes each trash-method folder, in the Trash

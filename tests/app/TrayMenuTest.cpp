@@ -91,6 +91,31 @@ TEST_F(TrayMenuTest, EntriesFollowTheSurveyPhase) {
     }
 }
 
+// The clean-up entry offers what the clean-up will really clean: caches a
+// running program holds are left alone, so they are not offered.
+TEST_F(TrayMenuTest, CleanSafeCachesLeavesOutWhatARunningProgramHolds) {
+    std::vector<tolm::engine::ProcessEntry> running = {{3, "chrome", "chrome", {}}};
+    AppModel::Backend backend = mt::inertBackend();
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
+    backend.takeSnapshot = [&running] { return tolm::engine::ProcessSnapshot(running); };
+    AppModel app(backend);
+    app.setReclaimables({
+        mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
+                 tolm::engine::ReclaimSafety::safe),
+        mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
+    });
+    app.setScanPhase(AppModel::ScanPhase::finished);
+    QMenu menu;
+    fillTrayMenu(menu, app, {});
+    EXPECT_NE(find(menu, "Clean safe caches (6 MB)"), nullptr) << lines(menu).join(" | ").toStdString();
+    running.push_back({4, "node", "node", {"/h/.cache/yarn/v6/npm-x/package.json"}});
+    fillTrayMenu(menu, app, {});
+    EXPECT_EQ(lines(menu), (QStringList{"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}));
+    running.clear();
+    fillTrayMenu(menu, app, {});
+    EXPECT_NE(find(menu, "Clean safe caches (14 MB)"), nullptr) << lines(menu).join(" | ").toStdString();
+}
+
 TEST_F(TrayMenuTest, FreeSpaceIsANumberWhenTheVolumeCannotBeRead) {
     auto app = makeModel(std::nullopt);
     QMenu menu;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 
+#include "engine/AppFolderPrograms.h"
 #include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
@@ -83,4 +86,110 @@ TEST(Cleaner, RunningConflict) {
     EXPECT_EQ(Cleaner::runningConflict(trashItem("/home/u/Code/x", "no_such_category"), running), std::nullopt);
     const auto workspace = trashItem("/home/u/.config/Cursor/User/workspaceStorage", "electron_workspace");
     EXPECT_EQ(Cleaner::runningConflict(workspace, running), std::optional<std::string>("Cursor"));
+}
+
+// A running program holds an application's folder by its own name, by the
+// table of programs whose folders are named otherwise, or by a file it has
+// open inside the item; near names never hold anything.
+TEST(Cleaner, HolderOfAnItem) {
+    using Holder = Cleaner::Holder;
+    const std::string h = "/home/u";
+    const struct {
+        std::vector<ProcessEntry> running;  // pid, comm, exe base name, open files
+        Reclaimable item;
+        std::optional<Holder> holder;
+    } cases[] = {
+        // The quick clean-up's two victims: folders not named like the program.
+        {{{1, "chrome", "chrome", {}}},
+         trashItem(h + "/.config/google-chrome/Default/Cache", "electron_cache"),
+         Holder{"chrome", "google-chrome"}},
+        {{{1, "signal-desktop", "signal-desktop", {}}},
+         trashItem(h + "/.config/Signal/Cache", "electron_cache"),
+         Holder{"signal-desktop", "Signal"}},
+        {{{1, "ThreadPoolForeg", "brave", {}}},
+         trashItem(h + "/.config/BraveSoftware/Brave-Browser/Default/Cache", "electron_cache"),
+         Holder{"brave", "BraveSoftware"}},
+        {{{1, "Discord", "Discord", {}}},
+         trashItem(h + "/.config/discord/GPUCache", "electron_cache"),
+         Holder{"Discord", "discord"}},
+        // Named like the program, letter case aside.
+        {{{1, "bash", "bash", {}}, {2, "code", "code", {}}},
+         trashItem(h + "/.config/Code/Cache", "electron_cache"),
+         Holder{"code", "Code"}},
+        // A near name holds nothing, nor does the program of another folder.
+        {{{1, "codec", "codec", {}}}, trashItem(h + "/.config/Code/Cache", "electron_cache"), std::nullopt},
+        {{{1, "signal", "signal", {}}}, trashItem(h + "/.config/Element/Cache", "electron_cache"), std::nullopt},
+        {{{1, "chrome", "chrome", {}}},
+         trashItem(h + "/.config/chromium/Default/Cache", "electron_cache"),
+         std::nullopt},
+        // Names count only for application-scoped categories...
+        {{{1, "chrome", "chrome", {}}}, trashItem(h + "/google-chrome/app/node_modules"), std::nullopt},
+        // ...an open file inside the item for every item, by the program's name.
+        {{{7, "node", "node", {h + "/p/node_modules/.vite/deps/react.js"}}},
+         trashItem(h + "/p/node_modules"),
+         Holder{"node", ""}},
+        {{{7, "", "", {h + "/.config/Slack/Cache/Cache_Data/index"}}},
+         trashItem(h + "/.config/Slack/Cache", "electron_cache"),
+         Holder{"process 7", ""}},
+        {{{7, "node", "node", {h + "/p/node_modules-old/x.js", h + "/p/node_modules.json"}}},
+         trashItem(h + "/p/node_modules"),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.path);
+        const ProcessSnapshot snapshot(c.running);
+        EXPECT_EQ(Cleaner::holderOf(c.item, snapshot), c.holder);
+        EXPECT_EQ(Cleaner::runningConflict(c.item, snapshot),
+                  c.holder ? std::optional<std::string>(c.holder->program) : std::nullopt);
+    }
+}
+
+// Every row of the table holds its folder's items while any of its programs
+// runs, and is well formed.
+TEST(Cleaner, EveryAppFolderRowHoldsItsFolder) {
+    std::set<std::string> folders;
+    for (const AppFolderPrograms& row : kAppFolderPrograms) {
+        SCOPED_TRACE(std::string(row.folder));
+        EXPECT_FALSE(row.app.empty());
+        ASSERT_FALSE(row.folder.empty());
+        EXPECT_EQ(row.folder.find('/'), std::string_view::npos);
+        std::string lower(row.folder);
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(folders.insert(lower).second) << "twice";
+        ASSERT_FALSE(row.programs[0].empty());
+        const Reclaimable item = trashItem("/home/u/.config/" + std::string(row.folder) + "/Cache", "electron_cache");
+        for (std::string_view program : row.programs) {
+            if (program.empty()) continue;
+            EXPECT_EQ(Cleaner::runningConflict(item, {std::string(program)}), std::string(program));
+        }
+        EXPECT_EQ(Cleaner::runningConflict(item, {"bash", "systemd"}), std::nullopt);
+    }
+    // The applications the table is for, each found by its usual folder.
+    const struct {
+        const char* folder;
+        const char* program;
+    } apps[] = {
+        {"google-chrome", "chrome"},
+        {"chromium", "chromium"},
+        {"BraveSoftware", "brave"},
+        {"microsoft-edge", "msedge"},
+        {"vivaldi", "vivaldi-bin"},
+        {"Signal", "signal-desktop"},
+        {"Slack", "slack"},
+        {"discord", "Discord"},
+        {"Element", "element-desktop"},
+        {"Microsoft Teams", "teams"},
+        {"teams-for-linux", "teams-for-linux"},
+        {"spotify", "spotify"},
+        {"obsidian", "obsidian"},
+        {"Code", "code"},
+        {"VSCodium", "codium"},
+    };
+    for (const auto& app : apps) {
+        const auto row = std::find_if(kAppFolderPrograms.begin(), kAppFolderPrograms.end(),
+                                      [&](const AppFolderPrograms& r) { return r.folder == app.folder; });
+        ASSERT_NE(row, kAppFolderPrograms.end()) << app.folder;
+        EXPECT_NE(std::find(row->programs.begin(), row->programs.end(), app.program), row->programs.end())
+            << app.folder;
+    }
 }

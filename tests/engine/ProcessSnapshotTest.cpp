@@ -1,6 +1,8 @@
 #include "engine/ProcessSnapshot.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -17,6 +19,12 @@ namespace {
 void addProcess(const Scratch& proc, const std::string& pid, const std::string& comm, const std::string& exe = {}) {
     writeFile(proc / (pid + "/comm"), comm + "\n");
     if (!exe.empty()) symlink(exe.c_str(), (proc / (pid + "/exe")).c_str());
+}
+
+// An fd link of a fake process, leading to target as the kernel spells it.
+void addOpenFile(const Scratch& proc, const std::string& pid, int fd, const std::string& target) {
+    makeFolders(proc / (pid + "/fd"));
+    ASSERT_EQ(symlink(target.c_str(), (proc / (pid + "/fd/" + std::to_string(fd))).c_str()), 0);
 }
 
 Reclaimable appItem(const std::string& path) {
@@ -59,12 +67,18 @@ TEST(ProcessSnapshot, TheKernelsEntryOfThisProcessReads) {
     makeFolders(dir / "proc");
     const std::string pid = std::to_string(getpid());
     ASSERT_EQ(symlink(("/proc/" + pid).c_str(), (dir / "proc/" + pid).c_str()), 0);
+    const int held = open((dir / "held").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
     const ProcessSnapshot snapshot = ProcessSnapshot::take(dir / "proc");
+    close(held);
     ASSERT_EQ(snapshot.processes().size(), 1u);
     const auto names = snapshot.names();
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tes"), names.end());  // comm keeps 15 bytes
     EXPECT_NE(std::find(names.begin(), names.end(), "tolm_engine_tests"), names.end());
     EXPECT_TRUE(snapshot.isRunning("TOLM_ENGINE_TESTS"));
+    // Tolm's own reading holds nothing: this process's open files are left out.
+    EXPECT_TRUE(snapshot.processes()[0].openFiles.empty());
+    EXPECT_EQ(snapshot.holdingOpen(dir.path()), nullptr);
 }
 
 // Whole names, either the comm or the executable's base name, letter case
@@ -104,4 +118,93 @@ TEST(ProcessSnapshot, MatchesProgramsByCommOrExecutableName) {
     addProcess(onlyCodec, "10", "codec", "/usr/bin/codec");
     EXPECT_EQ(Cleaner::runningConflict(appItem("/home/u/.config/Code/Cache"), ProcessSnapshot::take(onlyCodec.path())),
               std::nullopt);
+}
+
+// The fd links of the user's own processes are read in the same pass: paths
+// only, the kernel's " (deleted)" mark dropped, each path once.
+TEST(ProcessSnapshot, ReadsTheOpenFilesOfTheUsersProcesses) {
+    Scratch proc;
+    addProcess(proc, "10", "signal-desktop", "/opt/Signal/signal-desktop");
+    addOpenFile(proc, "10", 0, "/dev/null");
+    addOpenFile(proc, "10", 3, "socket:[81234]");
+    addOpenFile(proc, "10", 4, "pipe:[4411]");
+    addOpenFile(proc, "10", 5, "anon_inode:[eventfd]");
+    addOpenFile(proc, "10", 6, "/home/u/.config/Signal/Cache/Cache_Data/data_1");
+    addOpenFile(proc, "10", 7, "/home/u/.config/Signal/Cache/Cache_Data/data_1");
+    addOpenFile(proc, "10", 8, "/home/u/.config/Signal/tmp-81 (deleted)");
+    addProcess(proc, "11", "bash", "/usr/bin/bash");  // no fd folder: nothing open
+    const ProcessSnapshot snapshot = ProcessSnapshot::take(proc.path());
+    ASSERT_EQ(snapshot.processes().size(), 2u);
+    const auto byPid = [&](int pid) {
+        return *std::find_if(snapshot.processes().begin(), snapshot.processes().end(),
+                             [pid](const ProcessEntry& p) { return p.pid == pid; });
+    };
+    EXPECT_EQ(byPid(10).openFiles,
+              (std::vector<std::string>{"/dev/null", "/home/u/.config/Signal/Cache/Cache_Data/data_1",
+                                        "/home/u/.config/Signal/tmp-81"}));
+    EXPECT_TRUE(byPid(11).openFiles.empty());
+    EXPECT_EQ(snapshot.holdingOpen("/home/u/.config/Signal/Cache")->pid, 10);
+}
+
+// Another user's process may run, but its files are not ours: its fd links
+// are not read (a fake tree owned by someone else; only root can make one).
+TEST(ProcessSnapshot, OnlyTheUsersOwnProcessesHoldFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a fake process another owner";
+    Scratch proc;
+    addProcess(proc, "20", "chrome", "/opt/google/chrome/chrome");
+    addOpenFile(proc, "20", 9, "/home/u/.config/google-chrome/Default/Cache/index");
+    ASSERT_EQ(lchown((proc / "20").c_str(), 4242, 4242), 0);
+    const ProcessSnapshot snapshot = ProcessSnapshot::take(proc.path());
+    ASSERT_EQ(snapshot.processes().size(), 1u);
+    EXPECT_EQ(snapshot.processes()[0].comm, "chrome");  // still seen running
+    EXPECT_TRUE(snapshot.processes()[0].openFiles.empty());
+    EXPECT_EQ(snapshot.holdingOpen("/home/u/.config/google-chrome"), nullptr);
+}
+
+// A folder holds a path by whole components, however the sibling names sort.
+TEST(ProcessSnapshot, HoldingOpenComparesWholeComponents) {
+    const ProcessSnapshot snapshot({
+        {1, "bash", "bash", {"/home/u/.cache/yarn-old/x", "/home/u/.cache/yarn.bak", "/home/u/.cache/yarn x/y"}},
+        {2, "node", "node", {"/home/u/p/node_modules/.bin/vite", "/home/u/.npm/_cacache/index-v5/aa"}},
+        {3, "gradle", "java", {"/home/u/.gradle/caches/8.5/jars/lib.jar", "/home/u/p/node_modules/.bin/vite"}},
+    });
+    const struct {
+        const char* path;
+        int pid;  // 0: none holds it
+    } cases[] = {
+        {"/home/u/.cache/yarn", 0},
+        {"/home/u/.cache/yarn-old", 1},
+        {"/home/u/.cache/yarn.bak", 1},
+        {"/home/u/.cache/yar", 0},
+        {"/home/u/p/node_modules", 2},
+        {"/home/u/p/node_modules/", 2},
+        {"/home/u/p//node_modules/.bin", 2},
+        {"/home/u/.npm", 2},
+        {"/home/u/.npm/_cacache", 2},
+        {"/home/u/.gradle/caches", 3},
+        {"/home/u/.gradle/caches/8", 0},
+        {"/home/u/.gradle/cache", 0},
+        {"/home/u/p/node_modules/.bin/vite", 2},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        const ProcessEntry* holder = snapshot.holdingOpen(c.path);
+        EXPECT_EQ(holder ? holder->pid : 0, c.pid) << c.path;
+    }
+    EXPECT_EQ(ProcessSnapshot().holdingOpen("/home/u"), nullptr);
+}
+
+// The kernel names an open file by its real path; a folder listed through a
+// link is held all the same.
+TEST(ProcessSnapshot, HoldingOpenFollowsTheListedPathsLinks) {
+    Scratch dir;
+    makeFolders(dir / "real/.cache/app");
+    ASSERT_EQ(symlink((dir / "real").c_str(), (dir / "home").c_str()), 0);
+    char* real = ::realpath((dir / "real/.cache/app").c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const ProcessSnapshot snapshot({{5, "app", "app", {std::string(real) + "/lock"}}});
+    std::free(real);
+    ASSERT_NE(snapshot.holdingOpen(dir / "home/.cache/app"), nullptr);
+    EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/app")->pid, 5);
+    EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/other"), nullptr);
 }

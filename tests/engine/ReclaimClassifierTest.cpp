@@ -90,9 +90,11 @@ TEST(ReclaimClassifier, EveryRuleMatchesItsFolder) {
          false},
         {4, h, "Library/Android/sdk/system-images", "android_system_images", "Trash", false},
         {4, h, "Android/Sdk/system-images", "android_system_images", "Trash", false},
-        {5, h, "Library/pnpm", "pnpm_store", "/usr/bin/env pnpm store prune", false},
-        {5, h, ".local/share/pnpm/store", "pnpm_store", "/usr/bin/env pnpm store prune", false},
-        {6, h, ".npm/_cacache", "npm_cache", "/usr/bin/env npm cache clean --force", false},
+        // The tools are pointed at the listed folder, whatever ~/.npmrc says.
+        {5, h, "Library/pnpm", "pnpm_store", "/usr/bin/env pnpm store prune --store-dir " + h + "/Library/pnpm", false},
+        {5, h, ".local/share/pnpm/store", "pnpm_store",
+         "/usr/bin/env pnpm store prune --store-dir " + h + "/.local/share/pnpm/store", false},
+        {6, h, ".npm/_cacache", "npm_cache", "/usr/bin/env npm cache clean --force --cache " + h + "/.npm", false},
         {7, h, "Library/Caches/Yarn", "yarn_cache", "Trash", false},
         {7, h, ".cache/yarn", "yarn_cache", "Trash", false},
         {8, h, "Library/Caches/CocoaPods", "cocoapods_cache", "Trash", false},
@@ -280,4 +282,21 @@ TEST(ReclaimClassifier, DeepTreeUsesNoRecursion) {
 TEST(ReclaimClassifier, RuleTableHasTwentyFourRulesWithKnownCategories) {
     EXPECT_EQ(classifier::kRules.size(), 24u);
     for (const auto& rule : classifier::kRules) EXPECT_NE(findCategory(rule.categoryID), nullptr) << rule.categoryID;
+}
+
+// A command is handed the listed place as one argument of its own, even when
+// the path has spaces or starts like an option would.
+TEST(ReclaimClassifier, ToolsAreHandedTheListedPlaceAsOneArgument) {
+    const std::string home = "/home/Ada Lovelace";
+    Tree tree;
+    const auto root = tree.scanRoot(home);
+    tree.add(root, ".npm/_cacache");
+    tree.add(root, ".local/share/pnpm/store");
+    const auto items = tree.collect(home);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].method.tool, "/usr/bin/env");
+    EXPECT_EQ(items[0].method.args,
+              (std::vector<std::string>{"npm", "cache", "clean", "--force", "--cache", home + "/.npm"}));
+    EXPECT_EQ(items[1].method.args,
+              (std::vector<std::string>{"pnpm", "store", "prune", "--store-dir", home + "/.local/share/pnpm/store"}));
 }

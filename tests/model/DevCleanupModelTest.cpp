@@ -541,7 +541,9 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     EXPECT_EQ(byID["/h/rs/target"].freedBytes, 7'000);  // before minus after, not the recorded 9,000
     EXPECT_EQ(byID["/h/go/cache"].freedBytes, 0);       // never below 0
     EXPECT_EQ(model.freedBytes(), 8'000);
-    EXPECT_EQ(model.reclaimedCount(), 3);  // the 0-byte item is not counted
+    // Neither the 0-byte item nor the tool that freed nothing of its listed
+    // folder reclaimed anything.
+    EXPECT_EQ(model.reclaimedCount(), 2);
     EXPECT_TRUE(model.ranCommands());
     const auto failures = model.failures();
     ASSERT_EQ(failures.size(), 2u);
@@ -593,6 +595,38 @@ TEST(DevCleanupModel, RunningProgramsMatchTheirFolderWhateverTheLetterCase) {
               (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "Code"},
                                                             {"/h/.config/Slack/GPUCache", "Slack"}}));
     EXPECT_TRUE(runningConflictsIn(items, tolm::engine::ProcessSnapshot()).empty());
+}
+
+// Programs whose folders are named otherwise, and a program with a file open
+// inside an item, hold it back too; the name shown is the folder's, or the
+// program's for an open file.
+TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
+    const ReclaimItems items{
+        item("/h/.config/google-chrome/Default/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Signal/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Element/Cache", 1, "electron_cache", ReclaimSafety::safe),
+        item("/h/.gradle/caches", 1, "gradle", ReclaimSafety::regenerates),
+        item("/h/.cache/yarn", 1, "yarn_cache", ReclaimSafety::safe),
+    };
+    const tolm::engine::ProcessSnapshot running({
+        {10, "chrome", "chrome", {}},
+        {11, "signal-desktop", "signal-desktop", {}},
+        {12, "java", "java", {"/h/.gradle/caches/8.5/jars-9/lib.jar", "/h/.cache/yarn-old/x"}},
+    });
+    EXPECT_EQ(runningConflictsIn(items, running),
+              (std::unordered_map<std::string, std::string>{{"/h/.config/google-chrome/Default/Cache", "google-chrome"},
+                                                            {"/h/.config/Signal/Cache", "Signal"},
+                                                            {"/h/.gradle/caches", "java"}}));
+
+    // The Reclaim screen's figure ("Clean selected") leaves them out, on the
+    // application's own look at the running programs.
+    DevCleanupModel model(DevCleanupModel::Backend::system({}, nullptr, [&running] { return running; }));
+    model.setAgeDays(0);
+    model.seed(items);
+    EXPECT_EQ(model.selected().size(), 5u);
+    EXPECT_EQ(ids(model.selectedItems(items)),
+              (std::vector<std::string>{"/h/.config/Element/Cache", "/h/.cache/yarn"}));
+    EXPECT_EQ(model.selectedBytes(items), 2);
 }
 
 TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpelled) {

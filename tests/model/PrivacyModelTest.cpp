@@ -74,9 +74,10 @@ protected:
             return it == m_sizes.end() ? std::int64_t{0} : it->second;
         };
         b.processSnapshot = [this] {
-            // Each name as one process's comm.
+            // Each name as one process's comm, then the processes with open files.
             std::vector<engine::ProcessEntry> entries;
             for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
+            entries.insert(entries.end(), m_holders.begin(), m_holders.end());
             return engine::ProcessSnapshot(std::move(entries));
         };
         b.trash = [this](const std::vector<std::string>& paths) {
@@ -106,6 +107,7 @@ protected:
     std::unique_ptr<QTemporaryDir> m_home;
     std::map<std::string, std::int64_t> m_sizes;
     std::vector<std::string> m_processes;
+    std::vector<engine::ProcessEntry> m_holders;  // processes with files open
     std::set<std::string> m_failing;
     std::vector<std::string> m_handed;
     std::atomic<int> m_measured{0};
@@ -257,6 +259,59 @@ TEST_F(PrivacyModelTest, ARunningBrowserIsSkippedAndItsFilesStay) {
     EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
     EXPECT_TRUE(exists("/.config/google-chrome/Default"));
     for (const std::string& path : m_handed) EXPECT_EQ(path.find("firefox"), std::string::npos) << path;
+}
+
+// What is selected counts only the traces a clear would move: a running
+// browser's are left out of the figure, as they are left in place.
+TEST_F(PrivacyModelTest, SelectedBytesLeaveOutWhatARunningBrowserHolds) {
+    place("/.cache/google-chrome/", 8 * kMB);
+    place("/.config/google-chrome/Default/Cache/", 2 * kMB);
+    place("/.cache/chromium/", 4 * kMB);
+    m_processes = {"chrome"};
+    PrivacyModel model(backend());
+    scan(model);
+    EXPECT_EQ(model.runningApps(), QSet<QString>{"Chrome"});
+    EXPECT_EQ(model.selected(), (QSet<QString>{"ChromeCaches", "ChromiumCaches"}));
+    EXPECT_EQ(model.selectedBytes(), 4 * kMB);
+    const auto report = model.clearSelected();
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].id(), "ChromeCaches");
+    EXPECT_FALSE(exists("/.cache/chromium"));
+    EXPECT_TRUE(exists("/.cache/google-chrome/entry"));
+}
+
+// A program with a file open in a trace holds it, whatever its name: the
+// trace is shown held, left out of the figure and kept by a clear.
+TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    place("/.cache/chromium/", 4 * kMB);
+    place("/.local/share/recently-used.xbel", kMB);
+    m_holders = {{7, "tracker-miner-f", "tracker-miner-fs-3", {at("/.cache/mozilla/firefox/entry")}},
+                 {8, "bash", "bash", {at("/.cache/chromium-old/x"), at("/.local/share/recently-used.xbel.lock")}}};
+    PrivacyModel model(backend());
+    QSignalSpy running(&model, &PrivacyModel::runningAppsChanged);
+    scan(model);
+    EXPECT_TRUE(model.runningApps().isEmpty());
+    EXPECT_EQ(model.openTraces(), QSet<QString>{"FirefoxCaches"});
+    EXPECT_GE(running.count(), 1);
+    ASSERT_EQ(ids(model), (std::vector<QString>{"FirefoxCaches", "ChromiumCaches", "SystemRecent items"}));
+    EXPECT_TRUE(model.isRunning(model.traces()[0]));
+    EXPECT_FALSE(model.isRunning(model.traces()[1]));
+    EXPECT_FALSE(model.isRunning(model.traces()[2]));
+    EXPECT_EQ(model.selectedBytes(), 4 * kMB);
+    model.setTicked("SystemRecent items", true);
+    const auto report = model.clearSelected();
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].id(), "FirefoxCaches");
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    EXPECT_FALSE(exists("/.cache/chromium"));
+    EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
+
+    // The program lets go: the next look frees the trace.
+    m_holders.clear();
+    model.refreshRunning();
+    EXPECT_TRUE(model.openTraces().isEmpty());
+    EXPECT_FALSE(model.isRunning(model.traces()[0]));
 }
 
 TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {

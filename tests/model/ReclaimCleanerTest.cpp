@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "engine/FSNode.h"
+#include "engine/ItemSize.h"
 #include "engine/ReclaimClassifier.h"
 #include "engine/Trash.h"
+#include "model/MeasuredCleanup.h"
 #include "support/EnvOverride.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
@@ -151,7 +154,8 @@ TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
         std::mutex lock;
         int tools = 0;
         const auto results = runCleaner(
-            {held, heldCommand, other}, CleanupRequest{hardDelete, {}, {"bash", "code"}},
+            {held, heldCommand, other},
+            CleanupRequest{hardDelete, {}, ProcessSnapshot({{1, "bash", "bash", {}}, {2, "code", "code", {}}})},
             [&](const tolm::engine::ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
                 const std::string& path = listed.path;
                 {
@@ -272,4 +276,116 @@ TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
     EXPECT_FALSE(exists(marker));
     EXPECT_FALSE(exists(project + "/target"));
     EXPECT_EQ(readFile(cwdFile), "/\n");
+}
+
+// npm and pnpm clean the folder the user saw listed, whatever the home's
+// ~/.npmrc points them at; and what they gave back is what that folder lost.
+TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
+    ScratchHome fixture;
+    const std::string& home = fixture.home;
+    writeFile(home + "/.npmrc", "cache=~/Documents\nstore-dir=~/Documents/pnpm-store\n");
+    writeFile(home + "/Documents/_cacache/index-v5/keep", "the user's own");
+    writeFile(home + "/Documents/pnpm-store/v3/keep", "the user's own");
+    writeFile(home + "/.npm/_cacache/content-v2/blob", std::string(64 * 1024, 'n'));
+    writeFile(home + "/.local/share/pnpm/store/v3/files/blob", std::string(64 * 1024, 'p'));
+    // The test's own npm and pnpm: each records its arguments and, like the
+    // real tools, cleans the place its options name, else the one ~/.npmrc
+    // names.
+    const std::string bin = fixture.above / "bin";
+    const auto fakeTool = [&](const std::string& name, const std::string& option, const std::string& key,
+                              const std::string& inside) {
+        writeTool(bin + "/" + name, "printf '%s\\n' \"$@\" > '" + fixture.above / (name + "-argv") +
+                                        "'\n"
+                                        "place=; previous=\n"
+                                        "for a in \"$@\"; do [ \"$previous\" = '" +
+                                        option +
+                                        "' ] && place=$a; previous=$a; done\n"
+                                        "[ -n \"$place\" ] || place=$(sed -n 's/^" +
+                                        key +
+                                        "=//p' \"$HOME/.npmrc\" | tail -n 1)\n"
+                                        "case $place in '~/'*) place=$HOME/${place#'~/'};; esac\n"
+                                        "rm -rf \"$place/" +
+                                        inside + "\"");
+    };
+    fakeTool("npm", "--cache", "cache", "_cacache");
+    fakeTool("pnpm", "--store-dir", "store-dir", "v3");
+    EnvOverride path("PATH", bin + ":/usr/bin:/bin");
+
+    auto root = std::make_shared<FSNode>();
+    auto homeNode = FSNode::addChild(root, home, {});
+    FSNode::addChild(FSNode::addChild(homeNode, ".npm", {}), "_cacache", {});
+    FSNode::addChild(
+        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "pnpm", {}), "store",
+        {});
+    std::vector<Reclaimable> items;
+    ReclaimClassifier::collectReclaimables(*root, home, items);
+    ASSERT_EQ(items.size(), 2u);
+    std::map<std::string, std::int64_t> before;
+    for (const Reclaimable& item : items) before[item.id] = sizeOfItem(item.path);
+
+    CleanupRequest request;
+    request.rules.home = home;
+    const auto results = tolm::model::runMeasured(
+        [&](const std::vector<Reclaimable>& all) { return runCleaner(all, request, removeItem); }, items,
+        [](const std::string& p) { return sizeOfItem(p); });
+
+    // Nothing outside the listed folders was touched.
+    EXPECT_EQ(readFile(home + "/Documents/_cacache/index-v5/keep"), "the user's own");
+    EXPECT_EQ(readFile(home + "/Documents/pnpm-store/v3/keep"), "the user's own");
+    EXPECT_FALSE(exists(home + "/.npm/_cacache"));
+    EXPECT_FALSE(exists(home + "/.local/share/pnpm/store/v3"));
+    EXPECT_EQ(readFile(fixture.above / "npm-argv"), "cache\nclean\n--force\n--cache\n" + home + "/.npm\n");
+    EXPECT_EQ(readFile(fixture.above / "pnpm-argv"),
+              "store\nprune\n--store-dir\n" + home + "/.local/share/pnpm/store\n");
+    ASSERT_EQ(results.size(), 2u);
+    for (const Result& result : results) {
+        SCOPED_TRACE(result.id);
+        EXPECT_EQ(result.status.kind, Kind::ranCommand);
+        EXPECT_GE(before[result.id], 64 * 1024);
+        EXPECT_EQ(result.freedBytes, before[result.id] - sizeOfItem(result.item.path));
+    }
+}
+
+// A tool's result counts what its listed folder lost, measured before and
+// after: a tool that cleaned elsewhere, or nothing, gave back 0 bytes; a
+// folder moved to the Trash keeps what the remover said.
+TEST(ReclaimCleaner, AToolGivesBackOnlyWhatItsListedFolderLost) {
+    Scratch dir;
+    writeFile(dir / "kept/blob", std::string(32 * 1024, 'k'));
+    writeFile(dir / "halved/a", std::string(32 * 1024, 'a'));
+    writeFile(dir / "halved/b", std::string(32 * 1024, 'b'));
+    writeFile(dir / "moved/blob", std::string(16 * 1024, 'm'));
+    const std::string quiet = writeTool(dir / "quiet", "echo 'cleaned 3 GB'");
+    const std::string halver = writeTool(dir / "halver", "rm -f '" + dir / "halved/a" + "'");
+    const std::vector<Reclaimable> items{commandItem(dir / "kept", quiet, {}), commandItem(dir / "halved", halver, {}),
+                                         trashItem(dir / "moved")};
+    const std::int64_t halvedBefore = sizeOfItem(dir / "halved");
+    const auto results = tolm::model::runMeasured(
+        [&](const std::vector<Reclaimable>& all) { return runCleaner(all, CleanupRequest{}, removeItem); }, items,
+        [](const std::string& p) { return sizeOfItem(p); });
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(resultFor(results, dir / "kept").status, Status::ranCommand("cleaned 3 GB\n"));
+    EXPECT_EQ(resultFor(results, dir / "kept").freedBytes, 0);
+    EXPECT_EQ(resultFor(results, dir / "halved").freedBytes, halvedBefore - sizeOfItem(dir / "halved"));
+    EXPECT_GT(resultFor(results, dir / "halved").freedBytes, 0);
+    EXPECT_EQ(resultFor(results, dir / "moved").status, Status::trashed());
+    EXPECT_GT(resultFor(results, dir / "moved").freedBytes, 0);
+}
+
+// A program with a file open inside an item holds it, whatever the item's
+// category: it is skipped, untouched.
+TEST(ReclaimCleaner, AnItemWithAFileOpenInsideIsSkipped) {
+    Scratch dir;
+    writeFile(dir / "p/node_modules/.vite/deps/react.js", "js");
+    writeFile(dir / "q/node_modules/x.js", "js");
+    const Reclaimable held = trashItem(dir / "p/node_modules");
+    const Reclaimable free = trashItem(dir / "q/node_modules");
+    CleanupRequest request;
+    request.running = ProcessSnapshot({{42, "node", "node", {dir / "p/node_modules/.vite/deps/react.js"}}});
+    const auto results = runCleaner({held, free}, request, removeItem);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(resultFor(results, held.id).status, Status::skipped("node is running"));
+    EXPECT_EQ(resultFor(results, free.id).status, Status::trashed());
+    EXPECT_TRUE(exists(dir / "p/node_modules/.vite/deps/react.js"));
+    EXPECT_FALSE(exists(dir / "q/node_modules"));
 }

@@ -281,6 +281,21 @@ TEST_F(PrivacyViewTest, ARunningBrowserIsDimmedLockedAndKept) {
     EXPECT_EQ(view.selectedLabel()->text(), "0 bytes selected");
 }
 
+// The footer promises what a clear will move: a running browser's ticked
+// caches stay where they are, so their bytes are not in it.
+TEST_F(PrivacyViewTest, TheSelectedFigureLeavesOutARunningBrowsersTraces) {
+    m_processes = {"chrome"};
+    PrivacyView& view = show();
+    scan(view);
+    ASSERT_TRUE(row("ChromeCaches")->running());
+    EXPECT_TRUE(row("ChromeCaches")->tick()->isChecked());
+    EXPECT_EQ(view.selectedLabel()->text(), "300 MB selected");
+    // Chrome quits: its caches count again at the next look.
+    m_processes.clear();
+    m_model->refreshRunning();
+    EXPECT_EQ(view.selectedLabel()->text(), "340 MB selected");
+}
+
 TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
     m_failing = {at("/.cache/google-chrome")};
     PrivacyView& view = show();

@@ -246,7 +246,7 @@ QWidget* HealthView::buildImprove() {
         m_buttons.push_back(button);
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] {
-        if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && model::safeReclaimableBytes(m_app) >= 1) {
+        if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.quickCleanup().offeredBytes() >= 1) {
             m_app.quickCleanup().run(this,
                                      [this](const model::QuickCleanOutcome& outcome) { showQuickClean(outcome); });
             showImprove();
@@ -346,10 +346,13 @@ void HealthView::showGrade() {
 
 void HealthView::showImprove() {
     const bool busy = m_model->maintenance().busy();
-    const bool offer =
-        m_app.scanPhase() == model::AppModel::ScanPhase::finished && model::safeReclaimableBytes(m_app) >= 1;
+    // What the quick clean-up will really clean: a running program's items
+    // are left alone, so they are not offered.
+    const bool finished = m_app.scanPhase() == model::AppModel::ScanPhase::finished;
+    const qint64 offered = finished ? m_app.quickCleanup().offeredBytes() : 0;
+    const bool offer = offered >= 1;
     ui::CapsuleButton* first = m_buttons.front();
-    first->setText(reclaimOfferTitle(offer, model::safeReclaimableBytes(m_app)));
+    first->setText(reclaimOfferTitle(offer, offered));
     first->updateGeometry();
     // The quick clean-up must not be handed the same items twice.
     first->setEnabled(!busy && !(offer && m_app.quickCleanup().running()));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "screens/system/HealthGradeScale.h"
 #include "screens/system/TuneView.h"
 #include "support/FakeTree.h"
+#include "support/ReclaimFixtures.h"
 #include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
@@ -116,6 +118,7 @@ protected:
             m_cleanGate.wait();
             return model::test::removedOutcome(path);
         };
+        m_backend.takeSnapshot = [this] { return engine::ProcessSnapshot(m_running); };
         m_app = std::make_unique<model::AppModel>(m_backend);
     }
     void TearDown() override {
@@ -145,6 +148,7 @@ protected:
     QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
 
     model::AppModel::Backend m_backend;
+    std::vector<engine::ProcessEntry> m_running;  // the programs the backend's snapshot finds
     Gate m_cleanGate;
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<model::HealthModel> m_health;
@@ -317,6 +321,76 @@ TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
     EXPECT_TRUE(reclaim->isEnabled());
     EXPECT_EQ(reclaim->text(), "Find junk to clean") << "the survey that follows runs";
     m_app->cancelScan();
+}
+
+// The button offers only what the quick clean-up will clean: the caches of a
+// running program are left alone, so their bytes are not offered; with
+// nothing left to offer it leads to Reclaim instead.
+TEST_F(HealthViewTest, TheReclaimFigureLeavesOutWhatARunningProgramHolds) {
+    Machine machine(false);
+    m_running = {{7, "code", "code", {}}};
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    m_app->setScanPhase(Phase::finished);
+    HealthView* view = show(machine);
+    ui::CapsuleButton* reclaim = view->improveButtons()[0];
+    EXPECT_EQ(reclaim->text(), "Find junk to clean");
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+         model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    EXPECT_EQ(reclaim->text(), "Reclaim 300 KB");
+
+    // Only the editor's cache left: the press leads to Reclaim, where it shows held.
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    m_app->setSelection(model::Screen::health);
+    QTest::mouseClick(reclaim, Qt::LeftButton);
+    EXPECT_FALSE(m_app->quickCleanup().running());
+    EXPECT_EQ(m_app->selection(), model::Screen::reclaim);
+}
+
+// What the user sees when the running editor's cache is left out of the
+// offer and npm's cache is cleaned by its tool: the button's figure, then
+// the result line, in both palettes.
+TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
+    const std::string npm = dataHome() + "/home/.npm/_cacache";
+    m_running = {{7, "code", "code", {}}};
+    m_backend.runTool = [npm](const engine::ChildRequest&) {
+        std::filesystem::remove_all(npm + "/content-v2");
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    };
+    for (const bool dark : {true, false}) {
+        tolm::test::writeFile(npm + "/content-v2/blob", std::string(640 * 1024, 'n'));
+        m_app = std::make_unique<model::AppModel>(m_backend);
+        engine::Reclaimable cache = model::test::item(npm, 700'000, "npm_cache", engine::ReclaimSafety::safe);
+        cache.method = engine::ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
+        m_app->setReclaimables(
+            {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+             cache});
+        m_app->setScanPhase(Phase::finished);
+        Machine machine(false);
+        HealthView* view = show(machine, true, dark);
+        ui::CapsuleButton* reclaim = view->improveButtons()[0];
+        EXPECT_EQ(reclaim->text(), "Reclaim 700 KB");
+        const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        QTest::qWait(700);
+        const QString offer = screenshot("health-offer-" + palette);
+        ASSERT_FALSE(offer.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(offer));
+
+        QTest::mouseClick(reclaim, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleanup().running(); }, 10'000));
+        m_app->cancelScan();
+        EXPECT_TRUE(view->resultLine()->text().startsWith("Cleaned 1 item with its own tool, freeing "))
+            << view->resultLine()->text().toStdString();
+        EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while its application runs."));
+        QTest::qWait(300);
+        const QString done = screenshot("health-tool-cleaned-" + palette);
+        ASSERT_FALSE(done.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(done));
+        m_window.reset();
+        m_health.reset();
+    }
 }
 
 TEST_F(HealthViewTest, LearnMoreOpensHelpOnTheHealthTopic) {

@@ -1,0 +1,143 @@
+#include "model/QuickCleanup.h"
+
+#include <QObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "engine/ItemSize.h"
+#include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/QuickCleanOutcome.h"
+#include "model/ResultFigures.h"
+#include "support/ReclaimFixtures.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+
+namespace {
+
+class QuickCleanupTest : public FreshDataHome {
+protected:
+    // An application model on a backend that touches nothing, with the
+    // running processes the test sets, surveying an empty folder afterwards.
+    std::unique_ptr<AppModel> app(std::function<engine::ChildOutcome(const engine::ChildRequest&)> runTool = {}) {
+        AppModel::Backend backend = inertBackend();
+        backend.takeSnapshot = [this] { return engine::ProcessSnapshot(m_running); };
+        if (runTool) backend.runTool = std::move(runTool);
+        auto model = std::make_unique<AppModel>(backend);
+        const std::string empty = dataHome() + "/empty";
+        std::filesystem::create_directories(empty);
+        model->settings().setScanRoots({empty});
+        return model;
+    }
+
+    // Runs the quick clean-up and waits for what it tells its caller.
+    static QuickCleanOutcome run(AppModel& model) {
+        std::optional<QuickCleanOutcome> outcome;
+        QObject receiver;
+        model.quickCleanup().run(&receiver, [&](const QuickCleanOutcome& o) { outcome = o; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
+        model.cancelScan();
+        return outcome.value_or(QuickCleanOutcome{});
+    }
+
+    std::vector<engine::ProcessEntry> m_running;
+};
+
+}  // namespace
+
+// Health's button and the tray offer what the clean-up will really clean:
+// the safe items less those a running program holds, by name, by the table
+// of programs whose folders are named otherwise, or by an open file.
+TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
+    auto model = app();
+    model->setReclaimables({
+        item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.config/Signal/Cache", 2'000'000, "electron_cache", engine::ReclaimSafety::safe),
+        item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe),
+        item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe),
+        item("/h/p/node_modules", 9'000'000, "node_modules", engine::ReclaimSafety::regenerates),
+    });
+    EXPECT_EQ(model->quickCleanup().offeredBytes(), 12'350'000);
+
+    m_running = {{1, "code", "code", {}},
+                 {2, "chrome", "chrome", {}},
+                 {3, "signal-desktop", "signal-desktop", {}},
+                 {4, "node", "node", {"/h/.cache/yarn/v6/.tmp/lock"}},
+                 {5, "codec", "codec", {"/h/p/__pycache__-old/x.pyc"}}};
+    EXPECT_EQ(model->quickCleanup().offeredBytes(), 50'000);
+    const auto offered = model->quickCleanup().offeredItems();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].path, "/h/p/__pycache__");
+    // The survey's own figure still counts every safe item.
+    EXPECT_EQ(safeReclaimableBytes(*model), 12'350'000);
+
+    // What it then does agrees with what it offered.
+    const QuickCleanOutcome outcome = run(*model);
+    EXPECT_EQ(outcome.cleaned, 1);
+    EXPECT_EQ(outcome.heldBack, 4);
+}
+
+// A tool's clean-up counts by what its listed folder lost: one that freed
+// nothing there is not reported as cleaned; one that did says so apart from
+// what went to the Trash.
+TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
+    const std::string home = dataHome() + "/home";
+    tolm::test::writeFile(home + "/.npm/_cacache/blob", std::string(64 * 1024, 'n'));
+    tolm::test::writeFile(home + "/.local/share/pnpm/store/v3/blob", std::string(64 * 1024, 'p'));
+    const std::int64_t pnpmBefore = engine::sizeOfItem(home + "/.local/share/pnpm/store");
+    // npm answers that it cleaned, and cleans nothing of the listed folder;
+    // pnpm empties its listed store.
+    auto model = app([&](const engine::ChildRequest& request) {
+        if (request.args.front() == "pnpm") std::filesystem::remove_all(home + "/.local/share/pnpm/store/v3");
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    });
+    engine::Reclaimable npm = item(home + "/.npm/_cacache", 70'000, "npm_cache", engine::ReclaimSafety::safe);
+    npm.method =
+        engine::ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force", "--cache", home + "/.npm"});
+    engine::Reclaimable pnpm =
+        item(home + "/.local/share/pnpm/store", 70'000, "pnpm_store", engine::ReclaimSafety::safe);
+    pnpm.method = engine::ReclaimMethod::command(
+        "/usr/bin/env", {"pnpm", "store", "prune", "--store-dir", home + "/.local/share/pnpm/store"});
+
+    model->setReclaimables({npm});
+    QuickCleanOutcome outcome = run(*model);
+    EXPECT_EQ(outcome.cleaned, 0);
+    EXPECT_EQ(outcome.toolCleaned, 0);
+    EXPECT_EQ(outcome.freedBytes, 0);
+    EXPECT_EQ(outcome.toolFreedBytes, 0);
+    EXPECT_EQ(outcome.failed, 0);
+
+    model->setReclaimables({npm, pnpm});
+    outcome = run(*model);
+    EXPECT_EQ(outcome.cleaned, 0);
+    EXPECT_EQ(outcome.toolCleaned, 1);
+    EXPECT_EQ(outcome.toolFreedBytes, pnpmBefore - engine::sizeOfItem(home + "/.local/share/pnpm/store"));
+    EXPECT_GE(outcome.toolFreedBytes, 64 * 1024);
+    EXPECT_EQ(outcome.freedBytes, 0);
+}
+
+TEST(QuickCleanOutcome, Summary) {
+    const struct {
+        QuickCleanOutcome outcome;
+        QString text;
+    } cases[] = {
+        {{}, "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied."},
+        {{.cleaned = 2, .freedBytes = 3'000'000},
+         "Moved 2 items to the Trash; 3 MB comes back once the Trash is emptied."},
+        {{.toolCleaned = 1, .toolFreedBytes = 120'000'000}, "Cleaned 1 item with its own tool, freeing 120 MB."},
+        {{.cleaned = 1, .toolCleaned = 2, .heldBack = 1, .freedBytes = 5'000, .toolFreedBytes = 7'000},
+         "Moved 1 item to the Trash; 5 KB comes back once the Trash is emptied.\n"
+         "Cleaned 2 items with their own tools, freeing 7 KB.\n"
+         "Left 1 item alone while its application runs."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.outcome), c.text);
+}
