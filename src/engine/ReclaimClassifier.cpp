@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/PathText.h"
 #include "engine/ReclaimClassifierRules.h"
 #include "engine/TrashFolders.h"
 
