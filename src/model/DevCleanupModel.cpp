@@ -164,6 +164,8 @@ ReclaimItems DevCleanupModel::heldBackItems(const ReclaimItems& items) const {
 void DevCleanupModel::beginVisit() {
     setShowDryRun(false);
     setSeededFor(-1);
+    setAgeDays(kDefaultAgeDays);
+    m_visitDefaults.reset();
 }
 
 void DevCleanupModel::seed(const ReclaimItems& items) {
@@ -223,10 +225,22 @@ void DevCleanupModel::toggleCategory(const QString& id) {
     setSelectedCategories(ticks);
 }
 
+void DevCleanupModel::seedCategories() {
+    if (!m_visitDefaults) {
+        std::unordered_set<std::string> safe;
+        for (const Group& group : groupByCategory(items())) {
+            if (group.category->safety == engine::ReclaimSafety::safe) safe.emplace(group.category->id);
+        }
+        m_visitDefaults = std::move(safe);
+    }
+    followCategoryTicks();
+}
+
 void DevCleanupModel::followCategoryTicks() {
     QSet<QString> ticks;
     for (const Group& group : groupByCategory(items())) {
-        if (m_ticks.categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
+        const bool byDefault = m_visitDefaults && m_visitDefaults->count(std::string(group.category->id)) != 0;
+        if (m_ticks.categoryTicked(*group.category, byDefault)) ticks.insert(categoryID(*group.category));
     }
     assignCategories(std::move(ticks));
 }

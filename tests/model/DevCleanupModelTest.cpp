@@ -355,8 +355,13 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     model.setItemSource(source);
     QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
     model.followCategoryTicks();
+    EXPECT_TRUE(model.selectedCategories().isEmpty()) << "no default ticks before the first display";
+    EXPECT_FALSE(model.categoriesSeeded());
+    model.seedCategories();
+    EXPECT_TRUE(model.categoriesSeeded());
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"yarn_cache", "python_pycache"}));  // the safe ones
     EXPECT_EQ(changed.count(), 1);
+    model.seedCategories();
     model.followCategoryTicks();
     EXPECT_EQ(changed.count(), 1);
     model.toggleCategory("yarn_cache");
@@ -364,7 +369,7 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
     EXPECT_EQ(changed.count(), 3);
     // A category the items lack is neither ticked nor remembered: when its
-    // items turn up, it takes its default (off for Rust's target folders).
+    // items turn up, it starts unticked.
     model.setSelectedCategories({"node_modules", "python_pycache", "rust_target"});
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
 
@@ -387,12 +392,69 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     // A new visit: the review the last one left open is closed, the same choices.
     model.beginVisit();
     EXPECT_FALSE(model.showDryRun());
-    model.followCategoryTicks();
+    model.seedCategories();
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
     // Nothing ticked: no review.
     model.setSelectedCategories({});
     model.reviewCategories();
     EXPECT_FALSE(model.showDryRun());
+}
+
+// Normal mode's default ticks are the "safe" categories of its first display
+// in a visit: a safe category that turns up later in the visit starts
+// unticked, and the next visit's first display ticks it.
+TEST(DevCleanupModel, ASafeCategoryThatTurnsUpAfterTheFirstDisplayStartsUnticked) {
+    FakeWorld world;
+    ReclaimItems items{
+        item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+        item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
+    };
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    model.seedCategories();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // A new survey in the same visit: the yarn cache, graded "safe", is new.
+    items.push_back(item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe));
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+    model.seedCategories();  // the content shows again: no second seeding
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // The Python cache leaves and comes back within the visit: still ticked.
+    const Reclaimable pycache = items[1];
+    items.erase(items.begin() + 1);
+    model.followCategoryTicks();
+    items.push_back(pycache);
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // The next visit's first display ticks every safe category never chosen.
+    model.beginVisit();
+    EXPECT_FALSE(model.categoriesSeeded());
+    model.seedCategories();
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"python_pycache", "yarn_cache"}));
+}
+
+// Each visit's age filter starts at 14 days, whatever the last one left.
+TEST(DevCleanupModel, EachVisitStartsWithTheAgeFilterAtFourteenDays) {
+    FakeWorld world;
+    ReclaimItems items{item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe)};
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    for (const int left : {30, 0, 180, 14}) {
+        model.setAgeDays(left);
+        QSignalSpy changed(&model, &DevCleanupModel::ageDaysChanged);
+        model.beginVisit();
+        EXPECT_EQ(model.ageDays(), DevCleanupModel::kDefaultAgeDays) << left;
+        EXPECT_EQ(changed.count(), left == 14 ? 0 : 1) << left;
+    }
+    // "Review & Clean" shows every age for the rest of the visit.
+    model.seedCategories();
+    model.reviewCategories();
+    EXPECT_EQ(model.ageDays(), 0);
+    model.beginVisit();
+    EXPECT_EQ(model.ageDays(), 14);
 }
 
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {

@@ -591,6 +591,39 @@ TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
     fs::remove_all(fs::path(fresh).parent_path());
 }
 
+// Normal mode ticks the "safe" categories it shows first on a visit; one
+// that turns up in a later survey of the same visit starts unticked, however
+// safe. The next visit's first display ticks it.
+TEST_F(ReclaimViewTest, ASafeCategoryNewInALaterSurveyStartsUnticked) {
+    std::vector<Reclaimable> items{generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                                   generated(2, "node_modules", ReclaimSafety::regenerates, 30)};
+    fakeSurvey(items);
+    DevCleanupView& view = show();
+    NormalMode* normal = view.normalMode();
+    EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
+
+    // A new survey while the screen stays shown: the list empties, then
+    // comes back with a Yarn cache.
+    m_app->setScanPhase(Phase::scanning);
+    m_app->setReclaimables({});
+    items.push_back(generated(3, "yarn_cache", ReclaimSafety::safe, 30));
+    m_app->setReclaimables(items);
+    m_app->setScanPhase(Phase::finished);
+    EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
+    EXPECT_EQ(normal->selectButton()->text(), "1");
+    CategoryRow* yarn = nullptr;
+    for (CategoryRow* row : normal->rows()) {
+        if (row->id() == "yarn_cache") yarn = row;
+    }
+    ASSERT_NE(yarn, nullptr);
+    EXPECT_FALSE(yarn->box()->isChecked());
+
+    // The next visit starts afresh: its first display ticks the safe ones.
+    m_window.reset();
+    show();
+    EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache"}));
+}
+
 TEST_F(ReclaimViewTest, BothModesListTheCategoriesInOneOrder) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30),
                 generated(2, "node_modules", ReclaimSafety::regenerates, 30),

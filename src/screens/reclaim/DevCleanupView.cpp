@@ -120,6 +120,9 @@ void DevCleanupView::followContent() {
     if (m_app.settings().audience() == model::AppSettings::Audience::developer) {
         m_content->setCurrentWidget(m_developer);
     } else {
+        // Normal mode's default ticks: once a visit, from the categories of
+        // its first display; a category that turns up later starts unticked.
+        m_model->seedCategories();
         m_content->setCurrentWidget(m_normal);
     }
 }
