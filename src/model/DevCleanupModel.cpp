@@ -251,6 +251,9 @@ void DevCleanupModel::reviewCategories() {
     setAgeDays(0);
     std::unordered_set<std::string> ids;
     for (const Reclaimable& item : chosen) ids.insert(item.id);
+    // Developer mode now shows these ticks: what it shows unticked must stay
+    // so when a later seed (the next visit, the next survey) ticks afresh.
+    for (const Reclaimable& item : items()) m_ticks.chooseItem(item.id, ids.count(item.id) != 0);
     setSelected(std::move(ids));
     setShowDryRun(true);
 }

@@ -216,7 +216,9 @@ public:
     void followCategoryTicks();
     // Normal mode's "Review & Clean": the ticked categories' items of every
     // age become the ticked items, the age filter shows every age and the
-    // review opens; nothing when no item is in a ticked category.
+    // review opens; nothing when no item is in a ticked category. Each item
+    // of the list is remembered as the user's choice, ticked or not, as
+    // Developer mode then shows it.
     void reviewCategories();
     // Removes items (ids once) in the background through the application's
     // one clean-up, under its removal rules: a refused folder fails untouched

@@ -457,6 +457,54 @@ TEST(DevCleanupModel, EachVisitStartsWithTheAgeFilterAtFourteenDays) {
     EXPECT_EQ(model.ageDays(), 14);
 }
 
+// "Review & Clean" ticks the chosen categories' items and unticks the rest,
+// and Developer mode shows just that. Those ticks are the user's from then
+// on: the next seeding (a new visit, the survey after a clean-up) keeps them,
+// so what was seen unticked stays unticked until the user ticks it.
+TEST(DevCleanupModel, ReviewOfCategoriesTicksAreKeptByTheNextSeeding) {
+    FakeWorld world;
+    ReclaimItems items{
+        item("/h/x/__pycache__", 8, "python_pycache", ReclaimSafety::safe),
+        item("/h/rs/target", 60, "rust_target", ReclaimSafety::regenerates),
+        item("/h/app/.gradle", 33, "gradle", ReclaimSafety::regenerates),
+        item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+        item("/h/.venv", 4, "python_venv", ReclaimSafety::review),
+    };
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    model.seed(items);
+    model.seedCategories();
+    ASSERT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+    model.reviewCategories();
+    model.setShowDryRun(false);  // cancelled
+    const std::unordered_set<std::string> reviewed{"/h/x/__pycache__"};
+    EXPECT_EQ(model.selected(), reviewed);
+
+    // Developer mode: the user ticks node_modules and unticks it again.
+    model.toggle(items[3]);
+    model.toggle(items[3]);
+    EXPECT_EQ(model.selected(), reviewed);
+
+    // The next visit seeds afresh: the Rust target and the Gradle caches stay unticked.
+    model.beginVisit();
+    model.seed(items);
+    EXPECT_EQ(model.selected(), reviewed);
+    EXPECT_EQ(model.selectedBytes(items), 8);
+
+    // So does the survey after a clean-up; a folder never seen takes its default.
+    items.push_back(item("/h/b/node_modules", 5, "node_modules", ReclaimSafety::regenerates));
+    model.seed({});
+    model.seed(items);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/x/__pycache__", "/h/b/node_modules"}));
+
+    // Until the user ticks it.
+    model.toggle(items[1]);
+    model.beginVisit();
+    model.seed(items);
+    EXPECT_EQ(model.selected(),
+              (std::unordered_set<std::string>{"/h/x/__pycache__", "/h/rs/target", "/h/b/node_modules"}));
+}
+
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {
     FakeWorld world;
     world.running = {"bash", "Code"};
