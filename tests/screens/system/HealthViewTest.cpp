@@ -310,6 +310,42 @@ TEST_F(HealthViewTest, EachVisitStartsWithoutAResultLineAndWithACpuSampleOfItsOw
     EXPECT_EQ(second->cpuGauge()->value(), 0);
 }
 
+// After the grade fades to a shorter word, the information button stands
+// beside it again: the label gives back the width the fade borrowed.
+TEST_F(HealthViewTest, TheInfoButtonFollowsTheGradeWordAfterTheFade) {
+    Machine machine(true);
+    HealthView* view = show(machine, false);
+    auto gap = [&] {
+        QCoreApplication::processEvents();
+        return view->infoButton()->x() - (view->gradeLine()->x() + view->gradeLine()->sizeHint().width());
+    };
+    auto besideTheWord = [&] { return view->gradeLine()->width() == view->gradeLine()->sizeHint().width(); };
+    // Memory nearly full and the battery at 10 %: (0.09 + 0.1 + 0.03) / 0.5.
+    ui::setReduceMotionOverride(true);
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 100000 kB\n");
+    machine.tree.write("/sys/class/power_supply/BAT0/capacity", "10\n");
+    view->model().refreshVitals();
+    ASSERT_EQ(view->gradeLine()->text(), "Requires Attention");
+    ASSERT_TRUE(QTest::qWaitFor(besideTheWord, 2000));
+    const int wideGap = gap();
+    // Memory at 75 %: (0.18 + 0.1 + 0.03) / 0.5 = 0.62, a fade to "Fair".
+    ui::setReduceMotionOverride(false);
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 4000000 kB\n");
+    view->model().refreshVitals();
+    ASSERT_EQ(view->gradeLine()->text(), "Fair");
+    ASSERT_TRUE(view->gradeLine()->isFading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->gradeLine()->isFading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(besideTheWord, 2000))
+        << view->gradeLine()->width() << " wide for " << view->gradeLine()->sizeHint().width();
+    EXPECT_EQ(gap(), wideGap) << "the button stands as far from \"Fair\" as it stood from the wider word";
+    ui::setReduceMotionOverride(std::nullopt);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(0);
+        screenshot(dark ? QStringLiteral("health-grade-after-fade-dark") : QStringLiteral("health-grade-after-fade-light"));
+    }
+}
+
 TEST_F(HealthViewTest, DnsFlushWithoutACacheAsksNothing) {
     Machine machine(false);  // no resolver socket; the gate stays shut
     HealthView* view = show(machine);
