@@ -751,6 +751,49 @@ TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTh
     ui::setReduceMotionOverride(std::nullopt);
 }
 
+// When the selection drops to nothing, "Clean selected" springs from amber
+// to sand at 30 %: every frame lies between the two looks, never paler or
+// darker than both (the amber fitted to the disabled ink was near white in
+// the light palette, near black in the dark one).
+TEST_F(ReclaimViewTest, CleanSelectedFadesFromAmberToSandWithoutAFlash) {
+    for (const bool dark : {false, true}) {
+        fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                    generated(2, "python_pycache", ReclaimSafety::safe, 30)});
+        m_app->settings().setAudience(model::AppSettings::Audience::developer);
+        ui::setReduceMotionOverride(false);
+        DevCleanupView& view = show(*m_app->modules().cleanup(), dark);
+        DeveloperMode* dev = view.developerMode();
+        ui::CapsuleButton* clean = dev->cleanButton();
+        ASSERT_TRUE(clean->isEnabled());
+        // A point on the capsule above the label.
+        const QPoint fill(clean->width() / 2, 4);
+        auto colourNow = [&] { return clean->grab().toImage().pixelColor(fill * clean->devicePixelRatio()); };
+        const QColor on = colourNow();
+
+        QListView* list = dev->list();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false)
+                              .center());
+        ASSERT_FALSE(clean->isEnabled());
+        ASSERT_TRUE(clean->isSpringing());
+        const QColor between = colourNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !clean->isSpringing(); }, 5000));
+        const QColor off = colourNow();
+        for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+            const int low = std::min((on.*channel)(), (off.*channel)());
+            const int high = std::max((on.*channel)(), (off.*channel)());
+            EXPECT_GE((between.*channel)(), low - 3) << (dark ? "dark " : "light ") << between.name().toStdString()
+                                                     << " between " << on.name().toStdString() << " and "
+                                                     << off.name().toStdString();
+            EXPECT_LE((between.*channel)(), high + 3) << (dark ? "dark " : "light ") << between.name().toStdString()
+                                                      << " between " << on.name().toStdString() << " and "
+                                                      << off.name().toStdString();
+        }
+        m_window.reset();
+    }
+    ui::setReduceMotionOverride(std::nullopt);
+}
+
 TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTicks) {
     std::vector<Reclaimable> items{generated(1, "node_modules", ReclaimSafety::regenerates, 30),
                                    generated(2, "node_modules", ReclaimSafety::regenerates, 30),
