@@ -794,6 +794,55 @@ TEST_F(ReclaimViewTest, CleanSelectedFadesFromAmberToSandWithoutAFlash) {
     ui::setReduceMotionOverride(std::nullopt);
 }
 
+// The selection bar's figures roll to their new values; the lines rolling in
+// (down to "0 items selected") are drawn whole, not cut off at their line's
+// edges, while the lines stand where the bar's padding puts them.
+TEST_F(ReclaimViewTest, SelectionFiguresRollInWhole) {
+    fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
+    ui::setReduceMotionOverride(false);
+    DevCleanupView& view = show(*m_app->modules().cleanup(), false);
+    DeveloperMode* dev = view.developerMode();
+    ui::NumericLabel* bytes = dev->bytesLabel();
+    ui::NumericLabel* count = dev->countLabel();
+    ASSERT_EQ(count->text(), "1 item selected");
+    // 20 px from the bar's top to the amount's line, 2 px between the lines.
+    const QWidget* bar = dev->cleanButton()->parentWidget();
+    const int bytesLine = bytes->mapTo(bar, QPoint(0, bytes->rollRoom())).y();
+    const int countLine = count->mapTo(bar, QPoint(0, count->rollRoom())).y();
+    EXPECT_EQ(bytesLine, 20);
+    EXPECT_EQ(countLine, bytesLine + bytes->lineHeight() + 2);
+
+    // Ink in the label's first or last pixel row: a glyph cut off there.
+    auto inkOnTheEdge = [](ui::NumericLabel* label) {
+        QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (const int y : {0, image.height() - 1}) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 0) return true;
+            }
+        }
+        return false;
+    };
+    QListView* list = dev->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false)
+                          .center());
+    EXPECT_EQ(count->text(), "0 items selected");
+    ASSERT_TRUE(count->isRolling());
+    int frames = 0;
+    while ((count->isRolling() || bytes->isRolling()) && frames < 5000) {
+        EXPECT_FALSE(inkOnTheEdge(count)) << "frame " << frames;
+        EXPECT_FALSE(inkOnTheEdge(bytes)) << "frame " << frames;
+        ++frames;
+        QTest::qWait(1);
+    }
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(count->mapTo(bar, QPoint(0, count->rollRoom())).y(), countLine);
+    ui::setReduceMotionOverride(std::nullopt);
+}
+
 TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTicks) {
     std::vector<Reclaimable> items{generated(1, "node_modules", ReclaimSafety::regenerates, 30),
                                    generated(2, "node_modules", ReclaimSafety::regenerates, 30),
