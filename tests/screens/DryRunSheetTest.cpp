@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/Cleaner.h"
 #include "model/DevCleanupModel.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/GlowMark.h"
 
 namespace tolm::screens {
 namespace {
@@ -95,6 +97,38 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_FALSE(empty.confirmButton()->isEnabled());
     QTest::keyClick(&empty, Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
+}
+
+// The done face's mark is a blurred disc: its glow fades out inside the
+// mark's box, so no edge of the box cuts it into a soft square.
+TEST(DryRunSheet, TheDoneGlowIsADiscNotASquare) {
+    model::DevCleanupModel model(fake(Status::trashed()));
+    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000)}, {}, false);
+    sheet.confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+    ui::GlowMark* mark = nullptr;
+    for (QWidget* child : sheet.findChildren<QWidget*>()) {
+        if (auto* glow = dynamic_cast<ui::GlowMark*>(child)) mark = glow;
+    }
+    ASSERT_NE(mark, nullptr);
+    QImage image(mark->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    mark->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int w = image.width();
+    const int h = image.height();
+    int edgeInk = 0;
+    for (int x = 0; x < w; ++x) edgeInk += (qAlpha(image.pixel(x, 0)) > 0) + (qAlpha(image.pixel(x, h - 1)) > 0);
+    for (int y = 0; y < h; ++y) edgeInk += (qAlpha(image.pixel(0, y)) > 0) + (qAlpha(image.pixel(w - 1, y)) > 0);
+    EXPECT_EQ(edgeInk, 0) << "the glow reaches the edge of its " << w << " x " << h << " box";
+    // Round: as strong along a diagonal as straight out, clear of the symbol.
+    const QPoint centre(w / 2, h / 2);
+    for (const int distance : {34, 42, 50, 58}) {
+        const int diagonal = static_cast<int>(std::lround(distance / std::sqrt(2.0)));
+        const int straight = qAlpha(image.pixel(centre + QPoint(distance, 0)));
+        const int slanted = qAlpha(image.pixel(centre + QPoint(diagonal, diagonal)));
+        EXPECT_NEAR(straight, slanted, 3) << "at " << distance << " px";
+        EXPECT_GT(straight, 0) << "at " << distance << " px";
+    }
 }
 
 }  // namespace

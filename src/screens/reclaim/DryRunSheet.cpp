@@ -141,7 +141,9 @@ QWidget* DryRunSheet::buildDone() {
     column->setSpacing(16);
     column->addStretch(1);
     // The done face's mark: an 84 px disc blurred by 24 px, at half opacity.
-    m_mark = new ui::GlowMark("checkmark.circle.fill", kGreen, {120, 66, 0.5, 42.0 / 66.0 * 0.6, 54});
+    // The box holds the whole glow (66 px out) with a little to spare, so no
+    // edge cuts it square.
+    m_mark = new ui::GlowMark("checkmark.circle.fill", kGreen, {136, 66, 0.5, 42.0 / 66.0 * 0.6, 54});
     column->addWidget(m_mark, 0, Qt::AlignHCenter);
 
     auto* texts = new QVBoxLayout;
