@@ -30,12 +30,14 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/ToQString.h"
 #include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "screens/reclaim/ReviewList.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
@@ -980,6 +982,46 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
     EXPECT_EQ(selectedPaths(), std::vector<std::string>{fresh});
     EXPECT_EQ(dev->countLabel()->text(), "1 item selected");
     fs::remove_all(fs::path(fresh).parent_path());
+}
+
+// The Developer rows and the review sheet name an item's folder with the
+// home folder written "~", as the uninstall sheet does.
+TEST_F(ReclaimViewTest, DeveloperRowsAndTheReviewWriteTheHomeFolderAsTilde) {
+    HomeTree tree;
+    surveyTheTree();
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
+    show();
+    DeveloperMode* dev = m_view->developerMode();
+    dev->slider()->setValue(0);  // the tree was written just now
+    DevListModel* rows = dev->listModel();
+    for (const auto& group : rows->groups()) rows->toggleExpanded(model::toQString(group.category->id));
+    QStringList folders;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QModelIndex index = rows->index(row);
+        if (!index.data(DevListModel::isHeaderRole).toBool())
+            folders << index.data(DevListModel::folderRole).toString();
+    }
+    folders.sort();
+    const QStringList expected{"~/.cache", "~/.config/Code", "~/.gradle", "~/proj/py", "~/proj/rs", "~/proj/web"};
+    EXPECT_EQ(folders, expected);
+
+    QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+    QAbstractItemModel* review = m_view->sheet()->list()->model();
+    QStringList reviewed;
+    for (int row = 0; row < review->rowCount(); ++row)
+        reviewed << review->index(row, 0).data(ReviewListModel::folderRole).toString();
+    reviewed.sort();
+    EXPECT_EQ(reviewed, expected);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(0);
+        tolm::test::saveScreenshot(m_view->sheet()->window(),
+                                   dark ? "reclaim-review-paths-dark" : "reclaim-review-paths-light");
+        tolm::test::saveScreenshot(m_window.get(),
+                                   dark ? "reclaim-developer-paths-dark" : "reclaim-developer-paths-light");
+    }
+    m_view->sheet()->cancel();
 }
 
 TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {

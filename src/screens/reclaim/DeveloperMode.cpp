@@ -86,7 +86,8 @@ private:
 
 }  // namespace
 
-DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidget(parent), m_cleanup(cleanup) {
+DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, std::string home, QWidget* parent)
+    : QWidget(parent), m_cleanup(cleanup) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -119,7 +120,7 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) :
 
     // The groups.
     m_rows = new DevListModel(
-        cleanup, [this]() -> const model::ReclaimItems& { return m_cleanup.items(); }, this);
+        cleanup, [this]() -> const model::ReclaimItems& { return m_cleanup.items(); }, std::move(home), this);
     m_list = new PaddedList;
     m_list->setModel(m_rows);
     m_delegate = new DevRowDelegate(m_list);

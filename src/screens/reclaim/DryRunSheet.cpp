@@ -42,8 +42,8 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 }  // namespace
 
 DryRunSheet::DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items,
-                         const QString& heldBackNote, bool hardDeleteDefault, QWidget* parent)
-    : QWidget(parent), m_model(model), m_items(new ReviewListModel(std::move(items), this)) {
+                         const QString& heldBackNote, bool hardDeleteDefault, std::string home, QWidget* parent)
+    : QWidget(parent), m_model(model), m_items(new ReviewListModel(std::move(items), std::move(home), this)) {
     setFixedSize(kWidth, kHeight);
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildReview(heldBackNote));
