@@ -13,6 +13,8 @@
 #include "model/DevCleanupModel.h"
 #include "screens/reclaim/ReviewList.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "support/Screenshot.h"
+#include "ui/WindowTheme.h"
 #include "ui/widgets/GlowMark.h"
 
 namespace tolm::screens {
@@ -147,6 +149,11 @@ TEST(DryRunSheet, TheDoneGlowIsADiscNotASquare) {
         const int slanted = qAlpha(image.pixel(centre + QPoint(diagonal, diagonal)));
         EXPECT_NEAR(straight, slanted, 3) << "at " << distance << " px";
         EXPECT_GT(straight, 0) << "at " << distance << " px";
+    }
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&sheet, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(tolm::test::saveScreenshot(&sheet, dark ? "reclaim-sheet-done-dark" : "reclaim-sheet-done-light")
+                         .isEmpty());
     }
 }
 
