@@ -54,7 +54,8 @@ TEST(DevListModel, HeadersOpenAndCloseAndTicksFollowTheModel) {
         item("/h/.config/Slack/Cache", 100, "electron_cache", ReclaimSafety::safe, 40),
     };
     cleanup.seed(items);
-    DevListModel list(cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
+    DevListModel list(
+        cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
 
     // 14 days: the 3-day-old node_modules is hidden.
     ASSERT_EQ(list.rowCount(), 2);
@@ -97,7 +98,8 @@ TEST(DevListModel, TenThousandItemsInOneGroup) {
         items.push_back(item("/h/p" + std::to_string(i) + "/node_modules", 1000 + i, "node_modules",
                              ReclaimSafety::regenerates, i % 60));
     cleanup.seed(items);
-    DevListModel list(cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
+    DevListModel list(
+        cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
     list.toggleExpanded("node_modules");
     const int shownAt14 = list.rowCount() - 1;
     EXPECT_GT(shownAt14, 7'000);

@@ -12,9 +12,9 @@
 #include "engine/Cleaner.h"
 #include "model/DevCleanupModel.h"
 #include "screens/reclaim/ReviewList.h"
-#include "ui/widgets/CapsuleButton.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/GlowMark.h"
 
 namespace tolm::screens {
@@ -92,8 +92,7 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_TRUE(sheet.failureText().contains("node_modules — Read-only file system"));
 
     model::DevCleanupModel mixed(fake(Status::trashed()));
-    DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false,
-                      "/h");
+    DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false, "/h");
     EXPECT_EQ(split.confirmButton()->text(), "Clean 4 KB — 1 to Trash, 1 by command");
 
     int dismissed = 0;

@@ -773,9 +773,9 @@ TEST_F(ReclaimViewTest, CleanSelectedFadesFromAmberToSandWithoutAFlash) {
         const QColor on = colourNow();
 
         QListView* list = dev->list();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false)
-                              .center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {},
+            DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false).center());
         ASSERT_FALSE(clean->isEnabled());
         ASSERT_TRUE(clean->isSpringing());
         const QColor between = colourNow();
@@ -784,12 +784,12 @@ TEST_F(ReclaimViewTest, CleanSelectedFadesFromAmberToSandWithoutAFlash) {
         for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
             const int low = std::min((on.*channel)(), (off.*channel)());
             const int high = std::max((on.*channel)(), (off.*channel)());
-            EXPECT_GE((between.*channel)(), low - 3) << (dark ? "dark " : "light ") << between.name().toStdString()
-                                                     << " between " << on.name().toStdString() << " and "
-                                                     << off.name().toStdString();
-            EXPECT_LE((between.*channel)(), high + 3) << (dark ? "dark " : "light ") << between.name().toStdString()
-                                                      << " between " << on.name().toStdString() << " and "
-                                                      << off.name().toStdString();
+            EXPECT_GE((between.*channel)(), low - 3)
+                << (dark ? "dark " : "light ") << between.name().toStdString() << " between " << on.name().toStdString()
+                << " and " << off.name().toStdString();
+            EXPECT_LE((between.*channel)(), high + 3)
+                << (dark ? "dark " : "light ") << between.name().toStdString() << " between " << on.name().toStdString()
+                << " and " << off.name().toStdString();
         }
         m_window.reset();
     }
@@ -828,9 +828,9 @@ TEST_F(ReclaimViewTest, SelectionFiguresRollInWhole) {
         return false;
     };
     QListView* list = dev->list();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false)
-                          .center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {},
+        DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false).center());
     EXPECT_EQ(count->text(), "0 items selected");
     ASSERT_TRUE(count->isRolling());
     int frames = 0;

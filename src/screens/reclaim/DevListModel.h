@@ -29,8 +29,8 @@ public:
 
     // items: the survey's current list, read whenever the groups are rebuilt;
     // home: the user's home folder, written "~" in the folder lines.
-    DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items,
-                 std::string home, QObject* parent = nullptr);
+    DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items, std::string home,
+                 QObject* parent = nullptr);
 
     // Works the groups out again (new survey items, new age filter).
     void rebuild();

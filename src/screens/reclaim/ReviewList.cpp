@@ -21,8 +21,7 @@ QString itemName(const std::string& path) {
 QString itemFolder(const std::string& path, std::string_view home) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
-    return model::homeRelativePath(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash),
-                                   home);
+    return model::homeRelativePath(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash), home);
 }
 
 ReviewListModel::ReviewListModel(std::vector<engine::Reclaimable> items, std::string home, QObject* parent)
@@ -95,8 +94,8 @@ void ReviewRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setFont(folderFont);
     p->setPen(theme.inkSoft);
     p->drawText(QRect(left, top + nameHeight + 1, width, folderHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(folderFont).elidedText(index.data(ReviewListModel::folderRole).toString(),
-                                                    Qt::ElideMiddle, width));
+                QFontMetrics(folderFont)
+                    .elidedText(index.data(ReviewListModel::folderRole).toString(), Qt::ElideMiddle, width));
 
     // Hairline under the row, as an inset list draws it.
     if (index.row() + 1 < model->rowCount()) {

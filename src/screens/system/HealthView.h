@@ -55,8 +55,8 @@ public:
     HealthView(model::AppModel& app, model::HealthModel& health, std::function<void(model::Screen)> openHelp,
                QWidget* parent = nullptr);
     // With a HealthModel of the view's own over these readers.
-    HealthView(model::AppModel& app, model::HealthModel::Backend readings,
-               std::function<void(model::Screen)> openHelp, QWidget* parent = nullptr);
+    HealthView(model::AppModel& app, model::HealthModel::Backend readings, std::function<void(model::Screen)> openHelp,
+               QWidget* parent = nullptr);
     // This machine's readings; Help opens in its window.
     HealthView(model::AppModel& app, QWidget* parent = nullptr);
 

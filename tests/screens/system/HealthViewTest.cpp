@@ -342,7 +342,8 @@ TEST_F(HealthViewTest, TheInfoButtonFollowsTheGradeWordAfterTheFade) {
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         QTest::qWait(0);
-        screenshot(dark ? QStringLiteral("health-grade-after-fade-dark") : QStringLiteral("health-grade-after-fade-light"));
+        screenshot(dark ? QStringLiteral("health-grade-after-fade-dark")
+                        : QStringLiteral("health-grade-after-fade-light"));
     }
 }
 
