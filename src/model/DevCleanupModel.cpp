@@ -165,6 +165,8 @@ ReclaimItems DevCleanupModel::heldBackItems(const ReclaimItems& items) const {
 void DevCleanupModel::beginVisit() {
     setShowDryRun(false);
     setSeededFor(-1);
+    setAgeDays(kDefaultAgeDays);
+    m_visitDefaults.reset();
 }
 
 void DevCleanupModel::seed(const ReclaimItems& items) {
@@ -224,10 +226,22 @@ void DevCleanupModel::toggleCategory(const QString& id) {
     setSelectedCategories(ticks);
 }
 
+void DevCleanupModel::seedCategories() {
+    if (!m_visitDefaults) {
+        std::unordered_set<std::string> safe;
+        for (const Group& group : groupByCategory(items())) {
+            if (group.category->safety == engine::ReclaimSafety::safe) safe.emplace(group.category->id);
+        }
+        m_visitDefaults = std::move(safe);
+    }
+    followCategoryTicks();
+}
+
 void DevCleanupModel::followCategoryTicks() {
     QSet<QString> ticks;
     for (const Group& group : groupByCategory(items())) {
-        if (m_ticks.categoryTicked(*group.category)) ticks.insert(categoryID(*group.category));
+        const bool byDefault = m_visitDefaults && m_visitDefaults->count(std::string(group.category->id)) != 0;
+        if (m_ticks.categoryTicked(*group.category, byDefault)) ticks.insert(categoryID(*group.category));
     }
     assignCategories(std::move(ticks));
 }
@@ -238,6 +252,9 @@ void DevCleanupModel::reviewCategories() {
     setAgeDays(0);
     std::unordered_set<std::string> ids;
     for (const Reclaimable& item : chosen) ids.insert(item.id);
+    // Developer mode now shows these ticks: what it shows unticked must stay
+    // so when a later seed (the next visit, the next survey) ticks afresh.
+    for (const Reclaimable& item : items()) m_ticks.chooseItem(item.id, ids.count(item.id) != 0);
     setSelected(std::move(ids));
     setShowDryRun(true);
 }

@@ -8,10 +8,13 @@
 // alone. The survey's items are not stored: they are read from the item
 // source, and every derived list is handed the list it works on.
 //
-// What a visit carries to the next: the age filter, the ticks and the user's
-// choices, and a clean-up still running (it finishes into this model). What
-// it does not: an open review (beginVisit closes it) and the ticks' seeding,
-// which each visit does afresh from the choices and the items of then.
+// What a visit carries to the next: the user's own ticks and unticks, and a
+// clean-up still running (it finishes into this model). What it does not
+// (beginVisit starts each visit afresh): an open review, the age filter
+// (14 days again), and the ticks' seeding, which each visit does afresh from
+// the choices and the items of then; Normal mode's default ticks are the
+// "safe" categories the items have when its content first shows in a visit,
+// so a category that turns up later starts unticked.
 //
 // Thread: the main thread only. clean() hands its work to one background
 // thread and takes the results back in one queued call; destroying the model
@@ -127,16 +130,20 @@ public:
     void setItemSource(std::function<const ReclaimItems&()> source) { m_itemSource = std::move(source); }
     const ReclaimItems& items() const;
 
+    // The age filter each visit starts from, in whole days.
+    static constexpr int kDefaultAgeDays = 14;
+
     // --- state ---
     // Only items last modified more than this many whole days ago are
-    // offered; below 1 offers every item. 14 at first.
+    // offered; below 1 offers every item. kDefaultAgeDays at each visit's start.
     int ageDays() const { return m_ageDays; }
     void setAgeDays(int value);
     // Ids of the ticked items (Developer mode, and what a review removes).
     const std::unordered_set<std::string>& selected() const { return m_selected; }
     void setSelected(std::unordered_set<std::string> value);
     // Normal mode's ticks, by category id: of the categories the items have,
-    // those the user ticked and those never chosen that are graded "safe".
+    // those the user ticked and those never chosen that were graded "safe"
+    // and present when this visit's Normal content first showed.
     const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
     // Item id -> name of the running program that holds it.
     const std::unordered_map<std::string, std::string>& runningConflicts() const { return m_runningConflicts; }
@@ -178,8 +185,9 @@ public:
 
     // --- actions ---
     // A new visit of the screen: a review the last visit left open is
-    // closed, and the next seed() ticks afresh (and looks up the running
-    // programs again) whatever the list's length.
+    // closed, the age filter is back at kDefaultAgeDays, the next seed()
+    // ticks afresh (and looks up the running programs again) whatever the
+    // list's length, and Normal mode's default ticks wait for seedCategories().
     void beginVisit();
     // When the list's length differs from seededFor: ticks every item the
     // user ticked before and every item never chosen that is not graded
@@ -198,12 +206,21 @@ public:
     // keep what they had.
     void setSelectedCategories(const QSet<QString>& value);
     void toggleCategory(const QString& id);
-    // Normal mode's ticks afresh from the remembered choices and the
-    // categories the items have now (call when the items changed).
+    // Normal mode's default ticks, once per visit (when its content first
+    // shows with items): the categories graded "safe" that the items have
+    // now. Later calls in the visit do nothing. Then followCategoryTicks().
+    void seedCategories();
+    bool categoriesSeeded() const { return m_visitDefaults.has_value(); }
+    // Normal mode's ticks afresh from the remembered choices, this visit's
+    // default ticks and the categories the items have now (call when the
+    // items changed). A category never chosen and not among the visit's
+    // defaults is unticked.
     void followCategoryTicks();
     // Normal mode's "Review & Clean": the ticked categories' items of every
-    // age become the ticked items and the review opens; nothing when no item
-    // is in a ticked category.
+    // age become the ticked items, the age filter shows every age and the
+    // review opens; nothing when no item is in a ticked category. Each item
+    // of the list is remembered as the user's choice, ticked or not, as
+    // Developer mode then shows it.
     void reviewCategories();
     // Removes items (ids once) in the background through the application's
     // one clean-up, under its removal rules: a refused folder fails untouched
@@ -249,10 +266,12 @@ private:
 
     Backend m_backend;
     std::function<const ReclaimItems&()> m_itemSource;
-    int m_ageDays = 14;
+    int m_ageDays = kDefaultAgeDays;
     std::unordered_set<std::string> m_selected;
     QSet<QString> m_selectedCategories;
     ReclaimTicks m_ticks;  // the user's own choices, for the whole run
+    // This visit's default category ticks; none until seedCategories().
+    std::optional<std::unordered_set<std::string>> m_visitDefaults;
     std::unordered_map<std::string, std::string> m_runningConflicts;
     bool m_isCleaning = false;
     std::vector<CleanResult> m_lastResults;

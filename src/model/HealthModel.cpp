@@ -1,5 +1,7 @@
 #include "model/HealthModel.h"
 
+#include <QPointer>
+
 #include <utility>
 
 #include "model/Assign.h"
@@ -38,6 +40,22 @@ void HealthModel::refreshVitals() {
     setVolume(m_backend.readVolume(m_home));
     setPower(m_backend.readPower());
     setUptime(m_backend.awakeSeconds());
+}
+
+std::function<void(const QString&)> HealthModel::answerHere() {
+    return [self = QPointer<HealthModel>(this)](const QString& text) {
+        if (!self) return;
+        self->setLastOutput(text);
+        emit self->actionAnswered();
+    };
+}
+
+void HealthModel::freeUpRAM() { m_maintenance.freeUpRAM(answerHere()); }
+
+void HealthModel::flushDNS() { m_maintenance.flushDNS(answerHere()); }
+
+void HealthModel::setLastOutput(std::optional<QString> value) {
+    assign(this, m_lastOutput, std::move(value), &HealthModel::lastOutputChanged);
 }
 
 void HealthModel::setCpuUsage(double value) { assign(this, m_cpuUsage, value, &HealthModel::cpuUsageChanged); }

@@ -1,14 +1,19 @@
 #pragma once
 // The live vitals of the Health screen: CPU load, memory, the home volume,
-// power and awake time. Keeps no history: each refresh replaces the
-// readings, except the CPU tick sample, which carries over because the load
-// is the difference between two samples. The administrator actions the
-// screen offers are the shared maintenance model's; the readings are taken
-// again once it has freed memory.
+// power and awake time, and the result line of the administrator actions
+// started from the screen. One model per visit of the screen: a new visit
+// starts with no CPU sample and no result line. Keeps no history: each
+// refresh replaces the readings, except the CPU tick sample, which carries
+// over from one refresh to the next because the load is the difference
+// between two samples. The actions run through the shared maintenance model
+// (its busy flag is the Tune screen's too); only the answers to the actions
+// started here land in lastOutput. The readings are taken again once memory
+// was freed.
 //
 // Thread: the main thread only.
-// Change notices: cpuUsage, uptime and volume notify only when the value
-// differs; memory, power and prevTicks on every assignment.
+// Change notices: cpuUsage, uptime, volume and lastOutput notify only when
+// the value differs; memory, power and prevTicks on every assignment;
+// actionAnswered() follows every answer to an action started here.
 
 #include <QObject>
 #include <QString>
@@ -61,6 +66,15 @@ public:
     // and load; a failed volume read leaves no volume.
     void refreshVitals();
 
+    // The answer to the last action started through this model ("done",
+    // "cancelled", the command's output, …); none before the first.
+    const std::optional<QString>& lastOutput() const { return m_lastOutput; }
+    // Free the memory caches / flush the DNS cache as administrator through
+    // the maintenance model; the answer is stored in lastOutput. Return at
+    // once. An answer that comes after this model is gone is dropped.
+    void freeUpRAM();
+    void flushDNS();
+
 signals:
     void cpuUsageChanged();
     void memoryChanged();
@@ -68,8 +82,14 @@ signals:
     void powerChanged();
     void uptimeChanged();
     void prevTicksChanged();
+    void lastOutputChanged();
+    // An action started here answered; lastOutput() holds its text.
+    void actionAnswered();
 
 private:
+    // What an action started here hands back its answer through.
+    std::function<void(const QString&)> answerHere();
+    void setLastOutput(std::optional<QString> value);
     void setCpuUsage(double value);
     void setMemory(services::MemoryStats value);
     void setVolume(std::optional<services::VolumeInfo> value);
@@ -84,6 +104,7 @@ private:
     services::PowerInfo m_power;
     double m_uptime = 0;
     std::optional<services::CPUTicks> m_prevTicks;
+    std::optional<QString> m_lastOutput;
     std::string m_home;
     MaintenanceModel& m_maintenance;
 };

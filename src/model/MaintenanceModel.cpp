@@ -17,19 +17,21 @@ MaintenanceModel::MaintenanceModel(Backend backend, QObject* parent) : QObject(p
 
 MaintenanceModel::~MaintenanceModel() { m_jobs.joinAll(); }
 
-void MaintenanceModel::freeUpRAM() {
-    start([run = m_backend.runAdmin] { return services::purgeMemory(run); }, true);
+void MaintenanceModel::freeUpRAM(Answer answer) {
+    start([run = m_backend.runAdmin] { return services::purgeMemory(run); }, true, std::move(answer));
 }
 
-void MaintenanceModel::flushDNS() {
-    start([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); }, false);
+void MaintenanceModel::flushDNS(Answer answer) {
+    start([run = m_backend.runAdmin, root = m_backend.root] { return services::flushDNSCache(run, root); }, false,
+          std::move(answer));
 }
 
-void MaintenanceModel::start(std::function<std::string()> work, bool freesMemory) {
+void MaintenanceModel::start(std::function<std::string()> work, bool freesMemory, Answer answer) {
     if (m_running++ == 0) emit busyChanged();
-    m_jobs.run(std::move(work), [this, freesMemory](std::string text) {
-        assign(this, m_lastOutput, std::optional<QString>(QString::fromStdString(text)),
-               &MaintenanceModel::lastOutputChanged);
+    m_jobs.run(std::move(work), [this, freesMemory, answer = std::move(answer)](std::string text) {
+        const QString shown = QString::fromStdString(text);
+        assign(this, m_lastOutput, std::optional<QString>(shown), &MaintenanceModel::lastOutputChanged);
+        if (answer) answer(shown);
         if (--m_running == 0) emit busyChanged();
         emit finished();
         if (freesMemory) emit memoryFreed();

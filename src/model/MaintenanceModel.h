@@ -47,12 +47,16 @@ public:
     // The last command's result text; none before the first.
     const std::optional<QString>& lastOutput() const { return m_lastOutput; }
 
+    // What the caller of one command is handed its result text through, on
+    // the main thread, before finished(); the caller guards its own lifetime.
+    using Answer = std::function<void(const QString&)>;
+
     // Drops the memory caches as administrator and stores the result text,
     // then emits memoryFreed(). Returns at once.
-    void freeUpRAM();
+    void freeUpRAM(Answer answer = {});
     // Flushes the DNS cache as administrator when one runs (no prompt
     // otherwise) and stores the result text. Returns at once.
-    void flushDNS();
+    void flushDNS(Answer answer = {});
 
 signals:
     void busyChanged();
@@ -63,7 +67,7 @@ signals:
     void memoryFreed();
 
 private:
-    void start(std::function<std::string()> work, bool freesMemory);
+    void start(std::function<std::string()> work, bool freesMemory, Answer answer);
 
     Backend m_backend;
     int m_running = 0;

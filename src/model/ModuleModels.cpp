@@ -7,7 +7,6 @@
 #include "model/AppsModel.h"
 #include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
-#include "model/HealthModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/PrivacyModel.h"
 #include "model/SnapshotModel.h"
@@ -89,11 +88,6 @@ DuplicatesModel* ModuleModels::duplicates() {
             this);
     }
     return m_duplicates;
-}
-
-HealthModel* ModuleModels::health() {
-    if (!m_health) m_health = new HealthModel(HealthModel::Backend::system(), m_app.home(), *maintenance(), this);
-    return m_health;
 }
 
 MaintenanceModel* ModuleModels::maintenance() {

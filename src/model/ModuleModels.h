@@ -20,7 +20,6 @@ class AppModel;
 class AppsModel;
 class DevCleanupModel;
 class DuplicatesModel;
-class HealthModel;
 class MaintenanceModel;
 class PrivacyModel;
 class SnapshotModel;
@@ -37,8 +36,8 @@ public:
     TuneModel* tune();
     AppsModel* apps();
     DuplicatesModel* duplicates();
-    HealthModel* health();
-    // Freeing memory and flushing DNS, shared by the Tune and Health screens.
+    // Freeing memory and flushing DNS, shared by the Tune and Health screens
+    // (the Health screen's own model is made on each visit, over this one).
     MaintenanceModel* maintenance();
     // The Reclaim screen's clean-up, over the application's reclaimable items.
     DevCleanupModel* cleanup();
@@ -56,7 +55,6 @@ private:
     TuneModel* m_tune = nullptr;
     AppsModel* m_apps = nullptr;
     DuplicatesModel* m_duplicates = nullptr;
-    HealthModel* m_health = nullptr;
     MaintenanceModel* m_maintenance = nullptr;
     DevCleanupModel* m_cleanup = nullptr;
     SnapshotModel* m_snapshots = nullptr;

@@ -23,8 +23,8 @@ std::optional<bool> ReclaimTicks::categoryChoice(const std::string& id) const { 
 
 void ReclaimTicks::chooseCategory(const std::string& id, bool ticked) { m_categories[id] = ticked; }
 
-bool ReclaimTicks::categoryTicked(const engine::ReclaimCategory& category) const {
-    return categoryChoice(std::string(category.id)).value_or(category.safety == engine::ReclaimSafety::safe);
+bool ReclaimTicks::categoryTicked(const engine::ReclaimCategory& category, bool byDefault) const {
+    return categoryChoice(std::string(category.id)).value_or(byDefault);
 }
 
 }  // namespace tolm::model

@@ -3,9 +3,9 @@
 // the whole run: they outlive a visit to the screen and the survey that a
 // clean-up starts. Developer mode ticks items, keyed by path; Normal mode
 // ticks categories, keyed by id. Only what the user chose is kept: an item
-// or a category never chosen takes its default (an item not graded
-// "review"; a category graded "safe"). Nothing is written to disk. Main
-// thread only.
+// never chosen takes its default (ticked unless graded "review"); a category
+// never chosen takes the default its caller gives. Nothing is written to
+// disk. Main thread only.
 
 #include <optional>
 #include <string>
@@ -26,7 +26,8 @@ public:
 
     std::optional<bool> categoryChoice(const std::string& id) const;
     void chooseCategory(const std::string& id, bool ticked);
-    bool categoryTicked(const engine::ReclaimCategory& category) const;
+    // The user's choice, else byDefault.
+    bool categoryTicked(const engine::ReclaimCategory& category, bool byDefault) const;
 
 private:
     std::unordered_map<std::string, bool> m_items;

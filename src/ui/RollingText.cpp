@@ -48,7 +48,7 @@ void RollingText::paint(QPainter& painter, const QRectF& box, Qt::Alignment alig
         return;
     }
     // Old glyphs rise out by one line and fade; new ones rise in from below.
-    const double shift = lineHeight * 0.6;
+    const double shift = lineHeight * kTravel;
     auto draw = [&](const QString& s, double x, double dy, double opacity) {
         QColor c = color;
         c.setAlphaF(static_cast<float>(color.alphaF() * std::clamp(opacity, 0.0, 1.0)));

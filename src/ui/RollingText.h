@@ -21,6 +21,9 @@ namespace tolm::ui {
 
 class RollingText {
 public:
+    // How far a glyph travels while it rolls out or in, in line heights.
+    static constexpr double kTravel = 0.6;
+
     // Sets the text; rolls from the old one when `animated`, else changes at once.
     void setText(const QString& text, bool animated);
     const QString& text() const { return m_text; }

@@ -1,7 +1,7 @@
 // The three ways into the Reclaim screen from the Overview (the "Reclaim
 // junk" pill before a survey, "Review →" and the Reclaim card after one) all
-// show the Reclaim screen's own view; what the user set there is still there
-// when they come back.
+// show the Reclaim screen's own view; what the user ticked there is still
+// there when they come back.
 
 #include <gtest/gtest.h>
 
@@ -112,10 +112,10 @@ TEST_F(ReclaimEntry, PillReviewAndCardLeadToTheReclaimScreen) {
     EXPECT_TRUE(showsReclaim());
 }
 
-// Leaving the Reclaim screen and coming back keeps Developer mode's age
-// filter and Normal mode's ticks; a review open when the user left is closed,
-// and the next one opens as usual.
-TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheFilterAndTheTicksButNoReview) {
+// Leaving the Reclaim screen and coming back keeps Normal mode's ticks (the
+// user's own), while Developer mode's age filter starts again at 14 days; a
+// review open when the user left is closed, and the next one opens as usual.
+TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheTicksButNotTheFilterNorTheReview) {
     survey();
     model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
     tolm::screens::DevCleanupView* view = visitReclaim();
@@ -131,8 +131,8 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheFilterAndTheTicksButNoReview) {
     EXPECT_TRUE(view->model().selectedCategories().contains("node_modules"));
     EXPECT_TRUE(view->normalMode()->reviewButton()->isEnabled());
     model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
-    EXPECT_EQ(view->developerMode()->slider()->value(), 30);
-    EXPECT_EQ(view->model().ageDays(), 30);
+    EXPECT_EQ(view->developerMode()->slider()->value(), 14);
+    EXPECT_EQ(view->model().ageDays(), 14);
 
     // A review left open goes with the visit; the next visit opens one again.
     view->developerMode()->slider()->setValue(0);
@@ -144,6 +144,7 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheFilterAndTheTicksButNoReview) {
     QTest::qWait(20);
     EXPECT_EQ(view->sheet(), nullptr);
     EXPECT_FALSE(view->model().showDryRun());
+    view->developerMode()->slider()->setValue(0);  // the tree was written just now
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
     view->sheet()->cancel();
@@ -172,5 +173,6 @@ TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     struct stat st;
     EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
     EXPECT_EQ(view->sheet(), nullptr);
+    view->developerMode()->slider()->setValue(0);
     EXPECT_TRUE(view->developerMode()->cleanButton()->isEnabled());
 }

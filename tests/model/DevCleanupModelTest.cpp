@@ -357,8 +357,13 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     model.setItemSource(source);
     QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
     model.followCategoryTicks();
+    EXPECT_TRUE(model.selectedCategories().isEmpty()) << "no default ticks before the first display";
+    EXPECT_FALSE(model.categoriesSeeded());
+    model.seedCategories();
+    EXPECT_TRUE(model.categoriesSeeded());
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"yarn_cache", "python_pycache"}));  // the safe ones
     EXPECT_EQ(changed.count(), 1);
+    model.seedCategories();
     model.followCategoryTicks();
     EXPECT_EQ(changed.count(), 1);
     model.toggleCategory("yarn_cache");
@@ -366,7 +371,7 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
     EXPECT_EQ(changed.count(), 3);
     // A category the items lack is neither ticked nor remembered: when its
-    // items turn up, it takes its default (off for Rust's target folders).
+    // items turn up, it starts unticked.
     model.setSelectedCategories({"node_modules", "python_pycache", "rust_target"});
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
 
@@ -389,12 +394,117 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     // A new visit: the review the last one left open is closed, the same choices.
     model.beginVisit();
     EXPECT_FALSE(model.showDryRun());
-    model.followCategoryTicks();
+    model.seedCategories();
     EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"node_modules", "python_pycache"}));
     // Nothing ticked: no review.
     model.setSelectedCategories({});
     model.reviewCategories();
     EXPECT_FALSE(model.showDryRun());
+}
+
+// Normal mode's default ticks are the "safe" categories of its first display
+// in a visit: a safe category that turns up later in the visit starts
+// unticked, and the next visit's first display ticks it.
+TEST(DevCleanupModel, ASafeCategoryThatTurnsUpAfterTheFirstDisplayStartsUnticked) {
+    FakeWorld world;
+    ReclaimItems items{
+        item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+        item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
+    };
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    model.seedCategories();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // A new survey in the same visit: the yarn cache, graded "safe", is new.
+    items.push_back(item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe));
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+    model.seedCategories();  // the content shows again: no second seeding
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // The Python cache leaves and comes back within the visit: still ticked.
+    const Reclaimable pycache = items[1];
+    items.erase(items.begin() + 1);
+    model.followCategoryTicks();
+    items.push_back(pycache);
+    model.followCategoryTicks();
+    EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+
+    // The next visit's first display ticks every safe category never chosen.
+    model.beginVisit();
+    EXPECT_FALSE(model.categoriesSeeded());
+    model.seedCategories();
+    EXPECT_EQ(model.selectedCategories(), (QSet<QString>{"python_pycache", "yarn_cache"}));
+}
+
+// Each visit's age filter starts at 14 days, whatever the last one left.
+TEST(DevCleanupModel, EachVisitStartsWithTheAgeFilterAtFourteenDays) {
+    FakeWorld world;
+    ReclaimItems items{item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe)};
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    for (const int left : {30, 0, 180, 14}) {
+        model.setAgeDays(left);
+        QSignalSpy changed(&model, &DevCleanupModel::ageDaysChanged);
+        model.beginVisit();
+        EXPECT_EQ(model.ageDays(), DevCleanupModel::kDefaultAgeDays) << left;
+        EXPECT_EQ(changed.count(), left == 14 ? 0 : 1) << left;
+    }
+    // "Review & Clean" shows every age for the rest of the visit.
+    model.seedCategories();
+    model.reviewCategories();
+    EXPECT_EQ(model.ageDays(), 0);
+    model.beginVisit();
+    EXPECT_EQ(model.ageDays(), 14);
+}
+
+// "Review & Clean" ticks the chosen categories' items and unticks the rest,
+// and Developer mode shows just that. Those ticks are the user's from then
+// on: the next seeding (a new visit, the survey after a clean-up) keeps them,
+// so what was seen unticked stays unticked until the user ticks it.
+TEST(DevCleanupModel, ReviewOfCategoriesTicksAreKeptByTheNextSeeding) {
+    FakeWorld world;
+    ReclaimItems items{
+        item("/h/x/__pycache__", 8, "python_pycache", ReclaimSafety::safe),
+        item("/h/rs/target", 60, "rust_target", ReclaimSafety::regenerates),
+        item("/h/app/.gradle", 33, "gradle", ReclaimSafety::regenerates),
+        item("/h/a/node_modules", 10, "node_modules", ReclaimSafety::regenerates),
+        item("/h/.venv", 4, "python_venv", ReclaimSafety::review),
+    };
+    DevCleanupModel model(world.backend());
+    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    model.seed(items);
+    model.seedCategories();
+    ASSERT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
+    model.reviewCategories();
+    model.setShowDryRun(false);  // cancelled
+    const std::unordered_set<std::string> reviewed{"/h/x/__pycache__"};
+    EXPECT_EQ(model.selected(), reviewed);
+
+    // Developer mode: the user ticks node_modules and unticks it again.
+    model.toggle(items[3]);
+    model.toggle(items[3]);
+    EXPECT_EQ(model.selected(), reviewed);
+
+    // The next visit seeds afresh: the Rust target and the Gradle caches stay unticked.
+    model.beginVisit();
+    model.seed(items);
+    EXPECT_EQ(model.selected(), reviewed);
+    EXPECT_EQ(model.selectedBytes(items), 8);
+
+    // So does the survey after a clean-up; a folder never seen takes its default.
+    items.push_back(item("/h/b/node_modules", 5, "node_modules", ReclaimSafety::regenerates));
+    model.seed({});
+    model.seed(items);
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/x/__pycache__", "/h/b/node_modules"}));
+
+    // Until the user ticks it.
+    model.toggle(items[1]);
+    model.beginVisit();
+    model.seed(items);
+    EXPECT_EQ(model.selected(),
+              (std::unordered_set<std::string>{"/h/x/__pycache__", "/h/rs/target", "/h/b/node_modules"}));
 }
 
 TEST(DevCleanupModel, RunningProgramsLockTheirItems) {

@@ -94,7 +94,7 @@ TEST(HealthModel, StartsWithMemoryPowerAndUptime) {
     auto model = machine.model();
     EXPECT_EQ(model->cpuUsage(), 0);
     EXPECT_FALSE(model->volume());
-    EXPECT_FALSE(model->maintenance().lastOutput());
+    EXPECT_FALSE(model->lastOutput());
     EXPECT_FALSE(model->maintenance().busy());
     EXPECT_FALSE(model->prevTicks());
     EXPECT_EQ(model->memory().total, 16000LL * 1024);
@@ -181,9 +181,9 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
         QSignalSpy memorySpy(model.get(), &HealthModel::memoryChanged);
 
         if (c.purge) {
-            model->maintenance().freeUpRAM();
+            model->freeUpRAM();
         } else {
-            model->maintenance().flushDNS();
+            model->flushDNS();
         }
         EXPECT_TRUE(model->maintenance().busy());
         // The memory changes while the command waits; only the purge re-reads it.
@@ -191,6 +191,7 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
         machine.runner.release();
         ASSERT_TRUE(waitUntilIdle(*model)) << c.answer;
 
+        EXPECT_EQ(model->lastOutput(), QString::fromUtf8(c.answer));
         EXPECT_EQ(model->maintenance().lastOutput(), QString::fromUtf8(c.answer));
         EXPECT_EQ(busySpy.count(), 2);
         EXPECT_EQ(machine.runner.lines(), std::vector<std::string>{c.line});
@@ -202,10 +203,66 @@ TEST(HealthModel, ActionsStoreTheRunnersText) {
 TEST(HealthModel, NoDNSCacheMeansNoPrompt) {
     Machine machine;  // no resolver socket in the fixture
     auto model = machine.model();
-    model->maintenance().flushDNS();
+    model->flushDNS();
     ASSERT_TRUE(waitUntilIdle(*model));
     EXPECT_TRUE(machine.runner.lines().empty());
-    EXPECT_EQ(model->maintenance().lastOutput(), QString::fromUtf8(tolm::services::kNoDNSCacheText));
+    EXPECT_EQ(model->lastOutput(), QString::fromUtf8(tolm::services::kNoDNSCacheText));
+}
+
+// The result line is the Health screen's own: an action the Tune screen
+// started (straight through the shared maintenance model) shows busy but
+// leaves it alone, and a new model (the next visit) starts with none and
+// with no CPU sample.
+TEST(HealthModel, KeepsOnlyTheAnswersToItsOwnActionsAndStartsAfreshEachVisit) {
+    Machine machine;
+    machine.tree.write("/run/systemd/resolve/io.systemd.Resolve", "");
+    auto model = machine.model();
+    QSignalSpy answered(model.get(), &HealthModel::actionAnswered);
+    machine.runner.answer = "freed";
+    model->freeUpRAM();
+    ASSERT_TRUE(waitUntilIdle(*model));
+    EXPECT_EQ(model->lastOutput(), QStringLiteral("freed"));
+    EXPECT_EQ(answered.count(), 1);
+
+    machine.runner.answer = "flushed";
+    model->maintenance().flushDNS();  // as Tune starts it
+    ASSERT_TRUE(waitUntilIdle(*model));
+    EXPECT_EQ(model->maintenance().lastOutput(), QStringLiteral("flushed"));
+    EXPECT_EQ(model->lastOutput(), QStringLiteral("freed"));
+    EXPECT_EQ(answered.count(), 1);
+
+    // The same answer again still says it answered.
+    machine.runner.answer = "freed";
+    model->freeUpRAM();
+    ASSERT_TRUE(waitUntilIdle(*model));
+    EXPECT_EQ(answered.count(), 2);
+
+    model->refreshVitals();
+    machine.tree.write("/proc/stat", stat(150, 950));
+    model->refreshVitals();
+    EXPECT_DOUBLE_EQ(model->cpuUsage(), 0.5);
+
+    // The next visit's model: nothing carried over.
+    auto next = machine.model();
+    EXPECT_FALSE(next->lastOutput());
+    EXPECT_FALSE(next->prevTicks());
+    machine.tree.write("/proc/stat", stat(240, 960));
+    next->refreshVitals();
+    EXPECT_EQ(next->cpuUsage(), 0) << "a first sample of its own";
+}
+
+// An action still running when its model goes (the user left the screen)
+// runs to its end; its answer is dropped.
+TEST(HealthModel, AnAnswerAfterTheModelIsGoneIsDropped) {
+    Machine machine;
+    machine.runner.hold = true;
+    auto model = machine.model();
+    model->freeUpRAM();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return machine.runner.lines().size() == 1; }, 5000));
+    model.reset();
+    machine.runner.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !machine.maintenance.busy(); }, 5000));
+    EXPECT_EQ(machine.maintenance.lastOutput(), QStringLiteral("done"));
 }
 
 TEST(HealthModel, ASecondActionIsNotRefused) {

@@ -54,7 +54,8 @@ TEST(DevListModel, HeadersOpenAndCloseAndTicksFollowTheModel) {
         item("/h/.config/Slack/Cache", 100, "electron_cache", ReclaimSafety::safe, 40),
     };
     cleanup.seed(items);
-    DevListModel list(cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; });
+    DevListModel list(
+        cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
 
     // 14 days: the 3-day-old node_modules is hidden.
     ASSERT_EQ(list.rowCount(), 2);
@@ -68,6 +69,8 @@ TEST(DevListModel, HeadersOpenAndCloseAndTicksFollowTheModel) {
     ASSERT_EQ(list.rowCount(), 4);
     EXPECT_TRUE(list.index(1).data(DevListModel::expandedRole).toBool());
     EXPECT_EQ(list.index(2).data().toString(), "/h/.config/Code/Cache");
+    EXPECT_EQ(list.index(2).data(DevListModel::folderRole).toString(), "~/.config/Code") << "as the uninstall sheet";
+    EXPECT_FALSE(list.index(1).data(DevListModel::folderRole).isValid()) << "a header has no folder";
     EXPECT_TRUE(list.index(2).data(DevListModel::lockedRole).toBool());
     EXPECT_EQ(list.index(2).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);  // ticked, but locked
     EXPECT_EQ(list.index(3).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
@@ -95,7 +98,8 @@ TEST(DevListModel, TenThousandItemsInOneGroup) {
         items.push_back(item("/h/p" + std::to_string(i) + "/node_modules", 1000 + i, "node_modules",
                              ReclaimSafety::regenerates, i % 60));
     cleanup.seed(items);
-    DevListModel list(cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; });
+    DevListModel list(
+        cleanup, [&]() -> const tolm::model::ReclaimItems& { return items; }, "/h");
     list.toggleExpanded("node_modules");
     const int shownAt14 = list.rowCount() - 1;
     EXPECT_GT(shownAt14, 7'000);

@@ -1,15 +1,21 @@
 #include "screens/reclaim/DryRunSheet.h"
 
 #include <QCheckBox>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/Cleaner.h"
 #include "model/DevCleanupModel.h"
+#include "screens/reclaim/ReviewList.h"
+#include "support/Screenshot.h"
+#include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/GlowMark.h"
 
 namespace tolm::screens {
 namespace {
@@ -50,7 +56,7 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
                                }});
     model::DevCleanupModel model(fake(Status::trashed(), &trash));
     DryRunSheet sheet(model, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
-                      false);
+                      false, "/h");
     int dismissed = 0;
     int rescans = 0;
     sheet.onDismiss = [&] { ++dismissed; };
@@ -78,7 +84,7 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
 
 TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     model::DevCleanupModel failing(fake(Status::failed("Read-only file system")));
-    DryRunSheet sheet(failing, {item("/h/a/node_modules", 100)}, {}, true);
+    DryRunSheet sheet(failing, {item("/h/a/node_modules", 100)}, {}, true, "/h");
     EXPECT_TRUE(sheet.hardDeleteBox()->isChecked());  // the settings' default
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
@@ -86,15 +92,68 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_TRUE(sheet.failureText().contains("node_modules — Read-only file system"));
 
     model::DevCleanupModel mixed(fake(Status::trashed()));
-    DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false);
+    DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false, "/h");
     EXPECT_EQ(split.confirmButton()->text(), "Clean 4 KB — 1 to Trash, 1 by command");
 
     int dismissed = 0;
-    DryRunSheet empty(mixed, {}, {}, false);
+    DryRunSheet empty(mixed, {}, {}, false, "/h");
     empty.onDismiss = [&] { ++dismissed; };
     EXPECT_FALSE(empty.confirmButton()->isEnabled());
     QTest::keyClick(&empty, Qt::Key_Escape);
     EXPECT_EQ(dismissed, 1);
+}
+
+// The rows name the folder that holds each item as the uninstall sheet
+// does: the home folder written "~", anything else whole.
+TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {
+    model::DevCleanupModel model(fake(Status::trashed()));
+    DryRunSheet sheet(model,
+                      {item("/h/proj/rs/target", 3'000), item("/h/.cache/yarn", 2'000), item("/hx/web/node_modules", 1),
+                       item("/srv/build/node_modules", 1)},
+                      {}, false, "/h/");
+    QAbstractItemModel* rows = sheet.list()->model();
+    QStringList folders;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        folders << rows->index(row, 0).data(ReviewListModel::folderRole).toString();
+    EXPECT_EQ(folders, (QStringList{"~/proj/rs", "~/.cache", "/hx/web", "/srv/build"}));
+    EXPECT_EQ(rows->index(0, 0).data(Qt::DisplayRole).toString(), "target");
+}
+
+// The done face's mark is a blurred disc: its glow fades out inside the
+// mark's box, so no edge of the box cuts it into a soft square.
+TEST(DryRunSheet, TheDoneGlowIsADiscNotASquare) {
+    model::DevCleanupModel model(fake(Status::trashed()));
+    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000)}, {}, false, "/h");
+    sheet.confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+    ui::GlowMark* mark = nullptr;
+    for (QWidget* child : sheet.findChildren<QWidget*>()) {
+        if (auto* glow = dynamic_cast<ui::GlowMark*>(child)) mark = glow;
+    }
+    ASSERT_NE(mark, nullptr);
+    QImage image(mark->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    mark->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int w = image.width();
+    const int h = image.height();
+    int edgeInk = 0;
+    for (int x = 0; x < w; ++x) edgeInk += (qAlpha(image.pixel(x, 0)) > 0) + (qAlpha(image.pixel(x, h - 1)) > 0);
+    for (int y = 0; y < h; ++y) edgeInk += (qAlpha(image.pixel(0, y)) > 0) + (qAlpha(image.pixel(w - 1, y)) > 0);
+    EXPECT_EQ(edgeInk, 0) << "the glow reaches the edge of its " << w << " x " << h << " box";
+    // Round: as strong along a diagonal as straight out, clear of the symbol.
+    const QPoint centre(w / 2, h / 2);
+    for (const int distance : {34, 42, 50, 58}) {
+        const int diagonal = static_cast<int>(std::lround(distance / std::sqrt(2.0)));
+        const int straight = qAlpha(image.pixel(centre + QPoint(distance, 0)));
+        const int slanted = qAlpha(image.pixel(centre + QPoint(diagonal, diagonal)));
+        EXPECT_NEAR(straight, slanted, 3) << "at " << distance << " px";
+        EXPECT_GT(straight, 0) << "at " << distance << " px";
+    }
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&sheet, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(tolm::test::saveScreenshot(&sheet, dark ? "reclaim-sheet-done-dark" : "reclaim-sheet-done-light")
+                         .isEmpty());
+    }
 }
 
 }  // namespace

@@ -30,12 +30,14 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/ToQString.h"
 #include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
 #include "screens/reclaim/DevRowDelegate.h"
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "screens/reclaim/ReviewList.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
@@ -593,6 +595,39 @@ TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
     fs::remove_all(fs::path(fresh).parent_path());
 }
 
+// Normal mode ticks the "safe" categories it shows first on a visit; one
+// that turns up in a later survey of the same visit starts unticked, however
+// safe. The next visit's first display ticks it.
+TEST_F(ReclaimViewTest, ASafeCategoryNewInALaterSurveyStartsUnticked) {
+    std::vector<Reclaimable> items{generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                                   generated(2, "node_modules", ReclaimSafety::regenerates, 30)};
+    fakeSurvey(items);
+    DevCleanupView& view = show();
+    NormalMode* normal = view.normalMode();
+    EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
+
+    // A new survey while the screen stays shown: the list empties, then
+    // comes back with a Yarn cache.
+    m_app->setScanPhase(Phase::scanning);
+    m_app->setReclaimables({});
+    items.push_back(generated(3, "yarn_cache", ReclaimSafety::safe, 30));
+    m_app->setReclaimables(items);
+    m_app->setScanPhase(Phase::finished);
+    EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
+    EXPECT_EQ(normal->selectButton()->text(), "1");
+    CategoryRow* yarn = nullptr;
+    for (CategoryRow* row : normal->rows()) {
+        if (row->id() == "yarn_cache") yarn = row;
+    }
+    ASSERT_NE(yarn, nullptr);
+    EXPECT_FALSE(yarn->box()->isChecked());
+
+    // The next visit starts afresh: its first display ticks the safe ones.
+    m_window.reset();
+    show();
+    EXPECT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache"}));
+}
+
 TEST_F(ReclaimViewTest, BothModesListTheCategoriesInOneOrder) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30),
                 generated(2, "node_modules", ReclaimSafety::regenerates, 30),
@@ -717,6 +752,98 @@ TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTh
     dev->slider()->setValue(0);
     EXPECT_FALSE(dev->showsNoneOldEnough());
     EXPECT_TRUE(dev->list()->isVisible());
+    ui::setReduceMotionOverride(std::nullopt);
+}
+
+// When the selection drops to nothing, "Clean selected" springs from amber
+// to sand at 30 %: every frame lies between the two looks, never paler or
+// darker than both (the amber fitted to the disabled ink was near white in
+// the light palette, near black in the dark one).
+TEST_F(ReclaimViewTest, CleanSelectedFadesFromAmberToSandWithoutAFlash) {
+    for (const bool dark : {false, true}) {
+        fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30),
+                    generated(2, "python_pycache", ReclaimSafety::safe, 30)});
+        m_app->settings().setAudience(model::AppSettings::Audience::developer);
+        ui::setReduceMotionOverride(false);
+        DevCleanupView& view = show(*m_app->modules().cleanup(), dark);
+        DeveloperMode* dev = view.developerMode();
+        ui::CapsuleButton* clean = dev->cleanButton();
+        ASSERT_TRUE(clean->isEnabled());
+        // A point on the capsule above the label.
+        const QPoint fill(clean->width() / 2, 4);
+        auto colourNow = [&] { return clean->grab().toImage().pixelColor(fill * clean->devicePixelRatio()); };
+        const QColor on = colourNow();
+
+        QListView* list = dev->list();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {},
+            DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false).center());
+        ASSERT_FALSE(clean->isEnabled());
+        ASSERT_TRUE(clean->isSpringing());
+        const QColor between = colourNow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !clean->isSpringing(); }, 5000));
+        const QColor off = colourNow();
+        for (auto channel : {&QColor::red, &QColor::green, &QColor::blue}) {
+            const int low = std::min((on.*channel)(), (off.*channel)());
+            const int high = std::max((on.*channel)(), (off.*channel)());
+            EXPECT_GE((between.*channel)(), low - 3)
+                << (dark ? "dark " : "light ") << between.name().toStdString() << " between " << on.name().toStdString()
+                << " and " << off.name().toStdString();
+            EXPECT_LE((between.*channel)(), high + 3)
+                << (dark ? "dark " : "light ") << between.name().toStdString() << " between " << on.name().toStdString()
+                << " and " << off.name().toStdString();
+        }
+        m_window.reset();
+    }
+    ui::setReduceMotionOverride(std::nullopt);
+}
+
+// The selection bar's figures roll to their new values; the lines rolling in
+// (down to "0 items selected") are drawn whole, not cut off at their line's
+// edges, while the lines stand where the bar's padding puts them.
+TEST_F(ReclaimViewTest, SelectionFiguresRollInWhole) {
+    fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
+    ui::setReduceMotionOverride(false);
+    DevCleanupView& view = show(*m_app->modules().cleanup(), false);
+    DeveloperMode* dev = view.developerMode();
+    ui::NumericLabel* bytes = dev->bytesLabel();
+    ui::NumericLabel* count = dev->countLabel();
+    ASSERT_EQ(count->text(), "1 item selected");
+    // 20 px from the bar's top to the amount's line, 2 px between the lines.
+    const QWidget* bar = dev->cleanButton()->parentWidget();
+    const int bytesLine = bytes->mapTo(bar, QPoint(0, bytes->rollRoom())).y();
+    const int countLine = count->mapTo(bar, QPoint(0, count->rollRoom())).y();
+    EXPECT_EQ(bytesLine, 20);
+    EXPECT_EQ(countLine, bytesLine + bytes->lineHeight() + 2);
+
+    // Ink in the label's first or last pixel row: a glyph cut off there.
+    auto inkOnTheEdge = [](ui::NumericLabel* label) {
+        QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        label->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (const int y : {0, image.height() - 1}) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 0) return true;
+            }
+        }
+        return false;
+    };
+    QListView* list = dev->list();
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {},
+        DevRowDelegate::checkRect(list->visualRect(dev->listModel()->headerIndex(0)), true, false).center());
+    EXPECT_EQ(count->text(), "0 items selected");
+    ASSERT_TRUE(count->isRolling());
+    int frames = 0;
+    while ((count->isRolling() || bytes->isRolling()) && frames < 5000) {
+        EXPECT_FALSE(inkOnTheEdge(count)) << "frame " << frames;
+        EXPECT_FALSE(inkOnTheEdge(bytes)) << "frame " << frames;
+        ++frames;
+        QTest::qWait(1);
+    }
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(count->mapTo(bar, QPoint(0, count->rollRoom())).y(), countLine);
     ui::setReduceMotionOverride(std::nullopt);
 }
 
@@ -857,6 +984,46 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
     EXPECT_EQ(selectedPaths(), std::vector<std::string>{fresh});
     EXPECT_EQ(dev->countLabel()->text(), "1 item selected");
     fs::remove_all(fs::path(fresh).parent_path());
+}
+
+// The Developer rows and the review sheet name an item's folder with the
+// home folder written "~", as the uninstall sheet does.
+TEST_F(ReclaimViewTest, DeveloperRowsAndTheReviewWriteTheHomeFolderAsTilde) {
+    HomeTree tree;
+    surveyTheTree();
+    m_app->settings().setAudience(model::AppSettings::Audience::developer);
+    show();
+    DeveloperMode* dev = m_view->developerMode();
+    dev->slider()->setValue(0);  // the tree was written just now
+    DevListModel* rows = dev->listModel();
+    for (const auto& group : rows->groups()) rows->toggleExpanded(model::toQString(group.category->id));
+    QStringList folders;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QModelIndex index = rows->index(row);
+        if (!index.data(DevListModel::isHeaderRole).toBool())
+            folders << index.data(DevListModel::folderRole).toString();
+    }
+    folders.sort();
+    const QStringList expected{"~/.cache", "~/.config/Code", "~/.gradle", "~/proj/py", "~/proj/rs", "~/proj/web"};
+    EXPECT_EQ(folders, expected);
+
+    QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+    QAbstractItemModel* review = m_view->sheet()->list()->model();
+    QStringList reviewed;
+    for (int row = 0; row < review->rowCount(); ++row)
+        reviewed << review->index(row, 0).data(ReviewListModel::folderRole).toString();
+    reviewed.sort();
+    EXPECT_EQ(reviewed, expected);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(0);
+        tolm::test::saveScreenshot(m_view->sheet()->window(),
+                                   dark ? "reclaim-review-paths-dark" : "reclaim-review-paths-light");
+        tolm::test::saveScreenshot(m_window.get(),
+                                   dark ? "reclaim-developer-paths-dark" : "reclaim-developer-paths-light");
+    }
+    m_view->sheet()->cancel();
 }
 
 TEST_F(ReclaimViewTest, TenThousandItemsScrollAndFilterWithoutAWidgetPerRow) {

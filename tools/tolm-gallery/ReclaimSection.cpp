@@ -65,7 +65,8 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
 
 screens::DryRunSheet* sheet(QObject* owner, Status status, std::vector<Reclaimable> items, bool hardDelete,
                             const QString& note = {}, services::TrashEmptying emptying = {7, 0, false}) {
-    return new screens::DryRunSheet(*fakeModel(owner, status, emptying), std::move(items), note, hardDelete);
+    return new screens::DryRunSheet(*fakeModel(owner, status, emptying), std::move(items), note, hardDelete,
+                                    "/home/ada");
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel& cle
     m_lastCount = static_cast<qsizetype>(m_model->items().size());
     m_normal = new NormalMode(*m_model);
     m_content->addWidget(m_normal);
-    m_developer = new DeveloperMode(*m_model);
+    m_developer = new DeveloperMode(*m_model, m_app.home());
     m_content->addWidget(m_developer);
     m_scaffold->setContent(content);
 
@@ -120,6 +120,9 @@ void DevCleanupView::followContent() {
     if (m_app.settings().audience() == model::AppSettings::Audience::developer) {
         m_content->setCurrentWidget(m_developer);
     } else {
+        // Normal mode's default ticks: once a visit, from the categories of
+        // its first display; a category that turns up later starts unticked.
+        m_model->seedCategories();
         m_content->setCurrentWidget(m_normal);
     }
 }
@@ -144,7 +147,7 @@ void DevCleanupView::presentSheet() {
     m_model->refreshConflicts(items);
     const ReclaimItems chosen = m_model->selectedItems(items);
     const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
-    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.settings().hardDeleteEnabled());
+    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.settings().hardDeleteEnabled(), m_app.home());
     sheet->onDismiss = [this] { dismissSheet(); };
     sheet->onRescan = [this] { m_app.startScan(); };
     auto* dialog = new DryRunDialog(this, sheet);

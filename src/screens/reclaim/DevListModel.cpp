@@ -1,11 +1,12 @@
 #include "screens/reclaim/DevListModel.h"
 #include "model/ToQString.h"
+#include "screens/reclaim/ReviewList.h"
 
 namespace tolm::screens {
 
 DevListModel::DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items,
-                           QObject* parent)
-    : QAbstractListModel(parent), m_cleanup(cleanup), m_items(std::move(items)) {
+                           std::string home, QObject* parent)
+    : QAbstractListModel(parent), m_cleanup(cleanup), m_items(std::move(items)), m_home(std::move(home)) {
     rebuild();
 }
 
@@ -128,6 +129,7 @@ QVariant DevListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case isHeaderRole: return false;
         case lockedRole: return locked;
+        case folderRole: return itemFolder(it.path, m_home);
         case Qt::DisplayRole: return QString::fromStdString(it.path);
         case Qt::CheckStateRole: return m_cleanup.selected().count(it.id) && !locked ? Qt::Checked : Qt::Unchecked;
         default: return {};

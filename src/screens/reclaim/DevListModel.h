@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,10 +24,12 @@ public:
         isHeaderRole = Qt::UserRole + 1,  // bool
         expandedRole,                     // bool (headers)
         lockedRole,                       // bool (items): a running program holds it
+        folderRole,                       // QString (items): the folder that holds it, home written "~"
     };
 
-    // items: the survey's current list, read whenever the groups are rebuilt.
-    DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items,
+    // items: the survey's current list, read whenever the groups are rebuilt;
+    // home: the user's home folder, written "~" in the folder lines.
+    DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items, std::string home,
                  QObject* parent = nullptr);
 
     // Works the groups out again (new survey items, new age filter).
@@ -64,6 +67,7 @@ private:
 
     model::DevCleanupModel& m_cleanup;
     std::function<const model::ReclaimItems&()> m_items;
+    std::string m_home;
     std::vector<model::DevCleanupModel::Group> m_groups;
     std::vector<std::pair<int, int>> m_counts;
     std::vector<Row> m_rows;

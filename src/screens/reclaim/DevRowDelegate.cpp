@@ -147,8 +147,8 @@ void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, 
     const int nameHeight = QFontMetrics(nameFont).height();
     const int top = row.center().y() - (folderHeight + 1 + nameHeight) / 2;
     const int width = std::max(0, right - left);
-    drawText(*p, QRect(left, top, width, folderHeight), folderFont, theme.inkSoft, itemFolder(item->path),
-             Qt::AlignLeft, Qt::ElideMiddle);
+    drawText(*p, QRect(left, top, width, folderHeight), folderFont, theme.inkSoft,
+             index.data(DevListModel::folderRole).toString(), Qt::AlignLeft, Qt::ElideMiddle);
 
     // Name line: name, then the tool tag, then the lock note.
     const QRect nameLine(left, top + folderHeight + 1, width, nameHeight);

@@ -1,11 +1,14 @@
 #include "screens/reclaim/DeveloperMode.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
 #include <QSlider>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
@@ -35,9 +38,56 @@ public:
     PaddedList() { setViewportMargins(20, 20, 20, 20); }
 };
 
+// The selection bar's two figures, one line above the other `spacing`
+// apart. Each label reaches beyond its line by the room its roll needs, so
+// digits rolling out and in are drawn whole; the rooms overlap the other
+// line and the bar's padding, which is `room()` less on top and bottom, so
+// the lines stand where a plain column would put them.
+class FigureColumn : public QWidget {
+public:
+    FigureColumn(ui::NumericLabel* top, ui::NumericLabel* bottom, int spacing)
+        : m_top(top), m_bottom(bottom), m_spacing(spacing) {
+        for (ui::NumericLabel* label : {top, bottom}) {
+            label->setParent(this);
+            label->setRollRoom(label->fullRollRoom());
+        }
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    int room() const { return std::max(m_top->rollRoom(), m_bottom->rollRoom()); }
+    QSize sizeHint() const override {
+        const int width = std::max(m_top->sizeHint().width(), m_bottom->sizeHint().width());
+        return {width, m_top->lineHeight() + m_spacing + m_bottom->lineHeight() + 2 * room()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override {
+        // A label's text changed its size: place both again.
+        if (event->type() == QEvent::LayoutRequest) {
+            place();
+            updateGeometry();
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    void place() {
+        const int topLine = room();
+        const int bottomLine = topLine + m_top->lineHeight() + m_spacing;
+        m_top->setGeometry(0, topLine - m_top->rollRoom(), width(), m_top->sizeHint().height());
+        m_bottom->setGeometry(0, bottomLine - m_bottom->rollRoom(), width(), m_bottom->sizeHint().height());
+    }
+
+    ui::NumericLabel* m_top;
+    ui::NumericLabel* m_bottom;
+    int m_spacing;
+};
+
 }  // namespace
 
-DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidget(parent), m_cleanup(cleanup) {
+DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, std::string home, QWidget* parent)
+    : QWidget(parent), m_cleanup(cleanup) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -70,7 +120,7 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) :
 
     // The groups.
     m_rows = new DevListModel(
-        cleanup, [this]() -> const model::ReclaimItems& { return m_cleanup.items(); }, this);
+        cleanup, [this]() -> const model::ReclaimItems& { return m_cleanup.items(); }, std::move(home), this);
     m_list = new PaddedList;
     m_list->setModel(m_rows);
     m_delegate = new DevRowDelegate(m_list);
@@ -112,15 +162,12 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent) :
     // Selection bar.
     auto* bar = new ui::Pane;
     auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(20, 20, 20, 20);
-    auto* figures = new QVBoxLayout;
-    figures->setSpacing(2);
     m_bytes = new ui::NumericLabel({}, ui::monoFont(22, QFont::Medium));
     m_bytes->setFixedColor(ui::paletteAmber());
-    figures->addWidget(m_bytes);
     m_count = new ui::NumericLabel({}, ui::monoFont(11), ThemeRole::inkSoft);
-    figures->addWidget(m_count);
-    barRow->addLayout(figures);
+    auto* figures = new FigureColumn(m_bytes, m_count, 2);
+    barRow->setContentsMargins(20, 20 - figures->room(), 20, 20 - figures->room());
+    barRow->addWidget(figures);
     barRow->addStretch(1);
     m_clean = new ui::CapsuleButton(QStringLiteral("Clean selected"), ui::monoFont(14, QFont::Medium), QSize(20, 11));
     m_clean->setFill(ui::paletteAmber());

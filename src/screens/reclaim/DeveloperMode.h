@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QListView;
 class QSlider;
 class QStackedLayout;
@@ -33,7 +35,8 @@ class DevRowDelegate;
 class DeveloperMode : public QWidget {
     Q_OBJECT
 public:
-    explicit DeveloperMode(model::DevCleanupModel& cleanup, QWidget* parent = nullptr);
+    // home: the user's home folder, written "~" in the rows' folder lines.
+    DeveloperMode(model::DevCleanupModel& cleanup, std::string home, QWidget* parent = nullptr);
 
     // The survey's items changed.
     void refresh();

@@ -42,8 +42,8 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 }  // namespace
 
 DryRunSheet::DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items,
-                         const QString& heldBackNote, bool hardDeleteDefault, QWidget* parent)
-    : QWidget(parent), m_model(model), m_items(new ReviewListModel(std::move(items), this)) {
+                         const QString& heldBackNote, bool hardDeleteDefault, std::string home, QWidget* parent)
+    : QWidget(parent), m_model(model), m_items(new ReviewListModel(std::move(items), std::move(home), this)) {
     setFixedSize(kWidth, kHeight);
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildReview(heldBackNote));
@@ -141,7 +141,9 @@ QWidget* DryRunSheet::buildDone() {
     column->setSpacing(16);
     column->addStretch(1);
     // The done face's mark: an 84 px disc blurred by 24 px, at half opacity.
-    m_mark = new ui::GlowMark("checkmark.circle.fill", kGreen, {120, 66, 0.5, 42.0 / 66.0 * 0.6, 54});
+    // The box holds the whole glow (66 px out) with a little to spare, so no
+    // edge cuts it square.
+    m_mark = new ui::GlowMark("checkmark.circle.fill", kGreen, {136, 66, 0.5, 42.0 / 66.0 * 0.6, 54});
     column->addWidget(m_mark, 0, Qt::AlignHCenter);
 
     auto* texts = new QVBoxLayout;

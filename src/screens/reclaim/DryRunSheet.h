@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Reclaimable.h"
@@ -46,9 +47,10 @@ public:
     inline static constexpr int kHeight = 480;
 
     // hardDeleteDefault: the permanent-deletion box starts ticked (the
-    // application's "Delete permanently by default" setting).
+    // application's "Delete permanently by default" setting). home: the
+    // user's home folder, written "~" in the rows' folder lines.
     DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items, const QString& heldBackNote,
-                bool hardDeleteDefault, QWidget* parent = nullptr);
+                bool hardDeleteDefault, std::string home, QWidget* parent = nullptr);
 
     // Closes the sheet (the presenter closes the dialog and clears showDryRun).
     std::function<void()> onDismiss;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -17,14 +18,14 @@ QString itemName(const std::string& path) {
     return QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
-QString itemFolder(const std::string& path) {
+QString itemFolder(const std::string& path, std::string_view home) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return {};
-    return QString::fromStdString(slash == 0 ? std::string("/") : path.substr(0, slash));
+    return model::homeRelativePath(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash), home);
 }
 
-ReviewListModel::ReviewListModel(std::vector<engine::Reclaimable> items, QObject* parent)
-    : QAbstractListModel(parent), m_items(std::move(items)) {}
+ReviewListModel::ReviewListModel(std::vector<engine::Reclaimable> items, std::string home, QObject* parent)
+    : QAbstractListModel(parent), m_items(std::move(items)), m_home(std::move(home)) {}
 
 int ReviewListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_items.size());
@@ -33,6 +34,7 @@ int ReviewListModel::rowCount(const QModelIndex& parent) const {
 QVariant ReviewListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) return itemName(item(index.row()).path);
+    if (role == folderRole) return itemFolder(item(index.row()).path, m_home);
     return {};
 }
 
@@ -92,7 +94,8 @@ void ReviewRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->setFont(folderFont);
     p->setPen(theme.inkSoft);
     p->drawText(QRect(left, top + nameHeight + 1, width, folderHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(folderFont).elidedText(itemFolder(item.path), Qt::ElideMiddle, width));
+                QFontMetrics(folderFont)
+                    .elidedText(index.data(ReviewListModel::folderRole).toString(), Qt::ElideMiddle, width));
 
     // Hairline under the row, as an inset list draws it.
     if (index.row() + 1 < model->rowCount()) {

@@ -7,6 +7,8 @@
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Reclaimable.h"
@@ -15,17 +17,23 @@ namespace tolm::screens {
 
 class ReviewListModel : public QAbstractListModel {
 public:
-    explicit ReviewListModel(std::vector<engine::Reclaimable> items, QObject* parent = nullptr);
+    enum Role {
+        folderRole = Qt::UserRole + 1,  // QString: the folder that holds the item, home written "~"
+    };
+
+    // home: the user's home folder, written "~" in the folder lines.
+    ReviewListModel(std::vector<engine::Reclaimable> items, std::string home, QObject* parent = nullptr);
 
     const std::vector<engine::Reclaimable>& items() const { return m_items; }
     const engine::Reclaimable& item(int row) const { return m_items[static_cast<size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // DisplayRole: the item's own name.
+    // DisplayRole: the item's own name; folderRole: the folder line.
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
     std::vector<engine::Reclaimable> m_items;
+    std::string m_home;
 };
 
 class ReviewRowDelegate : public QStyledItemDelegate {
@@ -38,8 +46,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// The last component of a raw path and the folder above it, as text.
+// The last component of a raw path, as text.
 QString itemName(const std::string& path);
-QString itemFolder(const std::string& path);
+// The folder above a raw path, as text, with a leading `home` written "~"
+// ("/h/proj/rs/target" under "/h" -> "~/proj/rs"), as the uninstall sheet
+// writes paths.
+QString itemFolder(const std::string& path, std::string_view home);
 
 }  // namespace tolm::screens

@@ -68,7 +68,15 @@ QColor levelColor(GaugeLevel level, const ui::TolmTheme& theme) {
 
 HealthView::HealthView(model::AppModel& app, QWidget* parent)
     : HealthView(
-          app, *app.modules().health(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
+          app, model::HealthModel::Backend::system(), [](model::Screen topic) { ui::openHelp(topic); }, parent) {}
+
+HealthView::HealthView(model::AppModel& app, model::HealthModel::Backend readings,
+                       std::function<void(model::Screen)> openHelp, QWidget* parent)
+    : HealthView(app, *new model::HealthModel(std::move(readings), app.home(), *app.modules().maintenance()),
+                 std::move(openHelp), parent) {
+    // The visit's own model goes with the view.
+    m_model->setParent(this);
+}
 
 HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::function<void(model::Screen)> openHelp,
                        QWidget* parent)
@@ -100,7 +108,7 @@ HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::fu
         connect(m_model, signal, this, &HealthView::showReadings);
     }
     connect(&m_model->maintenance(), &model::MaintenanceModel::busyChanged, this, &HealthView::showImprove);
-    connect(&m_model->maintenance(), &model::MaintenanceModel::lastOutputChanged, this, &HealthView::showResult);
+    connect(m_model, &model::HealthModel::actionAnswered, this, &HealthView::showResult);
     connect(&app, &model::AppModel::scanPhaseChanged, this, &HealthView::showImprove);
     connect(&app, &model::AppModel::reclaimablesChanged, this, &HealthView::showImprove);
     connect(&app.quickCleanup(), &model::QuickCleanup::finished, this, &HealthView::showImprove);
@@ -254,8 +262,8 @@ QWidget* HealthView::buildImprove() {
             m_app.setSelection(model::Screen::reclaim);
         }
     });
-    connect(m_buttons[1], &QAbstractButton::clicked, &m_model->maintenance(), &model::MaintenanceModel::freeUpRAM);
-    connect(m_buttons[2], &QAbstractButton::clicked, &m_model->maintenance(), &model::MaintenanceModel::flushDNS);
+    connect(m_buttons[1], &QAbstractButton::clicked, m_model, &model::HealthModel::freeUpRAM);
+    connect(m_buttons[2], &QAbstractButton::clicked, m_model, &model::HealthModel::flushDNS);
     connect(m_buttons[3], &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::duplicates); });
     connect(m_buttons[4], &QAbstractButton::clicked, this, [this] { m_app.setSelection(model::Screen::clutter); });
     column->addWidget(flowHost);
@@ -369,7 +377,7 @@ void HealthView::showQuickClean(const model::QuickCleanOutcome& outcome) {
 }
 
 void HealthView::showResult() {
-    const auto& output = m_model->maintenance().lastOutput();
+    const auto& output = m_model->lastOutput();
     const bool shown = output && !output->isEmpty();
     m_result->setText(shown ? *output : QString());
     m_result->setVisible(shown);

@@ -1,14 +1,17 @@
 #pragma once
 // The Health screen: a header, the health grade with its verdict and an
 // explanation popover, ring gauges for CPU, memory, disk and battery, the
-// description of this computer, and shortcuts that improve the grade. It
-// reads the application's one HealthModel, kept between visits; the readings
-// are taken afresh whenever the view shows.
+// description of this computer, shortcuts that improve the grade, and the
+// result line of what those shortcuts did. Each view (each visit of the
+// screen) reads a HealthModel of its own, so a visit starts with no CPU
+// sample and no result line; the readings are taken afresh whenever the view
+// shows.
 //
 // Thread: main thread only. The readings refresh every 2 seconds while the
 // view is visible (and once when it shows), never while it is hidden. The
-// administrator actions are the maintenance model's, shared with the Tune
-// screen; leaving the screen does not stop them.
+// administrator actions run through the maintenance model shared with the
+// Tune screen (an action started there shows busy here, its answer only
+// there); leaving the screen does not stop them.
 
 #include <QWidget>
 
@@ -48,9 +51,13 @@ class HealthView : public QWidget {
 public:
     static constexpr int kRefreshMilliseconds = 2000;
 
-    // openHelp opens the Help window on a topic.
+    // openHelp opens the Help window on a topic. health must outlive the view.
     HealthView(model::AppModel& app, model::HealthModel& health, std::function<void(model::Screen)> openHelp,
                QWidget* parent = nullptr);
+    // With a HealthModel of the view's own over these readers.
+    HealthView(model::AppModel& app, model::HealthModel::Backend readings, std::function<void(model::Screen)> openHelp,
+               QWidget* parent = nullptr);
+    // This machine's readings; Help opens in its window.
     HealthView(model::AppModel& app, QWidget* parent = nullptr);
 
     model::HealthModel& model() const { return *m_model; }

@@ -187,9 +187,11 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
         }
     }
     if (blend > 0.0) {
+        // The enabled look as it is when enabled, also while it fades out:
+        // fitted to the disabled ink, a custom fill would turn pale or dark.
         painter.save();
         painter.setOpacity(painter.opacity() * blend);
-        fillLook(painter, shape, box, m_look, t, m_fill, textColor());
+        fillLook(painter, shape, box, m_look, t, m_fill, inkFor(true));
         painter.restore();
     }
     QColor ink = textColor();

@@ -20,6 +20,8 @@ FadingLabel::FadingLabel(const QString& text, const QFont& font, ThemeRole role,
         if (progress() >= 1.0) {
             m_fading = false;
             m_clock->setWanted(false);
+            // The old text no longer needs room: give back its width.
+            updateGeometry();
         }
         update();
     });

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Contrast.h"
@@ -48,10 +49,22 @@ void NumericLabel::setAlignment(Qt::Alignment alignment) {
 
 bool NumericLabel::isRolling() const { return m_rolling.isRolling() && m_clock->isRunning(); }
 
+void NumericLabel::setRollRoom(int pixels) {
+    m_rollRoom = std::max(pixels, 0);
+    updateGeometry();
+    update();
+}
+
+int NumericLabel::fullRollRoom() const {
+    return static_cast<int>(std::ceil(RollingText::kTravel * QFontMetricsF(font()).height()));
+}
+
+int NumericLabel::lineHeight() const { return static_cast<int>(std::ceil(QFontMetricsF(font()).height())); }
+
 QSize NumericLabel::sizeHint() const {
     const QFontMetricsF metrics(font());
     return {static_cast<int>(std::ceil(metrics.horizontalAdvance(m_rolling.text()))) + 1,
-            static_cast<int>(std::ceil(metrics.height()))};
+            lineHeight() + 2 * m_rollRoom};
 }
 
 void NumericLabel::paintEvent(QPaintEvent*) {

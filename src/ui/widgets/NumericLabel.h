@@ -26,6 +26,15 @@ public:
     void setFixedColor(std::optional<QColor> color);
     void setAlignment(Qt::Alignment alignment);
     bool isRolling() const;
+    // Room above and below the line, in pixels, for the glyphs that roll out
+    // and in; part of the widget and its size hint, the line in the middle.
+    // 0 at first: the roll is cut off at the line's edges.
+    void setRollRoom(int pixels);
+    int rollRoom() const { return m_rollRoom; }
+    // The room a roll needs to be drawn whole in this font.
+    int fullRollRoom() const;
+    // The line's own height, without the roll room.
+    int lineHeight() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -38,6 +47,7 @@ private:
     ThemeRole m_role;
     std::optional<QColor> m_fixed;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    int m_rollRoom = 0;
     FrameClock* m_clock;
 };
 

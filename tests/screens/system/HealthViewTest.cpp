@@ -257,12 +257,17 @@ TEST_F(HealthViewTest, ButtonsWaitForTheAdministratorCommand) {
     EXPECT_EQ(machine.samples, samplesBefore + 1) << "the purge refreshes the readings";
 }
 
-TEST_F(HealthViewTest, AnActionStartedOnTuneShowsBusyHereAndItsResult) {
+// The shared maintenance model runs one command at a time for both screens:
+// an action started on Tune shows busy here, but its answer is Tune's and
+// stays out of Health's result line.
+TEST_F(HealthViewTest, AnActionStartedOnTuneShowsBusyHereButNotItsResult) {
     Machine machine(false);
+    machine.tree.write("/run/systemd/resolve/io.systemd.Resolve", "");
+    machine.answer = "flushed by Tune";
     HealthView* view = show(machine);
     auto tune = std::make_unique<TuneView>(*m_app);
-    QTest::mouseClick(tune->freeUpRAMButton(), Qt::LeftButton);
-    EXPECT_FALSE(tune->freeUpRAMButton()->isEnabled());
+    QTest::mouseClick(tune->flushDNSButton(), Qt::LeftButton);
+    EXPECT_FALSE(tune->flushDNSButton()->isEnabled());
     for (ui::CapsuleButton* button : view->improveButtons()) {
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     }
@@ -271,8 +276,81 @@ TEST_F(HealthViewTest, AnActionStartedOnTuneShowsBusyHereAndItsResult) {
     machine.gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().maintenance().busy(); }, 5000));
     for (ui::CapsuleButton* button : view->improveButtons()) EXPECT_TRUE(button->isEnabled());
-    EXPECT_TRUE(tune->freeUpRAMButton()->isEnabled());
-    EXPECT_EQ(view->resultLine()->text(), "done");
+    EXPECT_TRUE(tune->flushDNSButton()->isEnabled());
+    EXPECT_FALSE(view->resultLine()->isVisible());
+    EXPECT_EQ(view->resultLine()->text(), "");
+    EXPECT_FALSE(view->model().lastOutput());
+}
+
+// Each visit of the screen has a model of its own: the result line and the
+// CPU sample of the last visit do not carry over.
+TEST_F(HealthViewTest, EachVisitStartsWithoutAResultLineAndWithACpuSampleOfItsOwn) {
+    Machine machine(false);
+    machine.gate.open();
+    machine.answer = "freed";
+    m_app->modules().maintenance()->setBackend(machine.maintenance());
+    auto visit = [&] {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        auto* view = new HealthView(*m_app, machine.backend(), [](model::Screen) {});
+        layout->addWidget(view);
+        m_window->resize(900, 1100);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        return view;
+    };
+    HealthView* first = visit();
+    QTest::mouseClick(first->improveButtons()[1], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->model().lastOutput().has_value(); }, 5000));
+    EXPECT_EQ(first->resultLine()->text(), "freed");
+    machine.tree.write("/proc/stat", "cpu  400 0 0 1200\n");  // 300 busy of 600
+    first->model().refreshVitals();
+    EXPECT_DOUBLE_EQ(first->cpuGauge()->value(), 0.5);
+
+    // Another screen, then Health again.
+    machine.tree.write("/proc/stat", "cpu  700 0 0 1500\n");
+    HealthView* second = visit();
+    EXPECT_FALSE(second->model().lastOutput());
+    EXPECT_FALSE(second->resultLine()->isVisible());
+    EXPECT_EQ(second->model().cpuUsage(), 0) << "its first sample has nothing to compare with";
+    EXPECT_EQ(second->cpuGauge()->value(), 0);
+}
+
+// After the grade fades to a shorter word, the information button stands
+// beside it again: the label gives back the width the fade borrowed.
+TEST_F(HealthViewTest, TheInfoButtonFollowsTheGradeWordAfterTheFade) {
+    Machine machine(true);
+    HealthView* view = show(machine, false);
+    auto gap = [&] {
+        QCoreApplication::processEvents();
+        return view->infoButton()->x() - (view->gradeLine()->x() + view->gradeLine()->sizeHint().width());
+    };
+    auto besideTheWord = [&] { return view->gradeLine()->width() == view->gradeLine()->sizeHint().width(); };
+    // Memory nearly full and the battery at 10 %: (0.09 + 0.1 + 0.03) / 0.5.
+    ui::setReduceMotionOverride(true);
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 100000 kB\n");
+    machine.tree.write("/sys/class/power_supply/BAT0/capacity", "10\n");
+    view->model().refreshVitals();
+    ASSERT_EQ(view->gradeLine()->text(), "Requires Attention");
+    ASSERT_TRUE(QTest::qWaitFor(besideTheWord, 2000));
+    const int wideGap = gap();
+    // Memory at 75 %: (0.18 + 0.1 + 0.03) / 0.5 = 0.62, a fade to "Fair".
+    ui::setReduceMotionOverride(false);
+    machine.tree.write("/proc/meminfo", "MemTotal: 16000000 kB\nMemAvailable: 4000000 kB\n");
+    view->model().refreshVitals();
+    ASSERT_EQ(view->gradeLine()->text(), "Fair");
+    ASSERT_TRUE(view->gradeLine()->isFading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->gradeLine()->isFading(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(besideTheWord, 2000))
+        << view->gradeLine()->width() << " wide for " << view->gradeLine()->sizeHint().width();
+    EXPECT_EQ(gap(), wideGap) << "the button stands as far from \"Fair\" as it stood from the wider word";
+    ui::setReduceMotionOverride(std::nullopt);
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        QTest::qWait(0);
+        screenshot(dark ? QStringLiteral("health-grade-after-fade-dark")
+                        : QStringLiteral("health-grade-after-fade-light"));
+    }
 }
 
 TEST_F(HealthViewTest, DnsFlushWithoutACacheAsksNothing) {
