@@ -11,9 +11,9 @@
 #include "app/SettingsView.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
-#include "support/BindMount.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
+#include "support/TestMount.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/SegmentedControl.h"
@@ -123,7 +123,7 @@ TEST_F(SettingsJourney, RefusesOverlappingFoldersAndSaysWhy) {
 // and every folder inside it are refused, and the note names the folder it is.
 TEST_F(SettingsJourney, RefusesABindMountOfARootAndSaysWhy) {
     tree.dir("mnt/home");
-    const tolm::test::BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    const auto bind = tolm::test::TestMount::bind(tree.path("home"), tree.path("mnt/home"));
     if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
     struct Case {
         std::string chosen;

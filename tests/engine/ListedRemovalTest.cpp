@@ -257,7 +257,7 @@ TEST(ListedRemoval, AnotherVolumesTrashSaysWhyItWasRefused) {
     const std::string volume = fixture.above / "volume";
     makeFolders(volume);
     const TestMount mounted = TestMount::tmpfs(volume);
-    if (!mounted.ok()) GTEST_SKIP() << "needs root to mount a tmpfs";
+    if (!mounted.mounted()) GTEST_SKIP() << "needs root to mount a tmpfs";
     ASSERT_EQ(symlink(volume.c_str(), (fixture.home + "/drive").c_str()), 0);
     RemovalRules rules;
     rules.home = fixture.home;
@@ -294,7 +294,7 @@ TEST(ListedRemoval, TheFoldersHoldingABindMountedHomeAreKept) {
     writeFile(data + "/u/thesis.tex", "precious");
     makeFolders(data + "/u/.local/share");
     const TestMount mounted = TestMount::bind(data + "/u", fixture.home);
-    if (!mounted.ok()) GTEST_SKIP() << "needs root to bind-mount a folder";
+    if (!mounted.mounted()) GTEST_SKIP() << "needs root to bind-mount a folder";
     RemovalRules rules;
     rules.home = fixture.home;
 

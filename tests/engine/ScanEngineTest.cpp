@@ -15,14 +15,14 @@
 
 #include "SurveyHarness.h"
 #include "engine/DirectoryReader.h"
-#include "support/BindMount.h"
 #include "support/TempTree.h"
+#include "support/TestMount.h"
 
 namespace tolm::engine {
 namespace {
 
-using test::BindMount;
 using test::TempTree;
+using test::TestMount;
 using testing::child;
 using testing::survey;
 
@@ -299,7 +299,7 @@ TEST(ScanEngineTest, ABindMountOfARootIsWalkedOnce) {
     TempTree tree;
     tree.file("home/proj/a.txt", 8000);
     tree.dir("mnt/home");
-    const BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    const auto bind = TestMount::bind(tree.path("home"), tree.path("mnt/home"));
     if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
     const std::int64_t bytes = tree.allocated("home/proj/a.txt");
     struct Case {

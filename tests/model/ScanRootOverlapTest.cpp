@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "model/ScanRootOverlap.h"
-#include "support/BindMount.h"
 #include "support/TempTree.h"
+#include "support/TestMount.h"
 
 using tolm::model::RootOverlap;
 using tolm::model::scanRootConflict;
@@ -84,7 +84,7 @@ TEST(ScanRootOverlap, FindsBindMountsByIdentity) {
     tree.dir("home/proj");
     tree.dir("mnt/home");
     tree.dir("data");
-    const tolm::test::BindMount bind(tree.path("home"), tree.path("mnt/home"));
+    const auto bind = tolm::test::TestMount::bind(tree.path("home"), tree.path("mnt/home"));
     if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
     const std::string home = tree.path("home");
     const std::string proj = tree.path("home/proj");

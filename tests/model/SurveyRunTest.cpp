@@ -19,7 +19,7 @@
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "model/TrashFigures.h"
-#include "support/BindMount.h"
+#include "support/TestMount.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -191,7 +191,7 @@ TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) 
     const fs::path home = makeOverlapHome();
     const fs::path bound = home.parent_path() / "mnt/home";
     fs::create_directories(bound);
-    const tolm::test::BindMount bind(home.string(), bound.string());
+    const auto bind = tolm::test::TestMount::bind(home.string(), bound.string());
     if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
     expectSurveyedOnce(home, {home.string(), bound.string()});
     expectSurveyedOnce(home, {home.string(), (bound / "proj").string()});

@@ -222,7 +222,7 @@ TEST(TrashServiceKept, EmptyingNeverRemovesTheHomeFromInsideAFolderThatHoldsIt) 
     tolm::test::writeFile(box + "/data/u/thesis.tex", "precious");
     tolm::test::writeFile(box + "/data/other.txt", "old");
     const tolm::test::TestMount mounted = tolm::test::TestMount::bind(box + "/data/u", fixture.home);
-    if (!mounted.ok()) GTEST_SKIP() << "needs root to bind-mount a folder";
+    if (!mounted.mounted()) GTEST_SKIP() << "needs root to bind-mount a folder";
     tolm::test::EnvOverride data("XDG_DATA_HOME", fixture.above / "share");
     fs::create_directories(fixture.above / "share/Trash/files");
     fs::create_directories(fixture.above / "share/Trash/info");

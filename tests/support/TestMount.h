@@ -1,10 +1,10 @@
 #pragma once
-// A mount made by a test (a tmpfs, or a bind mount of a folder), taken away
-// again at the end of the scope. Mounting needs root and a system that lets
-// it happen; ok() says whether it did, so the test can skip with a reason.
-
-#include <sys/mount.h>
-#include <unistd.h>
+// A mount made for one test (a bind mount of a folder, or a small tmpfs)
+// and detached when the object goes away. Mounting needs root and a system
+// that allows it: tests skip when it fails, with the reason from
+// skipReason(). Declare it after the temporary folder it lives in, so it is
+// detached before that folder is removed: removing a tree with a bind mount
+// still in place would remove the bound folder's files too.
 
 #include <string>
 
@@ -12,29 +12,27 @@ namespace tolm::test {
 
 class TestMount {
 public:
-    // A small tmpfs at where.
-    static TestMount tmpfs(const std::string& where) {
-        return TestMount(where, geteuid() == 0 && ::mount("tolm-test", where.c_str(), "tmpfs", 0, "size=4m") == 0);
-    }
-    // The folder from shown again at where.
-    static TestMount bind(const std::string& from, const std::string& where) {
-        return TestMount(where, geteuid() == 0 && ::mount(from.c_str(), where.c_str(), nullptr, MS_BIND, nullptr) == 0);
-    }
+    // The existing folder source shown again at the existing folder target.
+    static TestMount bind(const std::string& source, const std::string& target);
+    // A small empty tmpfs at the existing folder target.
+    static TestMount tmpfs(const std::string& target);
 
-    TestMount(TestMount&& other) noexcept : m_where(std::move(other.m_where)), m_ok(other.m_ok) { other.m_ok = false; }
+    TestMount(TestMount&& other) noexcept;
     TestMount(const TestMount&) = delete;
     TestMount& operator=(const TestMount&) = delete;
-    ~TestMount() {
-        if (m_ok) ::umount2(m_where.c_str(), MNT_DETACH);
-    }
+    TestMount& operator=(TestMount&&) = delete;
+    ~TestMount();
 
-    bool ok() const { return m_ok; }
+    bool mounted() const { return m_mounted; }
+    // Why the mount was not made; empty when it was.
+    const std::string& skipReason() const { return m_reason; }
 
 private:
-    TestMount(std::string where, bool ok) : m_where(std::move(where)), m_ok(ok) {}
+    TestMount(std::string target, const char* source, const char* type, unsigned long flags, const char* options);
 
-    std::string m_where;
-    bool m_ok;
+    std::string m_target;
+    bool m_mounted = false;
+    std::string m_reason;
 };
 
 }  // namespace tolm::test
