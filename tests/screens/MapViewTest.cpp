@@ -5,14 +5,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -970,4 +974,41 @@ TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
         QTRY_COMPARE(view.reviewDialog(), nullptr);
     }
     EXPECT_EQ(m_moves.load(), 0);
+}
+
+// How long the window's thread goes without running its event loop while the
+// Lens moves a folder of TOLM_STALL_ENTRIES files (for instance 200000) to the
+// Trash, from the answer to the outcome. Skipped unless the variable is set:
+// it measures this machine, so it only reports, and checks the bound.
+TEST_F(MapViewTest, TheWindowKeepsRunningWhileALargeFolderMoves) {
+    const int entries = qEnvironmentVariableIntValue("TOLM_STALL_ENTRIES");
+    if (entries <= 0) GTEST_SKIP() << "TOLM_STALL_ENTRIES is not set";
+    tolm::test::TempTree tree;
+    for (int i = 0; i < entries; ++i) tree.file("big/d" + std::to_string(i / 1000) + "/f" + std::to_string(i), 0);
+    tree.file("small/s.bin", 4096);
+    survey(tree.path());
+    MapView& view = show();
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("big")), true);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (!view.removing()) loop.quit();
+    });
+    clock.start();
+    tick.start();
+    view.removeSelected();
+    loop.exec();
+    const qint64 whole = clock.elapsed();
+    std::printf("moved %d files in %lld ms; longest stall of the window's thread %lld ms\n", entries,
+                static_cast<long long>(whole), static_cast<long long>(longest));
+    EXPECT_EQ(removalDone().moved.size(), 1u);
+    EXPECT_LE(longest, 50);
 }
