@@ -11,9 +11,13 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Trash.h"
@@ -24,6 +28,7 @@
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/LargeFileList.h"
 #include "support/RecordingRevealer.h"
+#include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
@@ -56,13 +61,24 @@ protected:
         // The real move, inside this test's data folder, seen on its way.
         backend.remove = [this](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
                                 const model::RemovalRules& rules) {
-            const std::string& path = listed.path;
-            m_moved.push_back(path);
+            {
+                std::unique_lock lock(m_mutex);
+                m_moved.push_back(listed.path);
+                if (std::this_thread::get_id() == m_windowThread) {
+                    ++m_onWindowThread;
+                } else {
+                    ++m_waiting;
+                    m_changed.notify_all();
+                    m_changed.wait(lock, [this] { return m_open; });
+                    --m_waiting;
+                }
+            }
             return engine::removeItem(listed, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(std::move(backend));
     }
     void TearDown() override {
+        hold(false);
         m_view.reset();
         m_app.reset();
         FreshDataHome::TearDown();
@@ -136,6 +152,33 @@ protected:
         chosen->trigger();
     }
 
+    // Holds the backend's moves (on their own threads) until let go.
+    void hold(bool held) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = !held;
+        }
+        m_changed.notify_all();
+    }
+    int waiting() {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+    std::vector<std::string> moved() {
+        std::lock_guard lock(m_mutex);
+        return m_moved;
+    }
+    // Until every move the view started has come back.
+    void waitForMoves() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return m_view->content()->busyPaths().empty(); }, 30000));
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+    int m_waiting = 0;
+    const std::thread::id m_windowThread = std::this_thread::get_id();
+    int m_onWindowThread = 0;          // moves the backend was asked for on the window's thread
     std::vector<std::string> m_moved;  // paths handed to the model's backend
     test::TempTree m_tree;
     std::chrono::system_clock::time_point m_now = std::chrono::system_clock::now() - std::chrono::minutes(1);
@@ -201,6 +244,7 @@ TEST_F(ClutterViewTest, MoveToTrashMovesTheFileAndDropsItsRow) {
     const qint64 typeTotal = chip("Disk images")->amount();
 
     chooseFromRowMenu(1, "Move to Trash");
+    waitForMoves();
 
     EXPECT_FALSE(exists(path));
     EXPECT_TRUE(exists(engine::homeTrashFolder() + "/files/disk.iso"));
@@ -219,6 +263,7 @@ TEST_F(ClutterViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
     ASSERT_EQ(::unlink(path.c_str()), 0);  // gone since the survey
 
     chooseFromRowMenu(3, "Move to Trash");
+    waitForMoves();
 
     EXPECT_EQ(listedNames().size(), 5u);
     EXPECT_EQ(m_app->insights().topFiles.size(), 5u);
@@ -232,7 +277,9 @@ TEST_F(ClutterViewTest, TheMoveGoesThroughTheModelsBackend) {
     standardSurvey();
     show();
     chooseFromRowMenu(0, "Move to Trash");
-    EXPECT_EQ(m_moved, std::vector<std::string>{m_tree.path("Movies/film.mkv")});
+    waitForMoves();
+    EXPECT_EQ(moved(), std::vector<std::string>{m_tree.path("Movies/film.mkv")});
+    EXPECT_EQ(m_onWindowThread, 0);
 }
 
 TEST_F(ClutterViewTest, AFileInTheTrashIsNotOfferedForTheTrash) {
@@ -250,7 +297,85 @@ TEST_F(ClutterViewTest, AFileInTheTrashIsNotOfferedForTheTrash) {
     };
     EXPECT_EQ(entries(0), QStringList{"Show in Folder"});
     EXPECT_EQ(entries(1), (QStringList{"Show in Folder", "Move to Trash"}));
-    EXPECT_TRUE(m_moved.empty());
+    EXPECT_TRUE(moved().empty());
+}
+
+// The move runs off the window's thread: until its outcome the row stays,
+// drawn busy, and its "Move to Trash" is disabled; another file can go
+// meanwhile. The rows leave only when the outcome says they moved.
+TEST_F(ClutterViewTest, WhileAFileMovesItsRowIsBusyAndCannotBeMovedAgain) {
+    standardSurvey();
+    ClutterView& view = show();
+    LargeFileList* list = view.content()->list();
+    const std::string disk = m_tree.path("Downloads/disk.iso");
+    const QString allBefore = chip("All")->amountText();
+    hold(true);
+    chooseFromRowMenu(1, "Move to Trash");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 1 || m_onWindowThread > 0; }, 30000));
+    ASSERT_EQ(m_onWindowThread, 0);
+
+    EXPECT_TRUE(view.content()->isBusy(disk));
+    EXPECT_TRUE(list->rowBusy(1));
+    EXPECT_FALSE(list->rowBusy(0));
+    EXPECT_EQ(list->rowTexts(1).name.toStdString(), "disk.iso");
+    EXPECT_EQ(list->rowTexts(1).size, QString::fromUtf8("Moving…"));
+    EXPECT_EQ(listedNames().size(), 5u);
+    EXPECT_EQ(chip("All")->amountText(), allBefore);
+    EXPECT_TRUE(exists(disk));
+    const auto trashEntry = [&](int row) -> QAction* {
+        QMenu* menu = view.content()->openRowMenu(row, view.mapToGlobal(QPoint(10, 10)));
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == "Move to Trash") found = action;
+        }
+        menu->close();
+        return found;
+    };
+    ASSERT_NE(trashEntry(1), nullptr);
+    EXPECT_FALSE(trashEntry(1)->isEnabled());
+    EXPECT_TRUE(trashEntry(0)->isEnabled());
+    view.trashFile(list->files()[1]);       // asked again: nothing starts
+    chooseFromRowMenu(0, "Move to Trash");  // another file may go meanwhile
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 2; }, 30000));
+    EXPECT_TRUE(list->rowBusy(0));
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(&view, dark ? "clutter-moving-dark" : "clutter-moving-light").isEmpty());
+    }
+
+    hold(false);
+    waitForMoves();
+    EXPECT_EQ(moved().size(), 2u);
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"clip.mp4", "report.pdf", "<b>bold<i>"}));
+    EXPECT_FALSE(list->rowBusy(0));
+    EXPECT_FALSE(exists(disk));
+    EXPECT_TRUE(view.content()->notice().isEmpty());
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(tolm::test::saveScreenshot(&view, dark ? "clutter-moved-dark" : "clutter-moved-light").isEmpty());
+    }
+}
+
+// A file replaced by another under the same name after the survey listed it:
+// the real engine refuses it with the reason, the row stays, nothing moves.
+TEST_F(ClutterViewTest, AFileSwappedSinceTheSurveyIsRefusedAndNothingMoves) {
+    standardSurvey();
+    ClutterView& view = show();
+    const std::string report = m_tree.path("Docs/report.pdf");
+    std::filesystem::rename(report, m_tree.path("Docs/report-kept.pdf"));
+    m_tree.file("Docs/report.pdf", 2);
+
+    chooseFromRowMenu(3, "Move to Trash");
+    waitForMoves();
+
+    EXPECT_EQ(view.content()->notice().toStdString(),
+              report + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_TRUE(exists(report));
+    EXPECT_TRUE(exists(m_tree.path("Docs/report-kept.pdf")));
+    EXPECT_FALSE(exists(engine::homeTrashFolder() + "/files/report.pdf"));
+    EXPECT_EQ(listedNames().size(), 5u);
+    EXPECT_EQ(m_app->insights().topFiles.size(), 5u);
 }
 
 TEST_F(ClutterViewTest, ShowInFolderAsksTheFileManagerForThatFile) {
@@ -307,12 +432,14 @@ TEST_F(ClutterViewTest, TrashingTheLastFileTurnsToNothingHeavyAndAFilterOnlyEmpt
     ClutterView& view = show();
     QTest::mouseClick(chip("Archives"), Qt::LeftButton);
     chooseFromRowMenu(0, "Move to Trash");
+    waitForMoves();
     EXPECT_TRUE(listedNames().empty());
     EXPECT_FALSE(view.content()->showsEmptyState());
     EXPECT_TRUE(chip("Archives")->isSelected());
 
     QTest::mouseClick(chip("All"), Qt::LeftButton);
     chooseFromRowMenu(0, "Move to Trash");
+    waitForMoves();
     EXPECT_TRUE(view.content()->showsEmptyState());
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "screens/survey/LensState.h"
 
@@ -107,12 +108,12 @@ TEST(LensState, ATickInsideATickedFolderIsNeverCountedOrMovedAgain) {
         EXPECT_EQ(std::count(outer.begin(), outer.end(), sub), 0);
 
         std::vector<std::string> asked;
-        const auto result = state.removeSelected(
-            [&](const NodePtr& node) {
-                asked.push_back(node->path());
-                return true;
-            },
-            [](const std::string&) { return false; });
+        std::map<std::string, LensState::Outcome> outcomes;
+        for (const NodePtr& node : state.beginRemoval()) {
+            asked.push_back(node->path());
+            outcomes[node->path()] = LensState::Outcome::moved;
+        }
+        const auto result = state.finishRemoval(outcomes);
         std::sort(asked.begin(), asked.end());
         const std::vector<std::string> both = [&] {
             std::vector<std::string> paths{"/pair/alpha", other->path()};
@@ -171,23 +172,91 @@ TEST(LensState, RemovalMovesOuterFoldersAndKeepsFailedAndRefusedTicks) {
     state.toggleSelection(t.data, false);
     state.toggleSelection(t.d, false);
     std::vector<std::string> asked;
-    const auto result = state.removeSelected(
-        [&](const NodePtr& node) {
-            asked.push_back(node->path());
-            return node != t.e;
-        },
-        [](const std::string& path) { return path == "/data"; });
+    for (const NodePtr& node : state.beginRemoval()) asked.push_back(node->path());
     EXPECT_EQ(asked, (std::vector<std::string>{"/data/a", "/data/e"}));
+    const auto result =
+        state.finishRemoval({{"/data/a", LensState::Outcome::moved}, {"/data/e", LensState::Outcome::failed}});
     EXPECT_EQ(result.moved, (std::vector<std::string>{"/data/a"}));
     EXPECT_EQ(result.failed, (std::vector<std::string>{"/data/e"}));
     EXPECT_EQ(result.movedBytes, 60);
     EXPECT_EQ(state.selected().size(), 1u);
     EXPECT_TRUE(state.isSelected("/data/e"));
 
+    // A folder the caller refused stays out of the removal, ticked; so does
+    // what lies inside it.
     state.toggleSelection(t.data, true);
-    const auto refused = state.removeSelected([](const NodePtr&) { return true; },
-                                              [](const std::string& path) { return path == "/data"; });
+    EXPECT_TRUE(state.beginRemoval({"/data"}).empty());
+    EXPECT_FALSE(state.removing());
+    EXPECT_TRUE(state.isSelected("/data"));
+
+    // One the removal refused stays ticked too.
+    EXPECT_EQ(state.beginRemoval(), (std::vector<NodePtr>{t.data}));
+    const auto refused = state.finishRemoval({{"/data", LensState::Outcome::refused}});
     EXPECT_EQ(refused.refused, (std::vector<std::string>{"/data"}));
     EXPECT_TRUE(refused.moved.empty());  // e lies inside the refused folder
     EXPECT_TRUE(state.isSelected("/data"));
+    EXPECT_TRUE(state.isSelected("/data/e"));
+}
+
+// While a removal runs, the folders it moves and everything inside them are
+// busy: their ticks stay whatever the user does, and no second removal
+// starts. The outcome clears the marks; a folder it does not name failed.
+TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
+    Tree t;
+    LensState state;
+    state.toggleSelection(t.a, true);
+    state.toggleSelection(t.zero, true);
+    EXPECT_FALSE(state.removing());
+    EXPECT_EQ(state.beginRemoval(), (std::vector<NodePtr>{t.a, t.zero}));
+    EXPECT_TRUE(state.removing());
+    for (const char* path : {"/data/a", "/data/a/b/c", "/data/zero"}) EXPECT_TRUE(state.isBusy(path)) << path;
+    for (const char* path : {"/data", "/data/e", "/data/ab", ""}) EXPECT_FALSE(state.isBusy(path)) << path;
+
+    state.toggleSelection(t.a, false);  // ignored
+    state.toggleSelection(t.c, true);   // inside a busy folder: ignored
+    state.toggleSelection(t.e, true);
+    state.selectNone();  // drops e only
+    EXPECT_EQ(state.selected().size(), 2u);
+    state.drillInto(t.a);
+    state.selectAll(t.root);  // every child of a is busy
+    EXPECT_EQ(state.selected().size(), 2u);
+    EXPECT_TRUE(state.beginRemoval().empty());  // one removal at a time
+    state.startOver();
+    EXPECT_TRUE(state.stack().empty());
+    EXPECT_EQ(state.selected().size(), 2u);
+
+    const auto result = state.finishRemoval({{"/data/a", LensState::Outcome::moved}});
+    EXPECT_EQ(result.moved, (std::vector<std::string>{"/data/a"}));
+    EXPECT_EQ(result.failed, (std::vector<std::string>{"/data/zero"}));
+    EXPECT_FALSE(state.removing());
+    EXPECT_FALSE(state.isBusy("/data/zero"));
+    EXPECT_EQ(state.selected().size(), 1u);
+    EXPECT_TRUE(state.isSelected("/data/zero"));
+}
+
+// A new survey's tree arrives while a removal of the old one's folders runs:
+// the marks follow the paths into the new tree, and the outcome drops only
+// the moved folder's ticks; the new tree's nodes and figures are left as the
+// model has them.
+TEST(LensState, AnOutcomeOfTheOldTreeTouchesOnlyItsPathsInTheNewOne) {
+    Tree old;
+    LensState state;
+    state.toggleSelection(old.b, true);
+    state.toggleSelection(old.e, true);
+    state.drillInto(old.a);
+    ASSERT_EQ(state.beginRemoval({"/data/e"}), (std::vector<NodePtr>{old.b}));
+
+    Tree fresh;
+    state.relink(fresh.root);
+    EXPECT_EQ(state.stack(), (std::vector<NodePtr>{fresh.a}));
+    EXPECT_TRUE(state.isBusy("/data/a/b/c"));
+    EXPECT_EQ(state.selected().at("/data/a/b"), fresh.b);
+
+    const auto result = state.finishRemoval({{"/data/a/b", LensState::Outcome::moved}});
+    EXPECT_EQ(result.movedBytes, 40);  // as listed when the removal began
+    EXPECT_FALSE(state.isSelected("/data/a/b"));
+    EXPECT_EQ(state.selected().at("/data/e"), fresh.e);
+    EXPECT_EQ(state.stack(), (std::vector<NodePtr>{fresh.a}));
+    EXPECT_EQ(fresh.a->size, 60);
+    EXPECT_EQ(fresh.a->children.size(), 2u);
 }

@@ -5,13 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/PathNote.h"
 #include "engine/Trash.h"
@@ -57,6 +65,40 @@ void clickRow(MapView& view, int row, QPoint (*where)(const QRect&)) {
 }
 
 QPoint middle(const QRect& r) { return r.center(); }
+
+// Holds the removals of a test's backend until the test lets them go.
+class Gate {
+public:
+    void close() {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    void open() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_open = true;
+        }
+        m_changed.notify_all();
+    }
+    // On the removal's thread.
+    void pass() {
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+        --m_waiting;
+    }
+    int waiting() {
+        std::lock_guard lock(m_mutex);
+        return m_waiting;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_open = true;
+    int m_waiting = 0;
+};
 QPoint tickBox(const QRect& r) { return LensRowDelegate::checkRect(r).center(); }
 QPoint infoButton(const QRect& r) { return LensRowDelegate::infoRect(r).center(); }
 
@@ -71,6 +113,12 @@ protected:
         backend.remove = [this](const tolm::engine::ListedItem& listed, tolm::model::RemovalMode mode,
                                 const tolm::model::RemovalRules& rules) {
             const std::string& path = listed.path;
+            // On the window's thread the gate would hold the window itself.
+            if (std::this_thread::get_id() == m_windowThread) {
+                ++m_onWindowThread;
+            } else {
+                m_gate.pass();
+            }
             ++m_moves;
             if (m_unmovable != path) return tolm::engine::removeItem(listed, mode, rules);
             tolm::engine::RemovalOutcome failed;
@@ -83,6 +131,8 @@ protected:
         m_window.resize(1100, 680);
         tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::dark());
     }
+    // A held removal finishes before the model waits for it.
+    void TearDown() override { m_gate.open(); }
 
     MapView& show() {
         m_view = new MapView(*m_app, &m_window);
@@ -102,11 +152,21 @@ protected:
         QTRY_COMPARE_WITH_TIMEOUT(m_app->scanPhase(), AppModel::ScanPhase::finished, 30000);
     }
 
+    // The outcome of the removal the view started, once it is back.
+    const LensState::RemovalResult& removalDone() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view->removing(); }, 30000));
+        static const LensState::RemovalResult none;
+        return m_view->lastRemoval() ? *m_view->lastRemoval() : none;
+    }
+
+    Gate m_gate;
+    const std::thread::id m_windowThread = std::this_thread::get_id();
+    std::atomic<int> m_onWindowThread = 0;  // removals the backend was asked for on the window's thread
     std::unique_ptr<AppModel> m_app;
     QWidget m_window;
     MapView* m_view = nullptr;
     std::string m_unmovable;
-    int m_moves = 0;
+    std::atomic<int> m_moves = 0;
 };
 
 }  // namespace
@@ -238,9 +298,10 @@ TEST_F(MapViewTest, ASubfolderOfATickedFolderGoesWithItBesideLookalikeSiblings) 
     EXPECT_EQ(sheet->windowTitle(), "Move 6 folders (" + tolm::model::formatBytes(all) + ") to the Trash?");
     EXPECT_FALSE(sheet->text().contains(QString::fromStdString(sub->path())));
     sheet->confirmButton()->click();
+    removalDone();
 
     EXPECT_EQ(view.messageText(), "");
-    EXPECT_EQ(m_moves, 6);
+    EXPECT_EQ(m_moves.load(), 6);
     EXPECT_TRUE(view.state().selected().empty());
     EXPECT_FALSE(std::filesystem::exists(tree.path("alpha")));
     for (const QString& name : siblings) EXPECT_FALSE(std::filesystem::exists(tree.path(name.toStdString())));
@@ -258,7 +319,8 @@ TEST_F(MapViewTest, RemovingTheLastSubfolderLeavesNothingToMap) {
     EXPECT_FALSE(view.showsEmptyMap());
 
     view.toggleSelection(findNodeByPath(m_app->root(), tree.path("big/small")), true);
-    EXPECT_EQ(view.removeSelected().moved.size(), 1u);
+    view.removeSelected();
+    EXPECT_EQ(removalDone().moved.size(), 1u);
     EXPECT_TRUE(view.showsEmptyMap());
     EXPECT_TRUE(view.chart()->isHidden());  // the fresh chart too
     EXPECT_EQ(view.titleText(), "big");
@@ -413,6 +475,7 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     EXPECT_EQ(move->text(), "Move to Trash");
     const int version = view.version();
     move->click();
+    removalDone();
 
     EXPECT_FALSE(std::filesystem::exists(tree.path("big/gone")));
     EXPECT_TRUE(std::filesystem::exists(tolm::engine::homeTrashFolder() + "/files/gone"));
@@ -450,7 +513,8 @@ TEST_F(MapViewTest, AFailedMoveKeepsTheFolderListedAndTickedAndSaysWhy) {
     m_unmovable = tree.path("stuck");
     EXPECT_EQ(view.messageText(), "");
 
-    const auto result = view.removeSelected();
+    view.removeSelected();
+    const auto result = removalDone();
     EXPECT_EQ(result.failed, (std::vector<std::string>{tree.path("stuck")}));
     EXPECT_TRUE(std::filesystem::exists(tree.path("stuck")));
     EXPECT_TRUE(listedNames(view).contains("stuck"));
@@ -466,6 +530,7 @@ TEST_F(MapViewTest, AFailedMoveKeepsTheFolderListedAndTickedAndSaysWhy) {
     view.toggleSelection(findNodeByPath(m_app->root(), tree.path("fine")), true);
     view.toggleSelection(stuck, false);
     view.removeSelected();
+    removalDone();
     EXPECT_FALSE(std::filesystem::exists(tree.path("fine")));
     EXPECT_EQ(view.messageText(), "");
 }
@@ -539,7 +604,7 @@ TEST_F(MapViewTest, TheQuestionNamesHowManyFoldersGoAndTheirSize) {
         QTRY_COMPARE(view.reviewDialog(), nullptr);
     }
     EXPECT_TRUE(QtWarnings::seen().isEmpty()) << QtWarnings::seen().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(m_moves, 0);
+    EXPECT_EQ(m_moves.load(), 0);
 }
 
 TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
@@ -555,11 +620,12 @@ TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     view.reviewAndRemove();
     ASSERT_NE(view.reviewDialog(), nullptr);
     EXPECT_FALSE(view.reviewDialog()->text().contains("Move "));
-    const auto result = view.removeSelected();
+    view.removeSelected();
+    const auto result = removalDone();
     EXPECT_EQ(result.refused.size(), 2u);
     EXPECT_TRUE(result.moved.empty());
     EXPECT_EQ(view.state().selected().size(), 2u);
-    EXPECT_EQ(m_moves, 0);  // refused before the backend is asked
+    EXPECT_EQ(m_moves.load(), 0);  // refused before the backend is asked
 }
 
 namespace {
@@ -652,4 +718,297 @@ TEST_F(MapViewTest, BubbleNamesAndSizesKeepTheirOwnLines) {
         }
     }
     EXPECT_GT(between, 0);
+}
+
+namespace {
+
+bool rowBusy(const MapView& view, const QString& name) {
+    for (int row = 0; row < view.listModel()->rowCount(); ++row) {
+        const QModelIndex index = view.listModel()->index(row);
+        if (index.data(Qt::DisplayRole).toString() == name) return index.data(LensListModel::busyRole).toBool();
+    }
+    ADD_FAILURE() << "no row " << name.toStdString();
+    return false;
+}
+
+int rowOf(const MapView& view, const QString& name) { return int(listedNames(view).indexOf(name)); }
+
+std::optional<tolm::ui::BubbleSlice> bubble(const MapView& view, const QString& name) {
+    for (const auto& slice : view.chart()->slices()) {
+        if (slice.label == name) return slice;
+    }
+    return std::nullopt;
+}
+
+bool trashHolds(const std::string& name) {
+    return std::filesystem::exists(tolm::engine::homeTrashFolder() + "/files/" + name);
+}
+
+}  // namespace
+
+// The review's answer starts the move and returns: the window's thread never
+// moves a folder. Until the outcome, the folders going show as busy rows and
+// bubbles whose ticks cannot change, the review waits, and the tree, the
+// list and the figures stay as they were.
+TEST_F(MapViewTest, WhileFoldersMoveTheyShowBusyAndNothingActsOnThemAgain) {
+    tolm::test::TempTree tree;
+    tree.file("videos/v.bin", 512 * 1024);
+    tree.file("builds/b.bin", 256 * 1024);
+    tree.file("keep/k.bin", 128 * 1024);
+    tree.file("notes/n.bin", 64 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    const NodePtr mapRoot = lensMapRoot(m_app->root());
+    const qint64 rootBefore = mapRoot->size;
+    const qint64 buildsSize = findNodeByPath(m_app->root(), tree.path("builds"))->size;
+    clickRow(view, rowOf(view, "videos"), tickBox);
+    clickRow(view, rowOf(view, "builds"), tickBox);
+    const QString selection = view.selectionText();
+    const qint64 videosSize = findNodeByPath(m_app->root(), tree.path("videos"))->size;
+    ASSERT_EQ(selection, "2 selected · " + tolm::model::formatBytes(videosSize + buildsSize));
+
+    m_gate.close();
+    m_unmovable = tree.path("videos");
+    QTest::mouseClick(view.reviewButton(), Qt::LeftButton);
+    ASSERT_NE(view.reviewDialog(), nullptr);
+    QTest::mouseClick(view.reviewDialog()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1 || m_onWindowThread > 0; }, 30000));
+    ASSERT_EQ(m_onWindowThread.load(), 0);
+
+    EXPECT_TRUE(view.removing());
+    EXPECT_FALSE(view.reviewButton()->isEnabled());
+    EXPECT_TRUE(rowBusy(view, "videos"));
+    EXPECT_TRUE(rowBusy(view, "builds"));
+    EXPECT_FALSE(rowBusy(view, "keep"));
+    ASSERT_TRUE(bubble(view, "builds").has_value());
+    EXPECT_TRUE(bubble(view, "builds")->busy);
+    EXPECT_FALSE(bubble(view, "keep")->busy);
+    EXPECT_EQ(view.listModel()->index(rowOf(view, "builds")).data(LensListModel::nodeSizeRole).toLongLong(),
+              buildsSize);
+    // Nothing acts on a busy folder: its box, its bubble, its menu entry.
+    clickRow(view, rowOf(view, "builds"), tickBox);
+    view.handleBubbleTap(*bubble(view, "videos"));
+    EXPECT_TRUE(view.state().isSelected(tree.path("builds")));
+    EXPECT_TRUE(view.state().isSelected(tree.path("videos")));
+    QMenu* menu = view.openRowMenu(rowOf(view, "builds"), view.mapToGlobal(QPoint(40, 40)));
+    ASSERT_NE(menu, nullptr);
+    QAction* deselect = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Deselect") deselect = action;
+    }
+    ASSERT_NE(deselect, nullptr);
+    EXPECT_FALSE(deselect->isEnabled());
+    menu->close();
+    view.selectNoneAction()->trigger();
+    EXPECT_EQ(view.state().selected().size(), 2u);
+    EXPECT_EQ(view.selectionText(), selection);
+    // Other folders still tick, but no second removal starts.
+    clickRow(view, rowOf(view, "notes"), tickBox);
+    EXPECT_TRUE(view.state().isSelected(tree.path("notes")));
+    view.reviewAndRemove();
+    EXPECT_EQ(view.reviewDialog(), nullptr);
+    view.removeSelected();
+    // Nothing changed yet.
+    EXPECT_EQ(listedNames(view), (QStringList{"videos", "builds", "keep", "notes"}));
+    EXPECT_EQ(mapRoot->size, rootBefore);
+    EXPECT_TRUE(std::filesystem::exists(tree.path("builds")));
+    EXPECT_EQ(m_moves.load(), 0);
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-moving-dark").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-moving-light").isEmpty());
+
+    m_gate.open();
+    const auto result = removalDone();
+    EXPECT_EQ(result.moved, (std::vector<std::string>{tree.path("builds")}));
+    EXPECT_EQ(result.failed, (std::vector<std::string>{tree.path("videos")}));
+    EXPECT_EQ(m_moves.load(), 2);  // the second removal never started
+    EXPECT_EQ(m_onWindowThread.load(), 0);
+    EXPECT_EQ(listedNames(view), (QStringList{"videos", "keep", "notes"}));
+    EXPECT_EQ(mapRoot->size, rootBefore - buildsSize);
+    EXPECT_FALSE(rowBusy(view, "videos"));
+    EXPECT_TRUE(view.state().isSelected(tree.path("videos")));
+    EXPECT_TRUE(view.state().isSelected(tree.path("notes")));
+    EXPECT_TRUE(view.reviewButton()->isEnabled());
+    EXPECT_EQ(view.messageText(),
+              QString::fromStdString("Couldn't move " + tree.path("videos") + " to the Trash: Input/output error"));
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-moved-light").isEmpty());
+    tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::dark());
+    EXPECT_FALSE(tolm::test::saveScreenshot(&m_window, "lens-moved-dark").isEmpty());
+}
+
+// A folder replaced by another under the same name after the survey listed
+// it: the removal opens the new one, sees it is not the folder listed and
+// refuses, on the real engine; nothing moves and the line says why.
+TEST_F(MapViewTest, AFolderSwappedSinceTheSurveyIsRefusedAndNothingMoves) {
+    tolm::test::TempTree tree;
+    tree.file("project/p.bin", 64 * 1024);
+    tree.file("other/o.bin", 32 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    std::filesystem::rename(tree.path("project"), tree.path("project-saved"));
+    tree.file("project/new.bin", 8 * 1024);
+    clickRow(view, rowOf(view, "project"), tickBox);
+    const auto trashed = [] {
+        const std::string files = tolm::engine::homeTrashFolder() + "/files";
+        if (!std::filesystem::exists(files)) return 0;
+        return int(std::distance(std::filesystem::directory_iterator(files), std::filesystem::directory_iterator()));
+    };
+    const int trashedBefore = trashed();
+
+    view.removeSelected();
+    const auto result = removalDone();
+    EXPECT_EQ(result.refused, (std::vector<std::string>{tree.path("project")}));
+    EXPECT_EQ(view.messageText(),
+              QString::fromStdString(tree.path("project") + " was not moved to the Trash: it has changed since it was "
+                                                            "listed."));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("project/new.bin")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("project-saved/p.bin")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("other/o.bin")));
+    EXPECT_EQ(trashed(), trashedBefore);
+    EXPECT_TRUE(listedNames(view).contains("project"));
+    EXPECT_TRUE(view.state().isSelected(tree.path("project")));
+}
+
+// A survey that finishes while a removal of the last tree's folders runs: the
+// Lens shows the new tree at once, the folders still on their way keep their
+// busy marks there, and the outcome changes only those folders' paths in the
+// new tree: a moved folder leaves it, a failed one stays ticked on its new
+// node, and everything the new survey found stays with its figures.
+TEST_F(MapViewTest, ASurveyFinishingDuringARemovalKeepsItsOwnTree) {
+    tolm::test::TempTree tree;
+    tree.file("old/o.bin", 256 * 1024);
+    tree.file("stuck/s.bin", 64 * 1024);
+    tree.file("keep/k.bin", 32 * 1024);
+    survey(tree.path());
+    MapView& view = show();
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("old")), true);
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("stuck")), true);
+    m_unmovable = tree.path("stuck");
+    m_gate.close();
+    view.removeSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1 || m_onWindowThread > 0; }, 30000));
+    ASSERT_EQ(m_onWindowThread.load(), 0);
+
+    tree.file("fresh/f.bin", 128 * 1024);
+    survey(tree.path());
+    const NodePtr newRoot = lensMapRoot(m_app->root());
+    const NodePtr newStuck = findNodeByPath(m_app->root(), tree.path("stuck"));
+    const NodePtr oldInNew = findNodeByPath(m_app->root(), tree.path("old"));
+    ASSERT_TRUE(newStuck && oldInNew);
+    EXPECT_EQ(listedNames(view), (QStringList{"old", "fresh", "stuck", "keep"}));
+    EXPECT_TRUE(rowBusy(view, "old"));
+    EXPECT_TRUE(rowBusy(view, "stuck"));
+    EXPECT_TRUE(view.removing());
+    const qint64 newBefore = newRoot->size;
+    const qint64 oldSize = oldInNew->size;
+
+    m_gate.open();
+    const auto result = removalDone();
+    EXPECT_EQ(result.moved, (std::vector<std::string>{tree.path("old")}));
+    EXPECT_EQ(result.failed, (std::vector<std::string>{tree.path("stuck")}));
+    EXPECT_EQ(lensMapRoot(m_app->root()), newRoot);
+    EXPECT_EQ(listedNames(view), (QStringList{"fresh", "stuck", "keep"}));
+    EXPECT_EQ(newRoot->size, newBefore - oldSize);
+    EXPECT_EQ(view.state().selected().size(), 1u);
+    EXPECT_EQ(view.state().selected().at(tree.path("stuck")), newStuck);
+    EXPECT_FALSE(rowBusy(view, "stuck"));
+    EXPECT_TRUE(trashHolds("old"));
+}
+
+// What the review says of a folder it will not move: one in a Trash is in
+// the Trash already; a scan root or the home folder is never moved; both
+// reasons when both kinds are ticked, the folders in the same order.
+TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
+    const std::string home = tolm::test::tempHome();
+    const std::string share = home + "/.local/share";
+    ASSERT_EQ(tolm::engine::homeTrashFolder(), share + "/Trash");
+    const std::string kept =
+        "These stay where they are: the whole disk, the home folder and the survey's own folders are never moved.";
+    auto root = std::make_shared<FSNode>();
+    auto data = add(root, "/srv-data", 30);
+    add(data, "x", 30);
+    auto shared = add(root, share, 60);
+    add(add(shared, "Trash", 40), "files", 40);
+    add(shared, "other", 20);
+    m_app->settings().setScanRoots({"/srv-data", share});
+    finish(root);
+    MapView& view = show();
+    struct Case {
+        std::vector<std::string> ticked;
+        std::string note;
+        QStringList keptPaths;
+    };
+    const Case cases[] = {
+        {{share + "/Trash", share + "/other"},
+         "This is in the Trash already.",
+         {QString::fromStdString(share + "/Trash")}},
+        {{share + "/Trash/files"}, "This is in the Trash already.", {QString::fromStdString(share + "/Trash/files")}},
+        {{"/srv-data", share + "/other"}, kept, {"/srv-data"}},
+        {{share + "/Trash", "/srv-data"},
+         kept + " This is in the Trash already.",
+         {"/srv-data", QString::fromStdString(share + "/Trash")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        view.selectNone();
+        for (const std::string& path : c.ticked) view.toggleSelection(findNodeByPath(root, path), true);
+        view.reviewAndRemove();
+        tolm::ui::ConfirmationSheet* sheet = view.reviewDialog();
+        ASSERT_NE(sheet, nullptr);
+        const QStringList lines = sheet->text().split(QLatin1Char('\n'));
+        const auto note = lines.indexOf(QString::fromStdString(c.note));
+        ASSERT_GE(note, 0) << sheet->text().toStdString();
+        EXPECT_EQ(lines.mid(note + 1, c.keptPaths.size()), c.keptPaths);
+        EXPECT_FALSE(sheet->text().contains("the home folder") && c.note == "This is in the Trash already.");
+        if (&c == &cases[0]) {
+            EXPECT_FALSE(tolm::test::saveScreenshot(sheet, "lens-review-in-trash-dark").isEmpty());
+            sheet->reject();
+            QTRY_COMPARE(view.reviewDialog(), nullptr);
+            tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::light());
+            view.reviewAndRemove();
+            sheet = view.reviewDialog();
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_FALSE(tolm::test::saveScreenshot(sheet, "lens-review-in-trash-light").isEmpty());
+        }
+        sheet->reject();
+        QTRY_COMPARE(view.reviewDialog(), nullptr);
+    }
+    EXPECT_EQ(m_moves.load(), 0);
+}
+
+// How long the window's thread goes without running its event loop while the
+// Lens moves a folder of TOLM_STALL_ENTRIES files (for instance 200000) to the
+// Trash, from the answer to the outcome. Skipped unless the variable is set:
+// it measures this machine, so it only reports, and checks the bound.
+TEST_F(MapViewTest, TheWindowKeepsRunningWhileALargeFolderMoves) {
+    const int entries = qEnvironmentVariableIntValue("TOLM_STALL_ENTRIES");
+    if (entries <= 0) GTEST_SKIP() << "TOLM_STALL_ENTRIES is not set";
+    tolm::test::TempTree tree;
+    for (int i = 0; i < entries; ++i) tree.file("big/d" + std::to_string(i / 1000) + "/f" + std::to_string(i), 0);
+    tree.file("small/s.bin", 4096);
+    survey(tree.path());
+    MapView& view = show();
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("big")), true);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (!view.removing()) loop.quit();
+    });
+    clock.start();
+    tick.start();
+    view.removeSelected();
+    loop.exec();
+    const qint64 whole = clock.elapsed();
+    std::printf("moved %d files in %lld ms; longest stall of the window's thread %lld ms\n", entries,
+                static_cast<long long>(whole), static_cast<long long>(longest));
+    EXPECT_EQ(removalDone().moved.size(), 1u);
+    EXPECT_LE(longest, 50);
 }

@@ -119,6 +119,15 @@ void ClutterContent::setNotice(const QString& text) {
     m_notice->setVisible(!text.isEmpty());
 }
 
+void ClutterContent::setBusy(const std::string& path, bool busy) {
+    if (busy) {
+        m_busy.insert(path);
+    } else {
+        m_busy.erase(path);
+    }
+    m_list->setBusy(m_busy);
+}
+
 QString ClutterContent::subtitle() const { return m_subtitle->text(); }
 
 QString ClutterContent::notice() const { return m_notice->text(); }
@@ -181,8 +190,12 @@ QMenu* ClutterContent::openRowMenu(int row, QPoint globalPos) {
     connect(menu->addAction(QStringLiteral("Show in Folder")), &QAction::triggered, this,
             [this, file] { emit revealRequested(file); });
     if (!m_trashable || m_trashable(file.path)) {
-        connect(menu->addAction(QStringLiteral("Move to Trash")), &QAction::triggered, this,
-                [this, file] { emit trashRequested(file); });
+        QAction* trash = menu->addAction(QStringLiteral("Move to Trash"));
+        // Once is enough: a file on its way there waits for the outcome.
+        trash->setEnabled(!isBusy(file.path));
+        connect(trash, &QAction::triggered, this, [this, file] {
+            if (!isBusy(file.path)) emit trashRequested(file);
+        });
     }
     menu->popup(globalPos);
     return menu;

@@ -2,13 +2,14 @@
 // What the Clutter screen shows once a survey has finished: the header with
 // the order picker and the type chips, a divider and the list of files; or,
 // when the survey found no large files, the "Nothing heavy" empty state.
-// Holds the screen's view state (type filter and order) and asks its owner to
-// reveal or trash a file. Main thread only.
+// Holds the screen's view state (type filter, order and the files on their way
+// to the Trash) and asks its owner to reveal or trash a file. Main thread only.
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,13 @@ public:
     QString notice() const;
     bool noticeVisible() const;
 
+    // Marks a file (by path) as on its way to the Trash, or no longer: its
+    // row shows busy and its menu's "Move to Trash" is disabled. The marks
+    // outlive a new list; a path no row shows is kept until unmarked.
+    void setBusy(const std::string& path, bool busy);
+    bool isBusy(const std::string& path) const { return m_busy.count(path) != 0; }
+    const std::set<std::string>& busyPaths() const { return m_busy; }
+
     // Whether a file's menu offers "Move to Trash"; every file when unset.
     void setTrashable(std::function<bool(const std::string&)> trashable) { m_trashable = std::move(trashable); }
 
@@ -97,6 +105,7 @@ private:
     ui::FlowRow* m_chipRow;
     ui::ThemedLabel* m_notice;
     std::function<bool(const std::string&)> m_trashable;
+    std::set<std::string> m_busy;
     LargeFileList* m_list;
     // The chips' types, in chip order, to tell whether a rebuild is needed.
     std::vector<std::pair<std::optional<engine::FileType>, qint64>> m_chipKeys;

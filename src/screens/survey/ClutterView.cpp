@@ -49,12 +49,16 @@ void ClutterView::revealInFinder(const engine::LargeFile& file) {
     ui::showInFolder(m_revealer, file.path, this, [this](const QString& text) { m_content->setNotice(text); });
 }
 
-bool ClutterView::trashFile(const engine::LargeFile& file) {
+void ClutterView::trashFile(const engine::LargeFile& file) {
+    if (m_content->isBusy(file.path)) return;
+    m_content->setBusy(file.path, true);
     // The model drops the file from the largest files when it moved, which
-    // redraws the list through insightsChanged.
-    const auto outcomes = m_app.trash({file.listed()});
-    m_content->setNotice(model::removalMessage(outcomes));
-    return !outcomes.empty() && outcomes.front().moved();
+    // redraws the list through insightsChanged before this hears of it.
+    m_app.removeInBackground({file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
+                             [this, path = file.path](std::vector<model::RemovalOutcome> outcomes) {
+                                 m_content->setBusy(path, false);
+                                 m_content->setNotice(model::removalMessage(outcomes));
+                             });
 }
 
 void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, model::typeBreakdown(m_app)); }

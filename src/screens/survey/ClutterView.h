@@ -6,11 +6,13 @@
 // list is AppModel::insights().topFiles, and a file leaves it only after it
 // was moved to the Trash.
 //
-// Thread: main thread only; the move to the Trash runs there, one file at a
-// time, through the application model's removal path. A move that fails
-// leaves the row and says why under the chips, as does a Show in Folder that
-// no file manager answered. A file the model would refuse
-// (one in the Trash) has no "Move to Trash" in its menu.
+// Thread: main thread only. A move to the Trash goes through the application
+// model's removal path on a background thread (AppModel::removeInBackground):
+// meanwhile its row shows busy and its "Move to Trash" is disabled; the row
+// leaves only when the outcome says it moved. A move that fails leaves the
+// row and says why under the chips, as does a Show in Folder that no file
+// manager answered. A file the model would refuse (one in the Trash) has no
+// "Move to Trash" in its menu.
 
 #include <QWidget>
 
@@ -38,10 +40,11 @@ public:
     // Asks the file manager to show the file, selected; when none answers,
     // the notice line says so.
     void revealInFinder(const engine::LargeFile& file);
-    // Moves the file to the Trash through AppModel::trash, which drops it from
+    // Starts moving the file to the Trash as the survey listed it and returns
+    // at once; nothing when it is on its way already. The model drops it from
     // the survey's largest files when it moved; a failure shows in the notice
-    // line. Returns whether it moved.
-    bool trashFile(const engine::LargeFile& file);
+    // line. Several files may be on their way at once.
+    void trashFile(const engine::LargeFile& file);
 
     ClutterContent* content() const { return m_content; }
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }

@@ -37,6 +37,15 @@ public:
     }
     const std::vector<engine::LargeFile>& files() const { return m_files; }
 
+    void setBusy(std::set<std::string> paths) {
+        if (paths == m_busy) return;
+        m_busy = std::move(paths);
+        if (!m_files.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+    }
+    bool isBusy(int row) const {
+        return row >= 0 && row < rowCount() && m_busy.count(m_files[static_cast<size_t>(row)].path) != 0;
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_files.size());
     }
@@ -59,6 +68,7 @@ public:
 
 private:
     std::vector<engine::LargeFile> m_files;
+    std::set<std::string> m_busy;  // paths being moved to the Trash
 };
 
 namespace {
@@ -78,6 +88,8 @@ QFont nameFont() { return ui::uiFont(13); }
 QFont folderFont() { return ui::monoFont(10); }
 QFont ageFont() { return ui::uiFont(11); }
 QFont sizeFont() { return ui::monoFont(13, QFont::Medium); }
+QFont busyFont() { return ui::uiFont(12); }
+const QString kMoving = QStringLiteral("Moving\u2026");
 
 int rowHeight() {
     const double text = QFontMetricsF(nameFont()).height() + 1 + QFontMetricsF(folderFont()).height();
@@ -116,6 +128,9 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const LargeFileModel*>(index.model());
         const engine::LargeFile& file = model->files()[static_cast<size_t>(index.row())];
+        // A file on its way to the Trash: its words in the caption colour and
+        // "Moving…" where its size was, until the outcome.
+        const bool busy = model->isBusy(index.row());
         const ui::TolmTheme t = ui::themeOf(option.widget);
         const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -kRowGap);
         const RowGeometry g = rowGeometry(row);
@@ -131,8 +146,8 @@ public:
         const QFontMetricsF folderMetrics(folderFont());
         const double block = nameMetrics.height() + 1 + folderMetrics.height();
         const double top = g.text.center().y() - block / 2;
-        ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(), t.ink,
-                           Qt::AlignLeft, Qt::ElideMiddle);
+        ui::drawElidedLine(*p, g.text, top + nameMetrics.ascent(), LargeFileModel::nameOf(file.path), nameFont(),
+                           busy ? t.inkSoft : t.ink, Qt::AlignLeft, Qt::ElideMiddle);
         ui::drawElidedLine(*p, g.text, top + nameMetrics.height() + 1 + folderMetrics.ascent(),
                            LargeFileModel::folderOf(file.path), folderFont(), t.inkSoft, Qt::AlignLeft,
                            Qt::ElideMiddle);
@@ -143,8 +158,13 @@ public:
         };
         ui::drawElidedLine(*p, g.age, centredBaseline(ageFont()), ageLabel(file.modified), ageFont(), t.inkSoft,
                            Qt::AlignRight, Qt::ElideRight);
-        ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(), t.ink,
-                           Qt::AlignRight, Qt::ElideRight);
+        if (busy) {
+            ui::drawElidedLine(*p, g.size, centredBaseline(busyFont()), kMoving, busyFont(), t.inkSoft, Qt::AlignRight,
+                               Qt::ElideRight);
+        } else {
+            ui::drawElidedLine(*p, g.size, centredBaseline(sizeFont()), model::formatBytes(file.size), sizeFont(),
+                               t.ink, Qt::AlignRight, Qt::ElideRight);
+        }
         ui::Symbols::draw(*p, g.menu, "ellipsis.circle", t.inkSoft, kMenuSymbol);
         p->restore();
     }
@@ -174,11 +194,15 @@ const std::vector<engine::LargeFile>& LargeFileList::files() const { return m_mo
 
 int LargeFileList::rowCount() const { return m_model->rowCount(); }
 
+void LargeFileList::setBusy(std::set<std::string> paths) { m_model->setBusy(std::move(paths)); }
+
+bool LargeFileList::rowBusy(int row) const { return m_model->isBusy(row); }
+
 LargeFileList::RowTexts LargeFileList::rowTexts(int row) const {
     if (row < 0 || row >= rowCount()) return {};
     const engine::LargeFile& file = files()[static_cast<size_t>(row)];
     return {LargeFileModel::nameOf(file.path), LargeFileModel::folderOf(file.path), ageLabel(file.modified),
-            model::formatBytes(file.size)};
+            m_model->isBusy(row) ? kMoving : model::formatBytes(file.size)};
 }
 
 QRect LargeFileList::menuButtonRect(int row) const {

@@ -4,10 +4,13 @@
 // hundred rows cost nothing until they scroll into view. Names are drawn as
 // plain text. A row's menu opens from its menu button, a right-click on the
 // row, and the Menu key or Space on the current row (which shows a focus ring
-// while the keyboard is in the list). Main thread only.
+// while the keyboard is in the list). A busy row (a file on its way to the
+// Trash) is drawn faded with "Moving…" in place of its size. Main thread only.
 
 #include <QListView>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/LargeFile.h"
@@ -25,13 +28,16 @@ public:
     void setFiles(std::vector<engine::LargeFile> files);
     const std::vector<engine::LargeFile>& files() const;
     int rowCount() const;
+    // The files (by path) to draw as busy; the rows stay.
+    void setBusy(std::set<std::string> paths);
+    bool rowBusy(int row) const;
 
     // What row `row` shows, as the user reads it.
     struct RowTexts {
         QString name;    // the path's last component
         QString folder;  // the path without it
         QString age;     // ageLabel of the modification time
-        QString size;    // formatted bytes
+        QString size;    // formatted bytes; "Moving…" while busy
     };
     RowTexts rowTexts(int row) const;
 

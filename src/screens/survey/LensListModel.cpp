@@ -22,7 +22,7 @@ NodePtr LensListModel::node(const QModelIndex& index) const {
 }
 
 void LensListModel::ticksChanged() {
-    if (!m_items.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+    if (!m_items.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole, busyRole});
 }
 
 int LensListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
@@ -37,6 +37,7 @@ QVariant LensListModel::data(const QModelIndex& index, int role) const {
         case nodeSizeRole: return qint64(n->size);
         case hasChildrenRole: return lensCanOpen(n);
         case pathRole: return displayText(n->path());
+        case busyRole: return m_state.isBusy(n->path());
         default: return {};
     }
 }

@@ -16,6 +16,7 @@ public:
         nodeSizeRole = Qt::UserRole + 1,  // qint64 bytes
         hasChildrenRole,                  // bool: the folder opens (lensCanOpen)
         pathRole,                         // QString, for display
+        busyRole,                         // bool: a removal is moving it (LensState::isBusy)
     };
 
     explicit LensListModel(const LensState& state, QObject* parent = nullptr);
@@ -23,7 +24,7 @@ public:
     void setItems(std::vector<NodePtr> items);
     const std::vector<NodePtr>& items() const { return m_items; }
     NodePtr node(const QModelIndex& index) const;
-    // The tick marks may have changed; the rows stay.
+    // The tick marks or busy marks may have changed; the rows stay.
     void ticksChanged();
 
     int rowCount(const QModelIndex& parent = {}) const override;

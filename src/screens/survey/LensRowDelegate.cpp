@@ -39,6 +39,9 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     const ui::TolmTheme theme = ui::themeOf(option.widget);
     const QRect row = option.rect;
     const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    // A folder on its way to the Trash: its box and icon faded, "Moving…" in
+    // place of its size, its name in the caption colour.
+    const bool busy = index.data(LensListModel::busyRole).toBool();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     if (ticked) {
@@ -47,21 +50,26 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         p->fillRect(row, wash);
     }
 
+    p->setOpacity(busy ? 0.4 : 1.0);
     ui::paintTickBox(*p, checkRect(row), ticked, theme.accent, theme);
+    p->setOpacity(1.0);
 
     ui::Symbols::draw(*p, infoRect(row), "info.circle", theme.inkSoft, 14);
 
     const int iconLeft = infoRect(row).right() + 1 + kSpacing;
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    p->setOpacity(busy ? 0.5 : 1.0);
     icon.paint(p, QRect(iconLeft, row.center().y() - kIcon / 2, kIcon, kIcon));
+    p->setOpacity(1.0);
 
     int right = row.right() - kPadX;
     if (index.data(LensListModel::hasChildrenRole).toBool()) {
         ui::Symbols::draw(*p, QRectF(right - 10, row.top(), 10, row.height()), "chevron.right", theme.inkSoft, 11);
         right -= 10 + kSpacing;
     }
-    const QString size = model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
-    const QFont sizeFont = ui::monoFont(12, QFont::Medium);
+    const QString size = busy ? QStringLiteral("Moving\u2026")
+                              : model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
+    const QFont sizeFont = busy ? ui::uiFont(12) : ui::monoFont(12, QFont::Medium);
     const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
     p->setFont(sizeFont);
     p->setPen(theme.inkSoft);
@@ -73,7 +81,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     const QString name = QFontMetrics(nameFont).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle,
                                                            std::max(0, right - nameLeft));
     p->setFont(nameFont);
-    p->setPen(theme.ink);
+    p->setPen(busy ? theme.inkSoft : theme.ink);
     p->drawText(QRect(nameLeft, row.top(), std::max(0, right - nameLeft), row.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, name);
     if (ui::showsRowFocusRing(option)) {
@@ -94,7 +102,7 @@ bool LensRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSty
     // A little slack around the small targets.
     if (checkRect(option.rect).adjusted(-4, -8, 3, 8).contains(at)) {
         const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-        if (onToggle) onToggle(index, !ticked);
+        if (onToggle && !index.data(LensListModel::busyRole).toBool()) onToggle(index, !ticked);
     } else if (infoRect(option.rect).adjusted(-3, -8, 4, 8).contains(at)) {
         if (onInfo) onInfo(index);
     } else if (onOpen) {

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one Lens list row (tick box, info button, folder icon, name shortened
-// in the middle, size, chevron when the folder has subfolders) and turns a
-// click into one of three acts by where it lands. The current row shows a
+// in the middle, size, chevron when the folder has subfolders; a busy row
+// fades its box and says "Moving…" for its size) and turns a click into one
+// of three acts by where it lands (a busy row's box does nothing). The current row shows a
 // focus ring while the keyboard is in the list. Main thread only.
 
 #include <QStyledItemDelegate>

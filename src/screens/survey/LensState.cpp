@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/PathText.h"
+
 namespace tolm::screens {
 
 NodePtr lensMapRoot(const NodePtr& root) {
@@ -61,11 +63,11 @@ void LensState::goBack() {
 
 void LensState::startOver() {
     m_stack.clear();
-    m_selected.clear();
+    selectNone();
 }
 
 void LensState::toggleSelection(const NodePtr& node, bool ticked) {
-    if (!node) return;
+    if (!node || isBusy(node->path())) return;
     if (ticked) {
         m_selected[node->path()] = node;
     } else {
@@ -74,7 +76,21 @@ void LensState::toggleSelection(const NodePtr& node, bool ticked) {
 }
 
 void LensState::selectAll(const NodePtr& root) {
-    for (const auto& node : lensListItems(currentNode(root))) m_selected[node->path()] = node;
+    for (const auto& node : lensListItems(currentNode(root))) {
+        if (!isBusy(node->path())) m_selected[node->path()] = node;
+    }
+}
+
+void LensState::selectNone() {
+    std::erase_if(m_selected, [this](const auto& entry) { return !isBusy(entry.first); });
+}
+
+bool LensState::isBusy(const std::string& path) const {
+    if (m_busy.empty()) return false;
+    for (std::string folder = path; !folder.empty(); folder = engine::parentFolder(folder)) {
+        if (m_busy.count(folder) != 0) return true;
+    }
+    return false;
 }
 
 bool LensState::hasTickedAncestor(const std::string& path) const {
@@ -116,23 +132,33 @@ void LensState::relink(const NodePtr& root) {
     m_selected = std::move(selected);
 }
 
-LensState::RemovalResult LensState::removeSelected(const std::function<bool(const NodePtr&)>& move,
-                                                   const std::function<bool(const std::string&)>& isProtected) {
-    RemovalResult result;
+std::vector<NodePtr> LensState::beginRemoval(const std::set<std::string>& kept) {
+    if (removing()) return {};
+    std::vector<NodePtr> going;
     for (const auto& node : outermostSelected()) {
         const std::string path = node->path();
-        if (isProtected(path)) {
-            result.refused.push_back(path);
-            continue;
-        }
-        const qint64 size = node->size;
-        if (!move(node)) {
-            result.failed.push_back(path);
-            continue;
-        }
-        result.moved.push_back(path);
-        result.movedBytes += size;
+        if (kept.count(path) != 0) continue;
+        m_busy.emplace(path, node->size);
+        going.push_back(node);
     }
+    return going;
+}
+
+LensState::RemovalResult LensState::finishRemoval(const std::map<std::string, Outcome>& outcomes) {
+    RemovalResult result;
+    for (const auto& [path, size] : m_busy) {
+        const auto found = outcomes.find(path);
+        const Outcome outcome = found == outcomes.end() ? Outcome::failed : found->second;
+        switch (outcome) {
+            case Outcome::moved:
+                result.moved.push_back(path);
+                result.movedBytes += size;
+                break;
+            case Outcome::failed: result.failed.push_back(path); break;
+            case Outcome::refused: result.refused.push_back(path); break;
+        }
+    }
+    m_busy.clear();
     for (const auto& path : result.moved) {
         std::erase_if(m_selected, [&](const auto& entry) { return isAtOrInside(entry.first, path); });
     }

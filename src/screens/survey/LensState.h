@@ -1,14 +1,18 @@
 #pragma once
 // The Lens screen's view state and the rules over it: the folders the user
 // descended into, the ticked folders of every level, what the current level
-// lists, the ticked total and the removal of ticked folders. Holds survey
-// nodes by strong reference; never touches the disk itself. Main thread only.
+// lists, the ticked total and the removal of ticked folders, which is begun
+// here, runs elsewhere and is finished here from its outcome. Folders held by
+// a removal are busy: they and everything inside them keep their ticks until
+// the outcome says what became of them. Holds survey nodes by strong
+// reference; never touches the disk itself. Main thread only.
 
 #include <QtGlobal>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,12 +64,16 @@ public:
 
     void drillInto(const NodePtr& node);
     void goBack();
+    // Back to the top with no ticks but those of busy folders.
     void startOver();
+    // Ticks or unticks a folder; does nothing to a busy one.
     void toggleSelection(const NodePtr& node, bool ticked);
     bool isSelected(const std::string& path) const { return m_selected.count(path) != 0; }
-    // Ticks every listed child of the current folder; other levels' ticks stay.
+    // Ticks every listed child of the current folder that is not busy; other
+    // levels' ticks stay.
     void selectAll(const NodePtr& root);
-    void selectNone() { m_selected.clear(); }
+    // Drops every tick but those of busy folders.
+    void selectNone();
 
     // Sum of the ticked folders' sizes, a folder inside a ticked folder not
     // counted again.
@@ -77,19 +85,30 @@ public:
 
     // Looks every held node up again in `root`'s tree by path: the stack is
     // cut at the first folder that is gone, ticks of gone folders are dropped.
+    // Busy marks stay: they name paths, whichever tree holds them.
     void relink(const NodePtr& root);
 
+    // --- removal ---
     struct RemovalResult {
         std::vector<std::string> moved;    // paths that went to the Trash
         std::vector<std::string> failed;   // paths that stayed (kept ticked)
-        std::vector<std::string> refused;  // protected paths (kept ticked)
-        qint64 movedBytes = 0;
+        std::vector<std::string> refused;  // protected or changed paths (kept ticked)
+        qint64 movedBytes = 0;             // their sizes as listed when the removal began
     };
-    // Moves the outermost ticked folders by `move` (true when the folder went)
-    // unless `isProtected` says no. Moved folders and the ticks inside them
-    // are dropped; failed and refused ones stay ticked.
-    RemovalResult removeSelected(const std::function<bool(const NodePtr&)>& move,
-                                 const std::function<bool(const std::string&)>& isProtected);
+    // Whether a removal runs: begun and not yet finished.
+    bool removing() const { return !m_busy.empty(); }
+    // Whether `path` is held by the running removal: a folder it moves or one
+    // inside it.
+    bool isBusy(const std::string& path) const;
+    // Begins the removal of the outermost ticked folders but those `kept`
+    // names (paths the caller already refused; they stay ticked): marks them
+    // busy and returns them, in path order. None while a removal runs.
+    std::vector<NodePtr> beginRemoval(const std::set<std::string>& kept = {});
+    // What became of each folder begun (by path; a path not named failed).
+    // Moved folders and the ticks inside them are dropped; the others stay
+    // ticked. Clears every busy mark.
+    enum class Outcome { moved, failed, refused };
+    RemovalResult finishRemoval(const std::map<std::string, Outcome>& outcomes);
 
 private:
     // Whether a folder holding `path` (by whole path components) is ticked.
@@ -97,6 +116,7 @@ private:
 
     std::vector<NodePtr> m_stack;
     Selection m_selected;
+    std::map<std::string, qint64> m_busy;  // folders the running removal moves, with their listed sizes
 };
 
 }  // namespace tolm::screens

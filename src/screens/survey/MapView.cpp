@@ -46,6 +46,12 @@ constexpr int kMaxBubbles = 16;
 constexpr int kListWidth = 340;
 const QColor kBubbleColor(124, 92, 255);
 const QString kOtherId = QStringLiteral("__other__");
+// Why a folder the review names stays: the rules' reason for an item in a
+// Trash as the removal words it, and one sentence for the folders the rules
+// keep (the disk, the home folder and what holds it, the scan roots).
+const QString kInTrashAlready = QStringLiteral("This is in the Trash already.");
+const QString kKeptFolders = QStringLiteral(
+    "These stay where they are: the whole disk, the home folder and the survey's own folders are never moved.");
 
 }  // namespace
 
@@ -235,6 +241,9 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     replaceChart();
 
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
+    // A removal prunes the tree in place and says so through the insights,
+    // also one begun by an earlier Lens or another screen.
+    connect(&m_app, &AppModel::insightsChanged, this, &MapView::treeChanged);
     connect(&m_app, &AppModel::volumeChanged, this, [this] { refresh(false); });
     // A failure from the last tree means nothing once a new survey runs.
     connect(&m_app, &AppModel::scanPhaseChanged, this, [this] {
@@ -327,6 +336,8 @@ QMenu* MapView::openRowMenu(int row, QPoint globalPos) {
     const bool ticked = m_state.isSelected(path);
     act(ticked ? QStringLiteral("Deselect") : QStringLiteral("Select"),
         [this, ticked](const NodePtr& n) { toggleSelection(n, !ticked); });
+    // A folder on its way to the Trash keeps its tick until the outcome.
+    menu->actions().back()->setEnabled(!m_state.isBusy(path));
     act(QStringLiteral("What Is This?"), [this](const NodePtr& n) { showExplanation(n); });
     menu->popup(globalPos);
     return menu;
@@ -337,6 +348,7 @@ void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
     for (const auto& node : m_model->items()) {
         if (displayText(node->path()) != slice.id) continue;
         if (!lensCanOpen(node)) {
+            // A busy bubble keeps its tick (toggleSelection ignores it).
             toggleSelection(node, !m_state.isSelected(node->path()));
         } else {
             drillInto(node);
@@ -345,18 +357,20 @@ void MapView::handleBubbleTap(const ui::BubbleSlice& slice) {
     }
 }
 
-bool MapView::isProtected(const std::string& path) const { return m_app.removalRefusal(path).has_value(); }
-
 void MapView::reviewAndRemove() {
-    if (m_state.selected().empty() || m_reviewDialog) return;
+    if (m_state.selected().empty() || m_reviewDialog || m_state.removing()) return;
     QStringList going;
     QStringList kept;
+    QStringList inTrash;
+    std::set<std::string> staying;
     qint64 total = 0;
     for (const auto& node : m_state.outermostSelected()) {
-        if (isProtected(node->path())) {
-            kept << displayText(node->path());
+        const std::string path = node->path();
+        if (const std::optional<QString> why = m_app.removalRefusal(path)) {
+            (*why == kInTrashAlready ? inTrash : kept) << displayText(path);
+            staying.insert(path);
         } else {
-            going << displayText(node->path());
+            going << displayText(path);
             total += node->size;
         }
     }
@@ -373,34 +387,48 @@ void MapView::reviewAndRemove() {
         question.itemsNoun = QStringLiteral("folders");
         question.action = QStringLiteral("Move to Trash");
     }
-    if (!kept.isEmpty()) {
-        question.keptNote = QStringLiteral(
-            "These stay where they are: the whole disk, the home folder and the survey's "
-            "own folders are never moved.");
-        question.keptPaths = kept;
-    }
+    // Each reason that applies, the folders it keeps listed in the same order.
+    QStringList reasons;
+    if (!kept.isEmpty()) reasons << kKeptFolders;
+    if (!inTrash.isEmpty()) reasons << kInTrashAlready;
+    question.keptNote = reasons.join(QLatin1Char(' '));
+    question.keptPaths = kept + inTrash;
     const QPointer<MapView> guard(this);
-    m_reviewDialog = ui::confirmDestructive(this, question, [guard] {
-        if (guard) guard->removeSelected();
+    m_reviewDialog = ui::confirmDestructive(this, question, [guard, staying] {
+        if (guard) guard->removeSelected(staying);
     });
 }
 
-LensState::RemovalResult MapView::removeSelected() {
-    std::vector<model::RemovalOutcome> outcomes;
-    auto result = m_state.removeSelected(
-        [this, &outcomes](const NodePtr& node) {
-            const auto moved = m_app.trash({node->listed()});
-            outcomes.insert(outcomes.end(), moved.begin(), moved.end());
-            return !moved.empty() && moved.front().moved();
-        },
-        [this](const std::string& path) { return isProtected(path); });
-    // The review already named the folders that stay; only failures are news.
+void MapView::removeSelected(const std::set<std::string>& kept) {
+    const std::vector<NodePtr> going = m_state.beginRemoval(kept);
+    if (going.empty()) return;
+    std::vector<engine::ListedItem> items;
+    items.reserve(going.size());
+    for (const NodePtr& node : going) items.push_back(node->listed());
+    // The busy marks show at once; the review button waits for the outcome.
+    refresh(false);
+    // The folders the survey listed these under, with their identities then.
+    m_app.removeInBackground(std::move(items), model::RemovalMode::trash, m_app.surveyAnchors(), this,
+                             [this](std::vector<model::RemovalOutcome> outcomes) { finishRemoval(outcomes); });
+}
+
+void MapView::finishRemoval(const std::vector<model::RemovalOutcome>& outcomes) {
+    std::map<std::string, LensState::Outcome> byPath;
+    for (const model::RemovalOutcome& outcome : outcomes) {
+        byPath[outcome.path] = outcome.moved()                                            ? LensState::Outcome::moved
+                               : outcome.result == model::RemovalOutcome::Result::refused ? LensState::Outcome::refused
+                                                                                          : LensState::Outcome::failed;
+    }
+    m_lastRemoval = m_state.finishRemoval(byPath);
+    // The review already named the folders that stay; what the removal says
+    // is news: a failure, or a folder that changed since the survey.
     showMessage(model::removalMessage(outcomes));
     ++m_version;
+    // The model pruned what moved from whichever tree it holds now; the held
+    // nodes are looked up in that tree again.
     m_state.relink(m_app.root());
     replaceChart();
     refresh(true);
-    return result;
 }
 
 void MapView::replaceChart() {
@@ -427,6 +455,7 @@ QList<ui::BubbleSlice> MapView::bubbleSlices() const {
         slice.drillable = lensCanOpen(node);
         slice.icon = folderIcon(slice.id);
         slice.selected = m_state.isSelected(node->path());
+        slice.busy = m_state.isBusy(node->path());
         slices.append(slice);
     }
     if (int(items.size()) > kMaxBubbles) {
@@ -492,7 +521,7 @@ void MapView::refresh(bool rows) {
     }
 
     const bool any = count > 0;
-    m_review->setEnabled(any);
+    m_review->setEnabled(any && !m_state.removing());
     m_selectButton->updateGeometry();
 }
 

@@ -5,14 +5,21 @@
 // which shows what will go, asks, and moves the ticked folders to the Trash
 // through the application model. Keeps only view state; every node it holds
 // is looked up again by path whenever the survey tree changes.
-// Main thread only; the moves run synchronously on it. A folder that could not
-// be moved stays listed and ticked, and a line under the map says why.
+// Main thread only. The checks and the moves run on a background thread
+// (AppModel::removeInBackground); meanwhile the folders being moved show as
+// busy rows and bubbles that cannot be ticked, and "Review and Remove" waits
+// for the removal to end. The tree, the ticks and the figures change only from
+// the outcome: a folder that could not be moved stays listed and ticked, and
+// a line under the map says why.
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "screens/survey/LensState.h"
 #include "ui/widgets/ConfirmDestructive.h"
@@ -24,7 +31,8 @@ class QMenu;
 
 namespace tolm::model {
 class AppModel;
-}
+struct RemovalOutcome;
+}  // namespace tolm::model
 namespace tolm::ui {
 class BubbleChart;
 class CapsuleButton;
@@ -92,10 +100,17 @@ public:
     // "What Is This?". It deletes itself once closed; null for a row out of
     // range.
     QMenu* openRowMenu(int row, QPoint globalPos);
-    // Shows the folders that would go, their count and total, and asks.
+    // Shows the folders that would go, their count and total, and the ones
+    // that stay with the reason, and asks. Not while a removal runs.
     void reviewAndRemove();
-    // Moves the ticked folders (after the question was answered yes).
-    LensState::RemovalResult removeSelected();
+    // Starts moving the outermost ticked folders but `kept` (the ones the
+    // question said stay) to the Trash, and returns at once; nothing while a
+    // removal runs. The outcome arrives later on this thread.
+    void removeSelected(const std::set<std::string>& kept = {});
+    // Whether a removal this view started has not yet come back.
+    bool removing() const { return m_state.removing(); }
+    // What the last finished removal did; none before the first.
+    const std::optional<LensState::RemovalResult>& lastRemoval() const { return m_lastRemoval; }
 
 private:
     void treeChanged();
@@ -104,7 +119,8 @@ private:
     // After opening a folder or going up from the keyboard: the list's first row is current.
     void keepKeyboardInList();
     void replaceChart();
-    bool isProtected(const std::string& path) const;
+    // Takes a removal's outcome: ticks, tree and figures follow it.
+    void finishRemoval(const std::vector<model::RemovalOutcome>& outcomes);
     void showMessage(const QString& text);
     QList<ui::BubbleSlice> bubbleSlices() const;
 
@@ -112,6 +128,7 @@ private:
     LensState m_state;
     int m_version = 0;
     NodePtr m_shownNode;
+    std::optional<LensState::RemovalResult> m_lastRemoval;
 
     ui::ModuleScaffold* m_scaffold;
     QWidget* m_empty;

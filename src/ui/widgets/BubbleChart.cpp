@@ -30,7 +30,13 @@ QColor withAlpha(QColor c, double alpha) {
 QString sizeLine(const BubbleSlice& slice) {
     QString text = model::formatBytes(slice.bytes);
     if (slice.reclaimable) text += BubbleChart::tr(" · reclaimable");
+    if (slice.busy) text += BubbleChart::tr(" · moving…");
     return text;
+}
+
+// What a bubble writes under its label.
+QString bubbleSizeText(const BubbleSlice& slice) {
+    return slice.busy ? BubbleChart::tr("Moving…") : model::formatBytes(slice.bytes);
 }
 
 }  // namespace
@@ -147,6 +153,7 @@ void BubbleChart::paintBubble(QPainter& p, const PackedCircle& circle, const Bub
     // colour is deepened (lightened, under dark ink) until it does not. The
     // hue stays.
     QColor base = baseColor(slice);
+    if (slice.busy) base = blended(base, t.ground, 0.6);
     const auto worst = [](const QColor& ink, const QColor& colour) {
         return std::min(contrastRatio(ink, blended(colour, Qt::white, 0.25)),
                         contrastRatio(ink, blended(colour, Qt::black, 0.1)));
@@ -218,7 +225,7 @@ BubbleText BubbleChart::wordsOf(const PackedCircle& circle, const BubbleSlice& s
         const QFontMetricsF metrics(font);
         return TextMeasure{[metrics](const QString& s) { return metrics.horizontalAdvance(s); }, metrics.height()};
     };
-    return bubbleText(decor, circle.center, circle.radius, slice.label, model::formatBytes(slice.bytes),
+    return bubbleText(decor, circle.center, circle.radius, slice.label, bubbleSizeText(slice),
                       measure(uiFont(decor.labelPixelSize, QFont::DemiBold)),
                       measure(uiFont(decor.sizePixelSize, QFont::Medium)));
 }

@@ -33,6 +33,9 @@ struct BubbleSlice {
     // A fill from the palette, read at paint time (so it follows the window
     // the chart is shown in); overrides `color`.
     std::optional<ThemeRole> colorRole;
+    // On its way out (a removal holds it): the fill faded toward the page and
+    // "Moving…" written in place of the size, until the owner says otherwise.
+    bool busy = false;
 };
 
 class BubbleChart : public QWidget {
