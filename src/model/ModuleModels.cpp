@@ -68,14 +68,7 @@ AppsModel* ModuleModels::apps() {
     // home folder and the Trash are guarded there too.
     if (!m_apps) {
         m_apps = new AppsModel(
-            AppsModel::Backend::system(
-                [this] { return m_app.settings().scanRoots(); },
-                [this](const std::string& path) {
-                    return std::move(
-                        m_app.remove(listedNow({path}), RemovalMode::trash, engine::userFolderAnchors(m_app.home()))
-                            .front());
-                }),
-            this);
+            AppsModel::Backend::system([this] { return m_app.settings().scanRoots(); }, backgroundTrash()), this);
     }
     return m_apps;
 }
