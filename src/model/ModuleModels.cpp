@@ -54,10 +54,8 @@ PrivacyModel* ModuleModels::privacy() {
 
 TuneModel* ModuleModels::tune() {
     if (!m_tune) {
-        TuneModel::Backend backend = TuneModel::Backend::system();
-        backend.moveToTrash = [this](const std::vector<std::string>& paths) {
-            return m_app.remove(listedNow(paths), RemovalMode::trash, engine::userFolderAnchors(m_app.home()));
-        };
+        TuneModel::Backend backend = TuneModel::Backend::system(m_app.home());
+        backend.trash = backgroundTrash();
         m_tune = new TuneModel(std::move(backend), *maintenance(), this);
     }
     return m_tune;
