@@ -304,6 +304,17 @@ AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots) {
     return places;
 }
 
+std::vector<engine::Anchor> listingAnchors(const AppsPlaces& places) {
+    std::vector<engine::Anchor> anchors;
+    for (const std::string* folder :
+         {&places.home, &places.dataHome, &places.configHome, &places.cacheHome, &places.stateHome,
+          &places.applications, &places.desktopEntries, &places.sandboxData}) {
+        engine::Anchor anchor = engine::anchorNow(*folder);
+        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+    }
+    return anchors;
+}
+
 bool hasAppImageSuffix(std::string_view fileName) {
     return fileName.size() > kAppImageSuffix.size() && endsWithIgnoringCase(fileName, kAppImageSuffix);
 }
@@ -393,16 +404,21 @@ std::vector<std::string> dataLocations(const std::optional<std::string>& bundleI
 
 namespace {
 
+struct ExistingPlace {
+    std::string path;
+    engine::FileID identity;  // the place itself (a link's own)
+};
+
 // The existing places among paths, each file or folder once (two spellings
 // of one folder, as on a case-folding volume, are one place).
-std::vector<std::string> existingOnce(const std::vector<std::string>& paths) {
-    std::vector<std::string> out;
+std::vector<ExistingPlace> existingOnce(const std::vector<std::string>& paths) {
+    std::vector<ExistingPlace> out;
     std::set<std::pair<dev_t, ino_t>> seen;
     for (const std::string& path : paths) {
         struct stat st;
         if (!exists(path, &st)) continue;
         if (!seen.insert({st.st_dev, st.st_ino}).second) continue;
-        out.push_back(path);
+        out.push_back({path, engine::FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}});
     }
     return out;
 }
@@ -412,8 +428,8 @@ std::vector<std::string> existingOnce(const std::vector<std::string>& paths) {
 std::int64_t dataFootprint(const std::optional<std::string>& bundleID, const std::string& name,
                            const AppsPlaces& places) {
     std::int64_t total = 0;
-    for (const std::string& path : existingOnce(dataLocations(bundleID, name, places))) {
-        total += engine::sizeOfItem(path);
+    for (const ExistingPlace& place : existingOnce(dataLocations(bundleID, name, places))) {
+        total += engine::sizeOfItem(place.path);
     }
     return total;
 }
@@ -425,11 +441,13 @@ std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces
     if (!app.desktopEntry.empty() && !isProtectedLocation(app.desktopEntry, places)) {
         candidates.push_back(app.desktopEntry);
     }
-    const std::vector<std::string> paths = existingOnce(candidates);
+    const std::vector<ExistingPlace> found = existingOnce(candidates);
+    std::vector<std::string> paths;
+    for (const ExistingPlace& place : found) paths.push_back(place.path);
     const std::vector<std::int64_t> sizes = measure(paths);
     std::vector<AppLeftover> out;
     out.reserve(paths.size());
-    for (std::size_t i = 0; i < paths.size(); ++i) out.push_back({paths[i], sizes[i], {}});
+    for (std::size_t i = 0; i < paths.size(); ++i) out.push_back({paths[i], sizes[i], {}, found[i].identity});
     return out;
 }
 
@@ -474,6 +492,7 @@ std::vector<InstalledApp> collectApplications(const engine::FSNode* folder, cons
         InstalledApp app;
         app.path = joined(places.applications, entry.name);
         app.name = appNameFromFileName(entry.name);
+        app.identity = engine::FileID{entry.deviceID, entry.fileID};
         std::string innerEntry;
         if (entry.objType == engine::kObjTypeRegular && hasAppImageSuffix(entry.name)) {
             app.size = static_cast<std::int64_t>(entry.allocSize);

@@ -22,6 +22,8 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/FSNode.h"
+#include "engine/FileID.h"
+#include "engine/ListedItem.h"
 
 namespace tolm::model {
 
@@ -47,6 +49,13 @@ struct AppsPlaces {
 // the given scan roots.
 AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots);
 
+// The folders a listing of applications and their leftovers is taken under,
+// with their identities now: the home folder, the XDG base folders, the
+// Applications folder, the user's applications folder and ~/.var/app. Those
+// that do not exist are left out. Taken on the thread that lists, before it
+// lists.
+std::vector<engine::Anchor> listingAnchors(const AppsPlaces& places);
+
 // One application found in the Applications folder.
 struct InstalledApp {
     std::string path;       // the AppImage file or the app folder
@@ -59,6 +68,11 @@ struct InstalledApp {
     std::string desktopEntry;
     std::string icon;            // Icon= of its desktop entry, "" when none
     std::int64_t dataTotal = 0;  // data footprint; 0 until measured
+    // The file or folder itself when it was listed (a link's own); a
+    // removal refuses whatever has taken its place since.
+    engine::FileID identity{};
+
+    engine::ListedItem listed() const { return {path, identity}; }
 };
 
 // One existing place an application left behind, with its allocated bytes
@@ -71,6 +85,10 @@ struct AppLeftover {
     // left where it is.
     // "" when the place is this application's alone.
     std::string sharedWith;
+    // The place itself when it was found (a link's own).
+    engine::FileID identity{};
+
+    engine::ListedItem listed() const { return {path, identity}; }
 };
 
 // True for a name ending in ".AppImage" in any letter case (with more before it).
@@ -125,7 +143,7 @@ std::int64_t allocatedSize(const std::string& path);
 // The existing leftovers of app, in table order: its dataLocations that
 // exist (a symbolic link counts as itself), then its desktop entry in the
 // user's applications folder; one place (same path or same file) listed once.
-// Each is measured with allocatedSize.
+// Each is measured with allocatedSize and carries its identity as found.
 std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places);
 
 // Marks each leftover of app that another application of apps (any entry
@@ -140,7 +158,8 @@ void markSharedLeftovers(std::vector<AppLeftover>& leftovers, const InstalledApp
 // The applications of the Applications folder, from the survey tree of that
 // folder (`folder` is the scan root's node; nullptr when it did not exist)
 // and one listing of it, in listing order, with `dataTotal` 0. An app
-// folder's size is its node's size; an AppImage's its allocated blocks.
+// folder's size is its node's size; an AppImage's its allocated blocks. Each
+// carries its identity as listed.
 std::vector<InstalledApp> collectApplications(const engine::FSNode* folder, const AppsPlaces& places);
 
 // Walks the Applications folder with the survey engine and collects its

@@ -17,7 +17,7 @@ QString lastComponent(const std::string& path) {
 }  // namespace
 
 AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::string>()> scanRoots,
-                                              std::function<RemovalOutcome(const std::string&)> moveToTrash) {
+                                              BackgroundTrash trash) {
     Backend backend;
     backend.places = [scanRoots = std::move(scanRoots)] {
         return currentAppsPlaces(scanRoots ? scanRoots() : std::vector<std::string>{});
@@ -31,7 +31,7 @@ AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::str
     backend.findLeftovers = [](const AppEntry& app, const AppsPlaces& places) {
         return model::findLeftovers(app, places);
     };
-    backend.moveToTrash = std::move(moveToTrash);
+    backend.trash = std::move(trash);
     return backend;
 }
 
@@ -55,12 +55,20 @@ void AppsModel::scan() {
     if (!m_apps.empty() || m_loading) return;
     setLoading(true);
     const AppsPlaces places = m_backend.places();
-    m_jobs.run([places, scanApps = m_backend.scanApplications, cancel = m_cancel] { return scanApps(places, *cancel); },
-               [this, places](std::vector<AppEntry> apps) {
-                   setApps(std::move(apps));
-                   setLoading(false);
-                   if (!m_apps.empty()) fillFootprints(places);
-               });
+    m_jobs.run(
+        [places, scanApps = m_backend.scanApplications, cancel = m_cancel] {
+            Listing listing;
+            // The folders first: what is then listed below them is theirs.
+            listing.anchors = listingAnchors(places);
+            listing.apps = scanApps(places, *cancel);
+            return listing;
+        },
+        [this, places](Listing listing) {
+            m_anchors = std::move(listing.anchors);
+            setApps(std::move(listing.apps));
+            setLoading(false);
+            if (!m_apps.empty()) fillFootprints(places);
+        });
 }
 
 void AppsModel::fillFootprints(const AppsPlaces& places) {
@@ -117,28 +125,65 @@ void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
         });
 }
 
-bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers) {
-    const auto entry = std::find_if(m_apps.begin(), m_apps.end(), [&](const AppEntry& a) { return a.path == appPath; });
-    const QString name = entry != m_apps.end() ? toQString(entry->name) : lastComponent(appPath);
+void AppsModel::setUninstalling(const std::string& appPath, bool busy) {
+    const bool changed = busy ? m_uninstalling.insert(appPath).second : m_uninstalling.erase(appPath) > 0;
+    if (changed) emit uninstallingChanged();
+}
 
+bool AppsModel::uninstall(const AppEntry& app, const std::vector<Leftover>& leftovers) {
+    if (isUninstalling(app.path)) return false;
+    const auto entry =
+        std::find_if(m_apps.begin(), m_apps.end(), [&](const AppEntry& a) { return a.path == app.path; });
+    const QString name = entry != m_apps.end() ? toQString(entry->name) : lastComponent(app.path);
+
+    setUninstalling(app.path, true);
     // The application goes first: while it stays installed, its data is still its own.
-    const RemovalOutcome app = m_backend.moveToTrash(appPath);
-    if (!app.moved()) {
-        setMessage(app.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(name) : app.message);
-        return false;
-    }
-    QStringList failures;
+    QPointer<AppsModel> self(this);
+    m_backend.trash(
+        {app.listed()}, m_anchors,
+        [self, path = app.path, name, leftovers](std::vector<RemovalOutcome> outcomes) {
+            if (!self) return;
+            if (outcomes.empty() || !outcomes.front().moved()) {
+                const bool said = !outcomes.empty() && !outcomes.front().message.isEmpty();
+                self->setMessage(said ? outcomes.front().message : tr("Couldn't move %1 to the Trash.").arg(name));
+                self->setUninstalling(path, false);
+                return;
+            }
+            self->moveLeftovers(path, name, leftovers);
+        },
+        {});
+    return true;
+}
+
+void AppsModel::moveLeftovers(const std::string& appPath, const QString& name, const std::vector<Leftover>& leftovers) {
+    std::vector<engine::ListedItem> items;
     for (const Leftover& leftover : leftovers) {
-        if (!leftover.sharedWith.empty()) continue;  // another application's too: left
-        const RemovalOutcome moved = m_backend.moveToTrash(leftover.path);
-        if (!moved.moved()) {
-            failures << (moved.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(toQString(leftover.path))
-                                                 : moved.message);
-        }
+        if (leftover.sharedWith.empty()) items.push_back(leftover.listed());  // another application's too: left
+    }
+    if (items.empty()) {
+        finishUninstall(appPath, name, {});
+        return;
+    }
+    QPointer<AppsModel> self(this);
+    m_backend.trash(std::move(items), m_anchors,
+                    [self, appPath, name](std::vector<RemovalOutcome> outcomes) {
+                        if (self) self->finishUninstall(appPath, name, outcomes);
+                    },
+                    {});
+}
+
+void AppsModel::finishUninstall(const std::string& appPath, const QString& name,
+                                const std::vector<RemovalOutcome>& outcomes) {
+    QStringList failures;
+    for (const RemovalOutcome& outcome : outcomes) {
+        if (outcome.moved()) continue;
+        failures << (outcome.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(toQString(outcome.path))
+                                               : outcome.message);
     }
     std::vector<AppEntry> apps = m_apps;
     std::erase_if(apps, [&](const AppEntry& a) { return a.path == appPath; });
     setApps(std::move(apps));
+    setUninstalling(appPath, false);
     if (failures.isEmpty()) {
         setMessage({});
     } else {
@@ -150,7 +195,6 @@ bool AppsModel::uninstall(const std::string& appPath, const std::vector<Leftover
         if (failures.size() > 1) text += tr(" (and %1 more)").arg(failures.size() - 1);
         setMessage(text);
     }
-    return true;
 }
 
 QString rawValue(AppsModel::Sort sort) {

@@ -8,8 +8,9 @@
 // Threads: the model lives on the main thread. The scan of the Applications
 // folder, the footprint pass and the measuring of one application's
 // leftovers run as background jobs, each handing its result back in one
-// queued call; moves to the Trash run on the main thread. Destroying the
-// model stops the scan and joins every job.
+// queued call; moves to the Trash go through the backend's BackgroundTrash,
+// whose checks and moves run off the main thread. Destroying the model stops
+// the scan and joins every job.
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,13 @@ public:
         std::function<qint64(const AppEntry&, const AppsPlaces&)> dataFootprint;
         // The measured leftovers of one application; blocking, background thread.
         std::function<std::vector<Leftover>(const AppEntry&, const AppsPlaces&)> findLeftovers;
-        // Moves one item to the Trash through the application's one removal
-        // path; main thread.
-        std::function<RemovalOutcome(const std::string&)> moveToTrash;
+        // Moves listed items to the Trash through the application's one
+        // removal path; called on the main thread, returns at once.
+        BackgroundTrash trash;
 
         // The catalogue on the real file system, the given scan roots guarded,
-        // moves through moveToTrash.
-        static Backend system(std::function<std::vector<std::string>()> scanRoots,
-                              std::function<RemovalOutcome(const std::string&)> moveToTrash);
+        // moves through trash.
+        static Backend system(std::function<std::vector<std::string>()> scanRoots, BackgroundTrash trash);
     };
 
     explicit AppsModel(Backend backend, QObject* parent = nullptr);
@@ -76,6 +77,15 @@ public:
     const QString& message() const { return m_message; }
     void setMessage(QString message);
 
+    // The paths of the applications being uninstalled right now: their rows
+    // stay, busy, until the uninstall is over.
+    const std::set<std::string>& uninstalling() const { return m_uninstalling; }
+    bool isUninstalling(const std::string& appPath) const { return m_uninstalling.count(appPath) > 0; }
+
+    // The folders the list was taken under, as they were then (home, the XDG
+    // folders, the Applications folder); empty before the first list.
+    const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
+
     // Requests a scan of the Applications folder: marks the model scanned
     // and, unless a list is held or a scan runs, starts one. Returns at once;
     // the list arrives with loading false, then the data sizes all together.
@@ -93,12 +103,15 @@ public:
     // listed application also claims comes marked as shared.
     void measureLeftovers(const AppEntry& app, QObject* receiver, std::function<void(std::vector<Leftover>)> done);
 
-    // Moves the application at appPath to the Trash and, only once it has
-    // moved, each leftover in order (shared ones stay); then drops its row. When the application
-    // cannot be moved nothing else is moved, the row stays and message says
-    // why; leftovers that could not be moved are named in message. Returns
-    // whether the application moved. Main thread.
-    bool uninstall(const std::string& appPath, const std::vector<Leftover>& leftovers);
+    // Moves the application to the Trash and, only once it has moved, its
+    // own leftovers in order (shared ones stay); each as it was listed, so
+    // one that has changed since is refused. Returns at once: the
+    // application is uninstalling until the moves are over, then its row
+    // goes. When the application cannot be moved nothing else is moved, the
+    // row stays and message says why; leftovers that could not be moved are
+    // named in message. Returns false, doing nothing, while that application
+    // is already uninstalling. Main thread.
+    bool uninstall(const AppEntry& app, const std::vector<Leftover>& leftovers);
 
 signals:
     void sortChanged();
@@ -106,9 +119,19 @@ signals:
     void loadingChanged();
     void hasScannedChanged();
     void messageChanged();
+    void uninstallingChanged();
 
 private:
+    struct Listing {
+        std::vector<AppEntry> apps;
+        std::vector<engine::Anchor> anchors;
+    };
+
     void fillFootprints(const AppsPlaces& places);
+    void setUninstalling(const std::string& appPath, bool busy);
+    // The second step of an uninstall: the application has moved.
+    void moveLeftovers(const std::string& appPath, const QString& name, const std::vector<Leftover>& leftovers);
+    void finishUninstall(const std::string& appPath, const QString& name, const std::vector<RemovalOutcome>& outcomes);
 
     Backend m_backend;
     Sort m_sort = Sort::footprint;
@@ -116,6 +139,8 @@ private:
     bool m_loading = false;
     bool m_hasScanned = false;
     QString m_message;
+    std::set<std::string> m_uninstalling;
+    std::vector<engine::Anchor> m_anchors;
     std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};
 };

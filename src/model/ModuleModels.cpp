@@ -53,10 +53,8 @@ PrivacyModel* ModuleModels::privacy() {
 
 TuneModel* ModuleModels::tune() {
     if (!m_tune) {
-        TuneModel::Backend backend = TuneModel::Backend::system();
-        backend.moveToTrash = [this](const std::vector<std::string>& paths) {
-            return m_app.remove(listedNow(paths), RemovalMode::trash, engine::userFolderAnchors(m_app.home()));
-        };
+        TuneModel::Backend backend = TuneModel::Backend::system(m_app.home());
+        backend.trash = backgroundTrash();
         m_tune = new TuneModel(std::move(backend), *maintenance(), this);
     }
     return m_tune;
@@ -67,14 +65,7 @@ AppsModel* ModuleModels::apps() {
     // home folder and the Trash are guarded there too.
     if (!m_apps) {
         m_apps = new AppsModel(
-            AppsModel::Backend::system(
-                [this] { return m_app.settings().scanRoots(); },
-                [this](const std::string& path) {
-                    return std::move(
-                        m_app.remove(listedNow({path}), RemovalMode::trash, engine::userFolderAnchors(m_app.home()))
-                            .front());
-                }),
-            this);
+            AppsModel::Backend::system([this] { return m_app.settings().scanRoots(); }, backgroundTrash()), this);
     }
     return m_apps;
 }

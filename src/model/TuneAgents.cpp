@@ -84,27 +84,32 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
     // The file names of the system's autostart entries: a user entry of the
     // same name switches that entry off or changes it.
     std::unordered_set<std::string> systemAutostartNames;
-    std::vector<std::pair<const AgentFolder*, std::vector<std::string>>> listed;
+    struct Listed {
+        std::string name;
+        engine::FileID identity;
+    };
+    std::vector<std::pair<const AgentFolder*, std::vector<Listed>>> listed;
     for (const AgentFolder& folder : folders) {
         auto entries = engine::readDirectory(folder.path);
         if (!entries) continue;
         const std::string_view suffix = suffixOf(folder.kind);
-        std::vector<std::string> names;
+        std::vector<Listed> files;
         for (const engine::DirEntry& entry : *entries) {
             if (!endsWith(entry.name, suffix)) continue;
             if (entry.objType != engine::kObjTypeRegular && entry.objType != engine::kObjTypeSymlink) continue;
-            names.push_back(entry.name);
+            files.push_back({entry.name, engine::FileID{entry.deviceID, entry.fileID}});
             if (folder.kind == AgentFolderKind::systemAutostart) systemAutostartNames.insert(entry.name);
         }
-        listed.emplace_back(&folder, std::move(names));
+        listed.emplace_back(&folder, std::move(files));
     }
 
     std::vector<AgentEntry> agents;
-    for (const auto& [folder, names] : listed) {
+    for (const auto& [folder, files] : listed) {
         const std::string_view suffix = suffixOf(folder->kind);
-        for (const std::string& name : names) {
+        for (const auto& [name, identity] : files) {
             AgentEntry agent;
             agent.path = folder->path + "/" + name;
+            agent.identity = identity;
             const EntryFacts facts = folder->kind == AgentFolderKind::systemServices ? readUnitFacts(agent.path)
                                                                                      : readDesktopFacts(agent.path);
             agent.label = facts.name.value_or(name.substr(0, name.size() - suffix.size()));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileID.h"
+
 namespace tolm::model {
 
 // Which kind of folder an entry was found in.
@@ -32,6 +34,7 @@ struct AgentEntry {
     std::optional<std::string> program;  // what it starts, found on disk; never run
     bool removable = false;              // a user entry that switches off no system entry
     bool overridesSystem = false;        // a user entry named like a system autostart entry
+    engine::FileID identity{};           // the file itself as listed (a link's own)
 };
 
 // This user's folders: agentFolders of $XDG_CONFIG_HOME and $XDG_CONFIG_DIRS.
@@ -51,7 +54,7 @@ std::vector<AgentFolder> agentFolders(const std::string& configHome, const char*
 // engine::readSmallFile: one that is skipped (a link to a FIFO, a device, a
 // file over the cap) is listed under its file name, without a program. A
 // user entry named like an entry of any system autostart folder overrides
-// it. A bare program name is looked up in searchPath (a PATH value); a
+// it. Each entry carries the identity the listing read. A bare program name is looked up in searchPath (a PATH value); a
 // relative one gives no program.
 std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders, const std::string& searchPath);
 

@@ -1,6 +1,7 @@
 #include "model/TuneModel.h"
 
 #include <QCollator>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +12,10 @@
 
 namespace tolm::model {
 
-TuneModel::Backend TuneModel::Backend::system() {
+TuneModel::Backend TuneModel::Backend::system(const std::string& home) {
     Backend backend;
     backend.readMemory = [] { return services::readMemoryStats(); };
+    backend.anchors = [home] { return engine::userFolderAnchors(home); };
     backend.folders = systemAgentFolders();
     if (const char* path = std::getenv("PATH")) backend.searchPath = path;
     return backend;
@@ -43,6 +45,9 @@ void TuneModel::setRemovalMessage(QString message) {
 void TuneModel::setHasScanned(bool hasScanned) {
     assign(this, m_hasScanned, hasScanned, &TuneModel::hasScannedChanged);
 }
+void TuneModel::setRemoving(QSet<QString> removing) {
+    assign(this, m_removing, std::move(removing), &TuneModel::removingChanged);
+}
 
 std::vector<TuneModel::Agent> TuneModel::filtered() const {
     if (m_search.isEmpty()) return m_agents;
@@ -58,7 +63,7 @@ std::vector<TuneModel::Agent> TuneModel::filtered() const {
 
 int TuneModel::selectedRemovableCount() const {
     return static_cast<int>(std::count_if(m_agents.begin(), m_agents.end(), [this](const Agent& agent) {
-        return agent.removable && m_selected.contains(agent.pathText());
+        return agent.removable && m_selected.contains(agent.pathText()) && !m_removing.contains(agent.pathText());
     }));
 }
 
@@ -68,6 +73,14 @@ void TuneModel::refresh() {
     setHasScanned(true);
     refreshMemory();
     if (!m_agents.empty()) return;
+    // The folders first: what is then listed below them is theirs.
+    std::vector<engine::Anchor> anchors = m_backend.anchors ? m_backend.anchors() : std::vector<engine::Anchor>{};
+    for (const AgentFolder& folder : m_backend.folders) {
+        if (folder.kind != AgentFolderKind::userAutostart) continue;
+        engine::Anchor anchor = engine::anchorNow(folder.path);
+        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+    }
+    m_anchors = std::move(anchors);
     std::vector<Agent> agents;
     for (AgentEntry& entry : listAgentEntries(m_backend.folders, m_backend.searchPath)) {
         Agent agent;
@@ -76,6 +89,7 @@ void TuneModel::refresh() {
         agent.program = std::move(entry.program);
         agent.removable = entry.removable;
         agent.overridesSystem = entry.overridesSystem;
+        agent.identity = entry.identity;
         agents.push_back(std::move(agent));
     }
     sortAgentsByLabel(agents);
@@ -83,26 +97,44 @@ void TuneModel::refresh() {
 }
 
 void TuneModel::removeSelected() {
+    std::vector<engine::ListedItem> items;
     std::vector<std::string> paths;
     std::vector<QString> labels;
+    QSet<QString> removing = m_removing;
     for (const Agent& agent : m_agents) {
-        if (agent.removable && m_selected.contains(agent.pathText())) {
+        const QString path = agent.pathText();
+        if (agent.removable && m_selected.contains(path) && !m_removing.contains(path)) {
+            items.push_back(agent.listed());
             paths.push_back(agent.path);
             labels.push_back(agent.label);
+            removing.insert(path);
         }
     }
     setSelected({});
-    if (paths.empty()) return;
+    if (items.empty()) return;
 
-    const std::vector<RemovalOutcome> outcomes = m_backend.moveToTrash(paths);
+    setRemoving(std::move(removing));
+    QPointer<TuneModel> self(this);
+    m_backend.trash(std::move(items), m_anchors,
+                    [self, paths, labels](std::vector<RemovalOutcome> outcomes) {
+                        if (self) self->removalDone(paths, labels, outcomes);
+                    },
+                    {});
+}
+
+void TuneModel::removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
+                            const std::vector<RemovalOutcome>& outcomes) {
     QSet<QString> moved;
     QStringList problems;
+    QSet<QString> removing = m_removing;
     for (size_t i = 0; i < paths.size(); ++i) {
+        const QString path = QString::fromStdString(paths[i]);
+        removing.remove(path);
         const QString failure = i >= outcomes.size()  ? QStringLiteral("not attempted")
                                 : outcomes[i].moved() ? QString()
                                                       : outcomes[i].message;
         if (failure.isEmpty()) {
-            moved.insert(QString::fromStdString(paths[i]));
+            moved.insert(path);
         } else {
             problems << QStringLiteral("Could not move %1 to the Trash: %2").arg(labels[i], failure);
         }
@@ -114,6 +146,7 @@ void TuneModel::removeSelected() {
         }
         setAgents(std::move(kept));
     }
+    setRemoving(std::move(removing));
     // Said by the list it concerns: the maintenance card's last answer stays.
     setRemovalMessage(problems.join(QLatin1Char('\n')));
 }

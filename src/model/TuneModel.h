@@ -7,10 +7,13 @@
 // text comes into lastOutput, and the memory is read again once memory was
 // freed. One instance is kept for the whole run (ModuleModels).
 //
-// Thread: the main thread; listing the folders and moving entries to the
-// Trash run on it too (a few small files).
-// Change notices: search, lastOutput, removalMessage, hasScanned and selected
-// notify only when the value differs; memory and agents on every assignment.
+// Thread: the main thread; listing the folders runs on it too (a few small
+// files). Moving entries to the Trash goes through the backend's
+// BackgroundTrash: the checks and the moves run off the main thread, and the
+// entries are removing meanwhile.
+// Change notices: search, lastOutput, removalMessage, hasScanned, selected
+// and removing notify only when the value differs; memory and agents on
+// every assignment.
 
 #include <QObject>
 #include <QSet>
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListedItem.h"
 #include "model/Removal.h"
 #include "model/TuneAgents.h"
 #include "services/MemoryStats.h"
@@ -40,8 +44,10 @@ public:
         std::optional<std::string> program;  // what it starts, when that exists; raw bytes
         bool removable = false;              // the user's own entries only
         bool overridesSystem = false;        // a user entry that switches a system entry off
+        engine::FileID identity{};           // the file itself when it was listed (a link's own)
 
         QString pathText() const { return QString::fromStdString(path); }
+        engine::ListedItem listed() const { return {path, identity}; }
     };
 
     // Where the model reads and writes; tests hand in fixtures and fakes.
@@ -51,13 +57,17 @@ public:
         std::vector<AgentFolder> folders;
         // The PATH value bare program names are looked up in.
         std::string searchPath;
-        // Moves each path to the Trash through the application's one
-        // removal path (main thread): one outcome per path, in order.
-        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> moveToTrash;
+        // The user's folders the listing is taken under, with their
+        // identities now (the user's own autostart folders are added to
+        // them); read just before the folders are listed.
+        std::function<std::vector<engine::Anchor>()> anchors;
+        // Moves listed entries to the Trash through the application's one
+        // removal path; called on the main thread, returns at once.
+        BackgroundTrash trash;
 
-        // This machine: /proc/meminfo, this user's folders and PATH.
-        // moveToTrash is left for the owner to connect.
-        static Backend system();
+        // This machine: /proc/meminfo, this user's folders under home, and
+        // PATH. trash is left for the owner to connect.
+        static Backend system(const std::string& home);
     };
 
     // maintenance must outlive the model.
@@ -87,20 +97,28 @@ public:
     void setRemovalMessage(QString message);
     bool hasScanned() const { return m_hasScanned; }
     void setHasScanned(bool hasScanned);
+    // Paths (as text) of the agents being moved to the Trash right now: they
+    // stay listed, busy, until their outcome is in.
+    const QSet<QString>& removing() const { return m_removing; }
+    // The folders the list was taken under, as they were then.
+    const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
 
     // The agents whose label, or else whose path, holds the search text
     // (letter case ignored, the text not trimmed); every agent without one.
     std::vector<Agent> filtered() const;
-    // Removable agents whose path is selected, whatever the search shows.
+    // Removable agents whose path is selected and that are not removing,
+    // whatever the search shows.
     int selectedRemovableCount() const;
     // Reads a fresh memory figure (no listing).
     void refreshMemory();
     // Marks the model scanned, reads the memory and, while no agent is
     // listed, lists the folders sorted by label.
     void refresh();
-    // Moves the selected removable agents to the Trash; an agent leaves the
-    // list only when its file moved, and removalMessage says which did not
-    // and why (emptied when all moved). The selection is cleared.
+    // Starts moving the selected removable agents that are not removing yet
+    // to the Trash, each as it was listed, and clears the selection; returns
+    // at once. Once their outcomes are in, an agent leaves the list only when
+    // its file moved, and removalMessage says which did not and why (emptied
+    // when all moved).
     void removeSelected();
 
 signals:
@@ -111,8 +129,13 @@ signals:
     void lastOutputChanged();
     void removalMessageChanged();
     void hasScannedChanged();
+    void removingChanged();
 
 private:
+    void setRemoving(QSet<QString> removing);
+    void removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
+                     const std::vector<RemovalOutcome>& outcomes);
+
     Backend m_backend;
     MaintenanceModel& m_maintenance;
     services::MemoryStats m_memory;
@@ -122,6 +145,8 @@ private:
     std::optional<QString> m_lastOutput;
     QString m_removalMessage;
     bool m_hasScanned = false;
+    QSet<QString> m_removing;
+    std::vector<engine::Anchor> m_anchors;
 };
 
 // Sorts by label, letter case ignored, by the locale's rules; equal labels

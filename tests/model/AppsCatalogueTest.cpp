@@ -116,7 +116,12 @@ TEST(AppsCatalogue, ApplicationsAreDirectAppImagesAndAppFolders) {
     home.symlink("usr/bin/run", "Applications/LinkedRun/AppRun");
 
     std::vector<std::string> names;
-    for (const InstalledApp& app : scan(home)) names.push_back(app.name);
+    for (const InstalledApp& app : scan(home)) {
+        names.push_back(app.name);
+        // Each carries the identity of the file or folder as it was listed.
+        EXPECT_EQ(app.identity, engine::identityAt(app.path)) << app.path;
+        EXPECT_TRUE(app.listed().recorded()) << app.path;
+    }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Described", "LinkedRun", "Runner", "Upper", "lower"}));
 }
@@ -298,6 +303,9 @@ TEST(AppsCatalogue, ALinkLeftoverIsMeasuredAsTheLink) {
     EXPECT_EQ(leftovers[0].path, home.home(".config/tool"));
     EXPECT_EQ(leftovers[0].size, blocksOf(home.home(".config/tool")));
     EXPECT_LT(leftovers[0].size, 2'000'000);
+    // Listed as the link itself: a removal names the link, not its target.
+    EXPECT_EQ(leftovers[0].identity, engine::identityAt(home.home(".config/tool")));
+    EXPECT_NE(leftovers[0].identity, engine::identityAt(home.home("big")));
     EXPECT_EQ(allocatedSize(home.home(".config/tool")), blocksOf(home.home(".config/tool")));
     // A dangling link is still a leftover.
     home.symlink("/nonexistent/target", ".cache/tool");

@@ -9,15 +9,21 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "RecordingTrash.h"
 #include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/ModuleModels.h"
 #include "support/AppsFixture.h"
 #include "support/HostileFiles.h"
+#include "support/TempHome.h"
 
 namespace tolm::model {
 namespace {
@@ -64,12 +70,11 @@ struct Gate {
 };
 
 // Scans give `listed` (counting the scans), footprints are 1,000 bytes per
-// letter of the name, moves are recorded and succeed.
+// letter of the name, moves go to the recording Trash.
 struct Fake {
     std::vector<Entry> listed;
     std::atomic<int> scans{0};
-    std::vector<std::string> moved;
-    std::set<std::string> refuse;
+    test::RecordingTrash trash;
     Gate* footprintGate = nullptr;
 
     AppsModel::Backend backend() {
@@ -84,20 +89,33 @@ struct Fake {
             return static_cast<qint64>(app.name.size() * 1000);
         };
         b.findLeftovers = [](const Entry& app, const AppsPlaces&) {
-            return std::vector<AppLeftover>{{app.path + ".data", 10, {}}};
+            return std::vector<AppLeftover>{{app.path + ".data", 10, {}, {}}};
         };
-        b.moveToTrash = [this](const std::string& path) {
-            if (refuse.count(path)) {
-                return RemovalOutcome{
-                    path, RemovalOutcome::Result::failed,
-                    QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
-            }
-            moved.push_back(path);
-            return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
-        };
+        b.trash = trash.trash();
         return b;
     }
+    void refuse(const std::string& path) {
+        trash.refuse[path] = QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied");
+    }
 };
+
+// A leftover as a listing found it, with a made-up identity.
+AppLeftover leftover(std::string path, qint64 size, std::uint64_t inode) {
+    return {std::move(path), size, {}, engine::FileID{1, inode}};
+}
+
+// What a BackgroundTrash that moves everything gives back.
+BackgroundTrash movingTrash(std::vector<std::string>& order) {
+    return [&order](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, RemovalDone done,
+                    RemovalPrecheck) {
+        std::vector<RemovalOutcome> outcomes;
+        for (const auto& item : items) {
+            order.push_back(item.path);
+            outcomes.push_back({item.path, RemovalOutcome::Result::moved, {}, 0, true});
+        }
+        done(std::move(outcomes));
+    };
+}
 
 void scanAndSettle(AppsModel& model) {
     model.scan();
@@ -160,7 +178,7 @@ TEST(AppsModel, DataSizesAppearTogetherAfterThePassAndAnUninstalledRowStaysOut) 
     for (const auto& app : model.apps()) EXPECT_EQ(app.dataTotal, 0);
 
     // Uninstalled while the pass runs.
-    EXPECT_TRUE(model.uninstall("/a/Obsidian.AppImage", {}));
+    EXPECT_TRUE(model.uninstall(model.apps()[1], {}));
     ASSERT_EQ(changes.count(), 2);
     gate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 3; }, kWait));
@@ -190,42 +208,88 @@ TEST(AppsModel, SortedAppsIsStableUnderBothOrdersAndLeavesAppsAlone) {
 
 TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
     Fake fake;
-    fake.listed = {entry("/a/Editor", "Editor", 300)};
+    Entry editor = entry("/a/Editor", "Editor", 300);
+    editor.identity = engine::FileID{1, 11};
+    fake.listed = {editor};
     AppsModel model(fake.backend());
     scanAndSettle(model);
     model.setMessage("old");
-    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}, {"/d/org.x.Editor", 2, {}}}));
-    EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/c/editor", "/d/org.x.Editor"}));
+    EXPECT_TRUE(model.uninstall(model.apps()[0], {leftover("/c/editor", 1, 12), leftover("/d/org.x.Editor", 2, 13)}));
+    EXPECT_EQ(fake.trash.moved, (std::vector<std::string>{"/a/Editor", "/c/editor", "/d/org.x.Editor"}));
+    // Each item goes as it was listed: the application alone first, then its leftovers.
+    ASSERT_EQ(fake.trash.calls.size(), 2u);
+    EXPECT_EQ(fake.trash.calls[0].items, (std::vector<engine::ListedItem>{{"/a/Editor", {1, 11}}}));
+    EXPECT_EQ(fake.trash.calls[1].items,
+              (std::vector<engine::ListedItem>{{"/c/editor", {1, 12}}, {"/d/org.x.Editor", {1, 13}}}));
     EXPECT_TRUE(model.apps().empty());
     EXPECT_EQ(model.message(), "");
+    EXPECT_TRUE(model.uninstalling().empty());
 }
 
 TEST(AppsModel, AnApplicationThatCannotMoveKeepsEverythingAndSaysSo) {
     Fake fake;
     fake.listed = {entry("/a/Editor", "Editor", 300)};
-    fake.refuse = {"/a/Editor"};
+    fake.refuse("/a/Editor");
     AppsModel model(fake.backend());
     scanAndSettle(model);
     QSignalSpy changes(&model, &AppsModel::appsChanged);
-    EXPECT_FALSE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}}));
-    EXPECT_TRUE(fake.moved.empty());
+    EXPECT_TRUE(model.uninstall(model.apps()[0], {leftover("/c/editor", 1, 12)}));
+    EXPECT_TRUE(fake.trash.moved.empty());
+    EXPECT_EQ(fake.trash.askedPaths(), std::vector<std::string>{"/a/Editor"});
     EXPECT_EQ(paths(model.apps()), (std::vector<std::string>{"/a/Editor"}));
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(model.message(), "Couldn't move /a/Editor to the Trash: Permission denied");
+    EXPECT_TRUE(model.uninstalling().empty());
 }
 
 TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
     Fake fake;
     fake.listed = {entry("/a/Editor", "Editor", 300)};
-    fake.refuse = {"/c/editor"};
+    fake.refuse("/c/editor");
     AppsModel model(fake.backend());
     scanAndSettle(model);
-    EXPECT_TRUE(model.uninstall("/a/Editor", {{"/c/editor", 1, {}}, {"/d/org.x.Editor", 2, {}}}));
-    EXPECT_EQ(fake.moved, (std::vector<std::string>{"/a/Editor", "/d/org.x.Editor"}));
+    EXPECT_TRUE(model.uninstall(model.apps()[0], {leftover("/c/editor", 1, 12), leftover("/d/org.x.Editor", 2, 13)}));
+    EXPECT_EQ(fake.trash.moved, (std::vector<std::string>{"/a/Editor", "/d/org.x.Editor"}));
     EXPECT_TRUE(model.apps().empty());
     EXPECT_EQ(model.message(),
               "Moved Editor to the Trash, but 1 of its leftovers stayed. "
               "Couldn't move /c/editor to the Trash: Permission denied");
+}
+
+// The moves run in the background: until each step's outcome is in, the
+// application is uninstalling, its row stays, nothing is said, and a second
+// uninstall of it starts nothing.
+TEST(AppsModel, AnUninstallIsBusyUntilItsOutcomesAreIn) {
+    Fake fake;
+    fake.trash.hold = true;
+    fake.listed = {entry("/a/Editor", "Editor", 300), entry("/a/Viewer", "Viewer", 200)};
+    AppsModel model(fake.backend());
+    scanAndSettle(model);
+    QSignalSpy busy(&model, &AppsModel::uninstallingChanged);
+    QSignalSpy changes(&model, &AppsModel::appsChanged);
+    const Entry editor = model.apps()[0];
+
+    EXPECT_TRUE(model.uninstall(editor, {leftover("/c/editor", 1, 12)}));
+    EXPECT_EQ(model.uninstalling(), std::set<std::string>{"/a/Editor"});
+    EXPECT_TRUE(model.isUninstalling("/a/Editor"));
+    EXPECT_FALSE(model.isUninstalling("/a/Viewer"));
+    EXPECT_EQ(busy.count(), 1);
+    EXPECT_FALSE(model.uninstall(editor, {}));
+    EXPECT_EQ(fake.trash.calls.size(), 1u);
+
+    // The application moved: its leftovers go next; still busy, row still there.
+    ASSERT_TRUE(fake.trash.answerNext());
+    EXPECT_EQ(fake.trash.calls.size(), 2u);
+    EXPECT_TRUE(model.isUninstalling("/a/Editor"));
+    EXPECT_EQ(paths(model.apps()), (std::vector<std::string>{"/a/Editor", "/a/Viewer"}));
+    EXPECT_EQ(changes.count(), 0);
+
+    ASSERT_TRUE(fake.trash.answerNext());
+    EXPECT_EQ(paths(model.apps()), std::vector<std::string>{"/a/Viewer"});
+    EXPECT_TRUE(model.uninstalling().empty());
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(fake.trash.moved, (std::vector<std::string>{"/a/Editor", "/c/editor"}));
 }
 
 TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
@@ -257,16 +321,13 @@ TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
 // Two versions of one application share ~/.config/Shared: uninstalling one
 // lists the folder as shared and leaves it for the other.
 TEST(AppsModel, AnUninstallLeavesAPlaceAnotherApplicationStillUses) {
-    test::AppsFixture home;
+    tolm::test::AppsFixture home;
     home.file("Applications/Shared-1.0.AppImage", 1'000);
     home.file("Applications/Shared-2.0.AppImage", 2'000);
     home.file(".config/Shared/settings.json", 1'000);
     home.file(".cache/shared/blob", 1'000);
     std::vector<std::string> moved;
-    AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
-        moved.push_back(path);
-        return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
-    });
+    AppsModel::Backend backend = AppsModel::Backend::system({}, movingTrash(moved));
     backend.places = [&] { return home.places(); };
     AppsModel model(backend);
     scanAndSettle(model);
@@ -286,7 +347,7 @@ TEST(AppsModel, AnUninstallLeavesAPlaceAnotherApplicationStillUses) {
     ASSERT_EQ(leftovers.size(), 2u);
     for (const AppLeftover& leftover : leftovers) EXPECT_EQ(leftover.sharedWith, "Shared-2.0.AppImage");
 
-    EXPECT_TRUE(model.uninstall(older.path, leftovers));
+    EXPECT_TRUE(model.uninstall(older, leftovers));
     EXPECT_EQ(moved, std::vector<std::string>{older.path});
     EXPECT_EQ(model.apps().size(), 1u);
 }
@@ -294,20 +355,19 @@ TEST(AppsModel, AnUninstallLeavesAPlaceAnotherApplicationStillUses) {
 // A FIFO among the desktop entries once kept the scan from ending and then
 // quitting from finishing: the scan ends, and the model goes at once.
 TEST(AppsModel, AFifoAmongTheDesktopEntriesNeitherStallsTheScanNorQuitting) {
-    test::AppsFixture home;
+    tolm::test::AppsFixture home;
     home.fill();
     const std::string fifo = home.home(".local/share/applications/stall.desktop");
-    ASSERT_TRUE(test::makeHostile(test::HostileKind::fifo, fifo));
-    AppsModel::Backend backend = AppsModel::Backend::system({}, [](const std::string& path) {
-        return RemovalOutcome{path, RemovalOutcome::Result::moved, {}};
-    });
+    ASSERT_TRUE(tolm::test::makeHostile(tolm::test::HostileKind::fifo, fifo));
+    std::vector<std::string> moved;
+    AppsModel::Backend backend = AppsModel::Backend::system({}, movingTrash(moved));
     backend.places = [&] { return home.places(); };
     auto model = std::make_unique<AppsModel>(backend);
     model->scan();
     const bool ended = QTest::qWaitFor([&] { return !model->loading(); }, 5'000);
     EXPECT_TRUE(ended);
     // Either way, let a stalled job go before the model joins it.
-    if (!ended) test::releaseFifo(fifo);
+    if (!ended) tolm::test::releaseFifo(fifo);
     EXPECT_EQ(model->apps().size(), 3u);
     const auto start = std::chrono::steady_clock::now();
     model.reset();
@@ -318,16 +378,24 @@ TEST(AppsModel, AFifoAmongTheDesktopEntriesNeitherStallsTheScanNorQuitting) {
 // applications, measures them, and an uninstall moves the application and
 // then its leftovers into the fixture's own Trash.
 TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
-    test::AppsFixture home;
+    tolm::test::AppsFixture home;
     home.fill();
     const QByteArray savedData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(home.places().dataHome));
     {
         std::vector<std::string> order;
-        AppsModel::Backend backend = AppsModel::Backend::system({}, [&](const std::string& path) {
-            order.push_back(path);
-            return outcomeFrom(engine::removeItem(engine::listedNow(path), RemovalMode::trash, {}));
-        });
+        // The engine's removal, here on the main thread, under the listing's anchors.
+        AppsModel::Backend backend =
+            AppsModel::Backend::system({}, [&](std::vector<engine::ListedItem> items,
+                                               std::vector<engine::Anchor> anchors, RemovalDone done, RemovalPrecheck) {
+                std::vector<RemovalOutcome> outcomes;
+                for (const engine::ListedItem& item : items) {
+                    order.push_back(item.path);
+                    outcomes.push_back(
+                        outcomeFrom(engine::removeItem(item, RemovalMode::trash, RemovalRules{"", {}, {}, anchors})));
+                }
+                done(std::move(outcomes));
+            });
         backend.places = [&] { return home.places(); };
         AppsModel model(backend);
         scanAndSettle(model);
@@ -345,8 +413,20 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return measured; }, kWait));
         ASSERT_EQ(leftovers.size(), 2u);
+        // Each is listed with its own identity, under the folders it was found in.
+        EXPECT_EQ(krita.identity, engine::identityAt(krita.path));
+        for (const AppLeftover& l : leftovers) EXPECT_EQ(l.identity, engine::identityAt(l.path)) << l.path;
+        std::vector<std::string> anchored;
+        for (const engine::Anchor& anchor : model.anchors()) {
+            EXPECT_EQ(anchor.identity, engine::anchorNow(anchor.path).identity) << anchor.path;
+            anchored.push_back(anchor.path);
+        }
+        for (const std::string& folder : {home.places().home, home.places().dataHome, home.places().configHome,
+                                          home.places().applications, home.places().desktopEntries}) {
+            EXPECT_NE(std::find(anchored.begin(), anchored.end(), folder), anchored.end()) << folder;
+        }
 
-        EXPECT_TRUE(model.uninstall(krita.path, leftovers));
+        EXPECT_TRUE(model.uninstall(krita, leftovers));
         EXPECT_EQ(order,
                   (std::vector<std::string>{krita.path, home.home(".local/share/krita"),
                                             home.home(".local/share/applications/appimagekit_1-krita.desktop")}));
@@ -360,6 +440,95 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         EXPECT_TRUE(exists(home.home(".config/obsidian")));
     }
     qputenv("XDG_DATA_HOME", savedData);
+}
+
+// XDG_DATA_HOME (and so the Trash) in a fresh folder of the temporary home
+// for one test.
+class FreshTrash {
+public:
+    FreshTrash() : m_saved(qgetenv("XDG_DATA_HOME")), m_folder(tolm::test::tempHome() + "/data-apps-swap") {
+        std::filesystem::create_directories(m_folder);
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(m_folder));
+    }
+    ~FreshTrash() {
+        qputenv("XDG_DATA_HOME", m_saved);
+        std::filesystem::remove_all(m_folder);
+    }
+    std::vector<std::string> trashed() const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder + "/Trash/files", error))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    QByteArray m_saved;
+    std::string m_folder;
+};
+
+// The application or its leftover is swapped for another folder of the same
+// name after it was listed: the application's one removal path, on the real
+// engine, refuses it and says why; nothing else moves.
+TEST(AppsModel, AnItemSwappedAfterItWasListedIsRefusedAndNothingElseMoves) {
+    namespace fs = std::filesystem;
+    enum class Swapped { application, leftover };
+    for (const Swapped swapped : {Swapped::application, Swapped::leftover}) {
+        SCOPED_TRACE(swapped == Swapped::application ? "application" : "leftover");
+        const std::string home = tolm::test::tempHome();
+        const std::string app = home + "/Applications/Swapper";
+        const std::string leftover = home + "/.config/Swapper";
+        fs::create_directories(app + "/usr/bin");
+        std::ofstream(app + "/AppRun") << "#!/bin/sh\n";
+        fs::permissions(app + "/AppRun", fs::perms::owner_all);
+        std::ofstream(app + "/usr/bin/swapper") << "binary";
+        fs::create_directories(leftover);
+        std::ofstream(leftover + "/settings.json") << "{}";
+        {
+            FreshTrash trash;
+            AppModel model(AppModel::Backend::system());
+            AppsModel& apps = *model.modules().apps();
+            scanAndSettle(apps);
+            ASSERT_EQ(paths(apps.apps()), std::vector<std::string>{app});
+            const Entry listed = apps.apps().front();
+            std::vector<AppLeftover> leftovers;
+            bool measured = false;
+            apps.measureLeftovers(listed, &apps, [&](std::vector<AppLeftover> l) {
+                leftovers = std::move(l);
+                measured = true;
+            });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return measured; }, kWait));
+            ASSERT_EQ(leftovers.size(), 1u);
+            ASSERT_EQ(leftovers.front().path, leftover);
+
+            // Another folder now stands where the listed one was.
+            const std::string target = swapped == Swapped::application ? app : leftover;
+            fs::rename(target, target + ".listed");
+            fs::create_directories(target + "/other");
+
+            apps.uninstall(listed, leftovers);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !apps.message().isEmpty(); }, kWait));
+            const QString refusal =
+                QString::fromStdString(target + " was not moved to the Trash: it has changed since it was listed.");
+            if (swapped == Swapped::application) {
+                EXPECT_EQ(apps.message(), refusal);
+                EXPECT_EQ(paths(apps.apps()), std::vector<std::string>{app});
+                EXPECT_EQ(trash.trashed(), std::vector<std::string>{});
+                EXPECT_TRUE(exists(leftover + "/settings.json"));
+            } else {
+                EXPECT_EQ(apps.message(), "Moved Swapper to the Trash, but 1 of its leftovers stayed. " + refusal);
+                EXPECT_TRUE(apps.apps().empty());
+                EXPECT_EQ(trash.trashed(), std::vector<std::string>{"Swapper"});
+                EXPECT_FALSE(exists(app));
+            }
+            EXPECT_TRUE(exists(target + "/other"));
+            EXPECT_TRUE(exists(target + ".listed"));
+        }
+        fs::remove_all(home + "/Applications");
+        fs::remove_all(leftover);
+        fs::remove_all(leftover + ".listed");
+    }
 }
 
 }  // namespace

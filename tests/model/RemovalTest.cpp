@@ -247,19 +247,28 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     const std::string root = dataHome() + "/Editor.AppImage";
     const std::string other = dataHome() + "/Viewer.AppImage";
     app.settings().setScanRoots({dataHome() + "/elsewhere", root});
-    ASSERT_NE(app.modules().apps(), nullptr);
+    AppsModel* apps = app.modules().apps();
+    ASSERT_NE(apps, nullptr);
+    const auto listed = [](std::string path) {
+        AppsModel::AppEntry entry;
+        entry.path = std::move(path);
+        entry.identity = engine::FileID{1, 1};
+        return entry;
+    };
+    const auto done = [&] { return apps->uninstalling().empty(); };
 
-    EXPECT_FALSE(app.modules().apps()->uninstall(root, {}));
+    EXPECT_TRUE(apps->uninstall(listed(root), {}));
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
     EXPECT_TRUE(mover.asked.empty());
-    EXPECT_EQ(app.modules().apps()->message(), "A folder the survey starts from is never moved to the Trash.");
+    EXPECT_EQ(apps->message(), "A folder the survey starts from is never moved to the Trash.");
 
     mover.failing = {dataHome() + "/viewer-data"};
-    EXPECT_TRUE(app.modules().apps()->uninstall(other, {{dataHome() + "/viewer-data", 1, {}}, {root, 1, {}}}));
+    EXPECT_TRUE(apps->uninstall(listed(other), {{dataHome() + "/viewer-data", 1, {}, {1, 2}}, {root, 1, {}, {1, 3}}}));
+    ASSERT_TRUE(QTest::qWaitFor(done, 10000));
     EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
-    EXPECT_EQ(
-        app.modules().apps()->message(),
-        QString::fromStdString("Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
-                               dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
+    EXPECT_EQ(apps->message(), QString::fromStdString(
+                                   "Moved Viewer.AppImage to the Trash, but 2 of its leftovers stayed. Couldn't move " +
+                                   dataHome() + "/viewer-data to the Trash: Input/output error (and 1 more)"));
 }
 
 TEST(RemovalMessage, APercentSignInANameStaysText) {

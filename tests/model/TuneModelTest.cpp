@@ -9,15 +9,20 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RecordingTrash.h"
+#include "model/AppModel.h"
 #include "model/MaintenanceModel.h"
+#include "model/ModuleModels.h"
 #include "model/TuneModel.h"
 #include "services/AdminRunner.h"
 #include "support/FakeTree.h"
 #include "support/HostileFiles.h"
+#include "support/TempHome.h"
 
 using tolm::model::AgentFolder;
 using tolm::model::AgentFolderKind;
@@ -32,15 +37,16 @@ using tolm::test::makeHostile;
 namespace {
 
 // Three fixture folders standing in for the user's autostart folder, the
-// system's autostart folder and the system's services; a runner and a Trash
-// that only record.
+// system's autostart folder and the system's services; a runner that only
+// records, and a Trash that records and takes a moved file away.
 struct Fixture {
     FakeTree tree;
     std::vector<std::string> adminLines;
     std::string adminAnswer = "done";
-    std::vector<std::string> trashed;
-    std::vector<std::string> refuse;  // paths whose move fails
+    tolm::model::test::RecordingTrash trash;
     tolm::services::MemoryStats memory{1000, 700, 300, 0, 0};
+
+    void refuse(const std::string& path) { trash.refuse[path] = QStringLiteral("Permission denied"); }
 
     std::string user() const { return tree.root() + "/home/.config/autostart"; }
     std::string xdg() const { return tree.root() + "/etc/xdg/autostart"; }
@@ -59,20 +65,11 @@ struct Fixture {
                            {xdg(), AgentFolderKind::systemAutostart},
                            {systemd(), AgentFolderKind::systemServices}};
         backend.searchPath = tree.root() + "/bin";
-        backend.moveToTrash = [this](const std::vector<std::string>& paths) {
-            std::vector<tolm::model::RemovalOutcome> outcomes;
-            for (const std::string& path : paths) {
-                if (std::find(refuse.begin(), refuse.end(), path) != refuse.end()) {
-                    outcomes.push_back(
-                        {path, tolm::model::RemovalOutcome::Result::failed, QStringLiteral("Permission denied")});
-                } else {
-                    trashed.push_back(path);
-                    std::filesystem::remove(path);
-                    outcomes.push_back({path, tolm::model::RemovalOutcome::Result::moved, {}});
-                }
-            }
-            return outcomes;
+        backend.anchors = [this] {
+            return std::vector<tolm::engine::Anchor>{tolm::engine::anchorNow(tree.root() + "/home")};
         };
+        trash.onMove = [](const std::string& path) { std::filesystem::remove(path); };
+        backend.trash = trash.trash();
         return backend;
     }
     tolm::model::MaintenanceModel::Backend maintenanceBackend() {
@@ -214,7 +211,7 @@ TEST(TuneModel, RemovesOnlyWhatMovedAndSaysWhatFailed) {
     f.tree.write("/etc/xdg/autostart/sys.desktop", "");
     auto model = f.model();
     model->refresh();
-    f.refuse = {f.user() + "/b.desktop"};
+    f.refuse(f.user() + "/b.desktop");
 
     QSet<QString> selected;
     for (const char* name : {"/a.desktop", "/b.desktop"}) selected.insert(QString::fromStdString(f.user() + name));
@@ -223,12 +220,65 @@ TEST(TuneModel, RemovesOnlyWhatMovedAndSaysWhatFailed) {
     EXPECT_EQ(model->selectedRemovableCount(), 2);
 
     model->removeSelected();
-    EXPECT_EQ(f.trashed, std::vector<std::string>{f.user() + "/a.desktop"}) << "the system entry is never moved";
+    EXPECT_EQ(f.trash.moved, std::vector<std::string>{f.user() + "/a.desktop"}) << "the system entry is never moved";
     EXPECT_EQ(labels(model->agents()), (std::vector<QString>{"b", "c", "sys"})) << "b failed: its row stays";
     EXPECT_TRUE(model->selected().isEmpty());
     EXPECT_EQ(model->removalMessage(), "Could not move b to the Trash: Permission denied");
     EXPECT_TRUE(std::filesystem::exists(f.xdg() + "/sys.desktop"));
     EXPECT_TRUE(std::filesystem::exists(f.user() + "/b.desktop"));
+}
+
+// Each entry goes as it was listed, under the folders the listing was taken
+// under; the moves run in the background, and until their outcome is in the
+// entries are removing: listed, not counted as selected, not moved twice.
+TEST(TuneModel, ARemovalNamesTheListedEntriesAndIsBusyUntilItsOutcomeIsIn) {
+    Fixture f;
+    f.tree.write("/home/.config/autostart/a.desktop", "");
+    f.tree.write("/home/.config/autostart/b.desktop", "");
+    f.tree.write("/home/.config/autostart/c.desktop", "");
+    f.trash.hold = true;
+    auto model = f.model();
+    model->refresh();
+    const QString a = QString::fromStdString(f.user() + "/a.desktop");
+    const QString b = QString::fromStdString(f.user() + "/b.desktop");
+    const QString c = QString::fromStdString(f.user() + "/c.desktop");
+    QSignalSpy removing(model.get(), &TuneModel::removingChanged);
+    QSignalSpy agentsSpy(model.get(), &TuneModel::agentsChanged);
+
+    model->setSelected({a, b});
+    model->removeSelected();
+    EXPECT_EQ(model->removing(), (QSet<QString>{a, b}));
+    EXPECT_EQ(removing.count(), 1);
+    EXPECT_TRUE(model->selected().isEmpty());
+    ASSERT_EQ(f.trash.calls.size(), 1u);
+    const auto& call = f.trash.calls.front();
+    ASSERT_EQ(call.items.size(), 2u);
+    for (const tolm::engine::ListedItem& item : call.items)
+        EXPECT_EQ(item.identity, tolm::engine::identityAt(item.path)) << item.path;
+    EXPECT_EQ(call.anchors, (std::vector<tolm::engine::Anchor>{tolm::engine::anchorNow(f.tree.root() + "/home"),
+                                                               tolm::engine::anchorNow(f.user())}));
+    EXPECT_EQ(labels(model->agents()), (std::vector<QString>{"a", "b", "c"}));
+    EXPECT_EQ(agentsSpy.count(), 0);
+
+    // Ticked again meanwhile: not counted, not moved a second time; c is.
+    model->setSelected({a, c});
+    EXPECT_EQ(model->selectedRemovableCount(), 1);
+    model->removeSelected();
+    ASSERT_EQ(f.trash.calls.size(), 2u);
+    EXPECT_EQ(f.trash.calls[1].items,
+              (std::vector<tolm::engine::ListedItem>{
+                  {f.user() + "/c.desktop", tolm::engine::identityAt(f.user() + "/c.desktop")}}));
+    EXPECT_EQ(model->removing(), (QSet<QString>{a, b, c}));
+
+    f.refuse(f.user() + "/b.desktop");
+    ASSERT_TRUE(f.trash.answerNext());
+    EXPECT_EQ(labels(model->agents()), (std::vector<QString>{"b", "c"}));
+    EXPECT_EQ(model->removing(), QSet<QString>{c});
+    EXPECT_EQ(model->removalMessage(), "Could not move b to the Trash: Permission denied");
+    ASSERT_TRUE(f.trash.answerNext());
+    EXPECT_EQ(labels(model->agents()), std::vector<QString>{"b"});
+    EXPECT_TRUE(model->removing().isEmpty());
+    EXPECT_EQ(model->removalMessage(), QString());
 }
 
 TEST(TuneModel, ARemovalFailureLeavesTheMaintenanceResultAlone) {
@@ -244,7 +294,7 @@ TEST(TuneModel, ARemovalFailureLeavesTheMaintenanceResultAlone) {
 
     QSignalSpy outputSpy(model.get(), &TuneModel::lastOutputChanged);
     QSignalSpy messageSpy(model.get(), &TuneModel::removalMessageChanged);
-    f.refuse = {f.user() + "/b.desktop"};
+    f.refuse(f.user() + "/b.desktop");
     model->setSelected({QString::fromStdString(f.user() + "/b.desktop")});
     model->removeSelected();
     EXPECT_EQ(model->removalMessage(), "Could not move b to the Trash: Permission denied");
@@ -456,4 +506,54 @@ TEST(TuneModel, WhatIsNotAFileInAnAgentFolderIsSkippedAtOnce) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(listed, expected);
     }
+}
+
+// An autostart entry is swapped for another file of the same name after it
+// was listed: the application's one removal path, on the real engine, refuses
+// it and says why; the row stays and nothing moves.
+TEST(TuneModel, AnEntrySwappedAfterItWasListedIsRefusedAndNothingMoves) {
+    namespace fs = std::filesystem;
+    const std::string home = tolm::test::tempHome();
+    const std::string data = home + "/data-tune-swap";
+    const std::string user = home + "/.config/autostart";
+    fs::create_directories(data);
+    fs::create_directories(user);
+    const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data));
+    {
+        FakeTree system;
+        system.write("/etc/xdg/autostart/sys.desktop", "[Desktop Entry]\nName=Sys\n");
+        std::ofstream(user + "/chat.desktop") << "[Desktop Entry]\nName=Chat\n";
+        std::ofstream(user + "/notes.desktop") << "[Desktop Entry]\nName=Notes\n";
+
+        tolm::model::AppModel app(tolm::model::AppModel::Backend::system());
+        TuneModel& tune = *app.modules().tune();
+        TuneModel::Backend backend = tune.backend();
+        backend.folders = {{user, AgentFolderKind::userAutostart},
+                           {system.root() + "/etc/xdg/autostart", AgentFolderKind::systemAutostart}};
+        tune.setBackend(backend);
+        tune.refresh();
+        ASSERT_EQ(labels(tune.agents()), (std::vector<QString>{"Chat", "Notes", "Sys"}));
+
+        // Another file now stands where the listed one was.
+        const std::string chat = user + "/chat.desktop";
+        fs::rename(chat, user + "/chat.listed");
+        std::ofstream(chat) << "[Desktop Entry]\nName=Other\n";
+
+        tune.setSelected({QString::fromStdString(chat)});
+        tune.removeSelected();
+        EXPECT_EQ(tune.removing(), QSet<QString>{QString::fromStdString(chat)});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tune.removing().isEmpty(); }, 20'000));
+        EXPECT_EQ(tune.removalMessage(),
+                  QString::fromStdString("Could not move Chat to the Trash: " + chat +
+                                         " was not moved to the Trash: it has changed since it was listed."));
+        EXPECT_EQ(labels(tune.agents()), (std::vector<QString>{"Chat", "Notes", "Sys"}));
+        EXPECT_TRUE(fs::exists(chat));
+        EXPECT_TRUE(fs::exists(user + "/chat.listed"));
+        EXPECT_TRUE(fs::exists(user + "/notes.desktop"));
+        EXPECT_FALSE(fs::exists(data + "/Trash/files/chat.desktop"));
+    }
+    qputenv("XDG_DATA_HOME", savedData);
+    fs::remove_all(user);
+    fs::remove_all(data);
 }

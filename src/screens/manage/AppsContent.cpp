@@ -58,11 +58,14 @@ AppsContent::AppsContent(model::AppsModel& apps, QWidget* parent) : QWidget(pare
         m_apps.setSort(index == 1 ? model::AppsModel::Sort::bundle : model::AppsModel::Sort::footprint);
     });
     connect(m_list, &AppsList::uninstallRequested, this, [this](int row) {
-        if (row >= 0 && row < m_list->rowCount()) emit uninstallRequested(m_list->apps()[static_cast<size_t>(row)]);
+        if (row >= 0 && row < m_list->rowCount() && !m_list->rowBusy(row))
+            emit uninstallRequested(m_list->apps()[static_cast<size_t>(row)]);
     });
     connect(&m_apps, &model::AppsModel::appsChanged, this, &AppsContent::refresh);
     connect(&m_apps, &model::AppsModel::sortChanged, this, &AppsContent::refresh);
     connect(&m_apps, &model::AppsModel::messageChanged, this, &AppsContent::refresh);
+    connect(&m_apps, &model::AppsModel::uninstallingChanged, this,
+            [this] { m_list->setBusyPaths(m_apps.uninstalling()); });
     refresh();
 }
 
@@ -74,6 +77,7 @@ void AppsContent::refresh() {
     m_message->setText(m_apps.message());
     m_message->setVisible(!m_apps.message().isEmpty());
     m_list->setApps(m_apps.sortedApps());
+    m_list->setBusyPaths(m_apps.uninstalling());
 }
 
 bool AppsContent::showsEmptyState() const { return m_stack->currentWidget() == m_empty; }

@@ -2,7 +2,8 @@
 // What the Apps screen shows once its scan has run: "No apps found" when the
 // list is empty; otherwise the header (the count and the sort picker), a
 // divider, the message line of the last uninstall and the rows, ordered as
-// the model's sort says. Reads and writes only the AppsModel; asks its
+// the model's sort says; the rows of applications being uninstalled show
+// busy. Reads and writes only the AppsModel; asks its
 // owner to open the uninstall sheet. Main thread only.
 
 #include <QWidget>

@@ -35,6 +35,13 @@ public:
     }
     const std::vector<model::AppsModel::AppEntry>& apps() const { return m_apps; }
 
+    void setBusyPaths(std::set<std::string> paths) {
+        if (paths == m_busy) return;
+        m_busy = std::move(paths);
+        if (!m_apps.empty()) emit dataChanged(index(0), index(static_cast<int>(m_apps.size()) - 1));
+    }
+    bool busy(const model::AppsModel::AppEntry& app) const { return m_busy.count(app.path) > 0; }
+
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(m_apps.size());
     }
@@ -60,6 +67,7 @@ public:
 
 private:
     std::vector<model::AppsModel::AppEntry> m_apps;
+    std::set<std::string> m_busy;
     AppsList::IconLookup m_lookup;
     mutable QHash<QString, QIcon> m_icons;
 };
@@ -80,6 +88,8 @@ QFont detailFont() { return ui::monoFont(10); }
 QFont totalFont() { return ui::monoFont(13, QFont::Medium); }
 QFont buttonFont() { return ui::uiFont(12); }
 QString buttonText() { return QStringLiteral("Uninstall"); }
+QString busyText() { return QStringLiteral("Moving\u2026"); }
+constexpr double kBusyOpacity = 0.55;
 
 int rowHeight() {
     const double text = QFontMetricsF(nameFont()).height() + 1 + QFontMetricsF(detailFont()).height();
@@ -121,11 +131,14 @@ public:
         const QRectF row = QRectF(option.rect).adjusted(0, 0, 0, -kRowGap);
         const RowGeometry g = rowGeometry(row);
 
+        const bool busy = model->busy(app);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
         p->setRenderHint(QPainter::TextAntialiasing);
         p->setRenderHint(QPainter::SmoothPixmapTransform);
         ui::paintCardRow(*p, row, t, kRadius, false);
+        // A busy row's contents fade back; the card stays.
+        if (busy) p->setOpacity(kBusyOpacity);
 
         const QIcon icon = model->iconFor(app);
         if (!icon.isNull()) {
@@ -147,7 +160,16 @@ public:
         ui::drawElidedLine(*p, g.total, row.center().y() + (totalMetrics.ascent() - totalMetrics.descent()) / 2,
                            appTotalText(app), totalFont(), t.ink, Qt::AlignRight, Qt::ElideRight);
 
-        ui::CapsuleButton::paintFace(*p, g.button, buttonText(), buttonFont(), ui::CapsuleButton::Look::quiet, t);
+        if (busy) {
+            // What the row is doing reads at full strength; the rest fades.
+            p->setOpacity(1.0);
+            const QFontMetricsF buttonMetrics(buttonFont());
+            ui::drawElidedLine(*p, g.button,
+                               g.button.center().y() + (buttonMetrics.ascent() - buttonMetrics.descent()) / 2,
+                               busyText(), buttonFont(), t.inkSoft, Qt::AlignRight, Qt::ElideRight);
+        } else {
+            ui::CapsuleButton::paintFace(*p, g.button, buttonText(), buttonFont(), ui::CapsuleButton::Look::quiet, t);
+        }
         p->restore();
     }
 };
@@ -171,8 +193,9 @@ QMenu* AppsList::openRowMenu(int row, QPoint globalPos) {
     if (row < 0 || row >= rowCount()) return nullptr;
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(QStringLiteral("Uninstall\u2026")), &QAction::triggered, this,
-            [this, row] { emit uninstallRequested(row); });
+    QAction* uninstall = menu->addAction(QStringLiteral("Uninstall\u2026"));
+    uninstall->setEnabled(!rowBusy(row));
+    connect(uninstall, &QAction::triggered, this, [this, row] { emit uninstallRequested(row); });
     menu->popup(globalPos);
     return menu;
 }
@@ -183,6 +206,12 @@ const std::vector<model::AppsModel::AppEntry>& AppsList::apps() const { return m
 
 int AppsList::rowCount() const { return m_model->rowCount(); }
 
+void AppsList::setBusyPaths(std::set<std::string> paths) { m_model->setBusyPaths(std::move(paths)); }
+
+bool AppsList::rowBusy(int row) const {
+    return row >= 0 && row < rowCount() && m_model->busy(apps()[static_cast<size_t>(row)]);
+}
+
 void AppsList::setIconLookup(IconLookup lookup) {
     m_model->setLookup(std::move(lookup));
     viewport()->update();
@@ -191,7 +220,8 @@ void AppsList::setIconLookup(IconLookup lookup) {
 AppsList::RowTexts AppsList::rowTexts(int row) const {
     if (row < 0 || row >= rowCount()) return {};
     const auto& app = apps()[static_cast<size_t>(row)];
-    return {AppsListModel::nameOf(app), appDetailLine(app), appTotalText(app)};
+    return {AppsListModel::nameOf(app), appDetailLine(app), appTotalText(app),
+            m_model->busy(app) ? busyText() : buttonText()};
 }
 
 QRect AppsList::uninstallButtonRect(int row) const {
@@ -205,7 +235,8 @@ void AppsList::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
-    if (index.isValid() && uninstallButtonRect(index.row()).contains(pos)) emit uninstallRequested(index.row());
+    if (index.isValid() && !rowBusy(index.row()) && uninstallButtonRect(index.row()).contains(pos))
+        emit uninstallRequested(index.row());
 }
 
 }  // namespace tolm::screens

@@ -68,6 +68,7 @@ void AppsView::followModel() {
 }
 
 UninstallSheet* AppsView::confirmUninstall(const model::AppsModel::AppEntry& app) {
+    if (m_apps.isUninstalling(app.path)) return nullptr;
     if (m_sheet) m_sheet->reject();
     m_sheet = new UninstallSheet(m_apps, app, this);
     m_sheet->open();

@@ -25,7 +25,8 @@ class AppsView : public QWidget {
 public:
     explicit AppsView(model::AppsModel& apps, QWidget* parent = nullptr);
 
-    // Opens the uninstall sheet for app (closing one still open) and returns it.
+    // Opens the uninstall sheet for app (closing one still open) and returns
+    // it; null, opening nothing, while app is being uninstalled.
     UninstallSheet* confirmUninstall(const model::AppsModel::AppEntry& app);
     // The sheet while it is open, else null.
     UninstallSheet* sheet() const { return m_sheet; }

@@ -119,7 +119,8 @@ void UninstallSheet::showLeftovers(std::vector<model::AppsModel::Leftover> lefto
 
 void UninstallSheet::moveToTrash() {
     if (m_measuring) return;
-    m_apps.uninstall(m_app.path, m_leftovers);
+    // The moves go on in the background; the list shows the row busy meanwhile.
+    m_apps.uninstall(m_app, m_leftovers);
     accept();
 }
 

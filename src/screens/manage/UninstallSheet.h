@@ -5,8 +5,9 @@
 // "Move … to Trash". The leftovers are measured off the main thread when the
 // sheet is built; until their figures are in, the summary says
 // "measuring…" and the move button stays disabled. The move itself goes
-// through AppsModel::uninstall (the application first, then its leftovers),
-// after which the sheet closes. Escape cancels and changes nothing. Names
+// through AppsModel::uninstall (the application first, then its leftovers,
+// in the background), and the sheet closes at once: the list shows the row
+// busy until the moves are over. Escape cancels and changes nothing. Names
 // and paths are shown as plain text. Main thread only.
 
 #include <QWidget>

@@ -12,12 +12,13 @@
 #include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
+#include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::screens {
 
 TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QWidget* parent)
-    : QWidget(parent), m_path(agent.path), m_opacity(agent.removable ? 1.0 : 0.6) {
+    : QWidget(parent), m_path(agent.path), m_removable(agent.removable), m_opacity(agent.removable ? 1.0 : 0.6) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
@@ -50,13 +51,42 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
             agent.overridesSystem ? QStringLiteral("turns off a system item") : QStringLiteral("system"),
             ui::uiFont(10), ui::ThemeRole::inkSoft);
         row->addWidget(m_tag);
-        auto* dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(m_opacity);
-        setGraphicsEffect(dim);
+        dim(m_opacity);
+    } else {
+        m_spinner = new ui::SmallSpinner;
+        m_spinner->hide();
+        row->addWidget(m_spinner);
+        m_moving = new ui::ThemedLabel(QStringLiteral("Moving\u2026"), ui::uiFont(10), ui::ThemeRole::inkSoft);
+        m_moving->hide();
+        row->addWidget(m_moving);
     }
 }
 
-QString TuneAgentRow::tag() const { return m_tag ? m_tag->text() : QString(); }
+void TuneAgentRow::dim(double opacity) {
+    m_opacity = opacity;
+    if (opacity >= 1.0) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(opacity);
+    setGraphicsEffect(effect);
+}
+
+void TuneAgentRow::setBusy(bool busy) {
+    // Only the user's own entries are ever moved.
+    if (!m_removable || busy == m_busy) return;
+    m_busy = busy;
+    m_check->setEnabled(!busy);
+    m_spinner->setVisible(busy);
+    m_moving->setVisible(busy);
+    dim(busy ? 0.6 : 1.0);
+}
+
+QString TuneAgentRow::tag() const {
+    if (m_busy) return m_moving->text();
+    return m_tag ? m_tag->text() : QString();
+}
 
 double TuneAgentRow::opacity() const { return m_opacity; }
 

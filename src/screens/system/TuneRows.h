@@ -8,14 +8,17 @@
 class QCheckBox;
 
 namespace tolm::ui {
+class SmallSpinner;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 
 // One entry: a tick box (only for the user's own entries), the icon of its
 // program or file, the label over the path, and "system" (or "turns off a
-// system item") for entries that cannot be removed, dimmed.
+// system item") for entries that cannot be removed, dimmed. While the entry
+// is being moved to the Trash the row is busy: dimmed, its tick box
+// disabled, with a spinner and "Moving…" at its end.
 class TuneAgentRow : public QWidget {
     Q_OBJECT
 public:
@@ -25,19 +28,28 @@ public:
     QCheckBox* checkBox() const { return m_check; }
     ui::ThemedLabel* labelLine() const { return m_label; }
     ui::ThemedLabel* pathLine() const { return m_pathLine; }
-    // "system", "turns off a system item", or "" for a removable entry.
+    // "system", "turns off a system item", "Moving…" while busy, or "" for a
+    // removable entry.
     QString tag() const;
     double opacity() const;
+    void setBusy(bool busy);
+    bool busy() const { return m_busy; }
 
 signals:
     void toggled(bool ticked);
 
 private:
+    void dim(double opacity);
+
     std::string m_path;
+    bool m_removable;
+    bool m_busy = false;
     QCheckBox* m_check;
     ui::ThemedLabel* m_label;
     ui::ThemedLabel* m_pathLine;
     ui::ThemedLabel* m_tag = nullptr;
+    ui::SmallSpinner* m_spinner = nullptr;
+    ui::ThemedLabel* m_moving = nullptr;
     double m_opacity;
 };
 

@@ -107,6 +107,7 @@ TuneView::TuneView(model::AppModel& app, QWidget* parent)
     connect(&m_tune, &model::TuneModel::agentsChanged, this, &TuneView::showAgents);
     connect(&m_tune, &model::TuneModel::searchChanged, this, &TuneView::showAgents);
     connect(&m_tune, &model::TuneModel::selectedChanged, this, &TuneView::showTicks);
+    connect(&m_tune, &model::TuneModel::removingChanged, this, &TuneView::showRemoving);
     connect(&m_tune, &model::TuneModel::lastOutputChanged, this, &TuneView::showResult);
     connect(&m_tune, &model::TuneModel::removalMessageChanged, this, &TuneView::showRemovalMessage);
 
@@ -221,10 +222,11 @@ QWidget* TuneView::buildItemsCard() {
     tools->addWidget(new SearchCapsule(m_search));
     column->addLayout(tools);
     connect(m_all, &QAbstractButton::clicked, this, [this] {
-        // Every removable entry, also those the search hides.
+        // Every removable entry, also those the search hides; not those
+        // already on their way to the Trash.
         QSet<QString> all;
         for (const auto& agent : m_tune.agents()) {
-            if (agent.removable) all.insert(agent.pathText());
+            if (agent.removable && !m_tune.removing().contains(agent.pathText())) all.insert(agent.pathText());
         }
         m_tune.setSelected(all);
     });
@@ -300,6 +302,11 @@ void TuneView::showAgents() {
     m_nothing->setVisible(shown.empty());
     if (m_search->text() != m_tune.search()) m_search->setText(m_tune.search());
     showTicks();
+    showRemoving();
+}
+
+void TuneView::showRemoving() {
+    for (TuneAgentRow* row : m_rows) row->setBusy(m_tune.removing().contains(QString::fromStdString(row->path())));
 }
 
 void TuneView::showTicks() {

@@ -5,7 +5,8 @@
 // "Refresh memory"), the programs that start at log-in or with the system
 // with search, ticks and removal of the user's own entries. The last
 // administrator command's result shows in the card of its button; why
-// entries could not be removed shows under the list they stayed in. All
+// entries could not be removed shows under the list they stayed in. Entries
+// on their way to the Trash show busy until their outcome is in. All
 // state is the application's TuneModel, so it outlasts the screen.
 //
 // Thread: main thread only; the administrator commands run in the background.
@@ -78,6 +79,7 @@ private:
     void showBusy();
     void showAgents();
     void showTicks();
+    void showRemoving();
     void showResult();
     void showRemovalMessage();
     // A result line, hidden until a command has something to say.

@@ -33,10 +33,15 @@ model::AppsModel::Backend refusingBackend() {
     b.scanApplications = [](const model::AppsPlaces&, engine::CancelFlag&) { return std::vector<Entry>{}; };
     b.dataFootprint = [](const Entry&, const model::AppsPlaces&) { return qint64(0); };
     b.findLeftovers = [](const Entry&, const model::AppsPlaces&) { return std::vector<model::AppLeftover>{}; };
-    b.moveToTrash = [](const std::string& path) {
-        return model::RemovalOutcome{
-            path, model::RemovalOutcome::Result::failed,
-            QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
+    b.trash = [](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, model::RemovalDone done,
+                 model::RemovalPrecheck) {
+        std::vector<model::RemovalOutcome> outcomes;
+        for (const engine::ListedItem& item : items) {
+            outcomes.push_back(
+                {item.path, model::RemovalOutcome::Result::failed,
+                 QString::fromStdString("Couldn't move " + item.path + " to the Trash: Permission denied"), 0, true});
+        }
+        done(std::move(outcomes));
     };
     return b;
 }
@@ -78,7 +83,7 @@ TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     EXPECT_EQ(asked, (std::vector<std::string>{"/h/A/Obsidian.AppImage"}));
 
     // A failed uninstall keeps the row and shows why.
-    apps.uninstall("/h/A/Obsidian.AppImage", {});
+    apps.uninstall(list->apps()[1], {});
     EXPECT_EQ(list->rowCount(), 3);
     EXPECT_TRUE(content.messageVisible());
     EXPECT_EQ(content.message(),

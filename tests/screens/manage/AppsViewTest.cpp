@@ -19,10 +19,12 @@
 
 #include "engine/Trash.h"
 #include "model/AppsModel.h"
+#include "model/RecordingTrash.h"
 #include "screens/manage/AppsContent.h"
 #include "screens/manage/AppsList.h"
 #include "screens/manage/UninstallSheet.h"
 #include "support/AppsFixture.h"
+#include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/EmptyState.h"
@@ -65,7 +67,7 @@ Entry entry(std::string path, std::string name, qint64 size, std::optional<std::
 }
 
 // Three applications; the scan and the leftover measuring wait at their
-// gates; moves are recorded.
+// gates; moves go to the recording Trash.
 struct FakeCatalogue {
     Gate scanGate;
     Gate leftoverGate;
@@ -74,8 +76,7 @@ struct FakeCatalogue {
         entry("/home/u/Applications/Obsidian-1.5.3.AppImage", "Obsidian", 300'000, "md.obsidian.Obsidian"),
         entry("/home/u/Applications/krita-5.2.2.appimage", "krita", 100'000),
     };
-    std::vector<std::string> moved;
-    bool refuseMoves = false;
+    model::test::RecordingTrash trash;
 
     model::AppsModel::Backend backend() {
         model::AppsModel::Backend b;
@@ -94,17 +95,9 @@ struct FakeCatalogue {
         };
         b.findLeftovers = [this](const Entry& app, const model::AppsPlaces&) {
             leftoverGate.wait();
-            return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000, {}}};
+            return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000, {}, {}}};
         };
-        b.moveToTrash = [this](const std::string& path) {
-            if (refuseMoves) {
-                return model::RemovalOutcome{
-                    path, model::RemovalOutcome::Result::failed,
-                    QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied")};
-            }
-            moved.push_back(path);
-            return model::RemovalOutcome{path, model::RemovalOutcome::Result::moved, {}};
-        };
+        b.trash = trash.trash();
         return b;
     }
 };
@@ -206,7 +199,7 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
 
     // Move: the application, then its leftover; the row goes, the sheet closes.
     QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
-    EXPECT_EQ(m_fake.moved,
+    EXPECT_EQ(m_fake.trash.moved,
               (std::vector<std::string>{"/home/u/Applications/Obsidian-1.5.3.AppImage", "/home/u/.config/Obsidian"}));
     EXPECT_EQ(rowNames(list), (QStringList{"Editor", "krita"}));
     EXPECT_EQ(content->headerSubtitle(), QStringLiteral("2 apps · footprint includes caches, support & containers"));
@@ -227,7 +220,7 @@ TEST_F(AppsViewTest, EscapeAndReturnCloseTheSheetAndMoveNothing) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
         QTest::keyClick(sheet, key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
-        EXPECT_TRUE(m_fake.moved.empty());
+        EXPECT_TRUE(m_fake.trash.calls.empty());
         EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
     }
 }
@@ -235,20 +228,92 @@ TEST_F(AppsViewTest, EscapeAndReturnCloseTheSheetAndMoveNothing) {
 TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
     m_fake.scanGate.release();
     m_fake.leftoverGate.release();
-    m_fake.refuseMoves = true;
     m_model->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
     clickUninstall(m_view->content()->list(), 0);
     UninstallSheet* sheet = m_view->sheet();
     ASSERT_NE(sheet, nullptr);
     const QString path = QString::fromStdString(sheet->app().path);
+    m_fake.trash.refuse[sheet->app().path] =
+        QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
     QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
-    EXPECT_TRUE(m_fake.moved.empty());
+    EXPECT_TRUE(m_fake.trash.moved.empty());
+    EXPECT_FALSE(m_view->content()->list()->rowBusy(0));
     EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
     EXPECT_TRUE(m_view->content()->messageVisible());
     EXPECT_EQ(m_view->content()->message(),
               QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(path));
+}
+
+// The moves run in the background: the sheet closes at once and the row
+// shows "Moving…", dimmed, while neither its capsule nor its menu asks for an
+// uninstall; the other rows stay as they were. The row goes once the
+// application and then its leftover have moved.
+TEST_F(AppsViewTest, AnUninstallShowsItsRowBusyUntilTheMovesAreDone) {
+    m_fake.scanGate.release();
+    m_fake.leftoverGate.release();
+    m_fake.trash.hold = true;
+    m_model->scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->apps()[0].dataTotal > 0; }, kWait));
+    AppsContent* content = m_view->content();
+    AppsList* list = content->list();
+    ASSERT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
+
+    clickUninstall(list, 1);
+    UninstallSheet* sheet = m_view->sheet();
+    ASSERT_NE(sheet, nullptr);
+    const Entry editor = sheet->app();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
+    QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, kWait));
+
+    // Busy: the application alone was handed over, as it was listed.
+    ASSERT_EQ(m_fake.trash.calls.size(), 1u);
+    EXPECT_EQ(m_fake.trash.calls[0].items, (std::vector<engine::ListedItem>{editor.listed()}));
+    EXPECT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
+    EXPECT_TRUE(list->rowBusy(1));
+    EXPECT_EQ(list->rowTexts(1).action, QString::fromUtf8("Moving…"));
+    EXPECT_FALSE(list->rowBusy(0));
+    EXPECT_EQ(list->rowTexts(0).action, QStringLiteral("Uninstall"));
+    EXPECT_EQ(content->headerSubtitle(), QStringLiteral("3 apps · footprint includes caches, support & containers"));
+    clickUninstall(list, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_view->sheet(), nullptr);
+    EXPECT_EQ(m_view->confirmUninstall(editor), nullptr);
+    QMenu* menu = list->openRowMenu(1, list->viewport()->mapToGlobal(list->uninstallButtonRect(1).center()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_FALSE(menu->actions().front()->isEnabled());
+    menu->close();
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(
+            test::saveScreenshot(m_window.get(), QStringLiteral("apps-uninstalling-") + (dark ? "dark" : "light"))
+                .isEmpty());
+    }
+
+    // The application moved; its leftover goes next, the row still busy.
+    ASSERT_TRUE(m_fake.trash.answerNext());
+    ASSERT_EQ(m_fake.trash.calls.size(), 2u);
+    EXPECT_EQ(m_fake.trash.askedPaths(),
+              (std::vector<std::string>{"/home/u/Applications/Editor", "/home/u/.config/Editor"}));
+    EXPECT_TRUE(list->rowBusy(1));
+    EXPECT_EQ(list->rowCount(), 3);
+
+    ASSERT_TRUE(m_fake.trash.answerNext());
+    EXPECT_EQ(rowNames(list), (QStringList{"krita", "Obsidian"}));
+    EXPECT_FALSE(list->rowBusy(0));
+    EXPECT_FALSE(list->rowBusy(1));
+    EXPECT_EQ(content->headerSubtitle(), QStringLiteral("2 apps · footprint includes caches, support & containers"));
+    EXPECT_FALSE(content->messageVisible());
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        EXPECT_FALSE(
+            test::saveScreenshot(m_window.get(), QStringLiteral("apps-uninstalled-") + (dark ? "dark" : "light"))
+                .isEmpty());
+    }
 }
 
 TEST_F(AppsViewTest, AnEmptyFolderShowsNoAppsFoundWithoutAScanButton) {
@@ -283,10 +348,9 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
     ASSERT_TRUE(picture.save(QString::fromStdString(home.home("Applications/Editor/editor.png"))));
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
-    model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, [](const std::string& path) {
-        return model::RemovalOutcome{path, model::RemovalOutcome::Result::failed,
-                                     QStringLiteral("not in a screenshot")};
-    });
+    model::test::RecordingTrash trash;
+    trash.hold = true;  // nothing moves in a screenshot
+    model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, trash.trash());
     backend.places = [&] { return home.places(); };
     model::AppsModel apps(backend);
     apps.scan();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@
 #include "model/MaintenanceModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/RecordingTrash.h"
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
 #include "support/Screenshot.h"
+#include "ui/TickMenu.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/Eyebrow.h"
@@ -167,6 +170,9 @@ TEST_F(TuneViewTest, AllTicksRemovableEntriesEvenHiddenOnesAndRemovalTrashesThem
     view->searchField()->clear();
     EXPECT_EQ(view->rows().size(), 6u);
     QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+    // Moved in the background, on the real engine, into the temporary home's Trash.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->modules().tune()->removing().isEmpty(); }, 10'000));
+    EXPECT_EQ(view->removalMessage()->text(), QString());
     EXPECT_EQ(shownLabels(view),
               (std::vector<QString>{"backup", "Print Queue Applet", "Tracker (off)", "Tracker Miner"}));
     EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (4)");
@@ -244,11 +250,13 @@ TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) 
         EXPECT_FALSE(view->removalMessage()->isVisible());
 
         model::TuneModel::Backend backend = tune.backend();
-        backend.moveToTrash = [](const std::vector<std::string>& paths) {
+        backend.trash = [](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, model::RemovalDone done,
+                           model::RemovalPrecheck) {
             std::vector<model::RemovalOutcome> outcomes;
-            for (const std::string& path : paths)
-                outcomes.push_back({path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
-            return outcomes;
+            for (const engine::ListedItem& item : items)
+                outcomes.push_back(
+                    {item.path, model::RemovalOutcome::Result::failed, "Operation not permitted", 0, true});
+            done(std::move(outcomes));
         };
         tune.setBackend(backend);
         QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
@@ -269,6 +277,65 @@ TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) 
         const QString shot = tolm::test::saveScreenshot(
             m_window.get(), QStringLiteral("tune-removal-failed-") + (dark ? "dark" : "light"));
         EXPECT_FALSE(shot.isEmpty());
+    }
+}
+
+// While an entry moves to the Trash its row is busy: dimmed, "Moving…" with
+// a spinner, its tick box disabled, the remove row gone and "All" leaving it
+// out. Once the outcome is in the row goes; the others never changed.
+TEST_F(TuneViewTest, AnEntryOnItsWayToTheTrashShowsBusyUntilItsOutcomeIsIn) {
+    standardEntries();
+    release();
+    model::TuneModel& tune = *m_app->modules().tune();
+    model::test::RecordingTrash trash;
+    trash.hold = true;
+    model::TuneModel::Backend backend = tune.backend();
+    backend.trash = trash.trash();
+    tune.setBackend(backend);
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        tune.setAgents({});
+        TuneView* view = showChecked(dark);
+        QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
+        QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(trash.held.size(), 1u);
+        const std::string chat = m_user + "/chat.desktop";
+        EXPECT_EQ(trash.held.front().items, (std::vector<engine::ListedItem>{{chat, engine::identityAt(chat)}}));
+        TuneAgentRow* busy = row(view, "Chat");
+        ASSERT_NE(busy, nullptr);
+        EXPECT_TRUE(busy->busy());
+        EXPECT_EQ(busy->tag(), QString::fromUtf8("Moving…"));
+        EXPECT_FALSE(busy->checkBox()->isEnabled());
+        EXPECT_EQ(busy->opacity(), 0.6);
+        QMenu* menu = ui::openTickMenu(busy, busy->checkBox(), busy->mapToGlobal(QPoint(4, 4)));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FALSE(menu->actions().front()->isEnabled());
+        menu->close();
+        EXPECT_FALSE(view->removeRow()->isVisible());
+        EXPECT_FALSE(row(view, "Notes Sync")->busy());
+        EXPECT_TRUE(row(view, "Notes Sync")->checkBox()->isEnabled());
+        QTest::mouseClick(view->allButton(), Qt::LeftButton);
+        EXPECT_EQ(tune.selected(), QSet<QString>{QString::fromStdString(m_user + "/notes-sync.desktop")});
+        EXPECT_FALSE(busy->checkBox()->isChecked());
+        EXPECT_EQ(view->removeButton()->text(), "Remove 1 selected");
+        QTest::mouseClick(view->noneButton(), Qt::LeftButton);
+        EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (6)");
+        QCoreApplication::processEvents();  // the card settles after the remove row went
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("tune-moving-") + (dark ? "dark" : "light"))
+                .isEmpty());
+
+        ASSERT_TRUE(trash.answerNext());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(row(view, "Chat"), nullptr);
+        EXPECT_EQ(view->itemsHeading()->text(), "BACKGROUND ITEMS (5)");
+        EXPECT_FALSE(view->removalMessage()->isVisible());
+        for (TuneAgentRow* shown : view->rows()) EXPECT_FALSE(shown->busy()) << shown->path();
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("tune-moved-") + (dark ? "dark" : "light"))
+                .isEmpty());
     }
 }
 

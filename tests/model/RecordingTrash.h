@@ -1,0 +1,89 @@
+#pragma once
+// A BackgroundTrash for tests of the module models and their screens: it
+// records every call (the items with their identities, and the anchors),
+// and either answers at once or holds the call until the test answers it,
+// so a test sees the busy state in between. An item moves unless its path
+// is in `refuse`, which gives the failure's message. Main thread only.
+
+#include <QString>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ListedItem.h"
+#include "model/Removal.h"
+
+namespace tolm::model::test {
+
+struct RecordingTrash {
+    struct Call {
+        std::vector<engine::ListedItem> items;
+        std::vector<engine::Anchor> anchors;
+        RemovalDone done;
+    };
+
+    // Calls are held until answerNext() when set; answered at once otherwise.
+    bool hold = false;
+    // Paths that fail, with the message the outcome carries.
+    std::map<std::string, QString> refuse;
+    // Called for each path answered as moved (to take the file away, say).
+    std::function<void(const std::string&)> onMove;
+
+    std::vector<Call> calls;         // every call, in order (done left empty)
+    std::deque<Call> held;           // calls not answered yet, oldest first
+    std::vector<std::string> moved;  // paths answered as moved, in order
+
+    BackgroundTrash trash() {
+        return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
+                      RemovalPrecheck) {
+            calls.push_back({items, anchors, {}});
+            Call call{std::move(items), std::move(anchors), std::move(done)};
+            if (hold) {
+                held.push_back(std::move(call));
+            } else {
+                answer(std::move(call));
+            }
+        };
+    }
+
+    // Answers the oldest held call; false when none is held.
+    bool answerNext() {
+        if (held.empty()) return false;
+        Call call = std::move(held.front());
+        held.pop_front();
+        answer(std::move(call));
+        return true;
+    }
+
+    // The paths of every item handed over, in order.
+    std::vector<std::string> askedPaths() const {
+        std::vector<std::string> paths;
+        for (const Call& call : calls) {
+            for (const engine::ListedItem& item : call.items) paths.push_back(item.path);
+        }
+        return paths;
+    }
+
+private:
+    void answer(Call call) {
+        std::vector<RemovalOutcome> outcomes;
+        for (const engine::ListedItem& item : call.items) {
+            const auto refused = refuse.find(item.path);
+            if (refused != refuse.end()) {
+                outcomes.push_back({item.path, RemovalOutcome::Result::failed, refused->second, 0, true});
+                continue;
+            }
+            moved.push_back(item.path);
+            if (onMove) onMove(item.path);
+            outcomes.push_back({item.path, RemovalOutcome::Result::moved, {}, 0, true});
+        }
+        call.done(std::move(outcomes));
+    }
+};
+
+}  // namespace tolm::model::test
