@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "model/AppModel.h"
+#include "model/QuickCleanup.h"
 #include "ui/AppMark.h"
 #include "ui/WindowTheme.h"
 
@@ -27,8 +28,16 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
                         &AppModel::volumeChanged}) {
         connect(&m_app, signal, this, &TrayItem::scheduleRebuild);
     }
+    // The clean-up's figure comes from a look at the running programs in
+    // the background, taken when the survey's items change and on every
+    // opening; the entry follows once the look is in.
+    connect(&m_app, &AppModel::reclaimablesChanged, this, [this] { m_app.quickCleanup().refreshOffer(); });
+    connect(&m_app.quickCleanup(), &model::QuickCleanup::offerChanged, this, &TrayItem::scheduleRebuild);
     // Free space is read afresh on every opening while no volume is known.
-    connect(&m_menu, &QMenu::aboutToShow, this, [this] { fillTrayMenu(m_menu, m_app, m_handlers); });
+    connect(&m_menu, &QMenu::aboutToShow, this, [this] {
+        m_app.quickCleanup().refreshOffer();
+        fillTrayMenu(m_menu, m_app, m_handlers);
+    });
     m_icon.show();
 }
 

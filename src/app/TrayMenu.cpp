@@ -46,7 +46,8 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
     }
     if (app.scanPhase() == Phase::finished) {
         // What the clean-up will really clean: a running program's items are
-        // left alone, so they are not offered.
+        // left alone, so they are not offered (as of the offer's last look,
+        // which TrayItem asks for).
         if (const qint64 safe = app.quickCleanup().offeredBytes(); safe >= 1) {
             model::AppModel* model = &app;
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),

@@ -40,13 +40,8 @@ BackgroundTrash ModuleModels::backgroundTrash() {
 
 PrivacyModel* ModuleModels::privacy() {
     if (!m_privacy) {
-        m_privacy = new PrivacyModel(PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot,
-                                                                   [this](const std::vector<std::string>& paths) {
-                                                                       return m_app.remove(
-                                                                           listedNow(paths), RemovalMode::trash,
-                                                                           engine::userFolderAnchors(m_app.home()));
-                                                                   }),
-                                     this);
+        m_privacy =
+            new PrivacyModel(PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot, backgroundTrash()), this);
     }
     return m_privacy;
 }

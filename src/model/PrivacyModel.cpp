@@ -2,7 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "engine/ItemSize.h"
@@ -11,9 +17,57 @@
 #include "model/ToQString.h"
 
 namespace tolm::model {
-PrivacyModel::Backend PrivacyModel::Backend::system(
-    std::string home, std::function<engine::ProcessSnapshot()> processSnapshot,
-    std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash) {
+
+// The look at the running programs a clear takes on the removal's thread,
+// once, right before its first item goes; read on the main thread when the
+// clear's outcome is in (after that thread handed it over).
+struct PrivacyModel::ClearLook {
+    std::function<engine::ProcessSnapshot()> take;
+    std::vector<Trace> traces;                   // every trace listed when the clear began
+    std::map<std::string, std::size_t> traceOf;  // a handed location -> its trace in traces
+    bool looked = false;
+    QSet<QString> runningApps;        // as runningAppsAmong
+    QSet<QString> openTraces;         // as openTracesAmong, over traces
+    std::set<std::string> heldPaths;  // locations left where they are
+
+    // None to go on, or why item stays: its trace is held now.
+    std::optional<RemovalOutcome> check(const engine::ListedItem& item) {
+        if (!looked) {
+            looked = true;
+            if (take) {
+                const engine::ProcessSnapshot snapshot = take();
+                runningApps = runningAppsAmong(snapshot);
+                openTraces = openTracesAmong(traces, snapshot);
+            }
+        }
+        const auto found = traceOf.find(item.path);
+        if (found == traceOf.end()) return std::nullopt;
+        const Trace& trace = traces[found->second];
+        const bool browserRuns = runningApps.contains(trace.app);
+        if (!browserRuns && !openTraces.contains(trace.id())) return std::nullopt;
+        heldPaths.insert(item.path);
+        RemovalOutcome held;
+        held.path = item.path;
+        held.result = RemovalOutcome::Result::refused;
+        held.message =
+            browserRuns
+                ? QStringLiteral("%1 was left alone while %2 runs.").arg(toQString(item.path), trace.app)
+                : QStringLiteral("%1 was left alone while a program has a file open in it.").arg(toQString(item.path));
+        return held;
+    }
+};
+
+std::vector<engine::ListedItem> PrivacyModel::Trace::listedItems() const {
+    std::vector<engine::ListedItem> items;
+    items.reserve(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        items.push_back({paths[i], i < identities.size() ? identities[i] : engine::FileID{}});
+    return items;
+}
+
+PrivacyModel::Backend PrivacyModel::Backend::system(std::string home,
+                                                    std::function<engine::ProcessSnapshot()> processSnapshot,
+                                                    BackgroundTrash trash) {
     Backend backend;
     backend.home = std::move(home);
     backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
@@ -44,6 +98,7 @@ void PrivacyModel::setRunningApps(QSet<QString> apps) {
 void PrivacyModel::setOpenTraces(QSet<QString> ids) {
     assign(this, m_openTraces, std::move(ids), &PrivacyModel::runningAppsChanged);
 }
+void PrivacyModel::setBusy(QSet<QString> ids) { assign(this, m_busy, std::move(ids), &PrivacyModel::busyChanged); }
 
 void PrivacyModel::setTicked(const QString& id, bool ticked) {
     // Ticking and unticking notify even when the set stays the same.
@@ -71,6 +126,9 @@ std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
             struct stat info {};
             if (::stat(path.c_str(), &info) != 0) continue;
             const qint64 size = sizeOfItem(path);
+            // The location's own identity: a clear moves this item and no
+            // other that takes its name later.
+            trace.identities.push_back(engine::identityAt(path));
             trace.paths.push_back(std::move(path));
             trace.sizes.push_back(size);
             trace.size += size;
@@ -83,23 +141,41 @@ std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
     return traces;
 }
 
+PrivacyModel::Listing PrivacyModel::listTraces(const std::string& home,
+                                               const std::function<std::int64_t(const std::string&)>& sizeOfItem,
+                                               const std::function<engine::ProcessSnapshot()>& processSnapshot) {
+    Listing listing;
+    // The folders first: a folder swapped in under one of them afterwards
+    // is caught by its anchor, not taken for the one listed.
+    listing.anchors = engine::userFolderAnchors(home);
+    listing.traces = scanTraces(home, sizeOfItem);
+    if (processSnapshot) {
+        const engine::ProcessSnapshot snapshot = processSnapshot();
+        listing.runningApps = runningAppsAmong(snapshot);
+        listing.openTraces = openTracesAmong(listing.traces, snapshot);
+    }
+    return listing;
+}
+
 void PrivacyModel::scanIfNeeded() {
     setHasScanned(true);
     if (!m_traces.empty() || m_loading) return;
     setLoading(true);
-    m_jobs.run([home = m_backend.home, size = m_backend.sizeOfItem] { return scanTraces(home, size); },
-               [this](std::vector<Trace> traces) { applyTraces(std::move(traces)); });
+    m_jobs.run([home = m_backend.home, size = m_backend.sizeOfItem,
+                take = m_backend.processSnapshot] { return listTraces(home, size, take); },
+               [this](Listing listing) { applyTraces(std::move(listing)); });
 }
 
-void PrivacyModel::applyTraces(std::vector<Trace> traces) {
+void PrivacyModel::applyTraces(Listing listing) {
+    std::vector<Trace> traces = std::move(listing.traces);
     std::stable_sort(traces.begin(), traces.end(), [](const Trace& a, const Trace& b) { return a.size > b.size; });
     // Which of the new traces a program holds is known before they show,
-    // so no row or figure offers a held one even for a moment.
-    if (m_backend.processSnapshot) {
-        const engine::ProcessSnapshot snapshot = m_backend.processSnapshot();
-        setRunningApps(runningAppsAmong(snapshot));
-        setOpenTraces(openTracesAmong(traces, snapshot));
-    }
+    // so no row or figure offers a held one even for a moment; a look still
+    // under way knew other traces.
+    ++m_runningLook;
+    m_anchors = std::move(listing.anchors);
+    setRunningApps(std::move(listing.runningApps));
+    setOpenTraces(std::move(listing.openTraces));
     QSet<QString> caches;
     for (const Trace& trace : traces) {
         if (trace.kind == QLatin1String("Caches")) caches.insert(trace.id());
@@ -143,75 +219,118 @@ QSet<QString> PrivacyModel::openTracesAmong(const std::vector<Trace>& traces, co
 }
 
 void PrivacyModel::refreshRunning() {
-    const engine::ProcessSnapshot snapshot = m_backend.processSnapshot();
-    setRunningApps(runningAppsAmong(snapshot));
-    setOpenTraces(openTracesAmong(m_traces, snapshot));
+    if (m_traces.empty() || !m_backend.processSnapshot) return;
+    const quint64 look = ++m_runningLook;
+    ++m_looksUnderWay;
+    m_jobs.run(
+        [take = m_backend.processSnapshot, traces = m_traces] {
+            const engine::ProcessSnapshot snapshot = take();
+            return std::make_pair(runningAppsAmong(snapshot), openTracesAmong(traces, snapshot));
+        },
+        [this, look](std::pair<QSet<QString>, QSet<QString>> held) {
+            --m_looksUnderWay;
+            // A newer look, or a new listing, knows better.
+            if (look != m_runningLook) return;
+            setRunningApps(std::move(held.first));
+            setOpenTraces(std::move(held.second));
+        });
 }
 
 // ---- clearing ----
 
-PrivacyModel::ClearReport PrivacyModel::clearSelected() {
-    ClearReport report;
-    if (m_selected.isEmpty()) {
-        // Nothing ticked: nothing to move and no list to rebuild.
-        replace(this, m_selected, QSet<QString>(), &PrivacyModel::selectedChanged);
-        return report;
-    }
-    // A browser started since the rows were drawn must not lose its files
-    // under it: check again right before moving.
-    refreshRunning();
-
-    std::vector<std::size_t> cleared;  // indexes into m_traces
-    std::vector<std::string> paths;
+bool PrivacyModel::clearSelected() {
+    // One clear at a time: its rows are busy, and the next starts from
+    // what this one left.
+    if (clearing() || !m_backend.trash) return false;
+    auto look = std::make_shared<ClearLook>();
+    look->take = m_backend.processSnapshot;
+    look->traces = m_traces;
+    std::vector<engine::ListedItem> items;
+    QSet<QString> handed;
     for (std::size_t i = 0; i < m_traces.size(); ++i) {
         const Trace& trace = m_traces[i];
         if (!m_selected.contains(trace.id())) continue;
-        if (isRunning(trace)) {
-            report.skipped.push_back(trace);
-            continue;
+        handed.insert(trace.id());
+        for (engine::ListedItem& item : trace.listedItems()) {
+            look->traceOf.emplace(item.path, i);
+            items.push_back(std::move(item));
         }
-        cleared.push_back(i);
-        paths.insert(paths.end(), trace.paths.begin(), trace.paths.end());
     }
+    if (items.empty()) {
+        // Nothing ticked: nothing to move and no list to rebuild.
+        replace(this, m_selected, QSet<QString>(), &PrivacyModel::selectedChanged);
+        return false;
+    }
+    const quint64 generation = ++m_runningLook;
+    setBusy(handed);
+    QPointer<PrivacyModel> self(this);
+    m_backend.trash(
+        std::move(items), m_anchors,
+        [self, look, generation](std::vector<RemovalOutcome> outcomes) {
+            if (self) self->finishClear(outcomes, *look, generation);
+        },
+        // A browser started since the rows were drawn must not lose its
+        // files under it: the look is taken right before the first move.
+        [look](const engine::ListedItem& item) { return look->check(item); });
+    return true;
+}
 
-    std::vector<RemovalOutcome> removals = paths.empty() ? std::vector<RemovalOutcome>() : m_backend.trash(paths);
-    const auto movedPath = [&](const std::string& path) {
-        return std::any_of(removals.begin(), removals.end(),
-                           [&](const RemovalOutcome& removal) { return removal.path == path && removal.moved(); });
+void PrivacyModel::finishClear(const std::vector<RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation) {
+    if (look.looked && generation == m_runningLook) {
+        setRunningApps(look.runningApps);
+        setOpenTraces(look.openTraces);
+    }
+    ClearReport report;
+    std::set<std::string> moved;
+    for (const RemovalOutcome& outcome : outcomes) {
+        if (outcome.moved()) {
+            moved.insert(outcome.path);
+        } else if (!look.heldPaths.contains(outcome.path)) {
+            report.failures.push_back(outcome);
+        }
+    }
+    const auto isHeld = [&](const Trace& trace) {
+        return std::any_of(trace.paths.begin(), trace.paths.end(),
+                           [&](const std::string& path) { return look.heldPaths.contains(path); });
     };
-    for (RemovalOutcome& removal : removals) {
-        if (!removal.moved()) report.failures.push_back(removal);
+    for (const Trace& trace : m_traces) {
+        if (m_busy.contains(trace.id()) && isHeld(trace)) report.skipped.push_back(trace);
     }
 
-    if (!cleared.empty()) {
+    if (!moved.empty()) {
         std::vector<Trace> kept;
         kept.reserve(m_traces.size());
-        std::size_t next = 0;
-        for (std::size_t i = 0; i < m_traces.size(); ++i) {
-            Trace& trace = m_traces[i];
-            if (next < cleared.size() && cleared[next] == i) {
-                ++next;
-                Trace rest = trace;
-                rest.paths.clear();
-                rest.sizes.clear();
-                rest.size = 0;
-                for (std::size_t p = 0; p < trace.paths.size(); ++p) {
-                    if (movedPath(trace.paths[p])) continue;
-                    const qint64 size = p < trace.sizes.size() ? trace.sizes[p] : 0;
-                    rest.paths.push_back(trace.paths[p]);
-                    rest.sizes.push_back(size);
-                    rest.size += size;
-                }
-                if (!rest.paths.empty()) kept.push_back(std::move(rest));
+        for (Trace& trace : m_traces) {
+            if (!m_busy.contains(trace.id())) {
+                kept.push_back(std::move(trace));
                 continue;
             }
-            kept.push_back(std::move(trace));
+            // What did not move stays, with its bytes and its identity.
+            Trace rest = trace;
+            rest.paths.clear();
+            rest.sizes.clear();
+            rest.identities.clear();
+            rest.size = 0;
+            for (std::size_t p = 0; p < trace.paths.size(); ++p) {
+                if (moved.contains(trace.paths[p])) continue;
+                const qint64 size = p < trace.sizes.size() ? trace.sizes[p] : 0;
+                rest.paths.push_back(trace.paths[p]);
+                rest.sizes.push_back(size);
+                rest.identities.push_back(p < trace.identities.size() ? trace.identities[p] : engine::FileID{});
+                rest.size += size;
+            }
+            if (!rest.paths.empty()) kept.push_back(std::move(rest));
         }
         setTraces(std::move(kept));
     }
 
-    replace(this, m_selected, QSet<QString>(), &PrivacyModel::selectedChanged);
-    return report;
+    // The ticks of the traces handed over go, held or not; a tick set on
+    // another row meanwhile stays.
+    QSet<QString> ticks = m_selected;
+    ticks.subtract(m_busy);
+    setBusy({});
+    replace(this, m_selected, std::move(ticks), &PrivacyModel::selectedChanged);
+    emit cleared(report);
 }
 
 }  // namespace tolm::model

@@ -1,20 +1,26 @@
 #pragma once
 // The Privacy screen's model: measures the fixed browser-trace table under the
-// home folder, keeps the traces that exist, pre-ticks the caches and moves the
-// ticked traces to the Trash. The application model creates the one instance
-// and keeps it for the whole run.
+// home folder, keeps the traces that exist with the identity of each location
+// as listed, pre-ticks the caches and moves the ticked traces to the Trash.
+// The application model creates the one instance and keeps it for the whole
+// run.
 //
-// Thread: the main thread, except scanTraces(). scanIfNeeded() measures on a
-// background thread (BackgroundJobs) and hands the list back in one queued
-// call; the destructor joins that thread, and a result it was still working
-// on is dropped. Moves to the Trash and the running-browser check (one
-// process snapshot with its open files) run on the main thread.
+// Thread: the main thread, except the static listing functions. Nothing here
+// blocks the main thread: scanIfNeeded() lists, measures and looks at the
+// running programs on a background thread (BackgroundJobs) and hands the
+// listing back in one queued call; refreshRunning() takes its process
+// snapshot (with every process's open files) there too; clearSelected() hands
+// the ticked locations to the application's one removal path
+// (Backend::trash), whose thread looks at the running programs right before
+// the first item goes and leaves a held trace where it is. The destructor
+// joins the model's own threads; a result they were still working on is
+// dropped, and so is a clear's outcome once the model is gone.
 //
 // Change notices: traces on every assignment; selected when a plain
-// assignment changes the set, and always on setTicked() and when
-// clearSelected() empties it; runningApps, loading and hasScanned when the
-// value changes; runningAppsChanged also when openTraces changes, so a view
-// of the held traces has one notice to follow.
+// assignment changes the set, and always on setTicked() and when a clear
+// ends; runningApps, loading, hasScanned and busy when the value changes;
+// runningAppsChanged also when openTraces changes, so a view of the held
+// traces has one notice to follow.
 
 #include <QObject>
 #include <QSet>
@@ -25,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ListedItem.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/BackgroundJobs.h"
 #include "model/PrivacyTraceTable.h"
@@ -43,11 +50,28 @@ public:
         std::vector<std::string> paths;  // existing locations in table order, raw bytes
         std::vector<qint64> sizes;       // allocated bytes of each of paths
         qint64 size = 0;                 // allocated bytes of those locations together
+        // The identity of each of paths when it was listed (a link's own, the
+        // links on the way followed), in the same order: what a clear moves.
+        std::vector<engine::FileID> identities = {};
         QString id() const { return app + kind; }
+        // paths with their identities, as a removal is told them.
+        std::vector<engine::ListedItem> listedItems() const;
     };
 
-    // What clearSelected() did besides moving: the ticked traces held back
-    // because their browser runs, and the locations that failed to move.
+    // One listing of the table, as a scan hands it back: the traces in table
+    // order, the folders they were listed under and what the running
+    // programs held then.
+    struct Listing {
+        std::vector<Trace> traces;
+        // The home folder and the XDG base folders as the listing began.
+        std::vector<engine::Anchor> anchors;
+        QSet<QString> runningApps;  // as runningAppsAmong
+        QSet<QString> openTraces;   // as openTracesAmong
+    };
+
+    // What a clear did besides moving: the ticked traces held back because
+    // their browser runs or a program has a file open in them, and the
+    // locations that failed to move or were refused.
     struct ClearReport {
         std::vector<Trace> skipped;  // in traces order
         std::vector<RemovalOutcome> failures;
@@ -58,16 +82,17 @@ public:
         std::string home;  // the home folder, raw bytes, no trailing '/'
         // Allocated bytes of a file or folder (0 when unreadable). Any thread.
         std::function<std::int64_t(const std::string&)> sizeOfItem;
-        // The programs running right now (one pass over /proc). Main thread.
+        // The programs running right now (one pass over /proc, with every
+        // process's open files). Called on background threads only.
         std::function<engine::ProcessSnapshot()> processSnapshot;
-        // Moves each path to the Trash through the application's one
-        // removal path; one outcome per path, in order. Main thread.
-        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash;
+        // Hands listed items to the application's one removal path, to the
+        // Trash; returns at once, done follows on the main thread.
+        BackgroundTrash trash;
 
         // The real home folder and item sizes; the running programs and the
         // trash as given.
         static Backend system(std::string home, std::function<engine::ProcessSnapshot()> processSnapshot,
-                              std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash);
+                              BackgroundTrash trash);
     };
 
     explicit PrivacyModel(Backend backend, QObject* parent = nullptr);
@@ -80,6 +105,9 @@ public:
     // The traces of the last scan, largest first, minus the ones cleared.
     const std::vector<Trace>& traces() const { return m_traces; }
     void setTraces(std::vector<Trace> traces);
+    // The folders the traces were listed under, as they were then: a clear
+    // refuses when one of them opens to another folder now.
+    const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
     // Ids of the ticked traces.
     const QSet<QString>& selected() const { return m_selected; }
     void setSelected(QSet<QString> selected);
@@ -101,32 +129,55 @@ public:
     bool isRunning(const Trace& trace) const {
         return m_runningApps.contains(trace.app) || m_openTraces.contains(trace.id());
     }
+    // Ids of the traces a clear is working on (its checks, its moves); empty
+    // when none runs. Their rows, counts and figures stay as they are until
+    // the clear's outcome is in.
+    const QSet<QString>& busy() const { return m_busy; }
+    void setBusy(QSet<QString> ids);
+    bool clearing() const { return !m_busy.isEmpty(); }
 
     // --- behaviour ---
-    // Marks a scan as asked for; starts one in the background when no trace
-    // is held and none runs. Returns at once.
+    // Marks a scan as asked for; starts one in the background (listTraces)
+    // when no trace is held and none runs. Returns at once.
     void scanIfNeeded();
-    // Stores one scan's traces: largest first (equal sizes in table order),
-    // the "Caches" ticked, loading over; the running programs are looked at
-    // afresh first (one snapshot) for the held traces among them.
-    void applyTraces(std::vector<Trace> traces);
+    // Stores one scan's listing: the traces largest first (equal sizes in
+    // table order) with their anchors, the held traces as the listing found
+    // them, the "Caches" ticked, loading over.
+    void applyTraces(Listing listing);
     // Sum of the sizes of the ticked traces that are not held: what a clear
     // would move now.
     qint64 selectedBytes() const;
-    // Takes one process snapshot and sets runningApps and openTraces from it.
+    // Looks at the running programs again for the traces held: one process
+    // snapshot on a background thread, then runningApps and openTraces from
+    // it. Returns at once; a look overtaken by a newer one (or by a clear's)
+    // is dropped. Does nothing while no trace is listed.
     void refreshRunning();
-    // Checks the running browsers again, then moves every location of each
-    // ticked trace whose browser is not running to the Trash. A trace leaves
-    // the list only when all its locations moved; one that kept some keeps
-    // those locations and their bytes. Skipped traces stay listed. Every tick
-    // is cleared afterwards.
-    ClearReport clearSelected();
+    // A look started by refreshRunning() is under way.
+    bool lookingAtRunning() const { return m_looksUnderWay > 0; }
+    // Hands every location of each ticked trace, with its listed identity and
+    // the listing's anchors, to the Trash (Backend::trash) and marks those
+    // traces busy. On the removal's thread, right before the first item
+    // goes, the running programs are looked at once: the locations of a trace
+    // that is held then stay where they are. When the outcome is in: a trace
+    // leaves the list only when all its locations moved; one that kept some
+    // keeps those locations and their bytes; held traces stay listed; the
+    // held state follows that last look; the ticks of the cleared traces go;
+    // cleared(report) follows. Returns whether a clear started: not with
+    // nothing ticked (the ticks are emptied all the same), nor while one runs.
+    bool clearSelected();
 
     // Measures the table under home: one trace per definition with at least
     // one existing location (symbolic links followed for the test), in table
-    // order. Any thread; touches no model state.
+    // order, each location with its identity now. Any thread; touches no
+    // model state.
     static std::vector<Trace> scanTraces(const std::string& home,
                                          const std::function<std::int64_t(const std::string&)>& sizeOfItem);
+    // One whole listing: the user's folders as anchors, then scanTraces, then
+    // one process snapshot (when processSnapshot is set) for what it holds.
+    // Any thread; blocks.
+    static Listing listTraces(const std::string& home,
+                              const std::function<std::int64_t(const std::string&)>& sizeOfItem,
+                              const std::function<engine::ProcessSnapshot()>& processSnapshot);
     // The table's apps with a process in the snapshot whose comm or
     // executable base name is one of their running names, in any letter case.
     static QSet<QString> runningAppsAmong(const engine::ProcessSnapshot& snapshot);
@@ -140,10 +191,20 @@ signals:
     void loadingChanged();
     void hasScannedChanged();
     void runningAppsChanged();
+    void busyChanged();
+    // A clear's outcome is in and the model shows it.
+    void cleared(const tolm::model::PrivacyModel::ClearReport& report);
 
 private:
+    struct ClearLook;
+    void finishClear(const std::vector<RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation);
+
     Backend m_backend;
     std::vector<Trace> m_traces;
+    std::vector<engine::Anchor> m_anchors;
+    QSet<QString> m_busy;
+    quint64 m_runningLook = 0;  // counts the looks at the running programs started
+    int m_looksUnderWay = 0;    // refreshRunning()'s looks not yet in
     QSet<QString> m_selected;
     QSet<QString> m_runningApps;
     QSet<QString> m_openTraces;

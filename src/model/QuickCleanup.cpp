@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,11 +20,13 @@ QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot(
     : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
 
 std::vector<engine::Reclaimable> QuickCleanup::offeredItems() const {
+    // The items as the survey lists them now, kept when the last look
+    // offered them: a pruned or re-surveyed list is followed at once, and
+    // nothing the last look did not judge is offered.
+    std::set<std::string> offered;
+    for (const engine::Reclaimable& item : m_offer) offered.insert(item.path);
     std::vector<engine::Reclaimable> items = safeReclaimables(m_app);
-    if (items.empty() || !m_takeSnapshot) return items;
-    const engine::ProcessSnapshot running = m_takeSnapshot();
-    std::erase_if(
-        items, [&](const engine::Reclaimable& item) { return engine::Cleaner::holderOf(item, running).has_value(); });
+    std::erase_if(items, [&](const engine::Reclaimable& item) { return !offered.contains(item.path); });
     return items;
 }
 
@@ -30,6 +34,41 @@ qint64 QuickCleanup::offeredBytes() const {
     qint64 total = 0;
     for (const engine::Reclaimable& item : offeredItems()) total += item.size;
     return total;
+}
+
+void QuickCleanup::refreshOffer() {
+    if (m_looking) {
+        m_lookAgain = true;
+        return;
+    }
+    std::vector<engine::Reclaimable> items = safeReclaimables(m_app);
+    // Without a way to look, nothing counts as running.
+    if (items.empty() || !m_takeSnapshot) {
+        setOffer(std::move(items));
+        return;
+    }
+    m_looking = true;
+    m_jobs.run(
+        [take = m_takeSnapshot, items = std::move(items)]() mutable {
+            const engine::ProcessSnapshot running = take();
+            std::erase_if(items, [&](const engine::Reclaimable& item) {
+                return engine::Cleaner::holderOf(item, running).has_value();
+            });
+            return items;
+        },
+        [this](std::vector<engine::Reclaimable> offered) {
+            m_looking = false;
+            setOffer(std::move(offered));
+            if (m_lookAgain) {
+                m_lookAgain = false;
+                refreshOffer();
+            }
+        });
+}
+
+void QuickCleanup::setOffer(std::vector<engine::Reclaimable> items) {
+    m_offer = std::move(items);
+    emit offerChanged();
 }
 
 void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {

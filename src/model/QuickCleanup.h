@@ -1,11 +1,14 @@
 #pragma once
 // The quick clean-up: every "safe" reclaimable item of the last survey handed
 // to the application's one clean-up (AppModel::prepareCleanup), then a fresh
-// survey. Health's Improve button and the tray menu start it.
+// survey. Health's Improve button and the tray menu start it, and show the
+// figure it offers.
 //
-// Thread: the main thread only. The clean-up runs on a background thread and
-// hands its results back in one queued call; destroying this object waits
-// for it. Change notice: finished() after every run, whoever started it.
+// Thread: the main thread only. The clean-up and the look at the running
+// programs for the offer run on background threads and hand their results
+// back in one queued call each; destroying this object waits for them.
+// Change notices: finished() after every run, whoever started it;
+// offerChanged() whenever a look for the offer is in.
 
 #include <QObject>
 
@@ -38,20 +41,35 @@ public:
     void run(QObject* context = nullptr, std::function<void(const QuickCleanOutcome&)> done = {});
     bool running() const { return m_running; }
 
-    // What a run would clean now: the "safe" items, in list order, less
-    // those a running program holds (engine::Cleaner::holderOf, one look at
-    // the running programs per call), and their bytes. The figure Health's
-    // button and the tray menu offer. Main thread.
+    // What a run would clean, as of the last look for the offer: the "safe"
+    // items, in list order, less those a running program held then
+    // (engine::Cleaner::holderOf), and their bytes. An item that left the
+    // safe items since goes at once; one that joined them waits for the next
+    // look. The figure Health's button and the tray menu offer; reads no
+    // file and no process.
     std::vector<engine::Reclaimable> offeredItems() const;
     qint64 offeredBytes() const;
+    // Looks at the running programs again for the offer: one process
+    // snapshot on a background thread, then offerChanged(). Returns at once.
+    // Asked while a look runs, one more follows it. With no safe item (or
+    // no way to look) the offer is settled at once, without a look.
+    void refreshOffer();
+    // A look for the offer is under way.
+    bool lookingAtRunning() const { return m_looking; }
 
 signals:
     void finished();
+    void offerChanged();
 
 private:
+    void setOffer(std::vector<engine::Reclaimable> items);
+
     AppModel& m_app;
     std::function<engine::ProcessSnapshot()> m_takeSnapshot;
     bool m_running = false;
+    std::vector<engine::Reclaimable> m_offer;  // the last look's items
+    bool m_looking = false;
+    bool m_lookAgain = false;
     BackgroundJobs m_jobs{this};
 };
 

@@ -4,10 +4,16 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include "app/TrayItem.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
+#include "model/QuickCleanup.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -45,6 +51,13 @@ std::unique_ptr<AppModel> makeModel(std::optional<tolm::services::VolumeInfo> vo
 }
 
 const tolm::services::VolumeInfo kVolume{500'000'000'000, 2'500'000'000, 2'600'000'000};
+
+// Looks at the running programs for the clean-up's figure, as the tray item
+// does when the menu opens, and waits for the look.
+void settleOffer(AppModel& app) {
+    app.quickCleanup().refreshOffer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.quickCleanup().lookingAtRunning(); }, 10'000));
+}
 
 }  // namespace
 
@@ -86,6 +99,7 @@ TEST_F(TrayMenuTest, EntriesFollowTheSurveyPhase) {
         items.push_back(mt::item("/h/logs", 99'000, "logs", tolm::engine::ReclaimSafety::review));
         app->setReclaimables(items);
         app->setScanPhase(c.phase);
+        settleOffer(*app);
         fillTrayMenu(menu, *app, {});
         EXPECT_EQ(lines(menu), c.expected) << int(c.phase) << " " << c.safeBytes;
     }
@@ -106,14 +120,47 @@ TEST_F(TrayMenuTest, CleanSafeCachesLeavesOutWhatARunningProgramHolds) {
     });
     app.setScanPhase(AppModel::ScanPhase::finished);
     QMenu menu;
+    settleOffer(app);
     fillTrayMenu(menu, app, {});
     EXPECT_NE(find(menu, "Clean safe caches (6 MB)"), nullptr) << lines(menu).join(" | ").toStdString();
     running.push_back({4, "node", "node", {"/h/.cache/yarn/v6/npm-x/package.json"}});
+    settleOffer(app);
     fillTrayMenu(menu, app, {});
     EXPECT_EQ(lines(menu), (QStringList{"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}));
     running.clear();
+    settleOffer(app);
     fillTrayMenu(menu, app, {});
     EXPECT_NE(find(menu, "Clean safe caches (14 MB)"), nullptr) << lines(menu).join(" | ").toStdString();
+}
+
+// The figure comes from a look at the running programs taken off the
+// window's thread when the menu opens; the entry follows once it is in.
+TEST_F(TrayMenuTest, CleanSafeCachesLooksAtTheRunningProgramsOffTheMainThread) {
+    std::atomic<int> looks{0};
+    std::atomic<int> onMainThread{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    AppModel::Backend backend = mt::inertBackend();
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
+    backend.takeSnapshot = [&] {
+        ++looks;
+        if (std::this_thread::get_id() == mainThread) ++onMainThread;
+        return tolm::engine::ProcessSnapshot({{3, "chrome", "chrome", {}}});
+    };
+    {
+        AppModel app(backend);
+        TrayItem tray(app, {});
+        app.setReclaimables({
+            mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
+                     tolm::engine::ReclaimSafety::safe),
+            mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
+        });
+        app.setScanPhase(AppModel::ScanPhase::finished);
+        emit tray.menu().aboutToShow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return find(tray.menu(), "Clean safe caches (6 MB)") != nullptr; }, 10'000))
+            << lines(tray.menu()).join(" | ").toStdString();
+    }
+    EXPECT_GE(looks.load(), 1);
+    EXPECT_EQ(onMainThread.load(), 0);
 }
 
 TEST_F(TrayMenuTest, FreeSpaceIsANumberWhenTheVolumeCannotBeRead) {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModelTestSupport.h"
@@ -28,7 +30,8 @@ constexpr qint64 kMB = 1'000'000;
 
 // A home folder built from the trace table, with item sizes set by the test
 // (so 300 MB of cache costs no disk), a process list the test controls and a
-// Trash that records what it was handed.
+// Trash that moves for real what it is handed, at once or when the test lets
+// it go on.
 class PrivacyModelTest : public FreshDataHome {
 protected:
     void SetUp() override {
@@ -65,6 +68,14 @@ protected:
         return names;
     }
 
+    // One hand-over to the Trash, kept until finishTrash().
+    struct HandedOver {
+        std::vector<engine::ListedItem> items;
+        std::vector<engine::Anchor> anchors;
+        RemovalDone done;
+        RemovalPrecheck precheck;
+    };
+
     PrivacyModel::Backend backend() {
         PrivacyModel::Backend b;
         b.home = home();
@@ -80,23 +91,64 @@ protected:
             entries.insert(entries.end(), m_holders.begin(), m_holders.end());
             return engine::ProcessSnapshot(std::move(entries));
         };
-        b.trash = [this](const std::vector<std::string>& paths) {
-            std::vector<RemovalOutcome> removals;
-            for (const std::string& path : paths) {
-                m_handed.push_back(path);
-                if (m_failing.contains(path)) {
-                    removals.push_back({path, RemovalOutcome::Result::failed, "Permission denied"});
-                    continue;
-                }
-                removals.push_back(outcomeFrom(engine::removeItem(engine::listedNow(path), RemovalMode::trash, {})));
-            }
-            return removals;
+        b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
+                         RemovalPrecheck precheck) {
+            m_handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
+            if (!m_holdTrash) finishTrash();
         };
         return b;
     }
 
-    // Scans synchronously through the model's own steps.
-    void scan(PrivacyModel& model) { model.applyTraces(PrivacyModel::scanTraces(home(), backend().sizeOfItem)); }
+    // Does what the removal's thread would for every hand-over kept: the
+    // precheck, then the move under the listing's anchors (or the failure
+    // the test set), then done.
+    void finishTrash() {
+        std::vector<HandedOver> handed = std::move(m_handedOver);
+        m_handedOver.clear();
+        for (HandedOver& h : handed) {
+            std::vector<RemovalOutcome> outcomes;
+            RemovalRules rules;
+            rules.anchors = h.anchors;
+            for (const engine::ListedItem& item : h.items) {
+                if (h.precheck) {
+                    if (std::optional<RemovalOutcome> instead = h.precheck(item)) {
+                        outcomes.push_back(std::move(*instead));
+                        continue;
+                    }
+                }
+                m_handed.push_back(item.path);
+                if (m_failing.contains(item.path)) {
+                    outcomes.push_back({item.path, RemovalOutcome::Result::failed, "Permission denied"});
+                    continue;
+                }
+                outcomes.push_back(outcomeFrom(engine::removeItem(item, RemovalMode::trash, rules)));
+            }
+            h.done(std::move(outcomes));
+        }
+    }
+
+    // Lists synchronously through the model's own steps.
+    void scan(PrivacyModel& model) {
+        const PrivacyModel::Backend b = backend();
+        model.applyTraces(PrivacyModel::listTraces(home(), b.sizeOfItem, b.processSnapshot));
+    }
+
+    // Looks at the running programs again and waits for the look.
+    static void look(PrivacyModel& model) {
+        model.refreshRunning();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.lookingAtRunning(); }, 10'000));
+    }
+
+    // Clears and waits for the outcome; an empty report when none started.
+    static PrivacyModel::ClearReport clear(PrivacyModel& model) {
+        std::optional<PrivacyModel::ClearReport> report;
+        QObject receiver;
+        QObject::connect(&model, &PrivacyModel::cleared, &receiver,
+                         [&](const PrivacyModel::ClearReport& r) { report = r; });
+        if (!model.clearSelected()) return {};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return report.has_value(); }, 10'000));
+        return report.value_or(PrivacyModel::ClearReport{});
+    }
 
     static std::vector<QString> ids(const PrivacyModel& model) {
         std::vector<QString> out;
@@ -109,7 +161,9 @@ protected:
     std::vector<std::string> m_processes;
     std::vector<engine::ProcessEntry> m_holders;  // processes with files open
     std::set<std::string> m_failing;
-    std::vector<std::string> m_handed;
+    bool m_holdTrash = false;
+    std::vector<HandedOver> m_handedOver;
+    std::vector<std::string> m_handed;  // what the Trash tried to move, in order
     std::atomic<int> m_measured{0};
 };
 
@@ -237,14 +291,14 @@ TEST_F(PrivacyModelTest, ARunningBrowserIsSkippedAndItsFilesStay) {
     place("/.local/share/recently-used.xbel", kMB);
     PrivacyModel model(backend());
     scan(model);
-    model.refreshRunning();
+    look(model);
     EXPECT_TRUE(model.runningApps().isEmpty());
     model.setTicked("SystemRecent items", true);
 
     // Firefox starts after the rows were drawn; systemd runs all along.
     m_processes = {"systemd", "firefox"};
     QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
-    const PrivacyModel::ClearReport report = model.clearSelected();
+    const PrivacyModel::ClearReport report = clear(model);
 
     EXPECT_EQ(model.runningApps(), QSet<QString>{"Firefox"});
     ASSERT_EQ(report.skipped.size(), 1u);
@@ -273,7 +327,7 @@ TEST_F(PrivacyModelTest, SelectedBytesLeaveOutWhatARunningBrowserHolds) {
     EXPECT_EQ(model.runningApps(), QSet<QString>{"Chrome"});
     EXPECT_EQ(model.selected(), (QSet<QString>{"ChromeCaches", "ChromiumCaches"}));
     EXPECT_EQ(model.selectedBytes(), 4 * kMB);
-    const auto report = model.clearSelected();
+    const auto report = clear(model);
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].id(), "ChromeCaches");
     EXPECT_FALSE(exists("/.cache/chromium"));
@@ -300,7 +354,7 @@ TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
     EXPECT_FALSE(model.isRunning(model.traces()[2]));
     EXPECT_EQ(model.selectedBytes(), 4 * kMB);
     model.setTicked("SystemRecent items", true);
-    const auto report = model.clearSelected();
+    const auto report = clear(model);
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].id(), "FirefoxCaches");
     EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
@@ -309,7 +363,7 @@ TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
 
     // The program lets go: the next look frees the trace.
     m_holders.clear();
-    model.refreshRunning();
+    look(model);
     EXPECT_TRUE(model.openTraces().isEmpty());
     EXPECT_FALSE(model.isRunning(model.traces()[0]));
 }
@@ -325,7 +379,7 @@ TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {
     model.setTicked("WebHistory", true);
     model.setTicked("ChromiumCaches", false);
     QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
-    const auto report = model.clearSelected();
+    const auto report = clear(model);
 
     EXPECT_TRUE(report.skipped.empty());
     EXPECT_TRUE(report.failures.empty());
@@ -347,7 +401,7 @@ TEST_F(PrivacyModelTest, AFailedMoveKeepsItsTraceWithWhatIsLeft) {
     m_failing = {at("/.config/google-chrome/Default/Cache")};
     PrivacyModel model(backend());
     scan(model);
-    const auto report = model.clearSelected();
+    const auto report = clear(model);
 
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].path, at("/.config/google-chrome/Default/Cache"));
@@ -368,7 +422,7 @@ TEST_F(PrivacyModelTest, ClearingWithNothingTickedMovesNothing) {
     scan(model);
     ASSERT_TRUE(model.selected().isEmpty());
     QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
-    const auto report = model.clearSelected();
+    const auto report = clear(model);
     EXPECT_TRUE(report.skipped.empty());
     EXPECT_TRUE(report.failures.empty());
     EXPECT_TRUE(m_handed.empty());
@@ -389,9 +443,18 @@ TEST_F(PrivacyModelTest, ChangeNotices) {
     model.setTicked("ChromeCaches", true);  // already in: notifies all the same
     model.setTicked("BraveCaches", false);
     EXPECT_EQ(selected.count(), 3);
+    // Nothing listed: nothing to look at the running programs for.
     m_processes = {"brave"};
     model.refreshRunning();
-    model.refreshRunning();
+    EXPECT_FALSE(model.lookingAtRunning());
+    EXPECT_EQ(running.count(), 0);
+    m_processes.clear();
+    place("/.cache/BraveSoftware/", kMB);
+    scan(model);
+    running.clear();
+    m_processes = {"brave"};
+    look(model);
+    look(model);
     EXPECT_EQ(running.count(), 1);
 }
 
@@ -411,10 +474,196 @@ TEST_F(PrivacyModelTest, TheApplicationModelsInstanceClearsIntoTheTrash) {
     EXPECT_EQ(privacy.traces()[0].size, engine::sizeOfItem(home + "/.cache/chromium"));
     privacy.setTicked("SystemRecent items", true);
 
-    const auto report = privacy.clearSelected();
+    const auto report = clear(privacy);
     EXPECT_TRUE(report.failures.empty());
     EXPECT_TRUE(privacy.traces().empty());
     EXPECT_FALSE(std::filesystem::exists(home + "/.cache/chromium"));
     EXPECT_FALSE(std::filesystem::exists(home + "/.local/share/recently-used.xbel"));
     EXPECT_EQ(trashedNames(), (std::vector<std::string>{"chromium", "recently-used.xbel"}));
+}
+
+// The running programs are looked at off the window's thread: when the
+// traces are listed, when the screen looks again and right before a clear.
+TEST_F(PrivacyModelTest, TheRunningProgramsAreLookedAtOffTheMainThread) {
+    const std::string home = tolm::test::tempHome();
+    std::filesystem::create_directories(home + "/.cache/chromium");
+    std::ofstream(home + "/.cache/chromium/data_0") << "cache";
+    std::atomic<int> looks{0};
+    std::atomic<int> onMainThread{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [&] {
+        ++looks;
+        if (std::this_thread::get_id() == mainThread) ++onMainThread;
+        return engine::ProcessSnapshot();
+    };
+    AppModel app(backend);
+    PrivacyModel& privacy = *app.modules().privacy();
+    privacy.scanIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
+    EXPECT_EQ(looks.load(), 1);
+    look(privacy);
+    EXPECT_EQ(looks.load(), 2);
+    const auto report = clear(privacy);
+    EXPECT_TRUE(report.failures.empty());
+    EXPECT_TRUE(privacy.traces().empty());
+    EXPECT_EQ(looks.load(), 3);
+    EXPECT_EQ(onMainThread.load(), 0);
+}
+
+// A browser profile kept elsewhere, reached through a link in the browser's
+// folder: the trace inside it is the item listed, and it is cleared.
+TEST_F(PrivacyModelTest, ATraceInsideAProfileReachedThroughALinkIsCleared) {
+    const std::string home = tolm::test::tempHome();
+    const std::string elsewhere = dataHome() + "/profiles/google-chrome";
+    std::filesystem::create_directories(elsewhere + "/Default/Cache");
+    std::ofstream(elsewhere + "/Default/Cache/data_0") << std::string(20'000, 'c');
+    std::filesystem::create_directories(home + "/.config");
+    std::filesystem::remove_all(home + "/.config/google-chrome");
+    std::filesystem::create_directory_symlink(elsewhere, home + "/.config/google-chrome");
+    AppModel app;
+    PrivacyModel& privacy = *app.modules().privacy();
+    privacy.scanIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
+    ASSERT_EQ(ids(privacy), std::vector<QString>{"ChromeCaches"});
+
+    const auto report = clear(privacy);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front().message.toStdString();
+    EXPECT_TRUE(privacy.traces().empty());
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "/Default/Cache"));
+    EXPECT_TRUE(std::filesystem::is_symlink(home + "/.config/google-chrome"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/Default"));
+    EXPECT_EQ(trashedNames(), std::vector<std::string>{"Cache"});
+    std::filesystem::remove(home + "/.config/google-chrome");
+}
+
+// The folder listed is renamed away and another takes its name before the
+// clear: the newcomer is not the item the user saw, so nothing moves and the
+// row stays with the reason.
+TEST_F(PrivacyModelTest, AFolderSwappedInAfterTheListingIsRefused) {
+    const std::string home = tolm::test::tempHome();
+    const std::string cache = home + "/.cache/chromium";
+    std::filesystem::remove_all(cache);
+    std::filesystem::create_directories(cache);
+    std::ofstream(cache + "/data_0") << "listed";
+    AppModel app;
+    PrivacyModel& privacy = *app.modules().privacy();
+    privacy.scanIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
+    ASSERT_EQ(ids(privacy), std::vector<QString>{"ChromiumCaches"});
+
+    std::filesystem::rename(cache, home + "/.cache/chromium-listed");
+    std::filesystem::create_directories(cache);
+    std::ofstream(cache + "/data_0") << "newcomer";
+    const auto report = clear(privacy);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].message.toStdString(),
+              cache + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_EQ(ids(privacy), std::vector<QString>{"ChromiumCaches"});
+    EXPECT_TRUE(std::filesystem::exists(cache + "/data_0"));
+    EXPECT_TRUE(std::filesystem::exists(home + "/.cache/chromium-listed/data_0"));
+    EXPECT_TRUE(trashedNames().empty());
+    std::filesystem::remove_all(cache);
+    std::filesystem::remove_all(home + "/.cache/chromium-listed");
+}
+
+// The application's instance clears through the one removal path off the
+// window's thread: the checks and the moves never run on it.
+TEST_F(PrivacyModelTest, TheApplicationModelsInstanceMovesOffTheMainThread) {
+    const std::string home = tolm::test::tempHome();
+    std::filesystem::create_directories(home + "/.cache/epiphany");
+    std::ofstream(home + "/.cache/epiphany/data_0") << "cache";
+    std::atomic<int> removals{0};
+    std::atomic<int> onMainThread{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.remove = [&](const engine::ListedItem& item, RemovalMode mode, const RemovalRules& rules) {
+        ++removals;
+        if (std::this_thread::get_id() == mainThread) ++onMainThread;
+        return engine::removeItem(item, mode, rules);
+    };
+    AppModel app(backend);
+    PrivacyModel& privacy = *app.modules().privacy();
+    privacy.scanIfNeeded();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !privacy.loading(); }, 10'000));
+    ASSERT_EQ(ids(privacy), std::vector<QString>{"WebCaches"});
+    clear(privacy);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return privacy.traces().empty(); }, 10'000));
+    EXPECT_EQ(removals.load(), 1);
+    EXPECT_EQ(onMainThread.load(), 0);
+    EXPECT_EQ(trashedNames(), std::vector<std::string>{"epiphany"});
+}
+
+// The listing names each location by its identity as listed, and keeps the
+// folders it was taken under with theirs; a clear hands both over.
+TEST_F(PrivacyModelTest, TheListingRecordsIdentitiesAndAnchors) {
+    place("/.cache/google-chrome/", 20 * kMB);
+    place("/.config/google-chrome/Default/Cache/", 10 * kMB);
+    PrivacyModel model(backend());
+    scan(model);
+    ASSERT_EQ(ids(model), std::vector<QString>{"ChromeCaches"});
+    const PrivacyModel::Trace& trace = model.traces()[0];
+    ASSERT_EQ(trace.identities.size(), 2u);
+    EXPECT_EQ(trace.identities[0], engine::identityAt(at("/.cache/google-chrome")));
+    EXPECT_EQ(trace.identities[1], engine::identityAt(at("/.config/google-chrome/Default/Cache")));
+    EXPECT_NE(trace.identities[0], trace.identities[1]);
+    EXPECT_EQ(trace.listedItems(),
+              (std::vector<engine::ListedItem>{{at("/.cache/google-chrome"), trace.identities[0]},
+                                               {at("/.config/google-chrome/Default/Cache"), trace.identities[1]}}));
+    EXPECT_EQ(model.anchors(), engine::userFolderAnchors(home()));
+    ASSERT_FALSE(model.anchors().empty());
+    EXPECT_EQ(model.anchors()[0], engine::anchorNow(home()));
+
+    m_holdTrash = true;
+    ASSERT_TRUE(model.clearSelected());
+    ASSERT_EQ(m_handedOver.size(), 1u);
+    EXPECT_EQ(m_handedOver[0].items, trace.listedItems());
+    EXPECT_EQ(m_handedOver[0].anchors, model.anchors());
+    EXPECT_TRUE(m_handedOver[0].precheck != nullptr);
+    finishTrash();
+    EXPECT_TRUE(model.traces().empty());
+}
+
+// While a clear runs its traces are busy and nothing else changes: the rows,
+// the figure and the ticks wait for the outcome, and a second clear is
+// refused. A tick set on another trace meanwhile outlives the clear.
+TEST_F(PrivacyModelTest, WhileAClearRunsItsTracesAreBusyAndNothingElseChanges) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    place("/.cache/chromium/", 4 * kMB);
+    place("/.local/share/recently-used.xbel", kMB);
+    m_failing = {at("/.cache/chromium")};
+    PrivacyModel model(backend());
+    scan(model);
+    ASSERT_EQ(model.selected(), (QSet<QString>{"FirefoxCaches", "ChromiumCaches"}));
+    QSignalSpy busy(&model, &PrivacyModel::busyChanged);
+    QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
+    QSignalSpy cleared(&model, &PrivacyModel::cleared);
+
+    m_holdTrash = true;
+    ASSERT_TRUE(model.clearSelected());
+    EXPECT_EQ(busy.count(), 1);
+    EXPECT_TRUE(model.clearing());
+    EXPECT_EQ(model.busy(), (QSet<QString>{"FirefoxCaches", "ChromiumCaches"}));
+    EXPECT_EQ(ids(model), (std::vector<QString>{"FirefoxCaches", "ChromiumCaches", "SystemRecent items"}));
+    EXPECT_EQ(model.selectedBytes(), 304 * kMB);
+    EXPECT_EQ(traces.count(), 0);
+    EXPECT_EQ(cleared.count(), 0);
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    model.setTicked("SystemRecent items", true);
+    EXPECT_FALSE(model.clearSelected());
+    EXPECT_EQ(m_handedOver.size(), 1u);
+
+    finishTrash();
+    EXPECT_FALSE(model.clearing());
+    EXPECT_TRUE(model.busy().isEmpty());
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(traces.count(), 1);
+    ASSERT_EQ(cleared.count(), 1);
+    const auto report = cleared.at(0).at(0).value<PrivacyModel::ClearReport>();
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].path, at("/.cache/chromium"));
+    EXPECT_EQ(ids(model), (std::vector<QString>{"ChromiumCaches", "SystemRecent items"}));
+    EXPECT_EQ(model.selected(), QSet<QString>{"SystemRecent items"});
+    EXPECT_FALSE(exists("/.cache/mozilla/firefox"));
+    EXPECT_TRUE(exists("/.local/share/recently-used.xbel"));
 }

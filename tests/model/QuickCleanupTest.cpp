@@ -1,12 +1,17 @@
 #include "model/QuickCleanup.h"
 
 #include <QObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ModelTestSupport.h"
@@ -48,6 +53,12 @@ protected:
         return outcome.value_or(QuickCleanOutcome{});
     }
 
+    // Looks at the running programs for the offer and waits for the look.
+    static void look(AppModel& model) {
+        model.quickCleanup().refreshOffer();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.quickCleanup().lookingAtRunning(); }, 10'000));
+    }
+
     std::vector<engine::ProcessEntry> m_running;
 };
 
@@ -66,6 +77,7 @@ TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
         item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe),
         item("/h/p/node_modules", 9'000'000, "node_modules", engine::ReclaimSafety::regenerates),
     });
+    look(*model);
     EXPECT_EQ(model->quickCleanup().offeredBytes(), 12'350'000);
 
     m_running = {{1, "code", "code", {}},
@@ -73,6 +85,7 @@ TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
                  {3, "signal-desktop", "signal-desktop", {}},
                  {4, "node", "node", {"/h/.cache/yarn/v6/.tmp/lock"}},
                  {5, "codec", "codec", {"/h/p/__pycache__-old/x.pyc"}}};
+    look(*model);
     EXPECT_EQ(model->quickCleanup().offeredBytes(), 50'000);
     const auto offered = model->quickCleanup().offeredItems();
     ASSERT_EQ(offered.size(), 1u);
@@ -84,6 +97,66 @@ TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
     const QuickCleanOutcome outcome = run(*model);
     EXPECT_EQ(outcome.cleaned, 1);
     EXPECT_EQ(outcome.heldBack, 4);
+}
+
+// The offer's look at the running programs runs off the main thread and
+// the figure follows it when it is in; meanwhile the last figure stands,
+// less what left the survey's list, and nothing the look has not judged.
+TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = true;
+    std::atomic<int> looks{0};
+    std::atomic<int> onMainThread{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    AppModel::Backend backend = inertBackend();
+    backend.takeSnapshot = [&] {
+        ++looks;
+        if (std::this_thread::get_id() == mainThread) ++onMainThread;
+        std::unique_lock held(lock);
+        opened.wait(held, [&] { return open; });
+        return engine::ProcessSnapshot({{1, "code", "code", {}}});
+    };
+    AppModel model(backend);
+    QuickCleanup& cleanup = model.quickCleanup();
+    QSignalSpy offer(&cleanup, &QuickCleanup::offerChanged);
+    const engine::Reclaimable code =
+        item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe);
+    const engine::Reclaimable yarn = item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe);
+    const engine::Reclaimable pycache = item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe);
+    model.setReclaimables({code, yarn, pycache});
+    EXPECT_EQ(cleanup.offeredBytes(), 0) << "nothing judged yet";
+    look(model);
+    EXPECT_EQ(cleanup.offeredBytes(), 750'000);
+    EXPECT_EQ(offer.count(), 1);
+
+    {
+        std::lock_guard held(lock);
+        open = false;
+    }
+    model.setReclaimables({code, pycache});
+    cleanup.refreshOffer();
+    EXPECT_TRUE(cleanup.lookingAtRunning());
+    // Asked again while it looks: one more look follows.
+    cleanup.refreshOffer();
+    EXPECT_EQ(cleanup.offeredBytes(), 50'000) << "the last figure, less what left the list";
+    {
+        std::lock_guard held(lock);
+        open = true;
+    }
+    opened.notify_all();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanup.lookingAtRunning(); }, 10'000));
+    EXPECT_EQ(offer.count(), 3);
+    EXPECT_EQ(looks.load(), 3);
+    EXPECT_EQ(onMainThread.load(), 0);
+    EXPECT_EQ(cleanup.offeredBytes(), 50'000);
+
+    // With no safe item the offer is settled without a look.
+    model.setReclaimables({});
+    cleanup.refreshOffer();
+    EXPECT_FALSE(cleanup.lookingAtRunning());
+    EXPECT_EQ(cleanup.offeredBytes(), 0);
+    EXPECT_EQ(looks.load(), 3);
 }
 
 // A tool's clean-up counts by what its listed folder lost: one that freed

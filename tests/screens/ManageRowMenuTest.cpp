@@ -116,7 +116,7 @@ TEST(ManageRowMenus, ADuplicatesCardOffersKeepFirstAndEachCopysFolder) {
 }
 
 TEST(ManageRowMenus, PrivacyAndTuneRowsTickAndUntickFromTheirMenu) {
-    tolm::model::PrivacyModel::Trace trace{"Chrome", "Caches", {"/h/.cache/google-chrome"}, {5}, 5};
+    tolm::model::PrivacyModel::Trace trace{"Chrome", "Caches", {"/h/.cache/google-chrome"}, {5}, 5, {}};
     auto* privacy = new PrivacyRow(trace, "/h", false, false);
     tolm::model::TuneModel::Agent agent{"Syncer", "/h/.config/autostart/syncer.desktop", std::nullopt, true, false};
     auto* tune = new TuneAgentRow(agent, true);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -34,6 +35,7 @@
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/ModuleHero.h"
 #include "ui/widgets/ModuleScaffold.h"
+#include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/ThemedLabel.h"
 
 using namespace tolm;
@@ -47,18 +49,30 @@ constexpr qint64 kMB = 1'000'000;
 // A fixture home with a few browsers' traces (sizes faked so a 300 MB cache
 // costs nothing), a process list the test sets, a measure the test can hold
 // back, and a Trash that moves for real into the test's data folder unless a
-// path is set to fail.
+// path is set to fail, at once or when the test lets it go on.
 class PrivacyViewTest : public model::test::FreshDataHome {
 protected:
+    // One hand-over to the Trash, kept until finishTrash().
+    struct HandedOver {
+        std::vector<engine::ListedItem> items;
+        std::vector<engine::Anchor> anchors;
+        model::RemovalDone done;
+        model::RemovalPrecheck precheck;
+    };
+
     void SetUp() override {
         FreshDataHome::SetUp();
         m_home = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/home-XXXXXX");
+        placeTraces();
+        m_model = std::make_unique<PrivacyModel>(backend());
+    }
+    // The fixture's traces, again after a clear.
+    void placeTraces() {
         place("/.cache/mozilla/firefox/", 300 * kMB);
         place("/.cache/google-chrome/", 40 * kMB);
         place("/.config/google-chrome/Default/History", 5 * kMB);
         place("/.config/google-chrome/Default/Network/Cookies", 2 * kMB);
         place("/.local/share/recently-used.xbel", 12'000);
-        m_model = std::make_unique<PrivacyModel>(backend());
     }
     void TearDown() override {
         m_hold = false;
@@ -93,19 +107,39 @@ protected:
             for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
             return engine::ProcessSnapshot(std::move(entries));
         };
-        b.trash = [this](const std::vector<std::string>& paths) {
-            std::vector<model::RemovalOutcome> removals;
-            for (const std::string& path : paths) {
-                if (m_failing.contains(path)) {
-                    removals.push_back({path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
-                    continue;
-                }
-                removals.push_back(
-                    model::outcomeFrom(engine::removeItem(engine::listedNow(path), model::RemovalMode::trash, {})));
-            }
-            return removals;
+        b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors,
+                         model::RemovalDone done, model::RemovalPrecheck precheck) {
+            m_handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
+            if (!m_holdTrash) finishTrash();
         };
         return b;
+    }
+
+    // Does what the removal's thread would for every hand-over kept: the
+    // precheck, then the move under the listing's anchors (or the failure
+    // the test set), then done.
+    void finishTrash() {
+        std::vector<HandedOver> handed = std::move(m_handedOver);
+        m_handedOver.clear();
+        for (HandedOver& h : handed) {
+            std::vector<model::RemovalOutcome> outcomes;
+            model::RemovalRules rules;
+            rules.anchors = h.anchors;
+            for (const engine::ListedItem& item : h.items) {
+                if (h.precheck) {
+                    if (std::optional<model::RemovalOutcome> instead = h.precheck(item)) {
+                        outcomes.push_back(std::move(*instead));
+                        continue;
+                    }
+                }
+                if (m_failing.contains(item.path)) {
+                    outcomes.push_back({item.path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
+                    continue;
+                }
+                outcomes.push_back(model::outcomeFrom(engine::removeItem(item, model::RemovalMode::trash, rules)));
+            }
+            h.done(std::move(outcomes));
+        }
     }
 
     PrivacyView& show(bool dark = true) {
@@ -150,6 +184,8 @@ protected:
     std::map<std::string, std::int64_t> m_sizes;
     std::vector<std::string> m_processes;
     std::set<std::string> m_failing;
+    bool m_holdTrash = false;
+    std::vector<HandedOver> m_handedOver;
     std::atomic<bool> m_hold{false};
     std::unique_ptr<PrivacyModel> m_model;
     std::unique_ptr<QWidget> m_window;
@@ -159,15 +195,16 @@ protected:
 }  // namespace
 
 TEST(PrivacyText, Lines) {
-    PrivacyModel::Trace chrome{"Chrome", "History", {"/home/u/.config/google-chrome/Default/History"}, {5}, 5};
-    PrivacyModel::Trace firefox{"Firefox", "Caches", {}, {}, 0};
+    PrivacyModel::Trace chrome{"Chrome", "History", {"/home/u/.config/google-chrome/Default/History"}, {5}, 5, {}};
+    PrivacyModel::Trace firefox{"Firefox", "Caches", {}, {}, 0, {}};
     EXPECT_EQ(privacyTraceTitle(chrome), QStringLiteral("Chrome \u2014 History"));
     EXPECT_EQ(privacyRunningNote(firefox), "quit Firefox to clear safely");
     EXPECT_EQ(privacyPathTexts(chrome, "/home/u"), QStringList{"~/.config/google-chrome/Default/History"});
     EXPECT_EQ(privacyPathTexts(firefox, "/home/u"), QStringList{});
     // A trace in two places names both, in the table's order.
     PrivacyModel::Trace caches{
-        "Chrome", "Caches", {"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"}, {3, 4}, 7};
+        "Chrome", "Caches", {"/home/u/.cache/google-chrome", "/home/u/.config/google-chrome/Default/Cache"},
+        {3, 4},   7,        {}};
     EXPECT_EQ(privacyPathTexts(caches, "/home/u"),
               (QStringList{"~/.cache/google-chrome", "~/.config/google-chrome/Default/Cache"}));
     // Only a path under the home folder is shortened.
@@ -293,7 +330,8 @@ TEST_F(PrivacyViewTest, TheSelectedFigureLeavesOutARunningBrowsersTraces) {
     // Chrome quits: its caches count again at the next look.
     m_processes.clear();
     m_model->refreshRunning();
-    EXPECT_EQ(view.selectedLabel()->text(), "340 MB selected");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.selectedLabel()->text() == "340 MB selected"; }, 10'000))
+        << view.selectedLabel()->text().toStdString();
 }
 
 TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
@@ -327,6 +365,123 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
         ASSERT_TRUE(view.message()->isVisible());
         QTest::qWait(50);
         const QString after = screenshot("privacy-cleared" + suffix);
+        ASSERT_FALSE(after.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(after));
+    }
+}
+
+// While a clear runs its rows are busy (a turning spinner, the tick box
+// locked) and "Clear traces" waits; the rows, the figure and the message line
+// change only once the outcome is in.
+TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
+    m_failing = {at("/.cache/google-chrome")};
+    PrivacyView& view = show();
+    scan(view);
+    QTest::mouseClick(row("ChromeHistory")->tick(), Qt::LeftButton);
+    ASSERT_EQ(view.selectedLabel()->text(), "345 MB selected");
+    m_holdTrash = true;
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    ASSERT_EQ(m_handedOver.size(), 1u);
+
+    const std::set<QString> busy = {"FirefoxCaches", "ChromeCaches", "ChromeHistory"};
+    for (PrivacyRow* r : view.rows()) {
+        const bool expected = busy.contains(r->traceID());
+        SCOPED_TRACE(r->traceID().toStdString());
+        EXPECT_EQ(r->busy(), expected);
+        EXPECT_EQ(r->spinner()->isVisible(), expected);
+        EXPECT_EQ(r->tick()->isEnabled(), !expected);
+    }
+    EXPECT_FALSE(view.clearButton()->isEnabled());
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCaches", "ChromeHistory", "ChromeCookies",
+                                              "SystemRecent items"}));
+    EXPECT_EQ(view.selectedLabel()->text(), "345 MB selected");
+    EXPECT_EQ(row("ChromeCaches")->size()->text(), "40 MB");
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
+    EXPECT_FALSE(view.message()->isVisible());
+
+    // Another row may be ticked meanwhile, but no second clear starts.
+    QTest::mouseClick(row("SystemRecent items")->tick(), Qt::LeftButton);
+    EXPECT_TRUE(row("SystemRecent items")->tick()->isChecked());
+    EXPECT_FALSE(view.clearButton()->isEnabled());
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_EQ(m_handedOver.size(), 1u);
+
+    finishTrash();
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeCookies", "SystemRecent items"}));
+    for (PrivacyRow* r : view.rows()) {
+        EXPECT_FALSE(r->busy());
+        EXPECT_FALSE(r->spinner()->isVisible());
+    }
+    EXPECT_TRUE(row("ChromeCaches")->tick()->isEnabled());
+    EXPECT_FALSE(row("ChromeCaches")->tick()->isChecked());
+    EXPECT_TRUE(row("SystemRecent items")->tick()->isChecked());
+    EXPECT_EQ(view.selectedLabel()->text(), "12 KB selected");
+    EXPECT_TRUE(view.clearButton()->isEnabled());
+    EXPECT_TRUE(view.message()->isVisible());
+    EXPECT_TRUE(view.message()->text().contains("Operation not permitted"));
+    EXPECT_FALSE(exists("/.cache/mozilla/firefox"));
+    EXPECT_FALSE(exists("/.config/google-chrome/Default/History"));
+    EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
+}
+
+// The folder listed is swapped for another before the clear: the newcomer
+// stays, the row stays and the line says why.
+TEST_F(PrivacyViewTest, AFolderSwappedInSinceTheScanStaysAndTheLineSaysWhy) {
+    PrivacyView& view = show();
+    scan(view);
+    const std::string cache = at("/.cache/google-chrome");
+    std::filesystem::rename(cache, at("/.cache/google-chrome-listed"));
+    std::filesystem::create_directories(cache);
+    std::ofstream(cache + "/data_0") << "newcomer";
+    QTest::mouseClick(row("FirefoxCaches")->tick(), Qt::LeftButton);
+    QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+    EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCaches", "ChromeHistory", "ChromeCookies",
+                                              "SystemRecent items"}));
+    EXPECT_EQ(view.message()->text().toStdString(),
+              cache + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
+    EXPECT_TRUE(exists("/.cache/google-chrome-listed/data_0"));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
+}
+
+// A browser started since the last visit shows once the screen's look at
+// the running programs is in.
+TEST_F(PrivacyViewTest, ABrowserStartedSinceTheLastVisitShowsOnReturn) {
+    PrivacyView& view = show();
+    scan(view);
+    ASSERT_FALSE(row("ChromeCaches")->running());
+    m_window->hide();
+    m_processes = {"chrome"};
+    m_window->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return row("ChromeCaches")->running(); }, 10'000));
+    EXPECT_TRUE(dimmed(row("ChromeCaches")));
+    EXPECT_EQ(view.selectedLabel()->text(), "300 MB selected");
+}
+
+// What the user sees while a clear runs and once it is done (one location
+// failed to move), in both palettes.
+TEST_F(PrivacyViewTest, ScreenshotsWhileClearingAndAfter) {
+    m_failing = {at("/.cache/google-chrome")};
+    for (const bool dark : {true, false}) {
+        m_window.reset();
+        placeTraces();
+        m_model = std::make_unique<PrivacyModel>(backend());
+        PrivacyView& view = show(dark);
+        scan(view);
+        m_holdTrash = true;
+        QTest::mouseClick(view.clearButton(), Qt::LeftButton);
+        ASSERT_NE(row("FirefoxCaches"), nullptr);
+        ASSERT_TRUE(row("FirefoxCaches")->busy());
+        QTest::qWait(50);
+        const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        const QString busy = screenshot("privacy-clearing" + suffix);
+        ASSERT_FALSE(busy.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(busy));
+        m_holdTrash = false;
+        finishTrash();
+        ASSERT_TRUE(view.message()->isVisible());
+        QTest::qWait(50);
+        const QString after = screenshot("privacy-clearing-done" + suffix);
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));
     }

@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/TickMenu.h"
 #include "ui/TolmTheme.h"
+#include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/SymbolIcon.h"
 #include "ui/widgets/ThemedLabel.h"
 
@@ -25,7 +26,8 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, std::string_view
       m_tick(new QCheckBox),
       m_title(new ui::ThemedLabel(privacyTraceTitle(trace), ui::uiFont(13))),
       m_detail(new ui::ThemedLabel({}, ui::uiFont(10))),
-      m_size(new ui::ThemedLabel(model::formatBytes(trace.size), ui::monoFont(13, QFont::Medium))) {
+      m_size(new ui::ThemedLabel(model::formatBytes(trace.size), ui::monoFont(13, QFont::Medium))),
+      m_spinner(new ui::SmallSpinner) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
@@ -74,6 +76,11 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, std::string_view
     }
     row->addLayout(text, 1);
 
+    // Turns while a clear works on the trace; the size stays until it is done.
+    m_spinner->setAccessibleName(QStringLiteral("Moving to the Trash"));
+    m_spinner->hide();
+    row->addWidget(m_spinner, 0, Qt::AlignVCenter);
+
     m_size->setFixedWidth(86);
     m_size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_size, 0, Qt::AlignVCenter);
@@ -88,6 +95,13 @@ PrivacyRow::PrivacyRow(const model::PrivacyModel::Trace& trace, std::string_view
 void PrivacyRow::setTicked(bool ticked) {
     const QSignalBlocker quiet(m_tick);
     m_tick->setChecked(ticked);
+}
+
+void PrivacyRow::setBusy(bool busy) {
+    m_busy = busy;
+    m_spinner->setVisible(busy);
+    // A trace on its way to the Trash keeps its tick as it was handed over.
+    m_tick->setEnabled(!m_running && !busy);
 }
 
 }  // namespace tolm::screens

@@ -3,8 +3,11 @@
 // first location (or, while the browser runs, the note to quit it), and the
 // size. Locations under the home folder read "~/…"; a location's tooltip
 // gives its whole path. While the browser runs the row is dimmed and its tick box locked.
-// The row holds no state of its own beyond what it was built with; the view
-// rebuilds it when the trace or the running state changes. Main thread only.
+// While a clear works on the trace the row is busy: a spinner turns beside the
+// size and the tick box is locked.
+// The row holds no state of its own beyond what it was built with and the busy
+// mark; the view rebuilds it when the trace or the running state changes.
+// Main thread only.
 
 #include <QString>
 
@@ -16,8 +19,9 @@
 class QCheckBox;
 
 namespace tolm::ui {
+class SmallSpinner;
 class ThemedLabel;
-}
+}  // namespace tolm::ui
 
 namespace tolm::screens {
 
@@ -31,6 +35,9 @@ public:
     bool running() const { return m_running; }
     // Shows the tick without telling anyone.
     void setTicked(bool ticked);
+    // Marks the row as worked on by a clear, or no longer.
+    void setBusy(bool busy);
+    bool busy() const { return m_busy; }
 
     QCheckBox* tick() const { return m_tick; }
     ui::ThemedLabel* title() const { return m_title; }
@@ -38,15 +45,18 @@ public:
     ui::ThemedLabel* detail() const { return m_detail; }
     const std::vector<ui::ThemedLabel*>& morePaths() const { return m_morePaths; }
     ui::ThemedLabel* size() const { return m_size; }
+    ui::SmallSpinner* spinner() const { return m_spinner; }
 
 private:
     QString m_id;
     bool m_running;
+    bool m_busy = false;
     QCheckBox* m_tick;
     ui::ThemedLabel* m_title;
     ui::ThemedLabel* m_detail;
     std::vector<ui::ThemedLabel*> m_morePaths;
     ui::ThemedLabel* m_size;
+    ui::SmallSpinner* m_spinner;
 };
 
 }  // namespace tolm::screens

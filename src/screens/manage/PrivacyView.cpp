@@ -65,8 +65,10 @@ private:
 
 QString failureLine(const std::vector<model::RemovalOutcome>& failures) {
     if (failures.empty()) return {};
-    const std::string& path = failures.front().path;
-    QString line = model::toQString(path) + QStringLiteral(": ") + failures.front().message;
+    const QString path = model::toQString(failures.front().path);
+    const QString& message = failures.front().message;
+    // The removal's own lines name the item already.
+    QString line = message.contains(path) ? message : path + QStringLiteral(": ") + message;
     if (failures.size() > 1) line += QStringLiteral(" (and %1 more)").arg(failures.size() - 1);
     return line;
 }
@@ -149,6 +151,8 @@ PrivacyView::PrivacyView(model::PrivacyModel& model, QWidget* parent)
     connect(&m_model, &model::PrivacyModel::tracesChanged, this, &PrivacyView::rebuildRows);
     connect(&m_model, &model::PrivacyModel::runningAppsChanged, this, &PrivacyView::rebuildRows);
     connect(&m_model, &model::PrivacyModel::selectedChanged, this, &PrivacyView::followSelection);
+    connect(&m_model, &model::PrivacyModel::busyChanged, this, &PrivacyView::followBusy);
+    connect(&m_model, &model::PrivacyModel::cleared, this, &PrivacyView::showCleared);
     rebuildRows();
     followPhase();
 }
@@ -156,7 +160,7 @@ PrivacyView::PrivacyView(model::PrivacyModel& model, QWidget* parent)
 QLabel* PrivacyView::selectedLabel() const { return m_selected; }
 
 void PrivacyView::showEvent(QShowEvent* event) {
-    // Browsers started or quit since the last visit show on arrival.
+    // Browsers started or quit since the last visit show once the look is in.
     m_model.refreshRunning();
     QWidget::showEvent(event);
 }
@@ -177,18 +181,30 @@ void PrivacyView::rebuildRows() {
         m_rows.push_back(row);
     }
     m_pages->setCurrentWidget(traces.empty() ? static_cast<QWidget*>(m_empty) : m_listPage);
-    followSelection();
+    followBusy();
 }
 
 void PrivacyView::followSelection() {
     for (PrivacyRow* row : m_rows) row->setTicked(m_model.selected().contains(row->traceID()));
     m_selected->setText(privacySelectedText(m_model.selectedBytes()));
-    m_clear->setEnabled(!m_model.selected().isEmpty());
+    // One clear at a time: the next one starts from what this one left.
+    m_clear->setEnabled(!m_model.selected().isEmpty() && !m_model.clearing());
+}
+
+void PrivacyView::followBusy() {
+    for (PrivacyRow* row : m_rows) row->setBusy(m_model.busy().contains(row->traceID()));
+    followSelection();
 }
 
 void PrivacyView::clearTraces() {
-    if (m_model.selected().isEmpty()) return;
-    const model::PrivacyModel::ClearReport report = m_model.clearSelected();
+    if (m_model.selected().isEmpty() || m_model.clearing()) return;
+    // The last clear's line belongs to that clear.
+    m_message->clear();
+    m_message->hide();
+    m_model.clearSelected();
+}
+
+void PrivacyView::showCleared(const model::PrivacyModel::ClearReport& report) {
     QStringList lines;
     if (const QString kept = privacySkippedMessage(report.skipped); !kept.isEmpty()) lines << kept;
     if (const QString failed = failureLine(report.failures); !failed.isEmpty()) lines << failed;

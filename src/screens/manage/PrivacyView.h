@@ -6,10 +6,15 @@
 // from the PrivacyModel; the screen keeps no state of its own beyond the
 // message of the last clear.
 //
-// Running browsers: one process snapshot each time the screen is shown, and
-// one more (inside clearSelected) when "Clear traces" is pressed. The rows of
-// a running browser are dimmed and locked; ticked ones are kept, and the
-// message line names them.
+// Running browsers: the model looks again (off the main thread) each time the
+// screen is shown, and once more right before a clear moves anything. The
+// rows of a running browser are dimmed and locked; ticked ones are kept, and
+// the message line names them.
+//
+// Clearing: "Clear traces" hands the ticked traces to the model and returns;
+// while the clear runs their rows are busy (a turning spinner, the tick box
+// locked) and the button is disabled. The rows, the figure and the message
+// line change once the outcome is in.
 //
 // Thread: main thread only.
 
@@ -17,13 +22,14 @@
 
 #include <vector>
 
+#include "model/PrivacyModel.h"
+
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
 
 namespace tolm::model {
 class AppModel;
-class PrivacyModel;
 }  // namespace tolm::model
 namespace tolm::ui {
 class CapsuleButton;
@@ -42,8 +48,8 @@ public:
     explicit PrivacyView(model::AppModel& app, QWidget* parent = nullptr);
     explicit PrivacyView(model::PrivacyModel& model, QWidget* parent = nullptr);
 
-    // What "Clear traces" does: clears the ticked traces whose browser is not
-    // running and says what was kept or failed.
+    // What "Clear traces" does: starts clearing the ticked traces; when the
+    // outcome is in, the message line says what was kept or failed.
     void clearTraces();
 
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }
@@ -60,6 +66,8 @@ private:
     void followPhase();
     void rebuildRows();
     void followSelection();
+    void followBusy();
+    void showCleared(const model::PrivacyModel::ClearReport& report);
 
     model::PrivacyModel& m_model;
     ui::ModuleScaffold* m_scaffold;

@@ -112,6 +112,10 @@ HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::fu
     connect(&app, &model::AppModel::scanPhaseChanged, this, &HealthView::showImprove);
     connect(&app, &model::AppModel::reclaimablesChanged, this, &HealthView::showImprove);
     connect(&app.quickCleanup(), &model::QuickCleanup::finished, this, &HealthView::showImprove);
+    // The offer's look at the running programs runs in the background; the
+    // button keeps the last figure until it is in.
+    connect(&app, &model::AppModel::reclaimablesChanged, this, [this] { m_app.quickCleanup().refreshOffer(); });
+    connect(&app.quickCleanup(), &model::QuickCleanup::offerChanged, this, &HealthView::showImprove);
 
     showReadings();
     showImprove();
@@ -355,7 +359,7 @@ void HealthView::showGrade() {
 void HealthView::showImprove() {
     const bool busy = m_model->maintenance().busy();
     // What the quick clean-up will really clean: a running program's items
-    // are left alone, so they are not offered.
+    // are left alone, so they are not offered (as of the offer's last look).
     const bool finished = m_app.scanPhase() == model::AppModel::ScanPhase::finished;
     const qint64 offered = finished ? m_app.quickCleanup().offeredBytes() : 0;
     const bool offer = offered >= 1;
@@ -385,6 +389,7 @@ void HealthView::showResult() {
 
 void HealthView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_app.quickCleanup().refreshOffer();
     if (!m_timer->isActive()) {
         m_model->refreshVitals();
         m_timer->start();

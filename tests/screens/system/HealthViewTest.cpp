@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "model/AppModel.h"
@@ -146,6 +148,11 @@ protected:
     }
 
     QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
+
+    // Waits until the quick clean-up's look at the running programs is in.
+    void settleOffer() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleanup().lookingAtRunning(); }, 10'000));
+    }
 
     model::AppModel::Backend m_backend;
     std::vector<engine::ProcessEntry> m_running;  // the programs the backend's snapshot finds
@@ -383,6 +390,7 @@ TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
     m_app->setReclaimables({model::test::item(machine.tree.root() + "/cache", 2'500'000'000, "browserCaches",
                                               engine::ReclaimSafety::safe)});
     HealthView* view = show(machine);
+    settleOffer();
     ui::CapsuleButton* reclaim = view->improveButtons()[0];
     EXPECT_EQ(reclaim->text(), "Find junk to clean") << "no finished survey yet";
     m_app->setScanPhase(Phase::finished);
@@ -411,11 +419,13 @@ TEST_F(HealthViewTest, TheReclaimFigureLeavesOutWhatARunningProgramHolds) {
         {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
     m_app->setScanPhase(Phase::finished);
     HealthView* view = show(machine);
+    settleOffer();
     ui::CapsuleButton* reclaim = view->improveButtons()[0];
     EXPECT_EQ(reclaim->text(), "Find junk to clean");
     m_app->setReclaimables(
         {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
          model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    settleOffer();
     EXPECT_EQ(reclaim->text(), "Reclaim 300 KB");
 
     // Only the editor's cache left: the press leads to Reclaim, where it shows held.
@@ -425,6 +435,33 @@ TEST_F(HealthViewTest, TheReclaimFigureLeavesOutWhatARunningProgramHolds) {
     QTest::mouseClick(reclaim, Qt::LeftButton);
     EXPECT_FALSE(m_app->quickCleanup().running());
     EXPECT_EQ(m_app->selection(), model::Screen::reclaim);
+}
+
+// The figure comes from a look at the running programs taken off the
+// window's thread; the button shows it once the look is in.
+TEST_F(HealthViewTest, TheReclaimFigureLooksAtTheRunningProgramsOffTheMainThread) {
+    std::atomic<int> looks{0};
+    std::atomic<int> onMainThread{0};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    m_backend.takeSnapshot = [&] {
+        ++looks;
+        if (std::this_thread::get_id() == mainThread) ++onMainThread;
+        return engine::ProcessSnapshot({{7, "code", "code", {}}});
+    };
+    m_app = std::make_unique<model::AppModel>(m_backend);
+    m_app->setReclaimables(
+        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+         model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    m_app->setScanPhase(Phase::finished);
+    Machine machine(false);
+    HealthView* view = show(machine);
+    ui::CapsuleButton* reclaim = view->improveButtons()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reclaim->text() == "Reclaim 300 KB"; }, 10'000));
+    EXPECT_GE(looks.load(), 1);
+    EXPECT_EQ(onMainThread.load(), 0);
+    m_window.reset();
+    m_health.reset();
+    m_app.reset();
 }
 
 // What the user sees when the running editor's cache is left out of the
@@ -448,6 +485,7 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         m_app->setScanPhase(Phase::finished);
         Machine machine(false);
         HealthView* view = show(machine, true, dark);
+        settleOffer();
         ui::CapsuleButton* reclaim = view->improveButtons()[0];
         EXPECT_EQ(reclaim->text(), "Reclaim 700 KB");
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
