@@ -238,12 +238,30 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
                                   std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                                   RemovalPrecheck precheck) {
     QPointer<QObject> receiver(context);
-    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
-                precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
-               [this, receiver, done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
-                   pruneMoved(outcomes);
-                   if (receiver && done) done(std::move(outcomes));
-               });
+    std::vector<std::string> paths;
+    paths.reserve(items.size());
+    for (const engine::ListedItem& item : items) paths.push_back(item.path);
+    for (const std::string& path : paths) m_beingRemoved.insert(path);
+    if (!paths.empty()) emit removingChanged();
+    m_jobs.run(
+        [items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
+         precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
+        [this, receiver, paths = std::move(paths), done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
+            pruneMoved(outcomes);
+            for (const std::string& path : paths) {
+                if (const auto it = m_beingRemoved.find(path); it != m_beingRemoved.end()) m_beingRemoved.erase(it);
+            }
+            if (!paths.empty()) emit removingChanged();
+            if (receiver && done) done(std::move(outcomes));
+        });
+}
+
+bool AppModel::isBeingRemoved(const std::string& path) const {
+    if (m_beingRemoved.empty()) return false;
+    for (std::string folder = path; !folder.empty() && folder != "/"; folder = engine::parentFolder(folder)) {
+        if (m_beingRemoved.count(folder) != 0) return true;
+    }
+    return false;
 }
 
 void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {

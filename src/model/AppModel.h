@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/FSNode.h"
 #include "engine/ListedItem.h"
@@ -112,6 +113,10 @@ public:
     void removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
                             std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                             RemovalPrecheck precheck = {});
+    // Whether a background removal, started from any screen, holds path (the
+    // item itself or a folder holding it) and has not come back yet: a view
+    // made afresh while one runs shows the item busy too.
+    bool isBeingRemoved(const std::string& path) const;
 
 signals:
     void selectionChanged();
@@ -127,6 +132,7 @@ signals:
     void insightsChanged();
     void volumeChanged();
     void historyChanged();
+    void removingChanged();  // an item began or ended being removed in the background
 
 private:
     friend class SurveyRun;
@@ -149,8 +155,10 @@ private:
     engine::ScanInsights m_insights;
     std::optional<services::VolumeInfo> m_volume;
     std::vector<SurveyRecord> m_history;
-    std::vector<engine::Anchor> m_userFolderAnchors;  // the home and XDG folders as the last survey began
-    quint64 m_historyGeneration = 0;                  // counts setHistory calls
+    std::vector<engine::Anchor> m_userFolderAnchors;
+    std::multiset<std::string>
+        m_beingRemoved;  // paths of background removals not yet back  // the home and XDG folders as the last survey began
+    quint64 m_historyGeneration = 0;  // counts setHistory calls
     std::string m_home;
     services::DeviceInfo m_device;
     std::unique_ptr<SurveyRun> m_survey;

@@ -210,9 +210,18 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     model.removeInBackground(listedNow({"/data/a", "/data/b", "/data"}), RemovalMode::trash, {}, &receiver,
                              [&](std::vector<RemovalOutcome> outcomes) {
                                  EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
+                                 EXPECT_FALSE(model.isBeingRemoved("/data/a"));
                                  delivered = std::move(outcomes);
                              });
+    // Busy for every screen until the outcome is in: the items and what lies inside them.
+    EXPECT_TRUE(model.isBeingRemoved("/data/a"));
+    EXPECT_TRUE(model.isBeingRemoved("/data/b/inner"));
+    EXPECT_TRUE(model.isBeingRemoved("/data"));
+    EXPECT_FALSE(model.isBeingRemoved("/"));
+    EXPECT_FALSE(model.isBeingRemoved("/data-old"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return delivered.has_value(); }, 10000));
+    EXPECT_FALSE(model.isBeingRemoved("/data/a"));
+    EXPECT_FALSE(model.isBeingRemoved("/data"));
     ASSERT_EQ(delivered->size(), 3u);
     EXPECT_EQ((*delivered)[0].result, Result::moved);
     EXPECT_EQ((*delivered)[1].result, Result::failed);

@@ -357,6 +357,27 @@ TEST_F(ClutterViewTest, WhileAFileMovesItsRowIsBusyAndCannotBeMovedAgain) {
     }
 }
 
+// Leaving the screen while a file moves and coming back: the fresh view shows
+// the row busy too, and it leaves once the model has the outcome.
+TEST_F(ClutterViewTest, AViewMadeWhileAFileMovesShowsItBusy) {
+    standardSurvey();
+    const std::string disk = m_tree.path("Downloads/disk.iso");
+    hold(true);
+    show().trashFile(m_app->insights().topFiles[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 1; }, 30000));
+    EXPECT_TRUE(m_app->isBeingRemoved(disk));
+
+    ClutterView& fresh = show();  // the earlier view is gone with its callback
+    EXPECT_TRUE(fresh.content()->isBusy(disk));
+    EXPECT_TRUE(fresh.content()->list()->rowBusy(1));
+
+    hold(false);
+    waitForMoves();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->isBeingRemoved(disk); }, 30000));
+    EXPECT_FALSE(fresh.content()->isBusy(disk));
+    EXPECT_EQ(listedNames(), (std::vector<std::string>{"film.mkv", "clip.mp4", "report.pdf", "<b>bold<i>"}));
+}
+
 // A file replaced by another under the same name after the survey listed it:
 // the real engine refuses it with the reason, the row stays, nothing moves.
 TEST_F(ClutterViewTest, AFileSwappedSinceTheSurveyIsRefusedAndNothingMoves) {

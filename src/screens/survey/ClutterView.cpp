@@ -1,5 +1,7 @@
 #include "screens/survey/ClutterView.h"
 
+#include <set>
+
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
     // A file the model would refuse (one in the Trash) is not offered.
     m_content->setTrashable([this](const std::string& path) { return !m_app.removalRefusal(path); });
     connect(&m_app, &model::AppModel::insightsChanged, this, &ClutterView::showSurvey);
+    connect(&m_app, &model::AppModel::removingChanged, this, &ClutterView::showBusy);
     showSurvey();
     ui::followSurvey(*m_scaffold, m_app, [this](model::ScanPhase phase) {
         // A failure from the last list means nothing once a new survey runs.
@@ -50,17 +53,30 @@ void ClutterView::revealInFinder(const engine::LargeFile& file) {
 }
 
 void ClutterView::trashFile(const engine::LargeFile& file) {
-    if (m_content->isBusy(file.path)) return;
-    m_content->setBusy(file.path, true);
-    // The model drops the file from the largest files when it moved, which
-    // redraws the list through insightsChanged before this hears of it.
-    m_app.removeInBackground({file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
-                             [this, path = file.path](std::vector<model::RemovalOutcome> outcomes) {
-                                 m_content->setBusy(path, false);
-                                 m_content->setNotice(model::removalMessage(outcomes));
-                             });
+    if (m_app.isBeingRemoved(file.path)) return;
+    // The model marks the file busy at once (removingChanged), drops it from
+    // the largest files when it moved, which redraws the list through
+    // insightsChanged, and only then tells this view what became of it.
+    m_app.removeInBackground(
+        {file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
+        [this](std::vector<model::RemovalOutcome> outcomes) { m_content->setNotice(model::removalMessage(outcomes)); });
 }
 
-void ClutterView::showSurvey() { m_content->setSurvey(m_app.insights().topFiles, model::typeBreakdown(m_app)); }
+void ClutterView::showBusy() {
+    // Also the moves this view did not start: a view made afresh while one
+    // runs shows its file busy as well.
+    const std::set<std::string> marked = m_content->busyPaths();
+    for (const std::string& path : marked) {
+        if (!m_app.isBeingRemoved(path)) m_content->setBusy(path, false);
+    }
+    for (const engine::LargeFile& file : m_app.insights().topFiles) {
+        if (m_app.isBeingRemoved(file.path)) m_content->setBusy(file.path, true);
+    }
+}
+
+void ClutterView::showSurvey() {
+    m_content->setSurvey(m_app.insights().topFiles, model::typeBreakdown(m_app));
+    showBusy();
+}
 
 }  // namespace tolm::screens

@@ -50,6 +50,7 @@ public:
     ui::ModuleScaffold* scaffold() const { return m_scaffold; }
 
 private:
+    void showBusy();
     void showSurvey();
 
     model::AppModel& m_app;

@@ -86,6 +86,7 @@ void LensState::selectNone() {
 }
 
 bool LensState::isBusy(const std::string& path) const {
+    if (m_heldElsewhere && m_heldElsewhere(path)) return true;
     if (m_busy.empty()) return false;
     for (std::string folder = path; !folder.empty(); folder = engine::parentFolder(folder)) {
         if (m_busy.count(folder) != 0) return true;

@@ -97,9 +97,14 @@ public:
     };
     // Whether a removal runs: begun and not yet finished.
     bool removing() const { return !m_busy.empty(); }
-    // Whether `path` is held by the running removal: a folder it moves or one
-    // inside it.
+    // Whether `path` is held by the running removal (a folder it moves or one
+    // inside it), or by a removal begun elsewhere that heldElsewhere names.
     bool isBusy(const std::string& path) const;
+    // Removals this state did not begin (an earlier visit's, another
+    // screen's): a held path counts as busy. Unset: none.
+    void setHeldElsewhere(std::function<bool(const std::string&)> heldElsewhere) {
+        m_heldElsewhere = std::move(heldElsewhere);
+    }
     // Begins the removal of the outermost ticked folders but those `kept`
     // names (paths the caller already refused; they stay ticked): marks them
     // busy and returns them, in path order. None while a removal runs.
@@ -117,6 +122,7 @@ private:
     std::vector<NodePtr> m_stack;
     Selection m_selected;
     std::map<std::string, qint64> m_busy;  // folders the running removal moves, with their listed sizes
+    std::function<bool(const std::string&)> m_heldElsewhere;
 };
 
 }  // namespace tolm::screens

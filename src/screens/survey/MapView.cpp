@@ -240,6 +240,9 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_scaffold->setContent(content);
     replaceChart();
 
+    // A removal begun by an earlier visit, or another screen, shows busy here too.
+    m_state.setHeldElsewhere([this](const std::string& path) { return m_app.isBeingRemoved(path); });
+    connect(&m_app, &AppModel::removingChanged, this, [this] { refresh(false); });
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
     // A removal prunes the tree in place and says so through the insights,
     // also one begun by an earlier Lens or another screen.
