@@ -132,8 +132,8 @@ void DuplicatesView::revealInFinder(const std::string& path) {
 }
 
 void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
-    // One set is checked and moved at a time.
-    if (m_app.modules().duplicates()->moving()) return;
+    // A set whose copies are being checked and moved is not asked about again.
+    if (m_app.modules().duplicates()->isMoving(hash)) return;
     const auto& groups = m_app.modules().duplicates()->groups();
     const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == groups.end() || it->copies.size() < 2) return;
