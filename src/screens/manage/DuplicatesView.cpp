@@ -88,11 +88,13 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
     connect(&duplicates, &model::DuplicatesModel::loadingChanged, this, &DuplicatesView::followModel);
     connect(&duplicates, &model::DuplicatesModel::groupsChanged, this, &DuplicatesView::showGroups);
     connect(&duplicates, &model::DuplicatesModel::messageChanged, this, &DuplicatesView::showMessage);
+    connect(&duplicates, &model::DuplicatesModel::movingChanged, this, &DuplicatesView::showMoving);
     connect(m_list, &DuplicateGroupList::keepFirstRequested, this,
             [this](const std::string& hash) { keepFirstTrashRest(hash); });
     connect(m_list, &DuplicateGroupList::revealRequested, this,
             [this](const std::string& path) { revealInFinder(path); });
     showGroups();
+    showMoving();
     showMessage();
     followModel();
 }
@@ -116,6 +118,8 @@ void DuplicatesView::showGroups() {
     // Under the divider, or at the top of the page when no header shows.
     m_message->setContentsMargins(20, none ? 20 : 10, 20, 0);
 }
+
+void DuplicatesView::showMoving() { m_list->setMovingSets(m_app.modules().duplicates()->movingSets()); }
 
 void DuplicatesView::showMessage() {
     const QString& text = m_app.modules().duplicates()->message();
