@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -210,6 +211,9 @@ public:
         }
 
         for (std::size_t i = 0; i < group.copies.size(); ++i) {
+            // A set may hold hundreds of copies; a frame of the busy spinner
+            // repaints only its button.
+            if (m_dirty.isValid() && !m_dirty.intersects(g.tags[i].united(g.reveals[i]).toAlignedRect())) continue;
             const bool keep = i == 0;
             // The copies on their way out fade; Show in Folder still works.
             p->setOpacity(busy && !keep ? kBusyRows : 1.0);
@@ -260,6 +264,8 @@ public:
         int row = -1;
     };
     Hover m_hover;
+    // The part of the viewport being painted; invalid outside a paint event.
+    QRect m_dirty;
     // The current card's button the keyboard is on (DuplicateGroupList::focusedButton).
     int m_focusedButton = DuplicateGroupList::kCardItself;
 };
@@ -471,6 +477,12 @@ bool DuplicateGroupList::viewportEvent(QEvent* event) {
     QToolTip::hideText();
     event->ignore();
     return true;
+}
+
+void DuplicateGroupList::paintEvent(QPaintEvent* event) {
+    delegateOf(this)->m_dirty = event->rect();
+    QListView::paintEvent(event);
+    delegateOf(this)->m_dirty = QRect();
 }
 
 void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {
