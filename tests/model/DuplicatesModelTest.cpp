@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ModelTestSupport.h"
+#include "RecordingTrash.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Removal.h"
@@ -203,13 +204,8 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     backend.check = [](const DuplicateCopy&, std::int64_t) { return CopyState::same; };
     backend.changeTime = nullptr;
     backend.compare = nullptr;
-    // Every copy moves, at once.
-    backend.trash = [](std::vector<tolm::engine::ListedItem> items, std::vector<tolm::engine::Anchor>, RemovalDone done,
-                       RemovalPrecheck) {
-        std::vector<tolm::model::RemovalOutcome> outcomes;
-        for (const auto& item : items) outcomes.push_back({item.path, tolm::model::RemovalOutcome::Result::moved, {}});
-        done(std::move(outcomes));
-    };
+    RecordingTrash trash;  // every copy moves, at once
+    backend.trash = trash.trash();
     DuplicatesModel model(backend);
     model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(model.recoverable(), 20'000'000);
@@ -472,25 +468,6 @@ TEST_F(DuplicatesModelTest, ACopyEditedWhileAnotherMovesStays) {
     }
 }
 
-namespace {
-
-// One request to the removal path, kept until the test answers it.
-struct HeldRemoval {
-    std::vector<tolm::engine::ListedItem> items;
-    std::vector<tolm::engine::Anchor> anchors;
-    RemovalDone done;
-    RemovalPrecheck precheck;
-};
-
-// Every copy handed over moved.
-std::vector<RemovalOutcome> allMoved(const std::vector<tolm::engine::ListedItem>& items) {
-    std::vector<RemovalOutcome> outcomes;
-    for (const auto& item : items) outcomes.push_back({item.path, RemovalOutcome::Result::moved, {}});
-    return outcomes;
-}
-
-}  // namespace
-
 // The copies go to the removal path named by what was hashed (device and
 // inode) with the folders the scan was taken under; the set is busy, and
 // nothing in the list or the figures changes, until the outcome is in. Another
@@ -498,12 +475,10 @@ std::vector<RemovalOutcome> allMoved(const std::vector<tolm::engine::ListedItem>
 TEST_F(DuplicatesModelTest, ASetIsBusyUntilItsOutcomeAndChangesOnlyThen) {
     writeFile(path("x1"), "other bytes, longer");
     writeFile(path("x2"), "other bytes, longer");
-    std::vector<HeldRemoval> held;
+    RecordingTrash trash;
+    trash.hold = true;
     DuplicatesModel::Backend backend = realBackend();
-    backend.trash = [&](std::vector<tolm::engine::ListedItem> items, std::vector<tolm::engine::Anchor> anchors,
-                        RemovalDone done, RemovalPrecheck precheck) {
-        held.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
-    };
+    backend.trash = trash.trash();
     DuplicatesModel model(backend);
     scanAndWait(model);
     ASSERT_EQ(model.groups().size(), 2u);
@@ -514,40 +489,41 @@ TEST_F(DuplicatesModelTest, ASetIsBusyUntilItsOutcomeAndChangesOnlyThen) {
     QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
 
     model.keepFirstTrashRest(abc);
-    ASSERT_EQ(held.size(), 1u);
-    EXPECT_EQ(held[0].items, (std::vector<tolm::engine::ListedItem>{{path("b"), tolm::engine::identityAt(path("b"))},
-                                                                    {path("c"), tolm::engine::identityAt(path("c"))}}));
-    EXPECT_TRUE(held[0].items[0].recorded());
+    ASSERT_EQ(trash.calls.size(), 1u);
+    const RecordingTrash::Call& call = trash.calls[0];
+    EXPECT_EQ(call.items, (std::vector<tolm::engine::ListedItem>{{path("b"), tolm::engine::identityAt(path("b"))},
+                                                                 {path("c"), tolm::engine::identityAt(path("c"))}}));
+    EXPECT_TRUE(call.items[0].recorded());
     const tolm::engine::Anchor root = tolm::engine::anchorNow(m_root);
     const tolm::engine::Anchor home = tolm::engine::anchorNow(tolm::test::tempHome());
-    EXPECT_NE(std::find(held[0].anchors.begin(), held[0].anchors.end(), root), held[0].anchors.end());
-    EXPECT_NE(std::find(held[0].anchors.begin(), held[0].anchors.end(), home), held[0].anchors.end());
-    ASSERT_TRUE(held[0].precheck);
+    EXPECT_NE(std::find(call.anchors.begin(), call.anchors.end(), root), call.anchors.end());
+    EXPECT_NE(std::find(call.anchors.begin(), call.anchors.end(), home), call.anchors.end());
+    EXPECT_TRUE(call.precheck);
     EXPECT_TRUE(model.moving());
     EXPECT_EQ(model.movingSets(), (std::vector<std::string>{abc}));
     EXPECT_EQ(moving.count(), 1);
 
     model.keepFirstTrashRest(abc);  // busy: not asked for again
-    EXPECT_EQ(held.size(), 1u);
+    EXPECT_EQ(trash.calls.size(), 1u);
     model.keepFirstTrashRest(xs);  // another set goes meanwhile
-    ASSERT_EQ(held.size(), 2u);
+    ASSERT_EQ(trash.calls.size(), 2u);
     EXPECT_EQ(model.movingSets(), (std::vector<std::string>{abc, xs}));
     EXPECT_EQ(model.groups().size(), 2u);
     EXPECT_EQ(model.recoverable(), recoverable);
     EXPECT_EQ(groups.count(), 0);
 
-    // The removal's own look at each copy, as it would take it: all still copies.
-    for (const auto& item : held[0].items) EXPECT_EQ(held[0].precheck(item), std::nullopt) << item.path;
-    held[1].done(allMoved(held[1].items));
-    EXPECT_EQ(model.movingSets(), (std::vector<std::string>{abc}));
+    // Each copy passes its precheck (still a copy) and moves.
+    ASSERT_TRUE(trash.answerNext());
+    EXPECT_EQ(trash.moved, (std::vector<std::string>{path("b"), path("c")}));
+    EXPECT_EQ(model.movingSets(), (std::vector<std::string>{xs}));
     ASSERT_EQ(model.groups().size(), 1u);
-    EXPECT_EQ(model.groups()[0].hash, abc);
-    held[0].done(allMoved(held[0].items));
+    EXPECT_EQ(model.groups()[0].hash, xs);
+    ASSERT_TRUE(trash.answerNext());
     EXPECT_FALSE(model.moving());
     EXPECT_THAT(model.groups(), IsEmpty());
     EXPECT_EQ(model.recoverable(), 0);
     EXPECT_TRUE(model.message().isEmpty());
-    EXPECT_EQ(moving.count(), 4);  // abc on, xs on, xs off, abc off
+    EXPECT_EQ(moving.count(), 4);  // abc on, xs on, abc off, xs off
 }
 
 // Swapped for another file or folder between the copy's compare and its move:
