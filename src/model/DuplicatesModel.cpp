@@ -1,8 +1,10 @@
 #include "model/DuplicatesModel.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "model/Assign.h"
@@ -12,22 +14,14 @@ namespace tolm::model {
 
 namespace {
 
-// The last component of a path, for a message (shown as plain text).
-QString nameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-QString quoted(const std::string& path) { return QStringLiteral("\u201C%1\u201D").arg(nameOf(path)); }
-
 // "Skipped …" for copies that are not what was hashed any more.
 QString skippedText(const std::vector<std::pair<std::string, engine::CopyState>>& skipped) {
     if (skipped.empty()) return {};
     if (skipped.size() == 1) {
         const auto& [path, state] = skipped.front();
         return state == engine::CopyState::gone
-                   ? QStringLiteral("Skipped %1: it is no longer there.").arg(quoted(path))
-                   : QStringLiteral("Skipped %1: it changed since the scan.").arg(quoted(path));
+                   ? QStringLiteral("Skipped %1: it is no longer there.").arg(quotedName(path))
+                   : QStringLiteral("Skipped %1: it changed since the scan.").arg(quotedName(path));
     }
     return QStringLiteral("Skipped %1 that changed or went away since the scan.")
         .arg(countText(static_cast<qint64>(skipped.size()), QStringLiteral("copy"), QStringLiteral("copies")));
@@ -39,7 +33,7 @@ QString failedText(const std::vector<std::pair<std::string, QString>>& failed) {
     if (failed.empty()) return {};
     if (failed.size() == 1) {
         const auto& [path, message] = failed.front();
-        return message.isEmpty() ? QStringLiteral("Couldn't move %1 to the Trash.").arg(quoted(path)) : message;
+        return message.isEmpty() ? QStringLiteral("Couldn't move %1 to the Trash.").arg(quotedName(path)) : message;
     }
     return QStringLiteral("Couldn't move %1 to the Trash.")
         .arg(countText(static_cast<qint64>(failed.size()), QStringLiteral("copy"), QStringLiteral("copies")));
@@ -47,8 +41,7 @@ QString failedText(const std::vector<std::pair<std::string, QString>>& failed) {
 
 }  // namespace
 
-DuplicatesModel::Backend DuplicatesModel::Backend::system(
-    std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash) {
+DuplicatesModel::Backend DuplicatesModel::Backend::system(std::string home, BackgroundTrash trash) {
     Backend backend;
     backend.find = [](const std::vector<std::string>& roots, const engine::CancelFlag& cancel) {
         engine::DuplicateSearch search;
@@ -56,6 +49,14 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system(
         search.minSize = kMinSize;
         search.cancel = &cancel;
         return engine::findDuplicates(search);
+    };
+    backend.anchors = [home = std::move(home)](const std::vector<std::string>& roots) {
+        std::vector<engine::Anchor> anchors = engine::userFolderAnchors(home);
+        for (const std::string& root : roots) {
+            engine::Anchor anchor = engine::anchorNow(root);
+            if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+        }
+        return anchors;
     };
     backend.check = engine::checkCopy;
     backend.changeTime = engine::changeTimeOf;
@@ -97,12 +98,18 @@ void DuplicatesModel::scan(const std::vector<std::string>& roots) {
     if (!m_groups.empty() || m_loading) return;
     setLoading(true);
     struct Found {
+        std::vector<engine::Anchor> anchors;
         std::vector<DuplicateGroup> groups;
-        std::unordered_map<std::string, engine::TimePoint> changeTimes;
+        ChangeTimes changeTimes;
     };
     m_jobs.run(
-        [find = m_backend.find, changeTime = m_backend.changeTime, roots, cancel = m_cancel] {
-            Found found{find(roots, *cancel), {}};
+        [find = m_backend.find, anchors = m_backend.anchors, changeTime = m_backend.changeTime, roots,
+         cancel = m_cancel] {
+            // The folders as they are when the walk starts: a removal later
+            // refuses to act under one that is another folder by then.
+            Found found;
+            if (anchors) found.anchors = anchors(roots);
+            found.groups = find(roots, *cancel);
             if (!changeTime) return found;
             // Each copy's change time, while it is still what was hashed: a
             // later rewrite that restores size and modification time shows
@@ -118,30 +125,20 @@ void DuplicatesModel::scan(const std::vector<std::string>& roots) {
             return found;
         },
         [this](Found found) {
+            m_anchors = std::move(found.anchors);
             m_changeTimes = std::move(found.changeTimes);
             setGroups(std::move(found.groups));
             setLoading(false);
         });
 }
 
-namespace {
-
-// Where a copy stands now: the backend's check, then its change time against
-// the one read right after the scan.
-engine::CopyState recheck(const DuplicatesModel::Backend& backend, const engine::DuplicateCopy& copy, std::int64_t size,
-                          const std::unordered_map<std::string, engine::TimePoint>& changeTimes) {
-    const engine::CopyState state = backend.check(copy, size);
-    if (state != engine::CopyState::same || !backend.changeTime) return state;
-    // Sets given without a scan carry no change times: the bytes still decide.
-    const auto then = changeTimes.find(copy.path);
-    if (then == changeTimes.end()) return state;
-    const auto now = backend.changeTime(copy, size);
-    return now && *now == then->second ? engine::CopyState::same : engine::CopyState::changed;
+bool DuplicatesModel::isMoving(const std::string& hash) const {
+    return std::find(m_movingSets.begin(), m_movingSets.end(), hash) != m_movingSets.end();
 }
 
-}  // namespace
-
-void DuplicatesModel::setMoving(bool moving) { assign(this, m_moving, moving, &DuplicatesModel::movingChanged); }
+void DuplicatesModel::setMovingSets(std::vector<std::string> sets) {
+    assign(this, m_movingSets, std::move(sets), &DuplicatesModel::movingChanged);
+}
 
 void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
     const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
@@ -150,93 +147,89 @@ void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
 }
 
 void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string& keep) {
-    if (m_moving) return;
+    if (isMoving(hash)) return;
     const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == m_groups.end()) return;
     const bool keptListed = std::any_of(it->copies.begin(), it->copies.end(),
                                         [&](const engine::DuplicateCopy& copy) { return copy.path == keep; });
     if (!keptListed) return;
 
-    setMoving(true);
-    // The change times of this set's copies only: the job gets its own.
-    std::unordered_map<std::string, engine::TimePoint> changeTimes;
+    // Each copy named as it was hashed: the move takes that file or none.
+    std::vector<engine::ListedItem> items;
+    std::vector<std::string> paths;
+    // The change times of this set's copies only: the precheck gets its own.
+    ChangeTimes changeTimes;
     for (const engine::DuplicateCopy& copy : it->copies) {
         const auto time = m_changeTimes.find(copy.path);
         if (time != m_changeTimes.end()) changeTimes.insert(*time);
-    }
-    m_jobs.run([backend = m_backend, group = *it, keep,
-                changeTimes = std::move(changeTimes)] { return checkCopies(backend, group, keep, changeTimes); },
-               [this, hash, keep](const Checked& checked) {
-                   moveChecked(hash, keep, checked);
-                   setMoving(false);
-               });
-}
-
-DuplicatesModel::Checked DuplicatesModel::checkCopies(
-    const Backend& backend, const DuplicateGroup& group, const std::string& keep,
-    const std::unordered_map<std::string, engine::TimePoint>& changeTimes) {
-    Checked checked;
-    const auto kept = std::find_if(group.copies.begin(), group.copies.end(),
-                                   [&](const engine::DuplicateCopy& copy) { return copy.path == keep; });
-    // The list may be old: the copy that stays must still be the content
-    // that was hashed, or the others are not copies of anything kept.
-    checked.kept = recheck(backend, *kept, group.size, changeTimes);
-    for (const engine::DuplicateCopy& copy : group.copies) {
         if (copy.path == keep) continue;
-        engine::CopyState state = recheck(backend, copy, group.size, changeTimes);
-        // Only the bytes prove the copy still equals the one kept: compared
-        // last, right before the move.
-        if (checked.kept == engine::CopyState::same && state == engine::CopyState::same && backend.compare &&
-            backend.compare(*kept, copy, group.size) != engine::ContentMatch::same) {
-            state = engine::CopyState::changed;
-        }
-        checked.copies.emplace_back(copy.path, state);
+        items.push_back({copy.path, copy.id});
+        paths.push_back(copy.path);
     }
-    return checked;
+    auto verdicts = std::make_shared<CopyVerdicts>();
+    RemovalPrecheck precheck =
+        duplicatePrecheck(static_cast<const CopyChecks&>(m_backend), *it, keep, std::move(changeTimes), verdicts);
+
+    std::vector<std::string> moving = m_movingSets;
+    moving.push_back(hash);
+    setMovingSets(std::move(moving));
+    // The outcome may come at once (a fake) or after the model is gone.
+    m_backend.trash(
+        std::move(items), m_anchors,
+        [self = QPointer<DuplicatesModel>(this), hash, keep, paths = std::move(paths),
+         verdicts](std::vector<RemovalOutcome> outcomes) {
+            if (self) self->finishMove(hash, keep, paths, outcomes, *verdicts);
+        },
+        std::move(precheck));
 }
 
-void DuplicatesModel::moveChecked(const std::string& hash, const std::string& keep, const Checked& checked) {
+void DuplicatesModel::finishMove(const std::string& hash, const std::string& keep,
+                                 const std::vector<std::string>& paths, const std::vector<RemovalOutcome>& outcomes,
+                                 CopyVerdicts& verdicts) {
+    engine::CopyState kept;
     // Copies that are gone or no longer what was hashed: they leave the set.
     std::vector<std::pair<std::string, engine::CopyState>> stale;
-    if (checked.kept != engine::CopyState::same) {
-        stale.emplace_back(keep, checked.kept);
-        for (const auto& copy : checked.copies) {
-            if (copy.second != engine::CopyState::same) stale.push_back(copy);
-        }
-        setMessage(checked.kept == engine::CopyState::gone
-                       ? QStringLiteral("Nothing was moved: %1 is no longer there.").arg(quoted(keep))
-                       : QStringLiteral("Nothing was moved: %1 changed since the scan.").arg(quoted(keep)));
-        dropCopies(hash, {}, stale);
-        return;
+    std::vector<std::string> heldBack;
+    {
+        std::lock_guard lock(verdicts.mutex);
+        kept = verdicts.kept;
+        stale = verdicts.stale;
+        heldBack = verdicts.heldBack;
     }
-
-    std::vector<std::string> toMove;
-    for (const auto& copy : checked.copies) {
-        if (copy.second == engine::CopyState::same) {
-            toMove.push_back(copy.first);
-        } else {
-            stale.push_back(copy);
-        }
-    }
-    const std::vector<RemovalOutcome> outcomes =
-        toMove.empty() ? std::vector<RemovalOutcome>{} : m_backend.trash(toMove);
-
+    // A copy the checks held back is said by them, not as a failure.
+    const auto checked = [&](const std::string& path) {
+        return std::any_of(stale.begin(), stale.end(), [&](const auto& s) { return s.first == path; }) ||
+               std::find(heldBack.begin(), heldBack.end(), path) != heldBack.end();
+    };
     std::vector<std::string> moved;
     std::vector<std::pair<std::string, QString>> failed;
-    for (std::size_t i = 0; i < toMove.size(); ++i) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (i < outcomes.size() && outcomes[i].moved()) {
-            moved.push_back(toMove[i]);
-        } else {
-            failed.emplace_back(toMove[i], i < outcomes.size() ? outcomes[i].message : QString());
+            moved.push_back(path);
+        } else if (!checked(path)) {
+            failed.emplace_back(path, i < outcomes.size() ? outcomes[i].message : QString());
         }
     }
-
     QStringList parts;
-    for (const QString& part : {skippedText(stale), failedText(failed)}) {
+    const QString skipped = skippedText(stale);
+    if (kept != engine::CopyState::same) {
+        // The kept copy is no copy of the others any more: it leaves the set too.
+        stale.emplace_back(keep, kept);
+        const QString what = kept == engine::CopyState::gone
+                                 ? QStringLiteral("%1 is no longer there.").arg(quotedName(keep))
+                                 : QStringLiteral("%1 changed since the scan.").arg(quotedName(keep));
+        parts << (moved.empty() ? QStringLiteral("Nothing was moved: ") : QStringLiteral("Nothing more was moved: ")) +
+                     what;
+    }
+    for (const QString& part : {skipped, failedText(failed)}) {
         if (!part.isEmpty()) parts << part;
     }
     setMessage(parts.join(QLatin1Char(' ')));
     dropCopies(hash, moved, stale);
+    std::vector<std::string> moving = m_movingSets;
+    std::erase(moving, hash);
+    setMovingSets(std::move(moving));
 }
 
 void DuplicatesModel::dropCopies(const std::string& hash, const std::vector<std::string>& moved,

@@ -5,10 +5,12 @@
 // Thread: the main thread only. The one scan runs the finder on a
 // background thread and hands its result back in one queued call;
 // destroying the model raises the scan's cancel flag (the finder stops
-// between blocks) and joins the thread.
+// between blocks) and joins the thread. A removal runs its checks and moves
+// on the removal path's own thread (Backend::trash); its outcome comes back
+// on the main thread, and is dropped once the model is gone.
 //
-// Change notices: groups and message notify on every assignment; loading
-// and hasScanned only when the value changes.
+// Change notices: groups and message notify on every assignment; loading,
+// hasScanned and movingSets only when the value changes.
 
 #include <QObject>
 #include <QString>
@@ -24,7 +26,9 @@
 #include "engine/CancelFlag.h"
 #include "engine/CopyRecheck.h"
 #include "engine/DuplicateFinder.h"
+#include "engine/ListedItem.h"
 #include "model/BackgroundJobs.h"
+#include "model/DuplicatesModelRecheck.h"
 #include "model/Removal.h"
 
 namespace tolm::model {
@@ -40,32 +44,26 @@ public:
     static constexpr qint64 kMinSize = 2'000'000;
 
     // The outside world the model works through; tests replace parts of it.
-    struct Backend {
+    // The checks of a copy before its move (check, changeTime, compare) are
+    // CopyChecks' (DuplicatesModelRecheck.h).
+    struct Backend : CopyChecks {
         // Finds the sets under the roots; called on a background thread.
         // Returns early, with anything, once the flag is raised.
         std::function<std::vector<DuplicateGroup>(const std::vector<std::string>& roots,
                                                   const engine::CancelFlag& cancel)>
             find;
-        // Where a copy stands now compared with when it was hashed (background
-        // thread before a move).
-        std::function<engine::CopyState(const engine::DuplicateCopy& copy, std::int64_t size)> check;
-        // The copy's change time while it is still what was hashed; read
-        // once right after the scan (background thread) and again before a
-        // move. Unset: change times are not compared.
-        std::function<std::optional<engine::TimePoint>(const engine::DuplicateCopy& copy, std::int64_t size)>
-            changeTime;
-        // Compares a copy's bytes with the kept copy's (background thread,
-        // right before the move). Unset: the bytes are not compared.
-        std::function<engine::ContentMatch(const engine::DuplicateCopy& kept, const engine::DuplicateCopy& copy,
-                                           std::int64_t size)>
-            compare;
-        // Moves the paths to the Trash under the application's removal rules,
-        // one outcome per path in order (main thread).
-        std::function<std::vector<RemovalOutcome>(const std::vector<std::string>& paths)> trash;
+        // The folders the listing is taken under (the user's folders and the
+        // roots) with their identities now; called on the scan's thread
+        // before the walk. Unset: none.
+        std::function<std::vector<engine::Anchor>(const std::vector<std::string>& roots)> anchors;
+        // Moves listed copies to the Trash through the application's one
+        // removal path, off the main thread, looking at each copy right
+        // before it goes; done follows on the main thread.
+        BackgroundTrash trash;
 
-        // The finder with kMinSize and the file system's own checks; moves
-        // through trash.
-        static Backend system(std::function<std::vector<RemovalOutcome>(const std::vector<std::string>&)> trash);
+        // The finder with kMinSize, the file system's own checks, the home
+        // folder's and the roots' anchors; moves through trash.
+        static Backend system(std::string home, BackgroundTrash trash);
     };
 
     explicit DuplicatesModel(Backend backend, QObject* parent = nullptr);
@@ -91,21 +89,27 @@ public:
     void scan(const std::vector<std::string>& roots);
 
     // Moves every copy of the set with `hash` except `keep` to the Trash,
-    // after checking each against what was hashed (device, inode, size,
-    // modification and change time) and, right before the move, comparing
-    // its bytes with the kept copy's. The checks read every byte of every
-    // copy, so they run in the background and the call returns at once;
-    // moving() is true until the outcome is in, and a request made
-    // meanwhile is ignored. When the kept copy is gone or changed
-    // nothing moves; a copy that is gone, changed or no longer equal is
-    // skipped. Copies that moved and copies found gone or changed leave the
-    // set, and the set leaves the list once fewer than two copies remain, so
-    // recoverable() drops with them. What did not move is said in message().
+    // one after the other; right before each copy goes, on the removal's
+    // thread, the kept copy is checked against what was hashed (device,
+    // inode, size, modification and change time), then the copy, then its
+    // bytes are compared with the kept copy's, and the move takes that very
+    // file (its listed device and inode) or refuses. The call returns at
+    // once; the set is busy (movingSets()) until the outcome is in, and a
+    // request for a busy set is ignored. Once the kept copy is gone or
+    // changed no further copy goes; a copy that is gone, changed or no longer
+    // equal is skipped. Copies that moved and copies found gone or changed
+    // leave the set, and the set leaves the list once fewer than two copies
+    // remain, so recoverable() drops with them; nothing changes before the
+    // outcome. What did not move is said in message().
     void trashDuplicates(const std::string& hash, const std::string& keep);
     // trashDuplicates with the set's first copy kept.
     void keepFirstTrashRest(const std::string& hash);
-    // True while the copies of a set are being checked and moved.
-    bool moving() const { return m_moving; }
+    // The sets (by hash) whose copies are being checked and moved, in the
+    // order they were asked for; their buttons are off meanwhile.
+    const std::vector<std::string>& movingSets() const { return m_movingSets; }
+    bool isMoving(const std::string& hash) const;
+    // True while any set is being checked and moved.
+    bool moving() const { return !m_movingSets.empty(); }
 
 signals:
     void groupsChanged();
@@ -115,18 +119,11 @@ signals:
     void movingChanged();
 
 private:
-    // What the background checks found: the kept copy's state, then the
-    // state of each other copy in the set's order.
-    struct Checked {
-        engine::CopyState kept = engine::CopyState::same;
-        std::vector<std::pair<std::string, engine::CopyState>> copies;
-    };
-    // Runs on a background thread: touches nothing of the model's.
-    static Checked checkCopies(const Backend& backend, const DuplicateGroup& group, const std::string& keep,
-                               const std::unordered_map<std::string, engine::TimePoint>& changeTimes);
-    // Back on the main thread: moves what is still a copy, says what was not.
-    void moveChecked(const std::string& hash, const std::string& keep, const Checked& checked);
-    void setMoving(bool moving);
+    // Back on the main thread with the removal's outcomes (one per path of
+    // `paths`, in order) and what the prechecks found.
+    void finishMove(const std::string& hash, const std::string& keep, const std::vector<std::string>& paths,
+                    const std::vector<RemovalOutcome>& outcomes, CopyVerdicts& verdicts);
+    void setMovingSets(std::vector<std::string> sets);
     // Takes the moved and the stale copies out of the set with hash, and the
     // set out of the list once fewer than two copies remain.
     void dropCopies(const std::string& hash, const std::vector<std::string>& moved,
@@ -135,10 +132,12 @@ private:
     Backend m_backend;
     std::vector<DuplicateGroup> m_groups;
     // Each copy's change time right after the scan, by path.
-    std::unordered_map<std::string, engine::TimePoint> m_changeTimes;
+    ChangeTimes m_changeTimes;
+    // The folders the sets were listed under, as they were then.
+    std::vector<engine::Anchor> m_anchors;
+    std::vector<std::string> m_movingSets;
     bool m_loading = false;
     bool m_hasScanned = false;
-    bool m_moving = false;
     QString m_message;
     std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};  // last: joined before the members above go

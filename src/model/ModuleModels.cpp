@@ -13,17 +13,6 @@
 #include "model/TuneModel.h"
 
 namespace tolm::model {
-namespace {
-
-// The module listings do not yet carry identities: each path is taken as
-// it stands now, under the user's folders as they stand now.
-std::vector<engine::ListedItem> listedNow(const std::vector<std::string>& paths) {
-    std::vector<engine::ListedItem> items;
-    for (const std::string& path : paths) items.push_back(engine::listedNow(path));
-    return items;
-}
-
-}  // namespace
 
 ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot)
     : QObject(&app), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
@@ -67,11 +56,7 @@ AppsModel* ModuleModels::apps() {
 
 DuplicatesModel* ModuleModels::duplicates() {
     if (!m_duplicates) {
-        m_duplicates = new DuplicatesModel(
-            DuplicatesModel::Backend::system([this](const std::vector<std::string>& paths) {
-                return m_app.remove(listedNow(paths), RemovalMode::trash, engine::userFolderAnchors(m_app.home()));
-            }),
-            this);
+        m_duplicates = new DuplicatesModel(DuplicatesModel::Backend::system(m_app.home(), backgroundTrash()), this);
     }
     return m_duplicates;
 }

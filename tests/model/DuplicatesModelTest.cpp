@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ModelTestSupport.h"
+#include "RecordingTrash.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Removal.h"
@@ -60,39 +61,6 @@ DuplicateGroup group(const std::string& name, qint64 size, int copies) {
     g.size = size;
     for (int i = 0; i < copies; ++i) g.copies.push_back(DuplicateCopy{"/fake/" + name + std::to_string(i), {}, {}});
     return g;
-}
-
-// A backend with the real finder (every size counts) and the real checks,
-// moving to the test's own Trash; `failing` paths fail to move.
-DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr) {
-    // The application's removal rules, as AppModel applies them.
-    DuplicatesModel::Backend backend =
-        DuplicatesModel::Backend::system([failing](const std::vector<std::string>& paths) {
-            const tolm::model::RemovalRules rules{tolm::engine::homeFolder(), {}, {}, {}};
-            std::vector<tolm::engine::ListedItem> items;
-            for (const std::string& path : paths) items.push_back(tolm::engine::listedNow(path));
-            return tolm::model::removeEach(
-                items, tolm::model::RemovalMode::trash, rules,
-                [failing](const tolm::engine::ListedItem& listed, tolm::model::RemovalMode mode,
-                          const tolm::model::RemovalRules& r) {
-                    const std::string& path = listed.path;
-                    if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
-                        tolm::engine::RemovalOutcome outcome;
-                        outcome.path = path;
-                        outcome.error = EACCES;
-                        outcome.message = "Couldn't move " + path + " to the Trash: Permission denied";
-                        return outcome;
-                    }
-                    return tolm::engine::removeItem(listed, mode, r);
-                });
-        });
-    backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
-        tolm::engine::DuplicateSearch search;
-        search.roots = roots;
-        search.cancel = &cancel;
-        return tolm::engine::findDuplicates(search);
-    };
-    return backend;
 }
 
 // Keeps the set's first copy and waits until the others have been checked
@@ -140,7 +108,48 @@ protected:
 
     std::string path(const char* name) const { return m_root + "/" + name; }
 
+    // A backend with the real finder (every size counts) and the real checks,
+    // moving through the application's one removal path (on its background
+    // thread, under its rules) into the test's own Trash. `failing` paths
+    // fail to move; afterMove runs on the removal's thread after each move.
+    DuplicatesModel::Backend realBackend(std::vector<std::string>* failing = nullptr,
+                                         std::function<void(const std::string&)> afterMove = {}) {
+        AppModel::Backend appBackend = inertBackend();
+        appBackend.remove = [failing, afterMove](const tolm::engine::ListedItem& listed, RemovalMode mode,
+                                                 const RemovalRules& rules) {
+            const std::string& path = listed.path;
+            if (failing && std::find(failing->begin(), failing->end(), path) != failing->end()) {
+                tolm::engine::RemovalOutcome outcome;
+                outcome.path = path;
+                outcome.error = EACCES;
+                outcome.message = "Couldn't move " + path + " to the Trash: Permission denied";
+                return outcome;
+            }
+            tolm::engine::RemovalOutcome outcome = tolm::engine::removeItem(listed, mode, rules);
+            if (afterMove) afterMove(path);
+            return outcome;
+        };
+        AppModel* app = m_apps.emplace_back(std::make_unique<AppModel>(appBackend)).get();
+        DuplicatesModel::Backend backend =
+            DuplicatesModel::Backend::system(tolm::test::tempHome(), [app](std::vector<tolm::engine::ListedItem> items,
+                                                                           std::vector<tolm::engine::Anchor> anchors,
+                                                                           RemovalDone done, RemovalPrecheck precheck) {
+                app->removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), app, std::move(done),
+                                        std::move(precheck));
+            });
+        backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
+            tolm::engine::DuplicateSearch search;
+            search.roots = roots;
+            search.cancel = &cancel;
+            return tolm::engine::findDuplicates(search);
+        };
+        return backend;
+    }
+
     std::string m_root;
+    // The application models the backends move through; they outlive the
+    // test's duplicates models.
+    std::vector<std::unique_ptr<AppModel>> m_apps;
 };
 
 }  // namespace
@@ -195,13 +204,8 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     backend.check = [](const DuplicateCopy&, std::int64_t) { return CopyState::same; };
     backend.changeTime = nullptr;
     backend.compare = nullptr;
-    backend.trash = [](const std::vector<std::string>& paths) {
-        std::vector<tolm::model::RemovalOutcome> outcomes;
-        for (const std::string& path : paths) {
-            outcomes.push_back({path, tolm::model::RemovalOutcome::Result::moved, {}});
-        }
-        return outcomes;
-    };
+    RecordingTrash trash;  // every copy moves, at once
+    backend.trash = trash.trash();
     DuplicatesModel model(backend);
     model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(model.recoverable(), 20'000'000);
@@ -428,4 +432,148 @@ TEST_F(DuplicatesModelTest, TheChecksBeforeAMoveRunInTheBackground) {
     EXPECT_FALSE(onMainThread.load());
     EXPECT_THAT(trashed(), ElementsAre("b", "c"));
     EXPECT_THAT(model.groups(), IsEmpty());
+}
+
+// A copy edited while the copy before it goes is no copy any more when its
+// own turn comes: it stays, and the user is told. Once the copy kept is
+// edited, nothing more goes.
+TEST_F(DuplicatesModelTest, ACopyEditedWhileAnotherMovesStays) {
+    struct Case {
+        const char* name;
+        const char* edited;  // rewritten right after b moved
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the next copy", "c", "Skipped \u201Cc\u201D: it changed since the scan."},
+        {"the copy kept", "a", "Nothing more was moved: \u201Ca\u201D changed since the scan."},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFiles("edited" + std::to_string(folder++));
+        const std::string edited = path(c.edited);
+        const std::string first = path("b");
+        DuplicatesModel model(realBackend(nullptr, [&](const std::string& moved) {
+            if (moved == first) rewriteLater(edited, "edited bytes!");
+        }));
+        scanAndWait(model);
+        keepFirstAndWait(model, model.groups().at(0).hash);
+        EXPECT_TRUE(fs::exists(path("a")));
+        EXPECT_TRUE(fs::exists(path("c")));
+        EXPECT_FALSE(fs::exists(path("b")));
+        EXPECT_EQ(model.message(), QString::fromUtf8(c.message));
+        // b went; the edited file left the set, and a set of one is no set.
+        EXPECT_THAT(model.groups(), IsEmpty());
+        EXPECT_EQ(model.recoverable(), 0);
+    }
+}
+
+// The copies go to the removal path named by what was hashed (device and
+// inode) with the folders the scan was taken under; the set is busy, and
+// nothing in the list or the figures changes, until the outcome is in. Another
+// set may go meanwhile; the busy one is not asked for twice.
+TEST_F(DuplicatesModelTest, ASetIsBusyUntilItsOutcomeAndChangesOnlyThen) {
+    writeFile(path("x1"), "other bytes, longer");
+    writeFile(path("x2"), "other bytes, longer");
+    RecordingTrash trash;
+    trash.hold = true;
+    DuplicatesModel::Backend backend = realBackend();
+    backend.trash = trash.trash();
+    DuplicatesModel model(backend);
+    scanAndWait(model);
+    ASSERT_EQ(model.groups().size(), 2u);
+    const std::string abc = model.groups()[0].hash;  // a, b, c: more to save
+    const std::string xs = model.groups()[1].hash;
+    const qint64 recoverable = model.recoverable();
+    QSignalSpy moving(&model, &DuplicatesModel::movingChanged);
+    QSignalSpy groups(&model, &DuplicatesModel::groupsChanged);
+
+    model.keepFirstTrashRest(abc);
+    ASSERT_EQ(trash.calls.size(), 1u);
+    const RecordingTrash::Call& call = trash.calls[0];
+    EXPECT_EQ(call.items, (std::vector<tolm::engine::ListedItem>{{path("b"), tolm::engine::identityAt(path("b"))},
+                                                                 {path("c"), tolm::engine::identityAt(path("c"))}}));
+    EXPECT_TRUE(call.items[0].recorded());
+    const tolm::engine::Anchor root = tolm::engine::anchorNow(m_root);
+    const tolm::engine::Anchor home = tolm::engine::anchorNow(tolm::test::tempHome());
+    EXPECT_NE(std::find(call.anchors.begin(), call.anchors.end(), root), call.anchors.end());
+    EXPECT_NE(std::find(call.anchors.begin(), call.anchors.end(), home), call.anchors.end());
+    EXPECT_TRUE(call.precheck);
+    EXPECT_TRUE(model.moving());
+    EXPECT_EQ(model.movingSets(), (std::vector<std::string>{abc}));
+    EXPECT_EQ(moving.count(), 1);
+
+    model.keepFirstTrashRest(abc);  // busy: not asked for again
+    EXPECT_EQ(trash.calls.size(), 1u);
+    model.keepFirstTrashRest(xs);  // another set goes meanwhile
+    ASSERT_EQ(trash.calls.size(), 2u);
+    EXPECT_EQ(model.movingSets(), (std::vector<std::string>{abc, xs}));
+    EXPECT_EQ(model.groups().size(), 2u);
+    EXPECT_EQ(model.recoverable(), recoverable);
+    EXPECT_EQ(groups.count(), 0);
+
+    // Each copy passes its precheck (still a copy) and moves.
+    ASSERT_TRUE(trash.answerNext());
+    EXPECT_EQ(trash.moved, (std::vector<std::string>{path("b"), path("c")}));
+    EXPECT_EQ(model.movingSets(), (std::vector<std::string>{xs}));
+    ASSERT_EQ(model.groups().size(), 1u);
+    EXPECT_EQ(model.groups()[0].hash, xs);
+    ASSERT_TRUE(trash.answerNext());
+    EXPECT_FALSE(model.moving());
+    EXPECT_THAT(model.groups(), IsEmpty());
+    EXPECT_EQ(model.recoverable(), 0);
+    EXPECT_TRUE(model.message().isEmpty());
+    EXPECT_EQ(moving.count(), 4);  // abc on, xs on, abc off, xs off
+}
+
+// Swapped for another file or folder between the copy's compare and its move:
+// the removal refuses, says so, and nothing else moves. The row stays.
+TEST_F(DuplicatesModelTest, ACopySwappedAfterItsCompareIsRefused) {
+    // Each given the scan root.
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> swap;
+        std::function<std::string(const std::string&)> message;
+    };
+    const Case cases[] = {
+        {"the copy's folder",
+         [](const std::string& root) {
+             fs::rename(root + "/sub", root + "/sub.old");
+             writeFile(root + "/sub/b", "the same bytes");
+         },
+         [](const std::string& root) {
+             return root + "/sub/b was not moved to the Trash: it has changed since it was listed.";
+         }},
+        {"the scan root",
+         [](const std::string& root) {
+             fs::rename(root, root + ".old");
+             writeFile(root + "/sub/b", "the same bytes");
+         },
+         [](const std::string& root) {
+             return root + "/sub/b was not moved to the Trash: " + root + " has changed since it was listed.";
+         }},
+    };
+    int folder = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_root = dataHome() + "/swap" + std::to_string(folder++);
+        writeFile(path("keep/a"), "the same bytes");
+        writeFile(path("sub/b"), "the same bytes");
+        DuplicatesModel::Backend backend = realBackend();
+        backend.compare = [&, compare = backend.compare](const DuplicateCopy& kept, const DuplicateCopy& copy,
+                                                         std::int64_t size) {
+            const tolm::engine::ContentMatch match = compare(kept, copy, size);
+            c.swap(m_root);
+            return match;
+        };
+        DuplicatesModel model(backend);
+        scanAndWait(model);
+        ASSERT_EQ(model.groups().size(), 1u);
+        keepFirstAndWait(model, model.groups().at(0).hash);
+        EXPECT_EQ(model.message().toStdString(), c.message(m_root));
+        ASSERT_EQ(model.groups().size(), 1u);
+        EXPECT_EQ(model.groups()[0].paths(), (std::vector<std::string>{path("keep/a"), path("sub/b")}));
+        EXPECT_THAT(trashed(), IsEmpty());
+        EXPECT_TRUE(fs::exists(path("sub/b")));
+    }
 }

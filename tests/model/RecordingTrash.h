@@ -3,7 +3,9 @@
 // records every call (the items with their identities, and the anchors),
 // and either answers at once or holds the call until the test answers it,
 // so a test sees the busy state in between. An item moves unless its path
-// is in `refuse`, which gives the failure's message. Main thread only.
+// is in `refuse`, which gives the failure's message, or the call's precheck,
+// run as the removal would right before the item goes, vetoes it. Main
+// thread only.
 
 #include <QString>
 
@@ -11,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +28,7 @@ struct RecordingTrash {
         std::vector<engine::ListedItem> items;
         std::vector<engine::Anchor> anchors;
         RemovalDone done;
+        RemovalPrecheck precheck;
     };
 
     // Calls are held until answerNext() when set; answered at once otherwise.
@@ -40,9 +44,9 @@ struct RecordingTrash {
 
     BackgroundTrash trash() {
         return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
-                      RemovalPrecheck) {
-            calls.push_back({items, anchors, {}});
-            Call call{std::move(items), std::move(anchors), std::move(done)};
+                      RemovalPrecheck precheck) {
+            calls.push_back({items, anchors, {}, precheck});
+            Call call{std::move(items), std::move(anchors), std::move(done), std::move(precheck)};
             if (hold) {
                 held.push_back(std::move(call));
             } else {
@@ -77,6 +81,12 @@ private:
             if (refused != refuse.end()) {
                 outcomes.push_back({item.path, RemovalOutcome::Result::failed, refused->second, 0, true});
                 continue;
+            }
+            if (call.precheck) {
+                if (std::optional<RemovalOutcome> instead = call.precheck(item)) {
+                    outcomes.push_back(std::move(*instead));
+                    continue;
+                }
             }
             moved.push_back(item.path);
             if (onMove) onMove(item.path);

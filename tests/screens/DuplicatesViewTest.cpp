@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -17,9 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,8 +80,11 @@ protected:
         for (const char* name : {"a", "b", "c"}) writeFile(m_root + "/" + name, kCopySize, 'd');
         writeFile(m_root + "/unique", kCopySize, 'u');
         model::AppModel::Backend backend = model::test::inertBackend();
-        backend.remove = [](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
-                            const model::RemovalRules& rules) { return engine::removeItem(listed, mode, rules); };
+        backend.remove = [gate = m_gate](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
+                                         const model::RemovalRules& rules) {
+            gate->pass();
+            return engine::removeItem(listed, mode, rules);
+        };
         m_app = std::make_unique<model::AppModel>(backend);
         m_app->settings().setScanRoots({m_root});
     }
@@ -95,6 +102,7 @@ protected:
         return ok;
     }
     void TearDown() override {
+        m_gate->open();
         m_window.reset();
         m_app.reset();
         FreshDataHome::TearDown();
@@ -138,7 +146,38 @@ protected:
         return names;
     }
 
+    // Holds each move on the removal's thread while closed.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool closed = false;
+        int waiting = 0;
+
+        void close() {
+            std::lock_guard lock(mutex);
+            closed = true;
+        }
+        void open() {
+            {
+                std::lock_guard lock(mutex);
+                closed = false;
+            }
+            changed.notify_all();
+        }
+        void pass() {
+            std::unique_lock lock(mutex);
+            ++waiting;
+            changed.wait(lock, [&] { return !closed; });
+            --waiting;
+        }
+        int held() {
+            std::lock_guard lock(mutex);
+            return waiting;
+        }
+    };
+
     std::string m_root;
+    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
     RecordingRevealer m_revealer;
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<QWidget> m_window;
@@ -208,6 +247,82 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     EXPECT_EQ(trashed(), (std::vector<std::string>{"b", "c"}));
     EXPECT_TRUE(view.showsEmptyState());
     EXPECT_FALSE(view.messageVisible());
+}
+
+// From the press until the outcome the set shows it is being moved and its
+// button does nothing; the list and the header change only after.
+TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        m_window.reset();
+        makeApp(dark ? "busy-dark" : "busy-light");
+        writeFile(path("x1"), 3'000'000, 'x');
+        writeFile(path("x2"), 3'000'000, 'x');
+        DuplicatesView& view = show(dark);
+        scanAndWait();
+        DuplicateGroupList* list = view.list();
+        ASSERT_EQ(list->cardCount(), 2);
+        const QString subtitle = view.headerSubtitle();
+        m_gate->close();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(0).center());
+        ASSERT_NE(view.confirmation(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
+        QTest::mouseClick(view.confirmation()->confirmButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->held() == 1; }, 10'000));
+
+        // Busy at once: the card says so, its button is off, nothing else changed yet.
+        EXPECT_TRUE(list->cardTexts(0).busy);
+        EXPECT_EQ(list->cardTexts(0).button, QStringLiteral("Moving\u2026"));
+        EXPECT_FALSE(list->cardTexts(1).busy);
+        EXPECT_EQ(list->cardTexts(0).title, QStringLiteral("3 copies \u00B7 2.1 MB each"));
+        EXPECT_EQ(view.headerSubtitle(), subtitle);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(0).center());
+        EXPECT_TRUE(view.confirmation() == nullptr || !view.confirmation()->isVisible());
+        {
+            QMenu* menu = list->openRowMenu(0, list->viewport()->mapToGlobal(list->keepButtonRect(0).center()));
+            ASSERT_NE(menu, nullptr);
+            ASSERT_FALSE(menu->actions().isEmpty());
+            EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Keep first, trash rest"));
+            EXPECT_FALSE(menu->actions().front()->isEnabled());
+            menu->close();
+        }
+        // From the keyboard: Tab passes over the busy card's button to its
+        // first Show in Folder; the other card's button still takes Return.
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Tab);
+        EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kKeepButton + 1);
+        QTest::keyClick(list, Qt::Key_Backtab);
+        EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
+        EXPECT_TRUE(view.confirmation() == nullptr || !view.confirmation()->isVisible());
+        QTest::qWait(50);
+        const QString name = QStringLiteral("duplicates-busy-") + (dark ? "dark" : "light");
+        EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
+        {
+            // "Moving…" reads on its face; the spinner beside it is measured with it.
+            const QPoint offset = list->viewport()->mapTo(m_window.get(), QPoint(0, 0));
+            QRect face = list->keepButtonRect(0).translated(offset);
+            face.setLeft(face.center().x() - 4);  // the text, right of the spinner
+            EXPECT_EQ(test::auditContrast(*m_window, name, {{QStringLiteral("Moving\u2026"), face, 4.5}}).toStdString(),
+                      "");
+        }
+        EXPECT_TRUE(exists(path("b")));
+
+        m_gate->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->moving(); }, 10'000));
+        ASSERT_EQ(list->cardCount(), 1);
+        EXPECT_FALSE(list->cardTexts(0).busy);
+        EXPECT_EQ(list->cardTexts(0).button, QStringLiteral("Keep first, trash rest"));
+        EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 3 MB recoverable"));
+        EXPECT_FALSE(exists(path("b")));
+        EXPECT_FALSE(exists(path("c")));
+        QTest::qWait(50);
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-after-") + (dark ? "dark" : "light"))
+                .isEmpty());
+    }
 }
 
 TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {

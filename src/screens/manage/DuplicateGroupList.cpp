@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -19,6 +20,7 @@
 #include "model/ToQString.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
 #include "ui/RowMenu.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -28,6 +30,7 @@
 #include "ui/widgets/Card.h"
 #include "ui/widgets/CardList.h"
 #include "ui/widgets/CardRow.h"
+#include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/Tag.h"
 
 namespace tolm::screens {
@@ -67,14 +70,24 @@ public:
     QString pathText(const std::string& path) const { return model::homeRelativePath(path, m_home); }
     void setHomeFolder(std::string home) { m_home = std::move(home); }
 
+    void setMovingSets(std::vector<std::string> hashes) { m_moving = std::move(hashes); }
+    bool anyMoving() const { return !m_moving.empty(); }
+    bool isBusy(int row) const {
+        if (row < 0 || row >= rowCount()) return false;
+        const std::string& hash = m_groups[static_cast<std::size_t>(row)].hash;
+        return std::find(m_moving.begin(), m_moving.end(), hash) != m_moving.end();
+    }
+
 private:
     std::vector<model::DuplicateGroup> m_groups;
     std::string m_home;
+    std::vector<std::string> m_moving;  // hashes of the sets being moved
 };
 
 namespace {
 
 const QString kButtonText = QStringLiteral("Keep first, trash rest");
+const QString kBusyText = QStringLiteral("Moving\u2026");
 
 constexpr double kPadding = 18;    // inside a card
 constexpr double kSpacing = 10;    // between the header and the rows, and between rows
@@ -84,6 +97,8 @@ constexpr double kRowSpacing = 8;  // between the parts of a row
 constexpr double kHeaderSpacing = 8;
 constexpr double kSymbolSize = 16;
 constexpr double kRevealSize = 18;  // hit area of the Show in Folder button
+constexpr double kBusyGap = 6;      // between the spinner and "Moving…"
+constexpr double kBusyRows = 0.45;  // opacity of the copies going while their set is moved
 
 QColor duplicatesTint() { return ui::tint(model::Screen::duplicates); }
 QColor keepColor() { return QColor(50, 199, 123); }
@@ -180,10 +195,15 @@ public:
         drawText(*p, g.saving, DuplicateGroupModel::savingOf(group), savingFont(), ui::readableText(tint, t),
                  Qt::AlignRight);
 
-        ui::CapsuleButton::paintFace(*p, g.button, kButtonText, buttonFont(), ui::CapsuleButton::Look::custom, t,
-                                     ui::placedIn(t.orbGradient(tint), g.button), Qt::white,
-                                     m_hover.card == index.row() && m_hover.row < 0);
-        if (focused == DuplicateGroupList::kKeepButton) {
+        const bool busy = model->isBusy(index.row());
+        if (busy) {
+            paintBusyFace(*p, g.button, t);
+        } else {
+            ui::CapsuleButton::paintFace(*p, g.button, kButtonText, buttonFont(), ui::CapsuleButton::Look::custom, t,
+                                         ui::placedIn(t.orbGradient(tint), g.button), Qt::white,
+                                         m_hover.card == index.row() && m_hover.row < 0);
+        }
+        if (focused == DuplicateGroupList::kKeepButton && !busy) {
             // As a focused capsule button rings itself: in its text's colour.
             QColor ring(Qt::white);
             ring.setAlphaF(0.8f);
@@ -191,7 +211,12 @@ public:
         }
 
         for (std::size_t i = 0; i < group.copies.size(); ++i) {
+            // A set may hold hundreds of copies; a frame of the busy spinner
+            // repaints only its button.
+            if (m_dirty.isValid() && !m_dirty.intersects(g.tags[i].united(g.reveals[i]).toAlignedRect())) continue;
             const bool keep = i == 0;
+            // The copies on their way out fade; Show in Folder still works.
+            p->setOpacity(busy && !keep ? kBusyRows : 1.0);
             const QColor tagColor = keep ? keepColor() : t.inkSoft;
             // The word deepened until it reads on its own wash; with a little
             // to spare, as the painter lays the wash a level darker than the
@@ -202,6 +227,7 @@ public:
                      Qt::ElideMiddle);
             const bool hovered = m_hover.card == index.row() && m_hover.row == static_cast<int>(i);
             const bool ringed = focused == DuplicateGroupList::kKeepButton + 1 + static_cast<int>(i);
+            p->setOpacity(1.0);
             ui::Symbols::draw(*p, g.reveals[i], "magnifyingglass", hovered || ringed ? t.ink : t.inkSoft, 12);
             if (ringed) {
                 // As a focused symbol button draws its ring.
@@ -213,12 +239,33 @@ public:
         p->restore();
     }
 
+    // A button that is off while its set is moved, as a disabled capsule
+    // button looks (soft ink on the raised surface), with a turning spinner
+    // before "Moving…" centred in the button's own box.
+    static void paintBusyFace(QPainter& p, const QRectF& box, const ui::TolmTheme& t) {
+        p.save();
+        const QPainterPath shape = ui::capsule(box);
+        p.fillPath(shape, t.surfaceHi);
+        ui::strokeCapsuleInside(p, box, t.hairline, 1.0);
+        const double spinner = std::min<double>(ui::SmallSpinner::kSize, box.height());
+        const double text = QFontMetricsF(buttonFont()).horizontalAdvance(kBusyText);
+        const double left = box.left() + (box.width() - spinner - kBusyGap - text) / 2;
+        ui::SmallSpinner::paint(p, QRectF(left, box.center().y() - spinner / 2, spinner, spinner), t);
+        p.setFont(buttonFont());
+        p.setPen(t.inkSoft);
+        p.drawText(QRectF(left + spinner + kBusyGap, box.top(), text + 1, box.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, kBusyText);
+        p.restore();
+    }
+
     // The button under the pointer: card, and row (-1 for the card's button).
     struct Hover {
         int card = -1;
         int row = -1;
     };
     Hover m_hover;
+    // The part of the viewport being painted; invalid outside a paint event.
+    QRect m_dirty;
     // The current card's button the keyboard is on (DuplicateGroupList::focusedButton).
     int m_focusedButton = DuplicateGroupList::kCardItself;
 };
@@ -231,8 +278,15 @@ DuplicateGroupDelegate* delegateOf(const QAbstractItemView* view) {
 
 // --- view ----------------------------------------------------------------
 
-DuplicateGroupList::DuplicateGroupList(QWidget* parent) : QListView(parent), m_model(new DuplicateGroupModel(this)) {
+DuplicateGroupList::DuplicateGroupList(QWidget* parent)
+    : QListView(parent), m_model(new DuplicateGroupModel(this)), m_clock(new ui::FrameClock(viewport())) {
     setModel(m_model);
+    // Each frame repaints only the busy cards' buttons.
+    m_clock->setOnFrame([this] {
+        for (int card = 0; card < cardCount(); ++card) {
+            if (isBusy(card)) viewport()->update(keepButtonRect(card).adjusted(-1, -1, 1, 1));
+        }
+    });
     setItemDelegate(new DuplicateGroupDelegate(this));
     ui::setUpCardList(*this, 14);
     setViewportMargins(kInset, kInset, kInset, kInset - kCardGap);
@@ -248,8 +302,9 @@ QMenu* DuplicateGroupList::openRowMenu(int card, QPoint globalPos) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Copied: a handler may replace the list.
-    connect(menu->addAction(kButtonText), &QAction::triggered, this,
-            [this, hash = group.hash] { emit keepFirstRequested(hash); });
+    QAction* keepFirst = menu->addAction(kButtonText);
+    keepFirst->setEnabled(!isBusy(card));
+    connect(keepFirst, &QAction::triggered, this, [this, hash = group.hash] { emit keepFirstRequested(hash); });
     menu->addSeparator();
     for (const auto& copy : group.copies) {
         // A name is outside text: "&" would otherwise mark a shortcut.
@@ -276,6 +331,16 @@ void DuplicateGroupList::setHomeFolder(std::string home) {
     viewport()->update();
 }
 
+void DuplicateGroupList::setMovingSets(std::vector<std::string> hashes) {
+    m_model->setMovingSets(std::move(hashes));
+    m_clock->setWanted(m_model->anyMoving());
+    // The keyboard leaves a button that went off.
+    if (focusedButton() == kKeepButton && isBusy(currentIndex().row())) setFocusedButton(kCardItself);
+    viewport()->update();
+}
+
+bool DuplicateGroupList::isBusy(int card) const { return m_model->isBusy(card); }
+
 const std::vector<model::DuplicateGroup>& DuplicateGroupList::groups() const { return m_model->groups(); }
 
 int DuplicateGroupList::cardCount() const { return m_model->rowCount(); }
@@ -283,7 +348,13 @@ int DuplicateGroupList::cardCount() const { return m_model->rowCount(); }
 DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
     if (card < 0 || card >= cardCount()) return {};
     const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
-    CardTexts texts{DuplicateGroupModel::titleOf(group), DuplicateGroupModel::savingOf(group), kButtonText, {}, {}};
+    const bool busy = isBusy(card);
+    CardTexts texts{DuplicateGroupModel::titleOf(group),
+                    DuplicateGroupModel::savingOf(group),
+                    busy ? kBusyText : kButtonText,
+                    {},
+                    {},
+                    busy};
     for (std::size_t i = 0; i < group.copies.size(); ++i) {
         texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
         texts.paths << m_model->pathText(group.copies[i].path);
@@ -339,7 +410,7 @@ void DuplicateGroupList::keyPressEvent(QKeyEvent* event) {
         const model::DuplicateGroup& group = groups()[static_cast<std::size_t>(card)];
         if (button == kKeepButton) {
             const std::string hash = group.hash;
-            emit keepFirstRequested(hash);
+            if (!isBusy(card)) emit keepFirstRequested(hash);
         } else {
             const std::string path = group.copies[static_cast<std::size_t>(button - kKeepButton - 1)].path;
             emit revealRequested(path);
@@ -356,12 +427,14 @@ bool DuplicateGroupList::focusNextPrevChild(bool next) {
     // Tab stops at each button of the current card before it leaves the list.
     if (hasFocus() && currentIndex().isValid()) {
         const int button = focusedButton();
+        // A button that is off is no stop.
+        const bool skipKeep = isBusy(currentIndex().row());
         if (next && button < lastButton()) {
-            setFocusedButton(button + 1);
+            setFocusedButton(button + 1 == kKeepButton && skipKeep ? button + 2 : button + 1);
             return true;
         }
         if (!next && button > kCardItself) {
-            setFocusedButton(button - 1);
+            setFocusedButton(button - 1 == kKeepButton && skipKeep ? kCardItself : button - 1);
             return true;
         }
     }
@@ -406,6 +479,12 @@ bool DuplicateGroupList::viewportEvent(QEvent* event) {
     return true;
 }
 
+void DuplicateGroupList::paintEvent(QPaintEvent* event) {
+    delegateOf(this)->m_dirty = event->rect();
+    QListView::paintEvent(event);
+    delegateOf(this)->m_dirty = QRect();
+}
+
 void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {
     QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
@@ -417,7 +496,7 @@ void DuplicateGroupList::mouseReleaseEvent(QMouseEvent* event) {
     if (keepButtonRect(card).contains(pos)) {
         // Copied: the handler may replace the list.
         const std::string hash = group.hash;
-        emit keepFirstRequested(hash);
+        if (!isBusy(card)) emit keepFirstRequested(hash);
         return;
     }
     for (int row = 0; row < static_cast<int>(group.copies.size()); ++row) {
@@ -438,7 +517,7 @@ void DuplicateGroupList::mouseMoveEvent(QMouseEvent* event) {
     if (index.isValid()) {
         const int card = index.row();
         if (keepButtonRect(card).contains(pos)) {
-            hover = {card, -1};
+            if (!isBusy(card)) hover = {card, -1};
         } else {
             const auto copies = static_cast<int>(groups()[static_cast<std::size_t>(card)].copies.size());
             for (int row = 0; row < copies; ++row) {

@@ -10,7 +10,12 @@
 // in the list; Up and Down move between cards; Tab walks the current card's
 // buttons ("Keep first, trash rest", then each copy's Show in Folder, each
 // ringed in turn) before it leaves the list, Shift+Tab walks back; Return or
-// Space presses the button the keyboard is on. Main thread only.
+// Space presses the button the keyboard is on.
+//
+// A set whose copies are being moved shows it: its button turns into a
+// turning spinner and "Moving…" on a disabled face, its "dup" rows fade, and
+// its "Keep first, trash rest" is off (pointer, keyboard and menu; Tab passes
+// over it) until the set's outcome is in. Main thread only.
 
 #include <QListView>
 #include <QMenu>
@@ -19,6 +24,10 @@
 #include <vector>
 
 #include "model/DuplicatesModel.h"
+
+namespace tolm::ui {
+class FrameClock;
+}
 
 namespace tolm::screens {
 
@@ -35,6 +44,8 @@ public:
     void setGroups(std::vector<model::DuplicateGroup> groups);
     // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
     void setHomeFolder(std::string home);
+    // The sets (by hash) whose copies are being checked and moved.
+    void setMovingSets(std::vector<std::string> hashes);
     const std::vector<model::DuplicateGroup>& groups() const;
     int cardCount() const;
 
@@ -42,9 +53,10 @@ public:
     struct CardTexts {
         QString title;      // "3 copies · 5 MB each"
         QString saving;     // "save 10 MB"
-        QString button;     // "Keep first, trash rest"
+        QString button;     // "Keep first, trash rest", or "Moving…" while busy
         QStringList tags;   // "keep", "dup", ... in row order
         QStringList paths;  // in row order
+        bool busy = false;  // its copies are being checked and moved
     };
     CardTexts cardTexts(int card) const;
 
@@ -77,6 +89,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -86,8 +99,11 @@ private:
     // The last button of the current card (its last copy's Show in Folder),
     // or kCardItself with no current card.
     int lastButton() const;
+    // The card's set is being moved: its button is off.
+    bool isBusy(int card) const;
 
     DuplicateGroupModel* m_model;
+    ui::FrameClock* m_clock;  // turns the busy cards' spinners
 };
 
 }  // namespace tolm::screens

@@ -88,11 +88,13 @@ DuplicatesView::DuplicatesView(model::AppModel& app, ui::FileRevealer& revealer,
     connect(&duplicates, &model::DuplicatesModel::loadingChanged, this, &DuplicatesView::followModel);
     connect(&duplicates, &model::DuplicatesModel::groupsChanged, this, &DuplicatesView::showGroups);
     connect(&duplicates, &model::DuplicatesModel::messageChanged, this, &DuplicatesView::showMessage);
+    connect(&duplicates, &model::DuplicatesModel::movingChanged, this, &DuplicatesView::showMoving);
     connect(m_list, &DuplicateGroupList::keepFirstRequested, this,
             [this](const std::string& hash) { keepFirstTrashRest(hash); });
     connect(m_list, &DuplicateGroupList::revealRequested, this,
             [this](const std::string& path) { revealInFinder(path); });
     showGroups();
+    showMoving();
     showMessage();
     followModel();
 }
@@ -117,6 +119,8 @@ void DuplicatesView::showGroups() {
     m_message->setContentsMargins(20, none ? 20 : 10, 20, 0);
 }
 
+void DuplicatesView::showMoving() { m_list->setMovingSets(m_app.modules().duplicates()->movingSets()); }
+
 void DuplicatesView::showMessage() {
     const QString& text = m_app.modules().duplicates()->message();
     m_message->setText(text);
@@ -132,8 +136,8 @@ void DuplicatesView::revealInFinder(const std::string& path) {
 }
 
 void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
-    // One set is checked and moved at a time.
-    if (m_app.modules().duplicates()->moving()) return;
+    // A set whose copies are being checked and moved is not asked about again.
+    if (m_app.modules().duplicates()->isMoving(hash)) return;
     const auto& groups = m_app.modules().duplicates()->groups();
     const auto it = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.hash == hash; });
     if (it == groups.end() || it->copies.size() < 2) return;

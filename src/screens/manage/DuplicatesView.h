@@ -4,9 +4,10 @@
 // the sets found (header "N sets · X recoverable", one card per set) or "No
 // duplicates". "Keep first, trash rest" asks first, then moves every copy
 // but the first to the Trash through the model, which checks each copy
-// again; what could not move is said in the message line under the header
-// (over "No duplicates" once no set is left), as is a Show in Folder that no
-// file manager answered.
+// again right before it goes; the set shows busy, its button off, until the
+// outcome is in. What could not move is said in the message line under the
+// header (over "No duplicates" once no set is left), as is a Show in Folder
+// that no file manager answered.
 //
 // Thread: main thread only. The screen keeps no data of its own: everything
 // it shows is the application's ModuleModels::duplicates().
@@ -62,6 +63,7 @@ public:
 private:
     void followModel();
     void showGroups();
+    void showMoving();
     void showMessage();
 
     model::AppModel& m_app;

@@ -5,9 +5,12 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace tolm::ui {
 
 class FrameClock;
+struct TolmTheme;
 
 class SmallSpinner : public QWidget {
     Q_OBJECT
@@ -16,6 +19,11 @@ public:
 
     explicit SmallSpinner(QWidget* parent = nullptr);
     QSize sizeHint() const override { return {kSize, kSize}; }
+
+    // The spinner as it stands now, drawn into `box` (kSize square as the
+    // widget draws it), for lists that paint their rows themselves; they
+    // repaint it on their own clock.
+    static void paint(QPainter& painter, const QRectF& box, const TolmTheme& theme);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
