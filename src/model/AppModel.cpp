@@ -223,17 +223,6 @@ std::optional<QString> AppModel::removalRefusal(const std::string& path) const {
     return model::removalRefusal(path, removalRules());
 }
 
-std::vector<RemovalOutcome> AppModel::trash(const std::vector<engine::ListedItem>& items) {
-    return remove(items, RemovalMode::trash, surveyAnchors());
-}
-
-std::vector<RemovalOutcome> AppModel::remove(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                             std::vector<engine::Anchor> anchors) {
-    std::vector<RemovalOutcome> outcomes = removeEach(items, mode, removalRules(std::move(anchors)), m_backend.remove);
-    pruneMoved(outcomes);
-    return outcomes;
-}
-
 void AppModel::removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
                                   std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                                   RemovalPrecheck precheck) {

@@ -100,16 +100,12 @@ public:
     RemovalRules removalRules(std::vector<engine::Anchor> anchors = {}) const;
     std::optional<QString> removalRefusal(const std::string& path) const;  // why not, for the user
     // Removes each listed item unless refused or changed since it was listed
-    // (to the Trash, or for good), prunes what went from the results (one
-    // reclaimablesChanged and insightsChanged) and re-measures the Trash.
-    // One outcome per item, in order. Blocks.
-    std::vector<RemovalOutcome> remove(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                       std::vector<engine::Anchor> anchors);
-    // remove() to the Trash of items the survey listed.
-    std::vector<RemovalOutcome> trash(const std::vector<engine::ListedItem>& items);
-    // As remove(), checks and removals on a background thread under the rules
-    // of now (precheck, when set, looks at each item there right before it
-    // goes); pruning and done follow on the main thread unless context goes.
+    // (to the Trash, or for good), on a background thread under the rules of
+    // now and the listing's anchors (precheck, when set, looks at each item
+    // there right before it goes). Then, on the main thread: what went is
+    // pruned from the results (one reclaimablesChanged and insightsChanged),
+    // the Trash is measured again, and done gets one outcome per item, in
+    // order, unless context is gone by then.
     void removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
                             std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                             RemovalPrecheck precheck = {});

@@ -1,12 +1,12 @@
 #pragma once
 // The one way anything is removed from a screen: the engine's rules and
-// removal (engine/SafeRemoval.h) behind AppModel::remove() and its
-// background twin, with the outcome of each path as the screens show it.
+// removal (engine/SafeRemoval.h) behind AppModel::removeInBackground(), with
+// the outcome of each item as the screens show it.
 //
 // The rules: never "/", the home folder, a folder that holds it, a scan
 // root, or anything at or inside a Trash, all by identity as well as by
-// text; the item is resolved once, and a folder on its path that became a
-// symbolic link since it was listed makes the removal refuse.
+// text; the item is resolved once, and an item that is not the one listed
+// (or whose listing's folders changed) is refused.
 //
 // Thread: any; no state; reads the file system.
 

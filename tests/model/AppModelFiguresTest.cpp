@@ -182,7 +182,7 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     QSignalSpy rootSpy(&model, &AppModel::rootChanged);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
-    ASSERT_TRUE(model.trash({b->listed()}).front().moved());
+    ASSERT_TRUE(removeAndWait(model, {b->listed()}).front().moved());
 
     EXPECT_EQ(a->size, 700);
     EXPECT_EQ(scanRoot->size, 700);
@@ -203,7 +203,7 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     EXPECT_EQ(insightsSpy.count(), 1);
 
     // Nothing listed inside: the lists still announce the in-place change.
-    model.trash({bc->listed()});
+    removeAndWait(model, {bc->listed()});
     EXPECT_EQ(itemsSpy.count(), 2);
     EXPECT_EQ(insightsSpy.count(), 2);
     (void)deep;
@@ -231,7 +231,7 @@ TEST_F(AppModelFigures, RemovingTable) {
         model.setRoot(root);
         model.setReclaimables({item("/one/sub/x", 1, "python_pycache", Safety::safe)});
         QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
-        model.trash(listedNow({c.path}));
+        removeAndWait(model, listedNow({c.path}));
         EXPECT_EQ(root->children.size(), c.rootChildrenAfter) << c.name;
         EXPECT_EQ(root->size, c.rootSizeAfter) << c.name;
         EXPECT_EQ(!model.reclaimables().empty(), c.itemsLeft) << c.name;
@@ -247,7 +247,7 @@ TEST_F(AppModelFigures, RemovingBelowTheFilesystemRootPrunesOnlyWhatIsInside) {
     model.setRoot(root);
     model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates),
                            item("/xy/node_modules", 1, "node_modules", Safety::regenerates)});
-    model.trash(listedNow({"/x"}));
+    removeAndWait(model, listedNow({"/x"}));
     ASSERT_EQ(model.reclaimables().size(), 1u);
     EXPECT_EQ(model.reclaimables()[0].path, "/xy/node_modules");
     EXPECT_TRUE(slash->children.empty());
@@ -267,7 +267,7 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     model.setRoot(root);
 
     const auto moved = [&model](const AppModel::NodePtr& node) {
-        return model.trash({node->listed()}).front().moved();
+        return removeAndWait(model, {node->listed()}).front().moved();
     };
     EXPECT_FALSE(moved(missing));
     EXPECT_EQ(scanRoot->children.size(), 3u);

@@ -3,10 +3,12 @@
 // trees built in code, and a backend with no side effects.
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,18 @@
 #include "support/TempHome.h"
 
 namespace tolm::model::test {
+
+// Removes the items as a screen does, in the background under the survey's
+// anchors, and waits for their outcomes.
+inline std::vector<RemovalOutcome> removeAndWait(AppModel& model, std::vector<engine::ListedItem> items,
+                                                 RemovalMode mode = RemovalMode::trash) {
+    std::optional<std::vector<RemovalOutcome>> outcomes;
+    QObject receiver;
+    model.removeInBackground(std::move(items), mode, model.surveyAnchors(), &receiver,
+                             [&](std::vector<RemovalOutcome> delivered) { outcomes = std::move(delivered); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcomes.has_value(); }, 30'000));
+    return outcomes.value_or(std::vector<RemovalOutcome>());
+}
 
 // Each path as a listing taken now would name it.
 inline std::vector<engine::ListedItem> listedNow(const std::vector<std::string>& paths) {

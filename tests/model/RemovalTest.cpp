@@ -125,7 +125,7 @@ TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
     mover.failing = {"/data/stuck"};
     AppModel model(mover.backend());
     model.settings().setScanRoots({"/data"});
-    const auto outcomes = model.trash(listedNow({"/data/old", "/data", "/data/stuck", "/"}));
+    const auto outcomes = removeAndWait(model, listedNow({"/data/old", "/data", "/data/stuck", "/"}));
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0].path, "/data/old");
     EXPECT_EQ(outcomes[0].result, Result::moved);
@@ -174,7 +174,7 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
 
     // A folder of the tree, one that fails, and a file that is no node.
-    model.trash(listedNow({"/data/gone", "/data/stuck", "/data/loose.iso"}));
+    removeAndWait(model, listedNow({"/data/gone", "/data/stuck", "/data/loose.iso"}));
 
     EXPECT_EQ(data->children, std::vector<AppModel::NodePtr>{stuck});
     // The folder went, and the listed file's bytes left the folder holding it.
@@ -190,7 +190,7 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
 
     // Nothing moved: nothing is told.
     mover.failing.push_back("/data/other");
-    model.trash(listedNow({"/data/other", "/data"}));
+    removeAndWait(model, listedNow({"/data/other", "/data"}));
     EXPECT_EQ(itemsSpy.count(), 1);
     EXPECT_EQ(insightsSpy.count(), 1);
 }
@@ -326,7 +326,7 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     };
 
     for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
-        for (const RemovalOutcome& outcome : app.remove(listed, mode, {})) {
+        for (const RemovalOutcome& outcome : removeAndWait(app, listed, mode)) {
             EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
             EXPECT_FALSE(outcome.message.isEmpty()) << outcome.path;
         }
