@@ -19,6 +19,9 @@
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
+#include "support/ModelTestAccess.h"
+
+using tolm::model::PrivacyModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -183,7 +186,7 @@ TEST_F(PrivacyModelTest, LargestFirstWithTheCachesTicked) {
     EXPECT_EQ(model.selectedBytes(), 305 * kMB);
     model.setTicked("FirefoxCaches", false);
     EXPECT_EQ(model.selectedBytes(), 5 * kMB);
-    model.setSelected({});
+    PrivacyModelTestAccess::setSelected(model, {});
     EXPECT_EQ(model.selectedBytes(), 0);
 }
 
@@ -435,10 +438,10 @@ TEST_F(PrivacyModelTest, ChangeNotices) {
     PrivacyModel model(backend());
     QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
     QSignalSpy running(&model, &PrivacyModel::runningAppsChanged);
-    model.setSelected({});
+    PrivacyModelTestAccess::setSelected(model, {});
     EXPECT_EQ(selected.count(), 0);
-    model.setSelected({"ChromeCaches"});
-    model.setSelected({"ChromeCaches"});
+    PrivacyModelTestAccess::setSelected(model, {"ChromeCaches"});
+    PrivacyModelTestAccess::setSelected(model, {"ChromeCaches"});
     EXPECT_EQ(selected.count(), 1);
     model.setTicked("ChromeCaches", true);  // already in: notifies all the same
     model.setTicked("BraveCaches", false);

@@ -28,6 +28,7 @@
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/WindowTheme.h"
@@ -37,6 +38,8 @@
 #include "ui/widgets/ModuleScaffold.h"
 #include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::PrivacyModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::screens;
@@ -493,7 +496,7 @@ TEST_F(PrivacyViewTest, TheScreenFactoryBuildsTheViewOnTheApplicationsModel) {
     auto* view = dynamic_cast<PrivacyView*>(built.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::idle);
-    app.modules().privacy()->setHasScanned(true);
+    PrivacyModelTestAccess::setHasScanned(*app.modules().privacy(), true);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::results);
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view));
 }

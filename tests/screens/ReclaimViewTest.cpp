@@ -38,6 +38,7 @@
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
 #include "screens/reclaim/ReviewList.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
@@ -49,6 +50,8 @@
 #include "ui/widgets/NumericLabel.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -135,8 +138,8 @@ protected:
         auto appBackend = model::test::inertBackend();
         appBackend.emptyTrashFolder = [emptying](const std::vector<std::string>&) { return emptying; };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
-        m_app->setReclaimables(std::move(items));
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setReclaimables(*m_app, std::move(items));
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     }
 
     // The real world, except the running programs (and whatever a test
@@ -433,8 +436,8 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->settings().setScanRoots({"/h"});
-        m_app->setReclaimables({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setReclaimables(*m_app, {generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
         m_app->settings().setHardDeleteEnabled(developer);
         m_app->settings().setAudience(audience);
         DevCleanupView& view = show();
@@ -608,11 +611,11 @@ TEST_F(ReclaimViewTest, ASafeCategoryNewInALaterSurveyStartsUnticked) {
 
     // A new survey while the screen stays shown: the list empties, then
     // comes back with a Yarn cache.
-    m_app->setScanPhase(Phase::scanning);
-    m_app->setReclaimables({});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::scanning);
+    AppModelTestAccess::setReclaimables(*m_app, {});
     items.push_back(generated(3, "yarn_cache", ReclaimSafety::safe, 30));
-    m_app->setReclaimables(items);
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setReclaimables(*m_app, items);
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
     EXPECT_EQ(normal->selectButton()->text(), "1");
     CategoryRow* yarn = nullptr;

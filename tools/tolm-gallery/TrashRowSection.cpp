@@ -8,8 +8,11 @@
 #include "model/AppModel.h"
 #include "model/TrashFigures.h"
 #include "services/TrashService.h"
+#include "support/ModelTestAccess.h"
 #include "ui/widgets/Card.h"
 #include "ui/widgets/TrashBanner.h"
+
+using tolm::model::TrashFiguresTestAccess;
 
 namespace tolm::gallery {
 namespace {
@@ -57,7 +60,7 @@ void addTrashRowSection(GalleryPage& page) {
     page.addWide(QStringLiteral("Measuring, no figure yet"), rowInCard(reading, true));
 
     auto* full = modelWith(&page, 3'418'000'000, false);
-    full->trashFigures()->setBytes(3'418'000'000);
+    TrashFiguresTestAccess::setBytes(*full->trashFigures(), 3'418'000'000);
     page.addWide(QStringLiteral("Readable, holds something: \"Empty\" (asks before deleting for good)"),
                  rowInCard(full, false));
 
@@ -66,12 +69,12 @@ void addTrashRowSection(GalleryPage& page) {
                  rowInCard(empty, true));
 
     auto* unreadable = modelWith(&page, 0, true);
-    unreadable->trashFigures()->setAccessible(false);
+    TrashFiguresTestAccess::setAccessible(*unreadable->trashFigures(), false);
     page.addWide(QStringLiteral("Unreadable: \"Open Folder\""), rowInCard(unreadable, false));
 
     auto* emptying = modelWith(&page, 3'418'000'000, false);
-    emptying->trashFigures()->setBytes(3'418'000'000);
-    emptying->trashFigures()->setEmptying(true);
+    TrashFiguresTestAccess::setBytes(*emptying->trashFigures(), 3'418'000'000);
+    TrashFiguresTestAccess::setEmptying(*emptying->trashFigures(), true);
     page.addWide(QStringLiteral("Emptying"), rowInCard(emptying, false));
 }
 

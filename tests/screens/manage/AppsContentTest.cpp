@@ -8,8 +8,11 @@
 
 #include "model/AppsModel.h"
 #include "screens/manage/AppsList.h"
+#include "support/ModelTestAccess.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/SegmentedControl.h"
+
+using tolm::model::AppsModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -54,9 +57,9 @@ QStringList rowNames(const AppsList* list) {
 
 TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     model::AppsModel apps(refusingBackend());
-    apps.setApps({entry("/h/A/Editor", "Editor", 900'000, 0, "org.example.Editor"),
-                  entry("/h/A/Obsidian.AppImage", "Obsidian", 300'000, 0),
-                  entry("/h/A/krita.appimage", "krita", 100'000, 5'000'000)});
+    AppsModelTestAccess::setApps(apps, {entry("/h/A/Editor", "Editor", 900'000, 0, "org.example.Editor"),
+                                        entry("/h/A/Obsidian.AppImage", "Obsidian", 300'000, 0),
+                                        entry("/h/A/krita.appimage", "krita", 100'000, 5'000'000)});
     AppsContent content(apps);
     content.resize(900, 560);
     content.show();
