@@ -86,7 +86,7 @@ void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutc
         [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
             m_running = false;
             QuickCleanOutcome outcome;
-            std::vector<RemovalOutcome> failures;
+            std::vector<engine::RemovalOutcome> failures;
             for (const engine::Cleaner::Result& result : results) {
                 using Kind = engine::Cleaner::Status::Kind;
                 switch (result.status.kind) {
@@ -105,8 +105,9 @@ void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutc
                     case Kind::skipped: ++outcome.heldBack; break;
                     case Kind::failed:
                         ++outcome.failed;
-                        failures.push_back({result.item.path, RemovalOutcome::Result::failed,
-                                            QString::fromStdString(result.status.text), 0});
+                        failures.emplace_back();
+                        failures.back().path = result.item.path;
+                        failures.back().message = result.status.text;
                         break;
                 }
             }
