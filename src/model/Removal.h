@@ -35,9 +35,9 @@ using engine::RemovalRules;
 // one holds; every folder goes through the application's one remover
 // (AppBackend::remove), which refuses what the rules keep and moves the others
 // to the Trash (or removes them for good with hardDelete); a command item is
-// cleaned by its tool. One result per item, as runCleaner
+// cleaned by its tool. One record per item, as runCleaner
 // (model/ReclaimCleaner.h) gives them. Blocks until done.
-using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
+using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Record>(const std::vector<engine::Reclaimable>&)>;
 
 // How one path is removed: engine::removeItem, or a fake in tests.
 using engine::ItemRemover;

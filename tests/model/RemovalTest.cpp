@@ -17,8 +17,10 @@
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"
 #include "model/ModuleModels.h"
+#include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/Removal.h"
+#include "support/CleanupRecords.h"
 #include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
 
@@ -392,13 +394,15 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     }
     app.setReclaimables(items);
     app.setScanPhase(AppModel::ScanPhase::finished);
-    std::optional<QuickCleanOutcome> outcome;
+    std::optional<std::vector<engine::Cleaner::Record>> records;
     QObject receiver;
-    app.quickCleanup().run(&receiver, [&](const QuickCleanOutcome& o) { outcome = o; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
-    EXPECT_EQ(outcome->cleaned, 0);
-    EXPECT_EQ(outcome->failed, static_cast<int>(targets.size()));
-    EXPECT_FALSE(outcome->message.isEmpty());
+    app.quickCleanup().run(&receiver, [&](const std::vector<engine::Cleaner::Record>& r) { records = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records.has_value(); }, 10'000));
+    const QuickCleanCounts counts = quickCleanCounts(*records);
+    EXPECT_EQ(counts.cleaned, 0);
+    EXPECT_EQ(counts.failed, static_cast<int>(targets.size()));
+    for (const engine::Cleaner::Record& record : *records)
+        EXPECT_FALSE(record.outcome.message.empty()) << record.item.path;
     app.cancelScan();
     EXPECT_TRUE(unchanged());
 }
@@ -447,7 +451,7 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     npm.method = engine::ReclaimMethod::command("/usr/bin/npm", {"cache", "clean", "--force"});
     const auto ran = app.prepareCleanup(false)({npm});
     ASSERT_EQ(ran.size(), 1u);
-    EXPECT_EQ(ran[0].status, engine::Cleaner::Status::ranCommand("cleaned"));
+    EXPECT_EQ(tolm::test::said(ran[0]), "tool ran: cleaned");
     ASSERT_EQ(tools.size(), 1u);
     EXPECT_EQ(tools[0].tool, "/usr/bin/npm");
     EXPECT_EQ(tools[0].workingDirectory, "/");
@@ -457,9 +461,9 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     const auto deleted = app.prepareCleanup(true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
 
     ASSERT_EQ(trashed.size(), 1u);
-    EXPECT_EQ(trashed[0].status, engine::Cleaner::Status::trashed());
+    EXPECT_EQ(tolm::test::said(trashed[0]), "removed");
     ASSERT_EQ(deleted.size(), 1u);
-    EXPECT_EQ(deleted[0].status, engine::Cleaner::Status::trashed());
+    EXPECT_EQ(tolm::test::said(deleted[0]), "removed");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].path, cache);
     EXPECT_EQ(asked[0].mode, RemovalMode::trash);
