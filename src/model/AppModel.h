@@ -138,7 +138,7 @@ private:
     void setInsights(engine::ScanInsights value);
     void setHistory(std::vector<SurveyRecord> value);
 
-    void pruneMoved(const std::vector<RemovalOutcome>& outcomes);
+    void pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes);
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;
