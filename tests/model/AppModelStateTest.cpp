@@ -97,7 +97,7 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_EQ(model.modules().cleanup()->ageDays(), 14);
     EXPECT_TRUE(model.modules().cleanup()->items().empty()) << "the application's items, none yet";
     EXPECT_TRUE(model.modules().cleanup()->selected().empty());
-    EXPECT_FALSE(model.modules().cleanup()->isCleaning());
+    EXPECT_FALSE(model.modules().cleanup()->cleanupRun().isCleaning());
     EXPECT_FALSE(model.modules().cleanup()->showDryRun());
     ASSERT_NE(model.modules().snapshots(), nullptr);
     EXPECT_EQ(model.modules().snapshots(), model.modules().snapshots()) << "made once, then kept";

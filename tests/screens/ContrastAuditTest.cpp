@@ -55,6 +55,8 @@
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/TickBox.h"
 
+using tolm::model::DevCleanupModelTestAccess;
+
 using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
@@ -283,7 +285,8 @@ TEST_F(ReclaimRowsTest, BadgesAndTickedBoxesOfBothModesRead) {
     model::DevCleanupModel cleanup(model::DevCleanupModel::Backend::system(
         [](bool) { return model::ReclaimCleanup(); }, app.trashFigures(),
         [] { return engine::ProcessSnapshot(std::vector<engine::ProcessEntry>{}); }));
-    cleanup.setItemSource([&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
+    DevCleanupModelTestAccess::setItemSource(cleanup,
+                                             [&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
     for (const bool dark : {true, false}) {
         const ui::TolmTheme theme = themeFor(dark);
         app.settings().setAudience(model::AppSettings::Audience::normal);

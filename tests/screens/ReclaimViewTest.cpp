@@ -52,6 +52,8 @@
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/ThemedLabel.h"
 
+using tolm::model::DevCleanupModelTestAccess;
+
 using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
@@ -168,7 +170,8 @@ protected:
     DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
         m_window.reset();
         m_cleanup = std::make_unique<model::DevCleanupModel>(std::move(b));
-        m_cleanup->setItemSource([app = m_app.get()]() -> const model::ReclaimItems& { return app->reclaimables(); });
+        DevCleanupModelTestAccess::setItemSource(
+            *m_cleanup, [app = m_app.get()]() -> const model::ReclaimItems& { return app->reclaimables(); });
         return show(*m_cleanup, dark);
     }
     // A visit as the screen makes one: with the application's clean-up
@@ -397,7 +400,7 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 3)});
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(tolm::test::failingWith("Read-only file system"));
+    b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::failingWith("Read-only file system"));
     show(b);
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
@@ -476,7 +479,7 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
     for (const Case& c : cases) {
         fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)}, c.outcome);
         auto b = backend();
-        b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole());
+        b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::movedWhole());
         show(b);
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
@@ -499,7 +502,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole(), release);
+    b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::movedWhole(), release);
     m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show(b);
     DeveloperMode* dev = view.developerMode();
@@ -907,17 +910,17 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     // Emptying the selection springs the button to its sand look; under
     // reduce motion it turns at once.
     ui::setReduceMotionOverride(false);
-    view.model().setSelected({});
+    DevCleanupModelTestAccess::setSelected(view.model(), {});
     EXPECT_FALSE(dev->cleanButton()->isEnabled());
     EXPECT_TRUE(dev->cleanButton()->isSpringing());
     ui::setReduceMotionOverride(true);
-    view.model().setSelected({items[0].id});
+    DevCleanupModelTestAccess::setSelected(view.model(), {items[0].id});
     EXPECT_TRUE(dev->cleanButton()->isEnabled());
     EXPECT_FALSE(dev->cleanButton()->isSpringing());
     ui::setReduceMotionOverride(std::nullopt);
 
     // Nothing ticked: the clean button is off.
-    view.model().setSelected({});
+    DevCleanupModelTestAccess::setSelected(view.model(), {});
     EXPECT_FALSE(dev->cleanButton()->isEnabled());
     EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
 }

@@ -9,12 +9,16 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model/AppModel.h"
 #include "model/AppsModel.h"
+#include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/PrivacyModel.h"
@@ -50,6 +54,14 @@ struct TrashFiguresTestAccess {
 struct AppsModelTestAccess {
     static void setApps(AppsModel& m, std::vector<AppsModel::AppEntry> v) { m.setApps(std::move(v)); }
     static void setMessage(AppsModel& m, QString v) { m.setMessage(std::move(v)); }
+};
+
+// Where the Reclaim screen's items come from, and its ticks as given.
+struct DevCleanupModelTestAccess {
+    static void setItemSource(DevCleanupModel& m, std::function<const ReclaimItems&()> source) {
+        m.setItemSource(std::move(source));
+    }
+    static void setSelected(DevCleanupModel& m, std::unordered_set<std::string> v) { m.setSelected(std::move(v)); }
 };
 
 struct DuplicatesModelTestAccess {
