@@ -18,12 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,9 +33,11 @@
 #include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
+#include "support/Gate.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
+#include "support/TrashContents.h"
 #include "ui/FileReveal.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/WindowTheme.h"
@@ -53,6 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::RecordingRevealer;
+using test::trashedNames;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -83,7 +84,7 @@ protected:
         model::AppModel::Backend backend = model::test::inertBackend();
         backend.remove = [gate = m_gate](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
                                          const model::RemovalRules& rules) {
-            gate->pass();
+            gate->wait();
             return engine::removeItem(listed, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(backend);
@@ -137,48 +138,9 @@ protected:
         return QStringLiteral("~") + QString::fromStdString(path(name).substr(home.size()));
     }
 
-    std::vector<std::string> trashed() const {
-        std::vector<std::string> names;
-        const fs::path files = dataHome() + "/Trash/files";
-        if (fs::exists(files)) {
-            for (const auto& entry : fs::directory_iterator(files)) names.push_back(entry.path().filename());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // Holds each move on the removal's thread while closed.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool closed = false;
-        int waiting = 0;
-
-        void close() {
-            std::lock_guard lock(mutex);
-            closed = true;
-        }
-        void open() {
-            {
-                std::lock_guard lock(mutex);
-                closed = false;
-            }
-            changed.notify_all();
-        }
-        void pass() {
-            std::unique_lock lock(mutex);
-            ++waiting;
-            changed.wait(lock, [&] { return !closed; });
-            --waiting;
-        }
-        int held() {
-            std::lock_guard lock(mutex);
-            return waiting;
-        }
-    };
-
     std::string m_root;
-    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    // Holds each move on the removal's thread while closed.
+    std::shared_ptr<tolm::test::Gate> m_gate = std::make_shared<tolm::test::Gate>(true);
     RecordingRevealer m_revealer;
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<QWidget> m_window;
@@ -238,14 +200,14 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
 
     keepFirst(view, *m_app->modules().duplicates(), 0, false);
     EXPECT_TRUE(exists(path("b")));
-    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(trashedNames().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
 
     keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("a")));
     EXPECT_FALSE(exists(path("b")));
     EXPECT_FALSE(exists(path("c")));
-    EXPECT_EQ(trashed(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(trashedNames(), (std::vector<std::string>{"b", "c"}));
     EXPECT_TRUE(view.showsEmptyState());
     EXPECT_FALSE(view.messageVisible());
 }
@@ -269,7 +231,7 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         ASSERT_NE(view.confirmation(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
         QTest::mouseClick(view.confirmation()->confirmButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->held() == 1; }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->waiting() == 1; }, 10'000));
 
         // Busy at once: the card says so, its button is off, nothing else changed yet.
         EXPECT_TRUE(list->cardTexts(0).busy);
@@ -334,7 +296,7 @@ TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
     keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
-    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(trashedNames().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
     EXPECT_TRUE(view.messageVisible());
     EXPECT_EQ(view.message(), QStringLiteral("Nothing was moved: \u201Ca\u201D changed since the scan."));
@@ -374,7 +336,7 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
         writeFile(path("b"), kCopySize, 'e');  // same size, other bytes
         keepFirst(view, *m_app->modules().duplicates(), 0, true);
         EXPECT_TRUE(exists(path("b")));
-        EXPECT_TRUE(trashed().empty());
+        EXPECT_TRUE(trashedNames().empty());
         EXPECT_TRUE(view.showsEmptyState());
 
         EXPECT_TRUE(view.messageVisible());
