@@ -20,6 +20,7 @@
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Removal.h"
+#include "support/Gate.h"
 #include "support/TrashContents.h"
 
 using namespace tolm::model;
@@ -365,10 +366,10 @@ TEST_F(DuplicatesModelTest, ASameSizeSameTimeChangedCopyIsRefused) {
 
 TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
     std::atomic<bool> sawCancel{false};
-    std::atomic<bool> started{false};
+    tolm::test::Gate started;  // opened by the scan
     DuplicatesModel::Backend backend = realBackend();
     backend.find = [&](const std::vector<std::string>&, const CancelFlag& cancel) {
-        started = true;
+        started.open();
         // Stands for hashing that would take far longer than the test.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!cancel.isRaised() && std::chrono::steady_clock::now() < deadline) {
@@ -380,7 +381,7 @@ TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
     {
         DuplicatesModel model(backend);
         model.scan({m_root});
-        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        started.wait();
     }
     EXPECT_TRUE(sawCancel.load());
 }

@@ -33,6 +33,7 @@
 #include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
+#include "support/BackgroundIdle.h"
 #include "support/Gate.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
@@ -127,7 +128,7 @@ protected:
     void scanAndWait() {
         QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     }
 
     std::string path(const char* name) const { return m_root + "/" + name; }
@@ -168,6 +169,9 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
     EXPECT_FALSE(view.scaffold()->hero()->isVisible());
 }
 
+// The question is answered or withdrawn: no sheet stays on screen.
+bool sheetGone(DuplicatesView& view) { return view.confirmation() == nullptr || !view.confirmation()->isVisible(); }
+
 // Clicks the card's "Keep first, trash rest" and answers the question.
 void keepFirst(DuplicatesView& view, const tolm::model::DuplicatesModel& model, int card, bool confirm) {
     DuplicateGroupList* list = view.list();
@@ -177,9 +181,10 @@ void keepFirst(DuplicatesView& view, const tolm::model::DuplicatesModel& model, 
     QWidget* button = confirm ? static_cast<QWidget*>(view.confirmation()->confirmButton())
                               : static_cast<QWidget*>(view.confirmation()->cancelButton());
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
     // The copies are checked and moved in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.moving(); }, 10'000));
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    ASSERT_FALSE(model.moving());
 }
 
 TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
@@ -196,7 +201,7 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     EXPECT_TRUE(question.contains(QString::fromStdString(path("a"))));  // as the copy kept
     EXPECT_TRUE(exists(path("b")));                                     // nothing moves before the answer
     view.confirmation()->close();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
 
     keepFirst(view, *m_app->modules().duplicates(), 0, false);
     EXPECT_TRUE(exists(path("b")));
@@ -260,7 +265,8 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         QTest::keyClick(list, Qt::Key_Backtab);
         EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
         EXPECT_TRUE(view.confirmation() == nullptr || !view.confirmation()->isVisible());
-        QTest::qWait(50);
+        // The moves are still held: serve what is queued without waiting for them.
+        ASSERT_TRUE(tolm::test::serveQueuedCallsNow());
         const QString name = QStringLiteral("duplicates-busy-") + (dark ? "dark" : "light");
         EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
         {
@@ -281,7 +287,7 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 3 MB recoverable"));
         EXPECT_FALSE(exists(path("b")));
         EXPECT_FALSE(exists(path("c")));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-after-") + (dark ? "dark" : "light"))
                 .isEmpty());
@@ -499,13 +505,13 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         // Scanning: the face shown while the result has not arrived.
         m_app->modules().duplicates()->setHasScanned(true);
         m_app->modules().duplicates()->setLoading(true);
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-scanning-") + palette).isEmpty());
         m_app->modules().duplicates()->setLoading(false);
         m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         ASSERT_EQ(view.list()->cardCount(), 2);
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette);
         {
@@ -529,7 +535,7 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());
         ASSERT_NE(view.confirmation(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         {
             QPixmap shot = m_window->grab();
             QPainter painter(&shot);
@@ -540,14 +546,14 @@ TEST_F(DuplicatesViewTest, Screenshots) {
             ASSERT_TRUE(shot.save(folder + QStringLiteral("/duplicates-confirm-") + palette + QStringLiteral(".png")));
         }
         view.confirmation()->close();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
         const bool locked = setImmutable(path("b"), true);
         keepFirst(view, *m_app->modules().duplicates(), 0, true);
         if (locked) setImmutable(path("b"), false);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());
         m_app->modules().duplicates()->setGroups({});
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-empty-") + palette).isEmpty());
     }
@@ -595,8 +601,7 @@ TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
     m_app->modules().duplicates()->setGroups(std::move(groups));
     EXPECT_EQ(view.list()->cardCount(), 5000);
     view.list()->verticalScrollBar()->setValue(view.list()->verticalScrollBar()->maximum());
-    QTest::qWait(20);
-    EXPECT_TRUE(view.list()->indexAt(QPoint(10, 10)).isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->indexAt(QPoint(10, 10)).isValid(); }, 5000));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
+#include "support/BackgroundIdle.h"
 #include "support/FakePrivacyHome.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
@@ -274,7 +275,7 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
         PrivacyView& view = show(dark);
         scan(view);
         ASSERT_TRUE(row("ChromeCaches")->running());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         const QString before = screenshot("privacy" + suffix);
         ASSERT_FALSE(before.isEmpty());
@@ -282,7 +283,7 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
         // After a clear: Chrome's ticked cache kept and named, nothing ticked.
         QTest::mouseClick(view.clearButton(), Qt::LeftButton);
         ASSERT_TRUE(view.message()->isVisible());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString after = screenshot("privacy-cleared" + suffix);
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));
@@ -391,7 +392,7 @@ TEST_F(PrivacyViewTest, ScreenshotsWhileClearingAndAfter) {
         QTest::mouseClick(view.clearButton(), Qt::LeftButton);
         ASSERT_NE(row("FirefoxCaches"), nullptr);
         ASSERT_TRUE(row("FirefoxCaches")->busy());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         const QString busy = screenshot("privacy-clearing" + suffix);
         ASSERT_FALSE(busy.isEmpty());
@@ -399,7 +400,7 @@ TEST_F(PrivacyViewTest, ScreenshotsWhileClearingAndAfter) {
         holdTrash = false;
         finishTrash();
         ASSERT_TRUE(view.message()->isVisible());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString after = screenshot("privacy-clearing-done" + suffix);
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));

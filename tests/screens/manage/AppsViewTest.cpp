@@ -22,6 +22,7 @@
 #include "screens/manage/AppsList.h"
 #include "screens/manage/UninstallSheet.h"
 #include "support/AppsFixture.h"
+#include "support/BackgroundIdle.h"
 #include "support/FakeAppsCatalogue.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
@@ -326,7 +327,7 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
         window.resize(900, 560);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QString list = folder + QStringLiteral("/apps-list-%1.png").arg(palette);
         ASSERT_TRUE(window.grab().save(list));
@@ -335,12 +336,12 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
         UninstallSheet* sheet = view->confirmUninstall(apps.sortedApps()[0]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString sheetFile = folder + QStringLiteral("/apps-sheet-%1.png").arg(palette);
         ASSERT_TRUE(sheet->grab().save(sheetFile));
         std::printf("screenshot: %s\n", qPrintable(sheetFile));
         sheet->reject();
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     }
 }
 
