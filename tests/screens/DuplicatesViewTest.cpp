@@ -36,6 +36,7 @@
 #include "support/BackgroundIdle.h"
 #include "support/Gate.h"
 #include "support/RecordingRevealer.h"
+#include "support/RingProbe.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TrashContents.h"
@@ -371,18 +372,7 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
 // Whether card `card` wears the keyboard's focus ring: a pixel in the
 // palette's accent just inside the card's left edge, half-way down.
 bool ringShown(DuplicateGroupList* list, int card) {
-    const QImage image = list->viewport()->grab().toImage();
-    const QRect rect = list->visualRect(list->model()->index(card, 0));
-    const QColor accent = ui::focusRingColor(ui::themeOf(list));
-    for (int x = rect.left(); x < rect.left() + 4; ++x) {
-        const QColor c = image.pixelColor(x, rect.center().y());
-        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
-                std::abs(c.blue() - accent.blue()) <
-            40) {
-            return true;
-        }
-    }
-    return false;
+    return tolm::test::rowRingShown(list, card, ui::focusRingColor(ui::themeOf(list)));
 }
 
 // A user without a mouse: Tab into the sets, arrows between them, Tab to a
