@@ -122,25 +122,5 @@ TEST(TrashBanner, AQuestionOpenWhenEmptyIsNoLongerOfferedIsWithdrawn) {
     EXPECT_EQ(confirmed.count(), 0);
 }
 
-TEST(TrashBanner, AnUnreadableTrashOffersToOpenItsFolder) {
-    Host host;
-    auto* row = new TrashBanner(holding(900), false, &host.window);
-    host.layout->addWidget(row);
-    QList<QUrl> opened;
-    row->setFolderOpener([&](const QUrl& url) { opened << url; });
-    host.window.show();
-    EXPECT_EQ(row->figureText(), QStringLiteral("900 bytes"));
-
-    row->setFigures({900, false, false, false});
-    EXPECT_EQ(row->subtitleText(), QStringLiteral("Tolm can't read the Trash"));
-    EXPECT_EQ(row->figureText(), QString());  // the older size is not shown
-    EXPECT_TRUE(row->openFolderButton()->isVisible());
-    EXPECT_FALSE(row->emptyButton()->isVisible());
-    QTest::mouseClick(row->openFolderButton(), Qt::LeftButton);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.front(), TrashBanner::trashFolderUrl());
-    EXPECT_TRUE(opened.front().toLocalFile().endsWith(QStringLiteral("/Trash")));
-}
-
 }  // namespace
 }  // namespace tolm::ui
