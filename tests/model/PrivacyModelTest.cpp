@@ -424,7 +424,7 @@ TEST_F(PrivacyModelTest, ATraceInsideAProfileReachedThroughALinkIsCleared) {
     ASSERT_EQ(ids(privacy), std::vector<QString>{"ChromeCaches"});
 
     const auto report = clear(privacy);
-    EXPECT_TRUE(report.failures.empty()) << report.failures.front().message.toStdString();
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front().message;
     EXPECT_TRUE(privacy.traces().empty());
     EXPECT_FALSE(std::filesystem::exists(elsewhere + "/Default/Cache"));
     EXPECT_TRUE(std::filesystem::is_symlink(home + "/.config/google-chrome"));
@@ -453,8 +453,7 @@ TEST_F(PrivacyModelTest, AFolderSwappedInAfterTheListingIsRefused) {
     std::ofstream(cache + "/data_0") << "newcomer";
     const auto report = clear(privacy);
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].message.toStdString(),
-              cache + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_EQ(report.failures[0].message, cache + " was not moved to the Trash: it has changed since it was listed.");
     EXPECT_EQ(ids(privacy), std::vector<QString>{"ChromiumCaches"});
     EXPECT_TRUE(std::filesystem::exists(cache + "/data_0"));
     EXPECT_TRUE(std::filesystem::exists(home + "/.cache/chromium-listed/data_0"));

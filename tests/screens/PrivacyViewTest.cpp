@@ -50,7 +50,7 @@ class PrivacyViewTest : public model::test::FreshDataHome, protected tolm::test:
 protected:
     void SetUp() override {
         FreshDataHome::SetUp();
-        failure = QStringLiteral("Operation not permitted");
+        failure = "Operation not permitted";
         placeTraces();
         m_model = std::make_unique<PrivacyModel>(backend());
     }

@@ -26,6 +26,7 @@
 #include "model/PrivacyModel.h"
 #include "model/Removal.h"
 #include "support/Gate.h"
+#include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
 
 namespace tolm::test {
@@ -88,37 +89,37 @@ public:
         std::vector<HandedOver> kept = std::move(handedOver);
         handedOver.clear();
         for (HandedOver& h : kept) {
-            std::vector<model::RemovalOutcome> outcomes;
+            std::vector<engine::RemovalOutcome> outcomes;
             model::RemovalRules rules;
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
                 if (h.precheck) {
-                    if (std::optional<model::RemovalOutcome> instead = h.precheck(item)) {
+                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
                         outcomes.push_back(std::move(*instead));
                         continue;
                     }
                 }
                 handed.push_back(item.path);
                 if (failing.contains(item.path)) {
-                    outcomes.push_back({item.path, model::RemovalOutcome::Result::failed, failure});
+                    outcomes.push_back(outcomeOf(item.path, engine::RemovalOutcome::Result::failed, failure));
                     continue;
                 }
-                outcomes.push_back(model::outcomeFrom(engine::removeItem(item, model::RemovalMode::trash, rules)));
+                outcomes.push_back(engine::removeItem(item, model::RemovalMode::trash, rules));
             }
             h.done(std::move(outcomes));
         }
     }
 
-    std::map<std::string, std::int64_t> sizes;              // what the measure reports, by path
-    std::vector<std::string> processes;                     // running, by name
-    std::vector<engine::ProcessEntry> holders;              // processes with files open
-    std::set<std::string> failing;                          // paths that fail to move
-    QString failure = QStringLiteral("Permission denied");  // the message they fail with
-    bool holdTrash = false;                                 // keep hand-overs until finishTrash()
-    std::vector<HandedOver> handedOver;                     // kept, until finishTrash()
-    std::vector<std::string> handed;                        // what the Trash tried to move, in order
-    std::atomic<int> measured{0};                           // items measured
-    Gate measuring{true};                                   // the measure waits here while closed
+    std::map<std::string, std::int64_t> sizes;  // what the measure reports, by path
+    std::vector<std::string> processes;         // running, by name
+    std::vector<engine::ProcessEntry> holders;  // processes with files open
+    std::set<std::string> failing;              // paths that fail to move
+    std::string failure = "Permission denied";  // the message they fail with
+    bool holdTrash = false;                     // keep hand-overs until finishTrash()
+    std::vector<HandedOver> handedOver;         // kept, until finishTrash()
+    std::vector<std::string> handed;            // what the Trash tried to move, in order
+    std::atomic<int> measured{0};               // items measured
+    Gate measuring{true};                       // the measure waits here while closed
 
 private:
     std::unique_ptr<QTemporaryDir> m_home;
