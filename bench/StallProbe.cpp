@@ -12,7 +12,7 @@ ThreadUsage mainThreadUsage() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     const auto us = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1'000'000 + t.tv_usec; };
-    return {us(usage.ru_utime) + us(usage.ru_stime), usage.ru_nivcsw, usage.ru_nvcsw};
+    return {us(usage.ru_utime) + us(usage.ru_stime), usage.ru_nivcsw, usage.ru_nvcsw, usage.ru_majflt};
 }
 
 void runEventLoopFor(int ms) {
@@ -100,7 +100,8 @@ qint64 StallProbe::p99Us() const {
 }
 
 ThreadUsage StallProbe::usage() const {
-    return {m_after.cpuUs - m_before.cpuUs, m_after.preempted - m_before.preempted, m_after.waits - m_before.waits};
+    return {m_after.cpuUs - m_before.cpuUs, m_after.preempted - m_before.preempted, m_after.waits - m_before.waits,
+            m_after.pageReads - m_before.pageReads};
 }
 
 }  // namespace tolm::bench

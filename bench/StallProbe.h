@@ -23,6 +23,7 @@ struct ThreadUsage {
     long long cpuUs = 0;
     long preempted = 0;
     long waits = 0;
+    long pageReads = 0;  // page faults that read from disk (a cold page cache)
 };
 ThreadUsage mainThreadUsage();
 

@@ -182,6 +182,11 @@ public:
             fs::create_directories(value);
             ::setenv(name, value.c_str(), 1);
         }
+        // Qt wants its runtime folder private; otherwise it warns and uses one in /tmp.
+        const std::string runtime = m_root + "/runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     ~Home() {
         std::error_code ignored;
@@ -191,6 +196,17 @@ public:
     Home& operator=(const Home&) = delete;
 
     std::string path(const std::string& relative) const { return m_home + "/" + relative; }
+
+    // How many files the Trash holds, in folders or not.
+    long trashedFiles() const {
+        long count = 0;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(m_home + "/.local/share/Trash/files", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->is_regular_file(ec)) ++count;
+        }
+        return count;
+    }
 
     // After a screen: its Trash and what it left go, so that every screen
     // starts from an empty Trash.
@@ -212,6 +228,8 @@ struct Removal {
     std::function<void()> answer;       // the question's confirming button
     std::function<bool()> over;         // the outcome is in
     std::function<std::string()> gone;  // "" when the row has gone, else what is still there
+    std::string item;                   // what the action removes: no longer there afterwards
+    long trashed = 0;                   // the files the Trash then holds
 };
 
 // The screens' shared steps: the window, the press, the probe.
@@ -276,7 +294,9 @@ public:
         m_application.tracing = false;
         if (m_options.trace) m_application.printPaints();
 
-        const std::string left = removal.gone();
+        std::string left = removal.gone();
+        if (fs::exists(removal.item)) left += (left.empty() ? "" : "; ") + removal.item + " is still there";
+        const long trashed = m_home.trashedFiles();
         const auto ms = [](qint64 us) { return static_cast<double>(us) / 1000.0; };
         std::printf("%s longest stall %.1f ms\n", screen, ms(probe.longestUs()));
         const tolm::bench::StallProbe::Span question = probe.longestBetween(0, answeredMs);
@@ -291,11 +311,14 @@ public:
             static_cast<long long>(removing.endedMs - outcomeMs));
         const tolm::bench::ThreadUsage usage = probe.usage();
         std::printf(
-            "  %zu ticks, p99 lateness %.1f ms; main thread %.1f ms of CPU, slept %ld times, preempted %ld "
-            "times%s\n",
+            "  %zu ticks, p99 lateness %.1f ms; main thread %.1f ms of CPU, slept %ld times, preempted %ld times, "
+            "%ld page faults read from disk%s\n",
             probe.ticks(), ms(probe.p99Us()), static_cast<double>(usage.cpuUs) / 1000.0, usage.waits, usage.preempted,
-            m_options.cold ? "; page cache dropped before the press" : "");
+            usage.pageReads, m_options.cold ? "; page cache dropped before the press" : "");
         if (!left.empty()) std::printf("  NOT REMOVED: %s\n", left.c_str());
+        if (trashed != removal.trashed) {
+            std::printf("  NOT IN THE TRASH: %ld files there, %ld expected\n", trashed, removal.trashed);
+        }
         std::fflush(stdout);
     }
 
@@ -339,7 +362,9 @@ void lens(Bench& bench) {
              .asked = [&] { return sheetUp(view.reviewDialog()); },
              .answer = [&] { click(view.reviewDialog()->confirmButton()); },
              .over = [&] { return view.lastRemoval().has_value() && !view.reviewDialog(); },
-             .gone = [&] { return listed() ? big + " " + view.messageText().toStdString() : std::string(); }});
+             .gone = [&] { return listed() ? big + " " + view.messageText().toStdString() : std::string(); },
+             .item = big,
+             .trashed = bench.options().entries});
     }
     home.clear({"lens"});
 }
@@ -375,7 +400,9 @@ void clutter(Bench& bench) {
                                if (move) move->trigger();
                            },
                        .over = [&] { return view.content()->busyPaths().empty(); },
-                       .gone = [&] { return row() >= 0 ? large : std::string(); }});
+                       .gone = [&] { return row() >= 0 ? large : std::string(); },
+                       .item = large,
+                       .trashed = 1});
     }
     home.clear({"clutter"});
 }
@@ -402,7 +429,9 @@ void privacy(Bench& bench) {
                        .asked = nullptr,  // "Clear traces" asks nothing
                        .answer = nullptr,
                        .over = [&] { return !model.clearing(); },
-                       .gone = [&] { return listed() ? std::string("Chromium Caches") : std::string(); }});
+                       .gone = [&] { return listed() ? std::string("Chromium Caches") : std::string(); },
+                       .item = home.path(".cache/chromium"),
+                       .trashed = bench.options().entries});
     }
     home.clear({".cache/chromium"});
 }
@@ -430,7 +459,9 @@ void apps(Bench& bench) {
              .answer = [&] { click(view.sheet()->moveButton()); },
              .over = [&] { return model.uninstalling().empty() && !view.sheet(); },
              .gone =
-                 [&] { return list->rowCount() > 0 ? folder + " " + model.message().toStdString() : std::string(); }});
+                 [&] { return list->rowCount() > 0 ? folder + " " + model.message().toStdString() : std::string(); },
+             .item = folder,
+             .trashed = bench.options().entries + 2});  // and AppRun and the data file
     }
     home.clear({"Applications", ".local/share/Atlas"});
 }
@@ -461,7 +492,9 @@ void duplicates(Bench& bench) {
              .answer = [&] { click(view.confirmation()->confirmButton()); },
              .over = [&] { return !model.moving() && !view.confirmation(); },
              .gone =
-                 [&] { return list->cardCount() > 0 ? "the set: " + model.message().toStdString() : std::string(); }});
+                 [&] { return list->cardCount() > 0 ? "the set: " + model.message().toStdString() : std::string(); },
+             .item = home.path("dupes/copy-001.bin"),
+             .trashed = kCopies - 1});
     }
     home.clear({"dupes"});
 }
@@ -490,7 +523,9 @@ void reclaim(Bench& bench) {
                                return fs::exists(home.path("proj/web/node_modules"))
                                           ? "node_modules: " + view.sheet()->failureText().toStdString()
                                           : std::string();
-                           }});
+                           },
+                       .item = home.path("proj/web/node_modules"),
+                       .trashed = bench.options().entries});
     }
     home.clear({"proj"});
 }
@@ -537,6 +572,9 @@ int main(int argc, char** argv) {
         // Before anything reads the home folder or the XDG folders.
         const Home home;
         tolm::bench::TimedApplication application(argc, argv);
+        // Settings go where the application's go, in the temporary home.
+        QApplication::setOrganizationName(QStringLiteral("Tolm"));
+        QApplication::setApplicationName(QStringLiteral("Tolm"));
         tolm::ui::installStyle();
         // As the application does.
         tolm::ui::keepOnePaintHelperThread();
