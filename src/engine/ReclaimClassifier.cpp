@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/PathText.h"
@@ -108,10 +109,14 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
     // from the parent's path the way FSNode::path builds it.
     std::vector<std::pair<FSNode*, std::string>> pending;
     pending.emplace_back(&node, node.path());
+    // A folder met twice (a bind mount inside a root showing another root's
+    // folders) is one item: listed once, where the walk met it first.
+    std::unordered_set<FileID> seen;
     while (!pending.empty()) {
         auto [current, path] = std::move(pending.back());
         pending.pop_back();
         if (trash.isTrash(current->name, path)) continue;
+        if (current->identity.inode != 0 && !seen.insert(current->identity).second) continue;
         if (auto match = classify(*current, path, home)) {
             current->reclaimCategory = match->category;
             Reclaimable item;

@@ -1,10 +1,13 @@
 #include "engine/RootNesting.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdlib>
 
 #include "engine/Descriptor.h"
+#include "engine/MountTable.h"
 #include "engine/ResolvedItem.h"
 
 namespace tolm::engine {
@@ -22,6 +25,12 @@ bool liesInside(const std::vector<FileID>& inner, const std::vector<FileID>& out
     return false;
 }
 
+bool isMountRoot(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
 }  // namespace
 
 std::vector<FileID> folderChain(const std::string& path) {
@@ -29,7 +38,23 @@ std::vector<FileID> folderChain(const std::string& path) {
     // others. O_NONBLOCK: never wait on a FIFO named as a root.
     const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
     if (!folder.valid()) return {};
-    return folderAndAncestors(folder.get());
+    std::vector<FileID> chain = folderAndAncestors(folder.get());
+    // A bind mount of a folder from elsewhere (/mnt/proj showing ~/proj)
+    // climbs ".." to the mount's parent: the mount table says where the
+    // folder really lies, and the chain is taken from there.
+    if (chain.empty() || !isMountRoot(folder.get())) return chain;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return chain;
+    const std::string realPath = real;
+    std::free(real);
+    for (const std::string& place : foldersHolding(realPath, readMountTable())) {
+        if (place == realPath) continue;
+        const Descriptor other(::open(place.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!other.valid() || isMountRoot(other.get())) continue;
+        std::vector<FileID> otherChain = folderAndAncestors(other.get());
+        if (!otherChain.empty() && otherChain.front() == chain.front()) return otherChain;
+    }
+    return chain;
 }
 
 RootNesting rootNesting(const std::vector<FileID>& first, const std::vector<FileID>& second) {

@@ -25,9 +25,10 @@ enum class RootNesting {
 };
 
 // The folder at `path` (links followed, as the survey follows a root) and its
-// ancestors up to "/" through "..", the folder first. Empty when the path
-// can't be opened as a readable folder: a root the survey can't list walks
-// nothing, so it holds no other root.
+// ancestors up to "/" through "..", the folder first; for a bind mount of a
+// folder from elsewhere, its ancestors where it really lies (the mount
+// table's). Empty when the path can't be opened as a readable folder: a root
+// the survey can't list walks nothing, so it holds no other root.
 std::vector<FileID> folderChain(const std::string& path);
 
 // How the folder of chain `first` stands to the folder of chain `second`.

@@ -33,15 +33,23 @@ void cutNode(const AppModel::NodePtr& node) {
     for (AppModel::NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
 }
 
-// The size of the file at path as the largest files or the disk images list
-// it; none when neither does.
-std::optional<qint64> listedFileSize(const engine::ScanInsights& insights, const std::string& path) {
+// The file at path as the largest files or the disk images list it; none
+// when neither does.
+std::optional<engine::LargeFile> listedFile(const engine::ScanInsights& insights, const std::string& path) {
     for (const auto* files : {&insights.topFiles, &insights.diskImages}) {
         for (const engine::LargeFile& file : *files) {
-            if (file.path == path) return file.size;
+            if (file.path == path) return file;
         }
     }
     return std::nullopt;
+}
+
+// A listed file that went leaves its type's totals too.
+void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeFile& file) {
+    const auto it = insights.typeTotals.find(file.type);
+    if (it == insights.typeTotals.end()) return;
+    it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - file.size);
+    it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
 }
 
 // Drops the items and the listed files at or inside path.
@@ -262,8 +270,10 @@ void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
         // each; files are never nodes: a listed file's bytes leave its folders.
         const std::vector<NodePtr> nodes = findNodesByPath(m_root, outcome.path);
         if (nodes.empty()) {
-            if (const std::optional<qint64> bytes = listedFileSize(m_insights, outcome.path))
-                subtractFile(m_root, outcome.path, *bytes);
+            if (const std::optional<engine::LargeFile> file = listedFile(m_insights, outcome.path)) {
+                subtractFile(m_root, outcome.path, file->size);
+                subtractFromTypeTotals(m_insights, *file);
+            }
         }
         for (const NodePtr& node : nodes) cutNode(node);
         dropListedInside(outcome.path, m_reclaimables, m_insights);

@@ -9,10 +9,15 @@
 // still working, and results that were posted but not yet delivered are
 // dropped with the context object. A job cannot be interrupted; work that
 // must stop early watches its own flag.
+//
+// inFlight() counts the jobs of every instance in the process from run()
+// until their result was delivered or dropped, so a test can wait for the
+// background work to settle instead of waiting by the clock.
 
 #include <QMetaObject>
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -35,16 +40,18 @@ public:
     template <class Work, class Done>
     void run(Work work, Done done) {
         const std::uint64_t id = m_nextID++;
-        m_threads.emplace(id, std::thread([this, id, work = std::move(work), done = std::move(done)]() mutable {
-                              using Result = std::invoke_result_t<Work&>;
-                              if constexpr (std::is_void_v<Result>) {
-                                  work();
-                                  post(id, [done = std::move(done)]() mutable { done(); });
-                              } else {
-                                  auto result = std::make_shared<Result>(work());
-                                  post(id, [done = std::move(done), result]() mutable { done(std::move(*result)); });
-                              }
-                          }));
+        auto counted = std::make_shared<const InFlight>();
+        m_threads.emplace(
+            id, std::thread([this, id, counted, work = std::move(work), done = std::move(done)]() mutable {
+                using Result = std::invoke_result_t<Work&>;
+                if constexpr (std::is_void_v<Result>) {
+                    work();
+                    post(id, counted, [done = std::move(done)]() mutable { done(); });
+                } else {
+                    auto result = std::make_shared<Result>(work());
+                    post(id, counted, [done = std::move(done), result]() mutable { done(std::move(*result)); });
+                }
+            }));
     }
 
     // Waits for every job still running; their results are not delivered.
@@ -57,9 +64,23 @@ public:
 
     std::size_t running() const { return m_threads.size(); }
 
+    // Jobs of all instances not yet done with: running, or with a result
+    // still queued for the main thread. Any thread.
+    static int inFlight() { return s_inFlight.load(); }
+
 private:
+    // Counts one job while a copy of it lives: the job's thread holds one
+    // until it ends, the queued call another until it has run done() or has
+    // been discarded with its context object.
+    struct InFlight {
+        InFlight() { ++s_inFlight; }
+        ~InFlight() { --s_inFlight; }
+        InFlight(const InFlight&) = delete;
+        InFlight& operator=(const InFlight&) = delete;
+    };
+
     template <class Deliver>
-    void post(std::uint64_t id, Deliver deliver) {
+    void post(std::uint64_t id, std::shared_ptr<const InFlight> counted, Deliver deliver) {
         // Queued calls hold copies of their functor in some Qt versions.
         auto shared = std::make_shared<Deliver>(std::move(deliver));
         // Qt's event queue hands the call to the main thread with locking that
@@ -68,7 +89,7 @@ private:
         std::lock_guard handingOver(handOverMutex());
         QMetaObject::invokeMethod(
             m_context,
-            [this, id, shared]() {
+            [this, id, shared, counted = std::move(counted)]() {
                 { std::lock_guard received(handOverMutex()); }
                 if (reap(id)) (*shared)();
             },
@@ -93,6 +114,7 @@ private:
     QObject* m_context;
     std::map<std::uint64_t, std::thread> m_threads;  // main thread only
     std::uint64_t m_nextID = 0;
+    static inline std::atomic<int> s_inFlight{0};
 };
 
 }  // namespace tolm::model

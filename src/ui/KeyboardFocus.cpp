@@ -1,5 +1,8 @@
 #include "ui/KeyboardFocus.h"
 
+#include "ui/Contrast.h"
+#include "ui/TolmTheme.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -91,6 +94,12 @@ void followKeyboardFocus(QWidget* widget) {
 
 bool showsKeyboardFocus(const QWidget* widget) {
     return widget->hasFocus() && widget->property(kFromKeyboard).toBool();
+}
+
+QColor focusRingColor(const TolmTheme& theme) {
+    // A ring is a line of a pixel and a half: its edges blend into the ground,
+    // so its colour aims at text's contrast for its pixels to reach 3:1.
+    return readableText(theme.accent, theme, kTextContrast);
 }
 
 }  // namespace tolm::ui

@@ -7,14 +7,23 @@
 // calls followKeyboardFocus(this) once, in its constructor, and asks
 // showsKeyboardFocus(this) when it paints. Main thread only.
 
+#include <QColor>
+
 class QWidget;
 
 namespace tolm::ui {
+
+struct TolmTheme;
 
 // Watches widget's focus changes from now on (an event filter owned by it).
 void followKeyboardFocus(QWidget* widget);
 
 // Whether widget has focus and that focus came from the keyboard.
 bool showsKeyboardFocus(const QWidget* widget);
+
+// The colour of a focus ring drawn on the palette's grounds: the accent,
+// deepened where its thin line would not stand out 3:1 as painted (the light
+// palette's amber).
+QColor focusRingColor(const TolmTheme& theme);
 
 }  // namespace tolm::ui

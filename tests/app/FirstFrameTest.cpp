@@ -13,6 +13,7 @@
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
+#include "support/BackgroundIdle.h"
 
 using namespace tolm::app;
 
@@ -32,7 +33,7 @@ TEST(FirstFrame, WorkRunsOnceAfterTheWindowIsFirstExposed) {
     window.hide();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(20);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(runs, 1);
 }
 
@@ -46,7 +47,7 @@ TEST(FirstFrame, NothingRunsForAWidgetGoneFirstOrNeverShown) {
     QWidget hidden;
     afterFirstFrame(&hidden, [&] { ++runs; });  // no native window yet
     afterFirstFrame(nullptr, [&] { ++runs; });
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(runs, 0);
 }
 
@@ -62,6 +63,6 @@ TEST(FirstFrame, TheLaunchCheckWaitsForTheMainWindowsFirstFrame) {
     EXPECT_EQ(runs, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return runs > 0; }, 5000));
     EXPECT_TRUE(exposedWhenRun);
-    QTest::qWait(20);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(runs, 1);
 }

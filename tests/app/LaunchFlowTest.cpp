@@ -11,6 +11,7 @@
 #include "app/TolmApp.h"
 #include "app/WelcomeView.h"
 #include "model/AppModel.h"
+#include "support/BackgroundIdle.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
@@ -155,8 +156,9 @@ TEST_F(LaunchFlowJourney, LaterLaunchWithAccessShowsNothingAndStartsNothing) {
     EXPECT_FALSE(flow->showOnboarding());
     EXPECT_EQ(flow->welcomeSheet(), nullptr);
     EXPECT_EQ(flow->accessSheet(), nullptr);
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(surveys, 0);
+    EXPECT_EQ(flow->accessView(), nullptr) << "no access poll that could start one later";
 }
 
 TEST_F(LaunchFlowJourney, ClosingTheAccessSheetStartsNoSurveyAndStopsThePoll) {
@@ -318,7 +320,9 @@ TEST(MainWindowLaunch, FirstLaunchShowsTheWelcomePagesOverTheMainWindow) {
     // Shown again (closed to the tray and reopened): still nothing.
     app.mainWindow().hide();
     app.mainWindow().show();
-    QTest::qWait(50);
+    // The launch check runs after the window's next exposure, if at all.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.mainWindow()));
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(flow->accessSheet(), nullptr);
     EXPECT_EQ(flow->welcomeSheet(), nullptr);
     EXPECT_EQ(app.model().scanPhase(), tolm::model::AppModel::ScanPhase::idle);

@@ -75,7 +75,10 @@ QAction* menuAction(QMenuBar* bar, const QString& text) {
 bool nextEventLoopRunsToItsEnd() {
     QCoreApplication::processEvents();
     QEventLoop loop;
-    QTimer::singleShot(50, &loop, [&loop] { loop.exit(7); });
+    // Told to end once it has served what is already waiting: a quit left
+    // behind (a queued call, the signal pipe, the quit flag) ends it first.
+    QMetaObject::invokeMethod(
+        &loop, [&loop] { loop.exit(7); }, Qt::QueuedConnection);
     return loop.exec() == 7;
 }
 

@@ -21,6 +21,7 @@
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "support/BackgroundIdle.h"
 #include "support/TempTree.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/FeaturePill.h"
@@ -141,7 +142,7 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheTicksButNotTheFilterNorTheRevie
     leaveReclaim();
     view = visitReclaim();
     ASSERT_NE(view, nullptr);
-    QTest::qWait(20);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(view->sheet(), nullptr);
     EXPECT_FALSE(view->model().showDryRun());
     view->developerMode()->slider()->setValue(0);  // the tree was written just now

@@ -489,30 +489,34 @@ TEST_F(ShellJourney, EveryOverviewTabStopShowsARingThatReads) {
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
 
-    root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
+    // Every Tab stop's ring, in the palette shown now.
     QStringList seen;
-    for (int step = 0; step < 50; ++step) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* stop = QApplication::focusWidget();
-        if (stop == nullptr || !root().detailContent()->isAncestorOf(stop)) break;
-        seen << describe(stop);
-        QApplication::processEvents();
-        ASSERT_TRUE(tolm::ui::showsKeyboardFocus(stop)) << describe(stop).toStdString();
-        const QImage with = stop->grab().toImage();
-        stop->clearFocus();
-        QApplication::processEvents();
-        const QImage without = stop->grab().toImage();
-        stop->setFocus(Qt::TabFocusReason);
-        int reads = 0;
-        for (int y = 0; y < with.height(); ++y) {
-            for (int x = 0; x < with.width(); ++x) {
-                if (tolm::ui::contrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) >=
-                    tolm::ui::kOutlineContrast)
-                    ++reads;
+    const auto checkEveryStop = [&](const char* palette) {
+        root().topBar()->developerSwitch()->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 50; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* stop = QApplication::focusWidget();
+            if (stop == nullptr || !root().detailContent()->isAncestorOf(stop)) break;
+            seen << describe(stop);
+            QApplication::processEvents();
+            ASSERT_TRUE(tolm::ui::showsKeyboardFocus(stop)) << palette << describe(stop).toStdString();
+            const QImage with = stop->grab().toImage();
+            stop->clearFocus();
+            QApplication::processEvents();
+            const QImage without = stop->grab().toImage();
+            stop->setFocus(Qt::TabFocusReason);
+            int reads = 0;
+            for (int y = 0; y < with.height(); ++y) {
+                for (int x = 0; x < with.width(); ++x) {
+                    if (tolm::ui::contrastRatio(with.pixelColor(x, y), without.pixelColor(x, y)) >=
+                        tolm::ui::kOutlineContrast)
+                        ++reads;
+                }
             }
+            EXPECT_GE(reads, stop->width() / 2) << palette << describe(stop).toStdString();
         }
-        EXPECT_GE(reads, stop->width() / 2) << describe(stop).toStdString();
-    }
+    };
+    checkEveryStop("dark ");
     EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton Empty"))) << seen.join(", ").toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("QAbstractButton#reviewPill Review  \u2192")))
         << seen.join(", ").toStdString();
@@ -528,6 +532,8 @@ TEST_F(ShellJourney, EveryOverviewTabStopShowsARingThatReads) {
         ASSERT_FALSE(
             tolm::test::saveScreenshot(empty->parentWidget(), QStringLiteral("trash-row-focus-") + name).isEmpty());
     }
+    // The light palette was last shown: its rings read too.
+    checkEveryStop("light ");
 }
 
 TEST_F(ShellJourney, MainWindowKeepsItsMinimumSize) {

@@ -271,6 +271,21 @@ TEST(ReclaimClassifier, PreOrderAcrossRootsAndSiblings) {
               (std::vector<std::string>{"/a/x/node_modules", "/a/x/.next", "/a/y/z/__pycache__", "/b/.venv"}));
 }
 
+// The same folder met under two roots (a bind mount of one root inside
+// another) is listed once, where the walk met it first.
+TEST(ReclaimClassifier, AFolderMetTwiceIsListedOnce) {
+    Tree tree;
+    const auto home = tree.scanRoot("/home/ann");
+    const auto cache = tree.add(home, "site/node_modules");
+    cache->identity = FileID{1, 42};
+    const auto srv = tree.scanRoot("/srv");
+    const auto bound = tree.add(srv, "backup/site/node_modules");
+    bound->identity = FileID{1, 42};
+    tree.add(srv, "other/node_modules")->identity = FileID{1, 43};
+    EXPECT_EQ(paths(tree.collect()),
+              (std::vector<std::string>{"/home/ann/site/node_modules", "/srv/other/node_modules"}));
+}
+
 TEST(ReclaimClassifier, DeepTreeUsesNoRecursion) {
     Tree tree;
     auto node = tree.scanRoot("/deep");

@@ -2,6 +2,7 @@
 
 #include "engine/RootNesting.h"
 #include "support/TempTree.h"
+#include "support/TestMount.h"
 
 namespace tolm::engine {
 namespace {
@@ -92,6 +93,21 @@ TEST(RootNesting, ReadsTheChainFromTheFolder) {
     EXPECT_EQ(rootNesting(folderChain(tree.path("")), home), RootNesting::holds);
     EXPECT_TRUE(folderChain(tree.path("plain.txt")).empty());
     EXPECT_TRUE(folderChain(tree.path("nowhere")).empty());
+}
+
+// A folder inside the home, bind-mounted elsewhere (/mnt/proj showing
+// ~/proj): its ".." climbs to /mnt, but the mount table says it lies in the
+// home, so it is inside the home root.
+TEST(RootNesting, ABindMountOfASubfolderPlacedElsewhereLiesInsideItsRealFolder) {
+    test::TempTree tree;
+    tree.dir("home/proj");
+    tree.dir("mnt/proj");
+    const auto bind = test::TestMount::bind(tree.path("home/proj"), tree.path("mnt/proj"));
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    const std::vector<FileID> home = folderChain(tree.path("home"));
+    EXPECT_EQ(rootNesting(folderChain(tree.path("mnt/proj")), home), RootNesting::inside);
+    EXPECT_EQ(rootNesting(folderChain(tree.path("mnt/proj")), folderChain(tree.path("home/proj"))), RootNesting::same);
+    EXPECT_EQ(rootNesting(folderChain(tree.path("mnt")), home), RootNesting::apart);
 }
 
 }  // namespace

@@ -7,20 +7,19 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <thread>
 
 #include "SurveyHarness.h"
-#include "engine/DirectoryReader.h"
+#include "support/OverLongChain.h"
 #include "support/TempTree.h"
 #include "support/TestMount.h"
 
 namespace tolm::engine {
 namespace {
 
+using test::OverLongChain;
 using test::TempTree;
 using test::TestMount;
 using testing::child;
@@ -86,45 +85,6 @@ TEST(ScanEngineTest, UnreadableRootsAreBlockedFolders) {
     EXPECT_EQ(run.stats().totalBytes, tree.allocated("readable/a.txt"));
     EXPECT_EQ(run.stats().roots[0], tree.path("readable"));
 }
-
-// Builds a chain of long folder names, relative to descriptors, until the
-// full path is longer than the system accepts.
-class OverLongChain {
-public:
-    explicit OverLongChain(const std::string& base) : m_base(base) {
-        const std::string name(200, 'L');
-        int fd = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        std::size_t length = base.size();
-        while (length <= 4200) {
-            EXPECT_EQ(::mkdirat(fd, name.c_str(), 0755), 0) << std::strerror(errno);
-            const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            ::close(fd);
-            fd = next;
-            length += 1 + name.size();
-            ++m_depth;
-        }
-        ::close(fd);
-    }
-    ~OverLongChain() {
-        // Remove from the bottom up through descriptors: the paths are too long.
-        const std::string name(200, 'L');
-        for (int level = m_depth; level > 0; --level) {
-            int fd = ::open(m_base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            for (int i = 1; i < level; ++i) {
-                const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                ::close(fd);
-                fd = next;
-            }
-            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
-            ::close(fd);
-        }
-    }
-    int depth() const { return m_depth; }
-
-private:
-    std::string m_base;
-    int m_depth = 0;
-};
 
 TEST(ScanEngineTest, AFolderWhosePathIsTooLongIsBlocked) {
     TempTree tree;
@@ -377,42 +337,44 @@ TEST(ScanEngineTest, NonUtf8NamesAreReadNotBlocked) {
     EXPECT_EQ(run.insights().topFiles.at(0).path, tree.path(folder + "/n\xe4me.txt"));
 }
 
+// A folder like /dev: device nodes, a FIFO, a socket and links beside
+// folders that hold other file systems (/dev/shm, /dev/mqueue). Every entry
+// on the root's own device counts once as a file; the mounted folders and
+// what they hold count nothing and leave no node.
 TEST(ScanEngineTest, AMountPointInsideARootContributesNothing) {
-    // /dev usually holds other file systems (/dev/shm, /dev/pts).
-    const std::string base = "/dev";
-    struct stat baseStat;
-    if (::stat(base.c_str(), &baseStat) != 0) GTEST_SKIP() << "no /dev";
+    TempTree tree;
+    const std::string refused = tree.nullDevice("dev/null");
+    if (!refused.empty()) GTEST_SKIP() << "no device node: " << refused;
+    tree.fifo("dev/initctl");
+    tree.socket("dev/log");
+    tree.symlink("null", "dev/stdnull");
+    tree.symlink("../../null", "dev/disk/by-id/nothing");
+    tree.file("dev/mapper/control", 10);
+    tree.dir("dev/shm");
+    tree.dir("dev/mqueue");
+    const TestMount shm = TestMount::tmpfs(tree.path("dev/shm"));
+    if (!shm.mounted()) GTEST_SKIP() << shm.skipReason();
+    const TestMount mqueue = TestMount::tmpfs(tree.path("dev/mqueue"));
+    if (!mqueue.mounted()) GTEST_SKIP() << mqueue.skipReason();
+    tree.file("dev/shm/segment", 100'000);
+    tree.file("dev/shm/inner/more", 10);
+    tree.fifo("dev/mqueue/queue");
 
-    // What the walk should see: every folder and file on /dev's own device.
-    std::int64_t files = 0;
-    std::int64_t dirs = 0;
-    std::vector<std::string> mountPoints;
-    std::vector<std::string> pending{base};
-    while (!pending.empty()) {
-        const std::string dir = pending.back();
-        pending.pop_back();
-        auto entries = readDirectory(dir);
-        if (!entries) continue;
-        ++dirs;
-        for (const auto& e : *entries) {
-            if (!e.isDirectory()) {
-                ++files;
-            } else if (e.deviceID != baseStat.st_dev) {
-                mountPoints.push_back(e.name);
-            } else {
-                pending.push_back(dir + "/" + e.name);
-            }
-        }
-    }
-    if (mountPoints.empty()) GTEST_SKIP() << "no mount point below /dev";
-
-    const auto run = survey({base});
-    EXPECT_EQ(run.stats().dirsScanned, dirs);
-    EXPECT_EQ(run.stats().filesScanned, files);
+    const auto run = survey({tree.path("dev")});
+    // dev, dev/disk, dev/disk/by-id and dev/mapper.
+    EXPECT_EQ(run.stats().dirsScanned, 4);
+    // The device node, the FIFO, the socket, both links and the plain file.
+    const char* files[] = {"dev/null",          "dev/initctl", "dev/log", "dev/stdnull", "dev/disk/by-id/nothing",
+                           "dev/mapper/control"};
+    EXPECT_EQ(run.stats().filesScanned, 6);
+    std::int64_t bytes = 0;
+    for (const char* file : files) bytes += tree.allocated(file);
+    EXPECT_EQ(run.stats().totalBytes, bytes);
+    EXPECT_EQ(run.stats().blockedPaths, 0);
     const auto top = run.root()->children.at(0);
-    for (const std::string& name : mountPoints) {
-        for (const auto& c : top->children) EXPECT_NE(c->name, name);
-    }
+    EXPECT_TRUE(child(top, "disk"));
+    EXPECT_TRUE(child(top, "mapper"));
+    for (const char* name : {"shm", "mqueue"}) EXPECT_FALSE(child(top, name)) << name;
 }
 
 TEST(ScanEngineTest, RootsThatAreNotFoldersAreSaid) {

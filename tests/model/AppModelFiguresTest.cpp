@@ -16,6 +16,7 @@
 #include "model/ResultFigures.h"
 #include "model/SurveyFolders.h"
 #include "model/TrashFigures.h"
+#include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
 
 using namespace tolm;
@@ -425,9 +426,8 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
     EXPECT_FALSE(model.trashFigures()->loading());
     releaseFirst.set_value();
     // The older result comes back now and must not win.
-    QTest::qWait(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls == 2; }, 10'000));
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    EXPECT_EQ(calls.load(), 2);
     EXPECT_EQ(model.trashFigures()->bytes(), 200);
 }
 

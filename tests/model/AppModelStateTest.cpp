@@ -19,6 +19,7 @@
 #include "model/SnapshotModel.h"
 #include "model/TrashFigures.h"
 #include "model/TuneModel.h"
+#include "support/BackgroundIdle.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -273,7 +274,7 @@ TEST_F(AppModelState, AReplacedTreeIsFreedOffTheMainThreadUnlessAViewHoldsIt) {
     addNode(child, "sub", 5);
     model.setRoot(kept);
     model.setRoot(makeRoot());
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     ASSERT_EQ(kept->children.size(), 1u);
     EXPECT_EQ(kept->children[0]->children.size(), 1u);
     EXPECT_EQ(child->path(), "/kept");

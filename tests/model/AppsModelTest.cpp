@@ -22,6 +22,7 @@
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "support/AppsFixture.h"
+#include "support/BackgroundIdle.h"
 #include "support/HostileFiles.h"
 #include "support/TempHome.h"
 
@@ -158,7 +159,7 @@ TEST(AppsModel, OneScanPerRequestNoneWhileAListIsHeldAndAgainAfterAnEmptyResult)
     fake.listed.push_back(entry("/a/Two.AppImage", "Two", 5));
     model.scan();
     EXPECT_FALSE(model.loading());
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_EQ(fake.scans.load(), 2);
     EXPECT_EQ(model.apps().size(), 1u);
     EXPECT_TRUE(model.hasScanned());
@@ -314,7 +315,7 @@ TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
         model.measureLeftovers(entry("/a/Y", "Y", 1), receiver, [&](std::vector<AppLeftover>) { called = true; });
         delete receiver;
     }
-    QTest::qWait(100);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_FALSE(called);
 }
 

@@ -195,6 +195,27 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     EXPECT_EQ(insightsSpy.count(), 1);
 }
 
+// A listed file that moved leaves its type's figure (the Clutter chips, the
+// storage bar) once, whether the largest files or the disk images list it.
+TEST_F(Removal, AMovedFileLeavesItsTypesTotals) {
+    FakeMover mover;
+    AppModel model(mover.backend());
+    auto root = makeRoot();
+    addNode(root, "/data", 500);
+    model.setRoot(root);
+    engine::ScanInsights insights;
+    engine::LargeFile iso{"/data/installer.iso", 120, {}, engine::FileType::diskImage, {}};
+    insights.topFiles = {iso, {"/data/film.mkv", 200, {}, engine::FileType::video, {}}};
+    insights.diskImages = {iso};
+    insights.typeTotals[engine::FileType::diskImage] = {450, 3};
+    insights.typeTotals[engine::FileType::video] = {250, 2};
+    model.setInsights(insights);
+
+    ASSERT_TRUE(removeAndWait(model, listedNow({iso.path})).front().moved());
+    EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::diskImage), (engine::TypeTally{330, 2}));
+    EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::video), (engine::TypeTally{250, 2}));
+}
+
 TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning) {
     FakeMover mover;
     mover.failing = {"/data/b"};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/ShellQuote.h"
+#include "support/BackgroundIdle.h"
 #include "support/LocalSnapshots.h"
 
 namespace tolm::model {
@@ -109,8 +110,7 @@ TEST(SnapshotModel, AStaleListingNeverOverwritesANewerOne) {
     model.refreshSnapshots();  // the newer one
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 2; }, 5000));
     source->release(2);  // both end; the older one's answer must be dropped
-    ASSERT_TRUE(settle(model));
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     ASSERT_EQ(model.snapshots().size(), 1u);
     EXPECT_EQ(model.snapshots()[0].name, "2");
 }
@@ -177,7 +177,7 @@ TEST(SnapshotModel, GoingWhileAListingRunsWaitsForItAndDropsItsResult) {
     });
     model.reset();  // the application quits while snapper runs
     answer.join();
-    QTest::qWait(20);  // a result handed back would reach nothing
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());  // a result handed back would reach nothing
     EXPECT_EQ(source->calls(), 1);
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "ModelTestSupport.h"
@@ -19,6 +20,8 @@
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "model/TrashFigures.h"
+#include "support/OverLongChain.h"
+#include "support/TempTree.h"
 #include "support/TestMount.h"
 
 using namespace tolm;
@@ -123,6 +126,32 @@ bool serveQueuedCalls() {
         &context, [&served] { served = true; }, Qt::QueuedConnection);
     return QTest::qWaitFor([&] { return served; }, kWait);
 }
+
+// Three folders standing in for /usr, /var and /etc: enough entries that the
+// walk is under way when the quit comes, the special files a system keeps (a
+// FIFO, a socket, a device node where mknod is allowed) and folders that
+// cannot be read: no permissions stop everyone but root, a path longer than
+// the system accepts stops root too.
+class SystemLikeRoots {
+public:
+    SystemLikeRoots() {
+        for (int d = 0; d < 40; ++d) {
+            for (int f = 0; f < 50; ++f) m_tree.file("usr/share/d" + std::to_string(d) + "/f" + std::to_string(f), 0);
+        }
+        m_tree.fifo("var/run/initctl");
+        m_tree.socket("var/run/daemon.socket");
+        [[maybe_unused]] const std::string refused = m_tree.nullDevice("var/lib/null");  // left out where refused
+        m_tree.file("etc/ssl/private/key.pem", 100);
+        ::chmod(m_tree.path("etc/ssl/private").c_str(), 0);
+        m_chain = std::make_unique<tolm::test::OverLongChain>(m_tree.path("etc"));
+    }
+
+    std::vector<std::string> roots() const { return {m_tree.path("usr"), m_tree.path("var"), m_tree.path("etc")}; }
+
+private:
+    tolm::test::TempTree m_tree;
+    std::unique_ptr<tolm::test::OverLongChain> m_chain;  // removed before the tree
+};
 
 int threadCount() {
     int n = 0;
@@ -317,11 +346,15 @@ TEST_F(SurveyRunTest, EmptyScanRootsSurveyNothingAndShowTheHome) {
 
 TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
     { AppModel warmUp(inertBackend()); }
+    const SystemLikeRoots system;
     const int before = threadCount();
     auto model = std::make_unique<AppModel>();
-    model->settings().setScanRoots({"/usr", "/var", "/etc"});
+    model->settings().setScanRoots(system.roots());
     model->startScan();
+    // Lets the walk get under way; the main thread serves nothing meanwhile,
+    // so the survey cannot have finished.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(model->scanPhase(), AppModel::ScanPhase::scanning);
     model->trashFigures()->refresh();
     model.reset();
     EXPECT_EQ(threadCount(), before);

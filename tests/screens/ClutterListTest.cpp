@@ -98,6 +98,13 @@ TEST(ClutterList, TheChosenTypeIsSelected) {
     EXPECT_TRUE(chips[2].selected);
     // A filter whose type has no chip any more selects none.
     for (const ClutterChip& chip : clutterChips(survey(), breakdown, FileType::audio)) EXPECT_FALSE(chip.selected);
+    // The chosen type keeps its chip, selected, when its last bytes left.
+    const std::vector<std::pair<FileType, TypeTally>> emptied = {{FileType::video, {1500, 3}},
+                                                                 {FileType::document, {0, 0}}};
+    const auto kept = clutterChips(survey(), emptied, FileType::document);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[2], (ClutterChip{FileType::document, "Documents", 0, true}));
+    EXPECT_EQ(clutterChips(survey(), emptied, std::nullopt).size(), 2u);
 }
 
 TEST(ClutterList, NoFilesGiveAnAllChipOfZero) {

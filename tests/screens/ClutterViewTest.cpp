@@ -252,7 +252,9 @@ TEST_F(ClutterViewTest, MoveToTrashMovesTheFileAndDropsItsRow) {
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"film.mkv", "clip.mp4", "report.pdf", "<b>bold<i>"}));
     EXPECT_EQ(m_app->insights().topFiles.size(), 4u);
     EXPECT_EQ(chip("All")->amount(), 12000);
-    EXPECT_EQ(chip("Disk images")->amount(), typeTotal);  // the survey's totals stay
+    // The file was the only disk image: its type leaves the totals, and its chip goes.
+    EXPECT_EQ(typeTotal, 4000);
+    EXPECT_EQ(chip("Disk images"), nullptr);
     EXPECT_TRUE(view.content()->notice().isEmpty());
 }
 

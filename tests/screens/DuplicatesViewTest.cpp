@@ -39,6 +39,7 @@
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/FileReveal.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/ConfirmDestructive.h"
@@ -404,7 +405,7 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
 bool ringShown(DuplicateGroupList* list, int card) {
     const QImage image = list->viewport()->grab().toImage();
     const QRect rect = list->visualRect(list->model()->index(card, 0));
-    const QColor accent = ui::themeOf(list).accent;
+    const QColor accent = ui::focusRingColor(ui::themeOf(list));
     for (int x = rect.left(); x < rect.left() + 4; ++x) {
         const QColor c = image.pixelColor(x, rect.center().y());
         if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +

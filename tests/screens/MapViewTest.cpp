@@ -938,15 +938,14 @@ TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
         std::string note;
         QStringList keptPaths;
     };
+    // Folders under the home folder are written from "~", as everywhere.
     const Case cases[] = {
-        {{share + "/Trash", share + "/other"},
-         "This is in the Trash already.",
-         {QString::fromStdString(share + "/Trash")}},
-        {{share + "/Trash/files"}, "This is in the Trash already.", {QString::fromStdString(share + "/Trash/files")}},
+        {{share + "/Trash", share + "/other"}, "This is in the Trash already.", {"~/.local/share/Trash"}},
+        {{share + "/Trash/files"}, "This is in the Trash already.", {"~/.local/share/Trash/files"}},
         {{"/srv-data", share + "/other"}, kept, {"/srv-data"}},
         {{share + "/Trash", "/srv-data"},
          kept + " This is in the Trash already.",
-         {"/srv-data", QString::fromStdString(share + "/Trash")}},
+         {"/srv-data", "~/.local/share/Trash"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);

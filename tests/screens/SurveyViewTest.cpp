@@ -20,6 +20,7 @@
 #include "model/FormatBytes.h"
 #include "model/ResultFigures.h"
 #include "screens/survey/ChangesSheet.h"
+#include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
@@ -245,7 +246,7 @@ TEST_F(SurveyViewTest, NewResultsReplaceTheOldWithoutAFrameWithoutResults) {
         [&] { return m_view->results() != old && m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; },
         kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frames.paints > 0; }, kWait));
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     m_view->removeEventFilter(&frames);
     EXPECT_EQ(frames.withoutResults, 0) << "of " << frames.paints << " frames";
 }

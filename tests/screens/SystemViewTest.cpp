@@ -19,6 +19,7 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/SnapshotModel.h"
+#include "support/BackgroundIdle.h"
 #include "support/LocalSnapshots.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
@@ -186,7 +187,7 @@ TEST_F(SystemViewTest, NothingIsListedBeforeASurveyFinishes) {
     for (AppModel::ScanPhase phase : {AppModel::ScanPhase::idle, AppModel::ScanPhase::scanning}) {
         m_app->setScanPhase(phase);
         visit(source);
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_EQ(source->calls(), 0);
         EXPECT_FALSE(hasText(*m_view, QStringLiteral("Capacity")));
     }

@@ -1,7 +1,10 @@
 #include "support/TempTree.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,6 +91,29 @@ void TempTree::fifo(std::string_view relative) const {
     const std::string full = path(relative);
     makeParents(full);
     check(::mkfifo(full.c_str(), 0644) == 0, "mkfifo " + full);
+}
+
+void TempTree::socket(std::string_view relative) const {
+    const std::string full = path(relative);
+    makeParents(full);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (full.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + full);
+    std::memcpy(address.sun_path, full.c_str(), full.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    check(fd >= 0, "socket");
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int error = errno;
+    ::close(fd);  // the socket's file stays
+    errno = error;
+    check(bound, "bind " + full);
+}
+
+std::string TempTree::nullDevice(std::string_view relative) const {
+    const std::string full = path(relative);
+    makeParents(full);
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) return {};
+    return std::string("mknod() refused: ") + std::strerror(errno);
 }
 
 std::int64_t TempTree::allocated(std::string_view relative) const {

@@ -14,6 +14,7 @@
 #include "model/AppModel.h"
 #include "model/TrashFigures.h"
 #include "services/TrashService.h"
+#include "support/BackgroundIdle.h"
 
 namespace tolm::ui {
 namespace {
@@ -54,9 +55,9 @@ struct FakeTrash {
 
 // Waits until every measurement asked for so far has been applied.
 void settle(AppModel& model) {
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return !model.trashFigures()->loading() && !model.trashFigures()->emptying(); }, 10'000));
-    QTest::qWait(20);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    EXPECT_FALSE(model.trashFigures()->loading());
+    EXPECT_FALSE(model.trashFigures()->emptying());
 }
 
 struct Host {
@@ -103,7 +104,7 @@ TEST(TrashBanner, AHiddenRowAsksForNoMeasurement) {
     auto* row = new TrashBanner(model.get(), false, &host.window);
     host.layout->addWidget(row);
     host.window.show();
-    QTest::qWait(50);
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_FALSE(row->isVisible());
     EXPECT_EQ(trash.measured, 0);
 

@@ -41,9 +41,12 @@ std::vector<ClutterChip> clutterChips(const std::vector<engine::LargeFile>& topF
     chips.reserve(typeBreakdown.size() + 1);
     chips.push_back({std::nullopt, QStringLiteral("All"), totalSize(topFiles), !filter.has_value()});
     for (const auto& [type, tally] : typeBreakdown) {
-        if (tally.bytes < 1) continue;
+        const bool chosen = filter.has_value() && *filter == type;
+        // The chosen type keeps its chip when its last file leaves, so the
+        // empty list still says which filter emptied it.
+        if (tally.bytes < 1 && !chosen) continue;
         const std::string_view label = fileTypeLabel(type);
-        chips.push_back({type, model::toQString(label), tally.bytes, filter.has_value() && *filter == type});
+        chips.push_back({type, model::toQString(label), tally.bytes, chosen});
     }
     return chips;
 }

@@ -44,7 +44,8 @@ struct ClutterChip {
 
 // "All" with the sum of the listed files, then one chip per entry of
 // `typeBreakdown` (already largest first) that holds at least one byte, with
-// that type's survey-wide total. A filter whose type has no chip selects none.
+// that type's survey-wide total. The chosen type keeps its chip at 0 bytes; a
+// filter whose type is not in the breakdown selects none.
 std::vector<ClutterChip> clutterChips(const std::vector<engine::LargeFile>& topFiles,
                                       const std::vector<std::pair<engine::FileType, engine::TypeTally>>& typeBreakdown,
                                       std::optional<engine::FileType> filter);

@@ -8,6 +8,7 @@
 #include "model/FormatBytes.h"
 #include "screens/survey/LensListModel.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/RowMenu.h"
 #include "ui/Symbols.h"
 #include "ui/WindowTheme.h"
@@ -85,7 +86,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->drawText(QRect(nameLeft, row.top(), std::max(0, right - nameLeft), row.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, name);
     if (ui::showsRowFocusRing(option)) {
-        p->setPen(QPen(theme.accent, 1.5));
+        p->setPen(QPen(ui::focusRingColor(theme), 1.5));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(row).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     }

@@ -15,6 +15,7 @@
 #include "model/AppModel.h"
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/FolderIcon.h"
 #include "screens/survey/LensListModel.h"
@@ -370,10 +371,10 @@ void MapView::reviewAndRemove() {
     for (const auto& node : m_state.outermostSelected()) {
         const std::string path = node->path();
         if (const std::optional<QString> why = m_app.removalRefusal(path)) {
-            (*why == kInTrashAlready ? inTrash : kept) << displayText(path);
+            (*why == kInTrashAlready ? inTrash : kept) << model::homeRelativePath(path, m_app.home());
             staying.insert(path);
         } else {
-            going << displayText(path);
+            going << model::homeRelativePath(path, m_app.home());
             total += node->size;
         }
     }

@@ -207,7 +207,7 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
         // the fill, drawn a little inside its edge so the fill frames it on
         // any ground; on the quiet look the accent at the edge.
         if (m_look == Look::quiet) {
-            strokeCapsuleInside(painter, box, t.accent, 1.5);
+            strokeCapsuleInside(painter, box, focusRingColor(t), 1.5);
         } else {
             strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, 1.5);
         }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/widgets/Surfaces.h"
 
@@ -12,7 +13,7 @@ void paintCardRow(QPainter& painter, const QRectF& row, const TolmTheme& theme, 
     if (!focusRing) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme.accent, 1.5));
+    painter.setPen(QPen(focusRingColor(theme), 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(continuousRect(row.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75));
     painter.restore();

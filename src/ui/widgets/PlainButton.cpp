@@ -86,11 +86,17 @@ void PlainButton::paintEvent(QPaintEvent*) {
         x += symbolBox() + gap;
     }
     if (text().isEmpty()) return;
-    QFont shown = font();
-    shown.setUnderline(showsKeyboardFocus(this));
-    p.setFont(shown);
     p.setPen(ink);
     p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+    if (showsKeyboardFocus(this)) {
+        // The keyboard's underline, on whole pixels: a font's own underline
+        // lands between two rows and blends into the ground.
+        const int baseline = (height() - metrics.height()) / 2 + metrics.ascent();
+        const int thickness = std::max(1, metrics.lineWidth());
+        p.fillRect(QRect(static_cast<int>(x), baseline + metrics.underlinePos(), static_cast<int>(std::ceil(textWidth)),
+                         thickness),
+                   ink);
+    }
 }
 
 }  // namespace tolm::ui

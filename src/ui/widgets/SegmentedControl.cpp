@@ -80,7 +80,7 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         p.drawText(seg, Qt::AlignCenter, m_segments[i]);
     }
     if (showsKeyboardFocus(this)) {
-        p.setPen(QPen(t.accent, 1.5));
+        p.setPen(QPen(focusRingColor(t), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawPath(continuousRect(track.adjusted(0.75, 0.75, -0.75, -0.75), kTrackRadius));
     }

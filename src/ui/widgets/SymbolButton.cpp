@@ -31,7 +31,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     if (isDown()) color = themeOf(this).ink;
     Symbols::draw(painter, rect(), m_symbol, color, m_pixelSize);
     if (showsKeyboardFocus(this)) {
-        painter.setPen(QPen(themeOf(this).accent, 1.5));
+        painter.setPen(QPen(focusRingColor(themeOf(this)), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
     }
