@@ -1,7 +1,8 @@
 // Removes a large item through each removing screen's own action, in an
 // offscreen window, and reports the longest stall of the window's thread: a
 // 5 ms timer measures how late each of its ticks arrives, from the first press
-// (the button that asks) through the answer to the outcome (the row gone) and
+// (the button that asks) through the answer to the outcome (the row gone),
+// until the work the outcome started is done (the Trash measured again), and
 // a settle time after it, so the outcome's own work and the repaint count.
 //
 // Each screen removes an item of 200,000 entries (200 folders of 1,000 small
@@ -59,6 +60,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"
+#include "model/BackgroundJobs.h"
 #include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
 #include "model/ModuleModels.h"
@@ -221,6 +223,9 @@ private:
     std::string m_home;
 };
 
+// No model job runs or has a result still to hand over.
+bool backgroundIdle() { return tolm::model::BackgroundJobs::inFlight() == 0; }
+
 // One screen's removal, driven as a user drives it.
 struct Removal {
     std::function<void()> press;        // the screen's button
@@ -263,7 +268,7 @@ public:
 
     // Lets the screen go idle, then measures the removal and prints its lines.
     void measure(const char* screen, AppModel& app, const Removal& removal) {
-        wait([&] { return !app.trashFigures()->loading(); }, "the Trash figure");
+        wait([&] { return !app.trashFigures()->loading() && backgroundIdle(); }, "the background work");
         runEventLoopFor(kIdleMs);
         if (m_options.cold) dropPageCache();
 
@@ -289,6 +294,10 @@ public:
             fail(std::string(screen) + ": no outcome came");
         }
         const qint64 outcomeMs = probe.elapsedMs();
+        // What the outcome starts (the Trash measured again, say) hands its
+        // result to the window's thread too.
+        if (!probe.runUntil(backgroundIdle, kOutcomeTimeoutMs)) fail(std::string(screen) + ": the work went on");
+        const qint64 idleMs = probe.elapsedMs();
         runEventLoopFor(kSettleMs);
         probe.stop();
         m_application.tracing = false;
@@ -306,8 +315,10 @@ public:
                         static_cast<long long>(askedMs), ms(question.longestUs));
         }
         std::printf(
-            "  outcome %lld ms after the %s; longest stall from then on %.1f ms, ended %+lld ms from the outcome\n",
-            static_cast<long long>(outcomeMs - answeredMs), askedMs >= 0 ? "answer" : "press", ms(removing.longestUs),
+            "  outcome %lld ms after the %s, background idle %lld ms later; longest stall from the %s on %.1f ms, "
+            "ended %+lld ms from the outcome\n",
+            static_cast<long long>(outcomeMs - answeredMs), askedMs >= 0 ? "answer" : "press",
+            static_cast<long long>(idleMs - outcomeMs), askedMs >= 0 ? "answer" : "press", ms(removing.longestUs),
             static_cast<long long>(removing.endedMs - outcomeMs));
         const tolm::bench::ThreadUsage usage = probe.usage();
         std::printf(
