@@ -367,15 +367,14 @@ void lens(Bench& bench) {
                 if (node->path() == big) return true;
             return false;
         };
-        bench.measure(
-            "Lens", app,
-            {.press = [&] { click(view.reviewButton()); },
-             .asked = [&] { return sheetUp(view.reviewDialog()); },
-             .answer = [&] { click(view.reviewDialog()->confirmButton()); },
-             .over = [&] { return view.lastRemoval().has_value() && !view.reviewDialog(); },
-             .gone = [&] { return listed() ? big + " " + view.messageText().toStdString() : std::string(); },
-             .item = big,
-             .trashed = bench.options().entries});
+        bench.measure("Lens", app,
+                      {.press = [&] { click(view.reviewButton()); },
+                       .asked = [&] { return sheetUp(view.reviewDialog()); },
+                       .answer = [&] { click(view.reviewDialog()->confirmButton()); },
+                       .over = [&] { return view.lastRemoval().has_value() && !view.reviewDialog(); },
+                       .gone = [&] { return listed() ? big + " " + view.messageText().toStdString() : std::string(); },
+                       .item = big,
+                       .trashed = bench.options().entries});
     }
     home.clear({"lens"});
 }
