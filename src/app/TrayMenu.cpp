@@ -5,6 +5,7 @@
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 
@@ -53,10 +54,11 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
                       [model, notify = handlers.notify] {
                           // The outcome is told where the clean-up was asked for.
-                          model->quickCleanup().run(model, [notify](const model::QuickCleanOutcome& outcome) {
-                              if (notify)
-                                  notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(outcome));
-                          });
+                          model->quickCleanup().run(
+                              model, [notify](const std::vector<engine::Cleaner::Record>& records) {
+                                  if (notify)
+                                      notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(records));
+                              });
                       });
         }
     }

@@ -1,6 +1,7 @@
 #include "engine/Cleaner.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "engine/AppFolderPrograms.h"
 #include "engine/PathText.h"
@@ -19,14 +20,44 @@ ChildRequest commandRequest(const std::string& tool, const std::vector<std::stri
     return ChildRequest{tool, args, std::string(kNeutralFolder), {}, {}};
 }
 
-Result runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
+bool Record::heldBack() const { return outcome.result == RemovalOutcome::Result::refused && outcome.error == EBUSY; }
+
+Record recordOf(const Reclaimable& item, RemovalOutcome outcome) {
+    outcome.path = item.path;
+    return Record{item, std::move(outcome), std::nullopt};
+}
+
+Record toolRan(const Reclaimable& item, std::string output) {
+    RemovalOutcome outcome;
+    outcome.result = RemovalOutcome::Result::removed;
+    Record record = recordOf(item, std::move(outcome));
+    record.toolOutput = std::move(output);
+    return record;
+}
+
+Record failedWith(const Reclaimable& item, std::string message) {
+    RemovalOutcome outcome;
+    outcome.result = RemovalOutcome::Result::failed;
+    outcome.message = std::move(message);
+    return recordOf(item, std::move(outcome));
+}
+
+Record heldBy(const Reclaimable& item, const std::string& program) {
+    RemovalOutcome outcome;
+    outcome.result = RemovalOutcome::Result::refused;
+    outcome.error = EBUSY;
+    outcome.message = program + " is running";
+    return recordOf(item, std::move(outcome));
+}
+
+Record runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
                   const ChildLauncher& launcher) {
     const ChildOutcome outcome = launcher(commandRequest(tool, args, item));
-    if (!outcome.started) return {item.id, item, Status::failed("Couldn't start " + tool + ": " + outcome.startError)};
+    if (!outcome.started) return failedWith(item, "Couldn't start " + tool + ": " + outcome.startError);
     std::string output = outputText(outcome.output);
     if (outcome.exitStatus != 0 || outcome.signaled)
-        return {item.id, item, Status::failed("exit " + std::to_string(outcome.exitStatus) + ": " + output)};
-    return {item.id, item, Status::ranCommand(std::move(output))};
+        return failedWith(item, "exit " + std::to_string(outcome.exitStatus) + ": " + output);
+    return toolRan(item, std::move(output));
 }
 
 int trashCount(const std::vector<Reclaimable>& items) {

@@ -1,12 +1,12 @@
 #pragma once
-// What a clean-up of reclaimable items needs of the engine: the result of
+// What a clean-up of reclaimable items needs of the engine: the record of
 // one item, the running of a cache's own tool from a neutral working folder
 // ("/"), so no file in a scanned folder can choose which program runs or what
 // it removes, the counts the review shows and the running-program test. The
 // clean-up itself, with its removals, is the model's (model/ReclaimCleaner.h).
 //
 // Thread: any; no state. runCommand blocks until its tool has ended.
-// Failure: never throws; a tool that fails says why in its result.
+// Failure: never throws; a tool that fails says why in its record.
 
 #include <cstdint>
 #include <optional>
@@ -16,37 +16,44 @@
 #include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
+#include "engine/SafeRemoval.h"
 
 namespace tolm::engine::Cleaner {
 
-struct Status {
-    enum class Kind { ranCommand, skipped, failed, trashed };
-
-    Kind kind = Kind::trashed;
-    std::string text;  // ranCommand: the tool's output; skipped: reason; failed: error; trashed: ""
-
-    static Status ranCommand(std::string output) { return {Kind::ranCommand, std::move(output)}; }
-    static Status skipped(std::string reason) { return {Kind::skipped, std::move(reason)}; }
-    static Status failed(std::string error) { return {Kind::failed, std::move(error)}; }
-    static Status trashed() { return {Kind::trashed, {}}; }
-
-    friend bool operator==(const Status& a, const Status& b) = default;
-};
-
-struct Result {
-    std::string id;  // the item's id
+// What a clean-up did with one item: the item, what became of it as of any
+// removal, and what the run of its own tool adds.
+struct Record {
     Reclaimable item;
-    Status status;
-    // Allocated bytes given back (see RemovalOutcome::freedBytes); 0 from
-    // a tool's clean-up, which the caller measures on the listed folder
-    // (model/MeasuredCleanup.h).
-    std::int64_t freedBytes = 0;
+    // removed: its folder went (to the Trash or for good), or its tool
+    // cleaned it (toolOutput set). refused: a removal rule's reason, or
+    // error EBUSY, message "NAME is running": a running program holds it and
+    // it was left alone. failed: the reason (a tool that could not start or
+    // exited with another status than 0 says so). path is the item's.
+    // freedBytes for a tool's clean-up: what the listed folder lost, measured
+    // by the caller (model/MeasuredCleanup.h), 0 until then.
+    RemovalOutcome outcome;
+    // The output of the item's own tool, when it ran and exited 0.
+    std::optional<std::string> toolOutput;
+
+    bool ranTool() const { return toolOutput.has_value(); }
+    bool heldBack() const;
+    // Neither removed nor held back: what a screen reports as failed.
+    bool failed() const { return !outcome.removed() && !heldBack(); }
 };
 
-// Runs tool with args for item: ranCommand with the output on exit status 0,
-// failed "exit N: OUTPUT" otherwise, failed with the start error when the
-// tool cannot be started. Output that is not UTF-8 reads as "".
-Result runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
+// The record of item with outcome, its path the item's.
+Record recordOf(const Reclaimable& item, RemovalOutcome outcome);
+// item's tool ran and exited 0 with output.
+Record toolRan(const Reclaimable& item, std::string output);
+// item failed with message.
+Record failedWith(const Reclaimable& item, std::string message);
+// item was left alone while program runs: refused, EBUSY, "PROGRAM is running".
+Record heldBy(const Reclaimable& item, const std::string& program);
+
+// Runs tool with args for item: toolRan with the output on exit status 0,
+// failed "exit N: OUTPUT" otherwise, failed "Couldn't start TOOL: ERROR"
+// when the tool cannot be started. Output that is not UTF-8 reads as "".
+Record runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
                   const ChildLauncher& launcher = runChild);
 
 // The child process runCommand starts: the tool and its arguments as the

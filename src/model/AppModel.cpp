@@ -240,17 +240,18 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
     for (const engine::ListedItem& item : items) paths.push_back(item.path);
     for (const std::string& path : paths) m_beingRemoved.insert(path);
     if (!paths.empty()) emit removingChanged();
-    m_jobs.run(
-        [items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
-         precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
-        [this, receiver, paths = std::move(paths), done = std::move(done)](std::vector<RemovalOutcome> outcomes) {
-            pruneMoved(outcomes);
-            for (const std::string& path : paths) {
-                if (const auto it = m_beingRemoved.find(path); it != m_beingRemoved.end()) m_beingRemoved.erase(it);
-            }
-            if (!paths.empty()) emit removingChanged();
-            if (receiver && done) done(std::move(outcomes));
-        });
+    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
+                precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
+               [this, receiver, paths = std::move(paths),
+                done = std::move(done)](std::vector<engine::RemovalOutcome> outcomes) {
+                   pruneRemoved(outcomes);
+                   for (const std::string& path : paths) {
+                       if (const auto it = m_beingRemoved.find(path); it != m_beingRemoved.end())
+                           m_beingRemoved.erase(it);
+                   }
+                   if (!paths.empty()) emit removingChanged();
+                   if (receiver && done) done(std::move(outcomes));
+               });
 }
 
 bool AppModel::isBeingRemoved(const std::string& path) const {
@@ -261,11 +262,11 @@ bool AppModel::isBeingRemoved(const std::string& path) const {
     return false;
 }
 
-void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
-    bool anyMoved = false;
-    for (const RemovalOutcome& outcome : outcomes) {
-        if (!outcome.moved()) continue;
-        anyMoved = true;
+void AppModel::pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes) {
+    bool anyRemoved = false;
+    for (const engine::RemovalOutcome& outcome : outcomes) {
+        if (!outcome.removed()) continue;
+        anyRemoved = true;
         // A folder surveyed under two overlapping scan roots is a node in
         // each; files are never nodes: a listed file's bytes leave its folders.
         const std::vector<NodePtr> nodes = findNodesByPath(m_root, outcome.path);
@@ -278,7 +279,7 @@ void AppModel::pruneMoved(const std::vector<RemovalOutcome>& outcomes) {
         for (const NodePtr& node : nodes) cutNode(node);
         dropListedInside(outcome.path, m_reclaimables, m_insights);
     }
-    if (!anyMoved) return;
+    if (!anyRemoved) return;
     emit reclaimablesChanged();
     emit insightsChanged();
     m_trashFigures->refresh();

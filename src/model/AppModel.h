@@ -132,7 +132,7 @@ signals:
 
 private:
     friend class SurveyRun;
-    void pruneMoved(const std::vector<RemovalOutcome>& outcomes);
+    void pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes);
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;

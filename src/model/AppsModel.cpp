@@ -139,19 +139,19 @@ bool AppsModel::uninstall(const AppEntry& app, const std::vector<Leftover>& left
     setUninstalling(app.path, true);
     // The application goes first: while it stays installed, its data is still its own.
     QPointer<AppsModel> self(this);
-    m_backend.trash(
-        {app.listed()}, m_anchors,
-        [self, path = app.path, name, leftovers](std::vector<RemovalOutcome> outcomes) {
-            if (!self) return;
-            if (outcomes.empty() || !outcomes.front().moved()) {
-                const bool said = !outcomes.empty() && !outcomes.front().message.isEmpty();
-                self->setMessage(said ? outcomes.front().message : tr("Couldn't move %1 to the Trash.").arg(name));
-                self->setUninstalling(path, false);
-                return;
-            }
-            self->moveLeftovers(path, name, leftovers);
-        },
-        {});
+    m_backend.trash({app.listed()}, m_anchors,
+                    [self, path = app.path, name, leftovers](std::vector<engine::RemovalOutcome> outcomes) {
+                        if (!self) return;
+                        if (outcomes.empty() || !outcomes.front().removed()) {
+                            const bool said = !outcomes.empty() && !outcomes.front().message.empty();
+                            self->setMessage(said ? toQString(outcomes.front().message)
+                                                  : tr("Couldn't move %1 to the Trash.").arg(name));
+                            self->setUninstalling(path, false);
+                            return;
+                        }
+                        self->moveLeftovers(path, name, leftovers);
+                    },
+                    {});
     return true;
 }
 
@@ -166,19 +166,19 @@ void AppsModel::moveLeftovers(const std::string& appPath, const QString& name, c
     }
     QPointer<AppsModel> self(this);
     m_backend.trash(std::move(items), m_anchors,
-                    [self, appPath, name](std::vector<RemovalOutcome> outcomes) {
+                    [self, appPath, name](std::vector<engine::RemovalOutcome> outcomes) {
                         if (self) self->finishUninstall(appPath, name, outcomes);
                     },
                     {});
 }
 
 void AppsModel::finishUninstall(const std::string& appPath, const QString& name,
-                                const std::vector<RemovalOutcome>& outcomes) {
+                                const std::vector<engine::RemovalOutcome>& outcomes) {
     QStringList failures;
-    for (const RemovalOutcome& outcome : outcomes) {
-        if (outcome.moved()) continue;
-        failures << (outcome.message.isEmpty() ? tr("Couldn't move %1 to the Trash.").arg(toQString(outcome.path))
-                                               : outcome.message);
+    for (const engine::RemovalOutcome& outcome : outcomes) {
+        if (outcome.removed()) continue;
+        failures << (outcome.message.empty() ? tr("Couldn't move %1 to the Trash.").arg(toQString(outcome.path))
+                                             : toQString(outcome.message));
     }
     std::vector<AppEntry> apps = m_apps;
     std::erase_if(apps, [&](const AppEntry& a) { return a.path == appPath; });

@@ -131,7 +131,8 @@ private:
     void setUninstalling(const std::string& appPath, bool busy);
     // The second step of an uninstall: the application has moved.
     void moveLeftovers(const std::string& appPath, const QString& name, const std::vector<Leftover>& leftovers);
-    void finishUninstall(const std::string& appPath, const QString& name, const std::vector<RemovalOutcome>& outcomes);
+    void finishUninstall(const std::string& appPath, const QString& name,
+                         const std::vector<engine::RemovalOutcome>& outcomes);
 
     Backend m_backend;
     Sort m_sort = Sort::footprint;

@@ -12,7 +12,7 @@
 namespace tolm::model {
 
 using engine::Reclaimable;
-using Status = engine::Cleaner::Status;
+using engine::Cleaner::Record;
 
 ReclaimItems distinctByID(const ReclaimItems& items) {
     ReclaimItems distinct;
@@ -76,7 +76,7 @@ void DevCleanupModel::setIsCleaning(bool value) {
     assign(this, m_isCleaning, value, &DevCleanupModel::isCleaningChanged);
 }
 
-void DevCleanupModel::setLastResults(std::vector<CleanResult> value) {
+void DevCleanupModel::setLastResults(std::vector<Record> value) {
     replace(this, m_lastResults, std::move(value), &DevCleanupModel::lastResultsChanged);
 }
 
@@ -259,29 +259,25 @@ void DevCleanupModel::reviewCategories() {
     setShowDryRun(true);
 }
 
-std::vector<DevCleanupModel::CleanResult> DevCleanupModel::runCleanup(const Backend& backend,
-                                                                      const ReclaimCleanup& cleanup,
-                                                                      const ReclaimItems& items) {
-    std::vector<CleanResult> results;
+std::vector<Record> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+                                                const ReclaimItems& items) {
     const ReclaimItems distinct = distinctByID(items);
-    if (distinct.empty()) return results;
+    if (distinct.empty()) return {};
     // A tool's clean-up may leave part of the folder behind, or clean
     // another folder than the listed one: what it gave back is measured on
     // the listed folder, not assumed.
-    for (engine::Cleaner::Result& result : runMeasured(cleanup, distinct, backend.sizeOfItem)) {
-        // A removal counts what really left the volume (or will, once the
-        // Trash is emptied): a file linked elsewhere gives nothing back.
-        const std::int64_t freed = std::max<std::int64_t>(result.freedBytes, 0);
-        results.push_back({std::move(result), freed});
-    }
-    return results;
+    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem);
+    // A removal counts what really left the volume (or will, once the Trash
+    // is emptied): a file linked elsewhere gives nothing back.
+    for (Record& record : records) record.outcome.freedBytes = std::max<std::int64_t>(record.outcome.freedBytes, 0);
+    return records;
 }
 
 void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
     m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
                 items = distinctByID(items)] { return runCleanup(backend, cleanup, items); },
-               [this](std::vector<CleanResult> results) {
+               [this](std::vector<Record> results) {
                    setLastResults(std::move(results));
                    setIsCleaning(false);
                });
@@ -296,35 +292,30 @@ void DevCleanupModel::emptyTrash() {
 
 std::int64_t DevCleanupModel::freedBytes() const {
     std::int64_t total = 0;
-    for (const CleanResult& entry : m_lastResults) total += entry.freedBytes;
+    for (const Record& record : m_lastResults) total += record.outcome.freedBytes;
     return total;
 }
 
 int DevCleanupModel::reclaimedCount() const {
-    return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const CleanResult& entry) {
+    return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
+        if (!record.outcome.removed()) return false;
         // A tool counts by what its listed folder lost, not by the survey's
         // figure: one that cleaned nothing there reclaimed nothing.
-        switch (entry.result.status.kind) {
-            case Status::Kind::trashed: return entry.result.item.size >= 1;
-            case Status::Kind::ranCommand: return entry.freedBytes >= 1;
-            case Status::Kind::skipped:
-            case Status::Kind::failed: return false;
-        }
-        return false;
+        return record.ranTool() ? record.outcome.freedBytes >= 1 : record.item.size >= 1;
     }));
 }
 
-std::vector<engine::Cleaner::Result> DevCleanupModel::failures() const {
-    std::vector<engine::Cleaner::Result> failed;
-    for (const CleanResult& entry : m_lastResults) {
-        if (entry.result.status.kind == Status::Kind::failed) failed.push_back(entry.result);
+std::vector<Record> DevCleanupModel::failures() const {
+    std::vector<Record> failed;
+    for (const Record& record : m_lastResults) {
+        if (record.failed()) failed.push_back(record);
     }
     return failed;
 }
 
 bool DevCleanupModel::ranCommands() const {
     return std::any_of(m_lastResults.begin(), m_lastResults.end(),
-                       [](const CleanResult& entry) { return entry.result.status.kind == Status::Kind::ranCommand; });
+                       [](const Record& record) { return record.ranTool(); });
 }
 
 }  // namespace tolm::model

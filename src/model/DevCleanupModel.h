@@ -2,7 +2,7 @@
 // The Reclaim screen's state for the whole run: the age filter, the ticks of
 // both modes (Developer mode's items, Normal mode's categories) with the
 // user's own choices behind them, the items a running program holds, the
-// clean-up in progress and its results, and whether the review sheet is open.
+// clean-up in progress and its records, and whether the review sheet is open.
 // The module models own the one instance; the screen's view is made on every
 // visit, hosts the two modes, and both modes read and change this model
 // alone. The survey's items are not stored: they are read from the item
@@ -87,16 +87,6 @@ public:
     // category not in the table are in no group.
     static std::vector<Group> groupByCategory(const ReclaimItems& items);
 
-    // A clean-up's outcome for one item, with what it gave back.
-    struct CleanResult {
-        engine::Cleaner::Result result;
-        // Bytes the removal gave back: the recorded size for a folder moved
-        // to the Trash or deleted; for a tool's clean-up the listed folder's
-        // size before minus after, never below 0 (runMeasured); 0 when it
-        // failed.
-        std::int64_t freedBytes = 0;
-    };
-
     // The outside world, replaceable in tests.
     struct Backend {
         // The current time, for the age filter (main thread).
@@ -150,9 +140,13 @@ public:
     void setRunningConflicts(std::unordered_map<std::string, std::string> value);
     bool isCleaning() const { return m_isCleaning; }
     void setIsCleaning(bool value);
-    // The last finished clean-up, in the order the items finished.
-    const std::vector<CleanResult>& lastResults() const { return m_lastResults; }
-    void setLastResults(std::vector<CleanResult> value);
+    // The last finished clean-up: one record per item, in the order the
+    // items finished. A record's freedBytes: for a folder moved to the Trash
+    // or deleted, what it gives back (or will, once the Trash is emptied);
+    // for a tool's clean-up, what the listed folder lost (runMeasured); never
+    // below 0.
+    const std::vector<engine::Cleaner::Record>& lastResults() const { return m_lastResults; }
+    void setLastResults(std::vector<engine::Cleaner::Record> value);
     bool showDryRun() const { return m_showDryRun; }
     void setShowDryRun(bool value);
     // How many items the list had when the default ticks were last set; -1
@@ -235,18 +229,18 @@ public:
 
     // --- the last clean-up ---
     std::int64_t freedBytes() const;
-    // Results that removed something: a folder of at least 1 byte trashed or
+    // Records that removed something: a folder of at least 1 byte trashed or
     // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
     int reclaimedCount() const;
-    // Results that failed.
-    std::vector<engine::Cleaner::Result> failures() const;
+    // Records that failed (refused by a rule included; held back not).
+    std::vector<engine::Cleaner::Record> failures() const;
     // Whether any tool's clean-up ran (successfully).
     bool ranCommands() const;
 
     // The clean-up itself, on the calling thread: what clean() runs in the
     // background, with what the tools gave back measured around cleanup.
-    static std::vector<CleanResult> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
-                                               const ReclaimItems& items);
+    static std::vector<engine::Cleaner::Record> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+                                                           const ReclaimItems& items);
 
 signals:
     void ageDaysChanged();
@@ -274,7 +268,7 @@ private:
     std::optional<std::unordered_set<std::string>> m_visitDefaults;
     std::unordered_map<std::string, std::string> m_runningConflicts;
     bool m_isCleaning = false;
-    std::vector<CleanResult> m_lastResults;
+    std::vector<engine::Cleaner::Record> m_lastResults;
     bool m_showDryRun = false;
     qint64 m_seededFor = 0;
     bool m_emptyingTrash = false;

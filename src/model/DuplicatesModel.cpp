@@ -9,6 +9,7 @@
 
 #include "model/Assign.h"
 #include "model/CountText.h"
+#include "model/ToQString.h"
 
 namespace tolm::model {
 
@@ -177,15 +178,15 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
     m_backend.trash(
         std::move(items), m_anchors,
         [self = QPointer<DuplicatesModel>(this), hash, keep, paths = std::move(paths),
-         verdicts](std::vector<RemovalOutcome> outcomes) {
+         verdicts](std::vector<engine::RemovalOutcome> outcomes) {
             if (self) self->finishMove(hash, keep, paths, outcomes, *verdicts);
         },
         std::move(precheck));
 }
 
 void DuplicatesModel::finishMove(const std::string& hash, const std::string& keep,
-                                 const std::vector<std::string>& paths, const std::vector<RemovalOutcome>& outcomes,
-                                 CopyVerdicts& verdicts) {
+                                 const std::vector<std::string>& paths,
+                                 const std::vector<engine::RemovalOutcome>& outcomes, CopyVerdicts& verdicts) {
     engine::CopyState kept;
     // Copies that are gone or no longer what was hashed: they leave the set.
     std::vector<std::pair<std::string, engine::CopyState>> stale;
@@ -205,10 +206,10 @@ void DuplicatesModel::finishMove(const std::string& hash, const std::string& kee
     std::vector<std::pair<std::string, QString>> failed;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
-        if (i < outcomes.size() && outcomes[i].moved()) {
+        if (i < outcomes.size() && outcomes[i].removed()) {
             moved.push_back(path);
         } else if (!checked(path)) {
-            failed.emplace_back(path, i < outcomes.size() ? outcomes[i].message : QString());
+            failed.emplace_back(path, i < outcomes.size() ? toQString(outcomes[i].message) : QString());
         }
     }
     QStringList parts;

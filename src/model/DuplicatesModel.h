@@ -122,7 +122,7 @@ private:
     // Back on the main thread with the removal's outcomes (one per path of
     // `paths`, in order) and what the prechecks found.
     void finishMove(const std::string& hash, const std::string& keep, const std::vector<std::string>& paths,
-                    const std::vector<RemovalOutcome>& outcomes, CopyVerdicts& verdicts);
+                    const std::vector<engine::RemovalOutcome>& outcomes, CopyVerdicts& verdicts);
     void setMovingSets(std::vector<std::string> sets);
     // Takes the moved and the stale copies out of the set with hash, and the
     // set out of the list once fewer than two copies remain.

@@ -23,11 +23,11 @@ engine::CopyState recheckCopy(const CopyChecks& checks, const engine::DuplicateC
 
 namespace {
 
-RemovalOutcome vetoed(const std::string& path, QString message) {
-    RemovalOutcome outcome;
+engine::RemovalOutcome vetoed(const std::string& path, const QString& message) {
+    engine::RemovalOutcome outcome;
     outcome.path = path;
-    outcome.result = RemovalOutcome::Result::refused;
-    outcome.message = std::move(message);
+    outcome.result = engine::RemovalOutcome::Result::refused;
+    outcome.message = message.toStdString();
     return outcome;
 }
 
@@ -50,7 +50,7 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
                                   ChangeTimes changeTimes, std::shared_ptr<CopyVerdicts> verdicts) {
     return [checks = std::move(checks), group = std::move(group), keep = std::move(keep),
             changeTimes = std::move(changeTimes),
-            verdicts = std::move(verdicts)](const engine::ListedItem& item) -> std::optional<RemovalOutcome> {
+            verdicts = std::move(verdicts)](const engine::ListedItem& item) -> std::optional<engine::RemovalOutcome> {
         const auto byPath = [&](const std::string& path) {
             return std::find_if(group.copies.begin(), group.copies.end(),
                                 [&](const engine::DuplicateCopy& copy) { return copy.path == path; });

@@ -2,7 +2,7 @@
 // A clean-up of reclaimable items with what each tool gave back measured on
 // the folder the user saw listed. A cache's own tool may leave part of its
 // folder, or (configured elsewhere) clean another folder altogether: its
-// result counts only the bytes the listed folder lost, never what the tool
+// record counts only the bytes the listed folder lost, never what the tool
 // says or what the survey recorded. Reclaim and the quick clean-up both run
 // their clean-ups through this.
 //
@@ -25,10 +25,10 @@ namespace tolm::model {
 using SizeOfItem = std::function<std::int64_t(const std::string&)>;
 
 // Runs cleanup on items. Every command item's folder is measured before and
-// after; a result whose tool ran (ranCommand) gets as freedBytes the bytes its
-// listed folder lost, never below 0. Other results keep the freedBytes the
-// clean-up gave them.
-std::vector<engine::Cleaner::Result> runMeasured(const ReclaimCleanup& cleanup,
+// after; a record whose tool ran (ranTool) gets as its outcome's freedBytes
+// the bytes its listed folder lost, never below 0. Other records keep the
+// freedBytes the clean-up gave them.
+std::vector<engine::Cleaner::Record> runMeasured(const ReclaimCleanup& cleanup,
                                                  const std::vector<engine::Reclaimable>& items,
                                                  const SizeOfItem& sizeOfItem);
 

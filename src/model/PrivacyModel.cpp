@@ -31,7 +31,7 @@ struct PrivacyModel::ClearLook {
     std::set<std::string> heldPaths;  // locations left where they are
 
     // None to go on, or why item stays: its trace is held now.
-    std::optional<RemovalOutcome> check(const engine::ListedItem& item) {
+    std::optional<engine::RemovalOutcome> check(const engine::ListedItem& item) {
         if (!looked) {
             looked = true;
             if (take) {
@@ -46,13 +46,14 @@ struct PrivacyModel::ClearLook {
         const bool browserRuns = runningApps.contains(trace.app);
         if (!browserRuns && !openTraces.contains(trace.id())) return std::nullopt;
         heldPaths.insert(item.path);
-        RemovalOutcome held;
+        engine::RemovalOutcome held;
         held.path = item.path;
-        held.result = RemovalOutcome::Result::refused;
+        held.result = engine::RemovalOutcome::Result::refused;
         held.message =
-            browserRuns
-                ? QStringLiteral("%1 was left alone while %2 runs.").arg(toQString(item.path), trace.app)
-                : QStringLiteral("%1 was left alone while a program has a file open in it.").arg(toQString(item.path));
+            (browserRuns
+                 ? QStringLiteral("%1 was left alone while %2 runs.").arg(toQString(item.path), trace.app)
+                 : QStringLiteral("%1 was left alone while a program has a file open in it.").arg(toQString(item.path)))
+                .toStdString();
         return held;
     }
 };
@@ -266,7 +267,7 @@ bool PrivacyModel::clearSelected() {
     QPointer<PrivacyModel> self(this);
     m_backend.trash(
         std::move(items), m_anchors,
-        [self, look, generation](std::vector<RemovalOutcome> outcomes) {
+        [self, look, generation](std::vector<engine::RemovalOutcome> outcomes) {
             if (self) self->finishClear(outcomes, *look, generation);
         },
         // A browser started since the rows were drawn must not lose its
@@ -275,15 +276,16 @@ bool PrivacyModel::clearSelected() {
     return true;
 }
 
-void PrivacyModel::finishClear(const std::vector<RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation) {
+void PrivacyModel::finishClear(const std::vector<engine::RemovalOutcome>& outcomes, const ClearLook& look,
+                               quint64 generation) {
     if (look.looked && generation == m_runningLook) {
         setRunningApps(look.runningApps);
         setOpenTraces(look.openTraces);
     }
     ClearReport report;
     std::set<std::string> moved;
-    for (const RemovalOutcome& outcome : outcomes) {
-        if (outcome.moved()) {
+    for (const engine::RemovalOutcome& outcome : outcomes) {
+        if (outcome.removed()) {
             moved.insert(outcome.path);
         } else if (!look.heldPaths.contains(outcome.path)) {
             report.failures.push_back(outcome);

@@ -74,7 +74,7 @@ public:
     // locations that failed to move or were refused.
     struct ClearReport {
         std::vector<Trace> skipped;  // in traces order
-        std::vector<RemovalOutcome> failures;
+        std::vector<engine::RemovalOutcome> failures;
     };
 
     // The outside world the model works through; tests replace it.
@@ -197,7 +197,7 @@ signals:
 
 private:
     struct ClearLook;
-    void finishClear(const std::vector<RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation);
+    void finishClear(const std::vector<engine::RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation);
 
     Backend m_backend;
     std::vector<Trace> m_traces;

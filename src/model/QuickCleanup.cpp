@@ -11,7 +11,6 @@
 #include "engine/ItemSize.h"
 #include "model/AppModel.h"
 #include "model/MeasuredCleanup.h"
-#include "model/Removal.h"
 #include "model/ResultFigures.h"
 
 namespace tolm::model {
@@ -71,7 +70,7 @@ void QuickCleanup::setOffer(std::vector<engine::Reclaimable> items) {
     emit offerChanged();
 }
 
-void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutcome&)> done) {
+void QuickCleanup::run(QObject* context, Done done) {
     // A second call while the first runs would hand the same items over
     // again: reclaimables only change with the next survey.
     if (m_running) return;
@@ -83,36 +82,10 @@ void QuickCleanup::run(QObject* context, std::function<void(const QuickCleanOutc
         [cleanup = m_app.prepareCleanup(false), items = std::move(items)] {
             return runMeasured(cleanup, items, [](const std::string& path) { return engine::sizeOfItem(path); });
         },
-        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Result> results) {
+        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Record> records) {
             m_running = false;
-            QuickCleanOutcome outcome;
-            std::vector<RemovalOutcome> failures;
-            for (const engine::Cleaner::Result& result : results) {
-                using Kind = engine::Cleaner::Status::Kind;
-                switch (result.status.kind) {
-                    case Kind::trashed:
-                        ++outcome.cleaned;
-                        outcome.freedBytes += result.freedBytes;
-                        break;
-                    case Kind::ranCommand:
-                        // A tool counts by what its listed folder lost; one
-                        // that cleaned nothing there reclaimed nothing.
-                        if (result.freedBytes >= 1) {
-                            ++outcome.toolCleaned;
-                            outcome.toolFreedBytes += result.freedBytes;
-                        }
-                        break;
-                    case Kind::skipped: ++outcome.heldBack; break;
-                    case Kind::failed:
-                        ++outcome.failed;
-                        failures.push_back({result.item.path, RemovalOutcome::Result::failed,
-                                            QString::fromStdString(result.status.text), 0});
-                        break;
-                }
-            }
-            outcome.message = removalMessage(failures);
             m_app.startScan();
-            if (receiver && done) done(outcome);
+            if (receiver && done) done(records);
             emit finished();
         });
 }

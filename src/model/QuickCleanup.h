@@ -15,10 +15,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Cleaner.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
 #include "model/BackgroundJobs.h"
-#include "model/QuickCleanOutcome.h"
 
 namespace tolm::model {
 
@@ -36,9 +36,11 @@ public:
     // holds (one look at the running programs per run) is left alone. What a
     // tool gave back is measured on its listed folder (runMeasured). Then
     // starts a survey. Does nothing with no safe item, or while a quick
-    // clean-up already runs. done(outcome) follows on the main thread unless
-    // context is gone by then; finished() is emitted either way.
-    void run(QObject* context = nullptr, std::function<void(const QuickCleanOutcome&)> done = {});
+    // clean-up already runs. done(records) follows on the main thread unless
+    // context is gone by then, one record per item (quickCleanSummary says
+    // them to the user); finished() is emitted either way.
+    using Done = std::function<void(const std::vector<engine::Cleaner::Record>&)>;
+    void run(QObject* context = nullptr, Done done = {});
     bool running() const { return m_running; }
 
     // What a run would clean, as of the last look for the offer: the "safe"

@@ -10,8 +10,7 @@
 
 namespace tolm::model {
 
-using engine::Cleaner::Result;
-using engine::Cleaner::Status;
+using engine::Cleaner::Record;
 
 namespace {
 
@@ -56,21 +55,20 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
 
 }  // namespace
 
-Result cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
+Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
                  const engine::ChildLauncher& launcher) {
     if (const auto program = engine::Cleaner::runningConflict(item, request.running))
-        return {item.id, item, Status::skipped(*program + " is running"), 0};
+        return engine::Cleaner::heldBy(item, *program);
     if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
-    const engine::RemovalOutcome outcome = remove(
-        item.listed(), request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash, request.rules);
-    if (outcome.removed()) return {item.id, item, Status::trashed(), outcome.freedBytes};
-    return {item.id, item, Status::failed(outcome.message), outcome.freedBytes};
+    return engine::Cleaner::recordOf(
+        item, remove(item.listed(), request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash,
+                     request.rules));
 }
 
-std::vector<Result> runCleaner(const std::vector<engine::Reclaimable>& items, const CleanupRequest& request,
+std::vector<Record> runCleaner(const std::vector<engine::Reclaimable>& items, const CleanupRequest& request,
                                const engine::ItemRemover& remove, const engine::ChildLauncher& launcher) {
     const std::vector<Unit> units = plan(items);
-    std::vector<Result> results;
+    std::vector<Record> results;
     results.reserve(units.size());
     std::mutex resultsLock;
     std::atomic<size_t> next{0};
@@ -78,11 +76,17 @@ std::vector<Result> runCleaner(const std::vector<engine::Reclaimable>& items, co
     auto work = [&] {
         for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
             const Unit& unit = units[index];
-            const Result first = cleanItem(*unit.items.front(), request, remove, launcher);
+            const Record first = cleanItem(*unit.items.front(), request, remove, launcher);
             std::lock_guard lock(resultsLock);
             results.push_back(first);
-            for (size_t i = 1; i < unit.items.size(); ++i)
-                results.push_back(Result{unit.items[i]->id, *unit.items[i], first.status, 0});
+            // The others of the unit share the tool's run; what each listed
+            // folder lost is measured on its own.
+            for (size_t i = 1; i < unit.items.size(); ++i) {
+                Record shared = engine::Cleaner::recordOf(*unit.items[i], first.outcome);
+                shared.outcome.freedBytes = 0;
+                shared.toolOutput = first.toolOutput;
+                results.push_back(std::move(shared));
+            }
         }
     };
 

@@ -3,7 +3,7 @@
 // and which share one run of a tool. Every folder goes to the remover it is
 // given, which in the application is the one removal path (AppBackend::remove);
 // a command item runs its owner's tool through the engine
-// (engine::Cleaner::runCommand), from "/". One result per item.
+// (engine::Cleaner::runCommand), from "/". One record per item.
 //
 // Thread: runCleaner blocks its caller until every item is done; the work
 // runs on a few worker threads (bounded by the machine's processors, joined
@@ -22,7 +22,7 @@ namespace tolm::model {
 
 // How a clean-up removes: to the Trash or for good, under which rules, and
 // which programs run now (an item a running program holds, by
-// engine::Cleaner::holderOf, is skipped).
+// engine::Cleaner::holderOf, is left alone).
 struct CleanupRequest {
     bool hardDelete = false;
     engine::RemovalRules rules;
@@ -31,18 +31,19 @@ struct CleanupRequest {
 
 // Cleans every item: remove takes each trash-method folder, in the Trash
 // mode, or for good with hardDelete, under the request's rules; command items
-// run their tool either way. A folder the remover refuses fails with the
-// refusal's reason; an item a running program holds is skipped. Results come
-// in the order the items finished. Items repeating an earlier item's id are
-// dropped (the first is kept); command items with the same tool and arguments
-// share one run of the tool and each get its result. launcher starts the
+// run their tool either way. A folder keeps the remover's outcome (refused
+// with the rule's reason, failed with the system's); an item a running
+// program holds is left alone (engine::Cleaner::heldBy). Records come in the
+// order the items finished. Items repeating an earlier item's id are dropped
+// (the first is kept); command items with the same tool and arguments share
+// one run of the tool and each get its record. launcher starts the
 // tools (tests pass a fake). remove is called from several threads at once.
-std::vector<engine::Cleaner::Result> runCleaner(const std::vector<engine::Reclaimable>& items,
+std::vector<engine::Cleaner::Record> runCleaner(const std::vector<engine::Reclaimable>& items,
                                                 const CleanupRequest& request, const engine::ItemRemover& remove,
                                                 const engine::ChildLauncher& launcher = engine::runChild);
 
 // The work for one item, on the calling thread.
-engine::Cleaner::Result cleanItem(const engine::Reclaimable& item, const CleanupRequest& request,
+engine::Cleaner::Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request,
                                   const engine::ItemRemover& remove,
                                   const engine::ChildLauncher& launcher = engine::runChild);
 

@@ -1,64 +1,45 @@
 #include "model/Removal.h"
 
-namespace tolm::model {
+#include "model/ToQString.h"
 
-RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome) {
-    RemovalOutcome converted;
-    converted.path = outcome.path;
-    switch (outcome.result) {
-        case engine::RemovalOutcome::Result::removed: converted.result = RemovalOutcome::Result::moved; break;
-        case engine::RemovalOutcome::Result::refused: converted.result = RemovalOutcome::Result::refused; break;
-        case engine::RemovalOutcome::Result::failed: converted.result = RemovalOutcome::Result::failed; break;
-    }
-    converted.message = QString::fromStdString(outcome.message);
-    if (!converted.moved() && converted.message.isEmpty())
-        converted.message = QStringLiteral("Couldn't remove %1.").arg(QString::fromStdString(outcome.path));
-    converted.freedBytes = outcome.freedBytes;
-    converted.freedComplete = outcome.freedComplete;
-    return converted;
-}
+namespace tolm::model {
 
 std::optional<QString> removalRefusal(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
     if (auto refusal = engine::removalRefusal(path, rules, mode)) return QString::fromStdString(*refusal);
     return std::nullopt;
 }
 
-std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                       const RemovalRules& rules, const ItemRemover& remove,
-                                       const RemovalPrecheck& precheck) {
-    std::vector<RemovalOutcome> outcomes;
+std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
+                                               const RemovalRules& rules, const ItemRemover& remove,
+                                               const RemovalPrecheck& precheck) {
+    std::vector<engine::RemovalOutcome> outcomes;
     outcomes.reserve(items.size());
     for (const engine::ListedItem& item : items) {
         const std::string& path = item.path;
-        if (auto refusal = model::removalRefusal(path, rules, mode)) {
-            RemovalOutcome outcome;
-            outcome.path = path;
-            outcome.result = RemovalOutcome::Result::refused;
+        engine::RemovalOutcome outcome;
+        if (auto refusal = engine::removalRefusal(path, rules, mode)) {
+            outcome.result = engine::RemovalOutcome::Result::refused;
             outcome.message = std::move(*refusal);
-            outcomes.push_back(std::move(outcome));
-            continue;
+        } else if (std::optional<engine::RemovalOutcome> instead = precheck ? precheck(item) : std::nullopt) {
+            outcome = std::move(*instead);
+        } else {
+            outcome = remove(item, mode, rules);
+            // A screen shows the line of what stayed: it must say something.
+            if (!outcome.removed() && outcome.message.empty()) outcome.message = "Couldn't remove " + path + ".";
         }
-        if (precheck) {
-            if (std::optional<RemovalOutcome> instead = precheck(item)) {
-                instead->path = path;
-                outcomes.push_back(std::move(*instead));
-                continue;
-            }
-        }
-        RemovalOutcome outcome = outcomeFrom(remove(item, mode, rules));
         outcome.path = path;
         outcomes.push_back(std::move(outcome));
     }
     return outcomes;
 }
 
-QString removalMessage(const std::vector<RemovalOutcome>& outcomes) {
+QString removalMessage(const std::vector<engine::RemovalOutcome>& outcomes) {
     QString first;
     qsizetype others = 0;
-    for (const RemovalOutcome& outcome : outcomes) {
-        if (outcome.moved()) continue;
+    for (const engine::RemovalOutcome& outcome : outcomes) {
+        if (outcome.removed()) continue;
         if (first.isEmpty()) {
-            first = outcome.message;
+            first = toQString(outcome.message);
         } else {
             ++others;
         }

@@ -1,7 +1,8 @@
 #pragma once
 // The one way anything is removed from a screen: the engine's rules and
-// removal (engine/SafeRemoval.h) behind AppModel::removeInBackground(), with
-// the outcome of each item as the screens show it.
+// removal (engine/SafeRemoval.h) behind AppModel::removeInBackground(). Each
+// item's outcome is the engine's own (engine::RemovalOutcome), from the
+// removal up to the screen that shows it.
 //
 // The rules: never "/", the home folder, a folder that holds it, a scan
 // root, or anything at or inside a Trash, all by identity as well as by
@@ -12,7 +13,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,30 +35,12 @@ using engine::RemovalRules;
 // one holds; every folder goes through the application's one remover
 // (AppBackend::remove), which refuses what the rules keep and moves the others
 // to the Trash (or removes them for good with hardDelete); a command item is
-// cleaned by its tool. One result per item, as runCleaner
+// cleaned by its tool. One record per item, as runCleaner
 // (model/ReclaimCleaner.h) gives them. Blocks until done.
-using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Result>(const std::vector<engine::Reclaimable>&)>;
-
-// What became of one path.
-struct RemovalOutcome {
-    enum class Result { moved, refused, failed };
-    std::string path;  // as given, raw bytes
-    Result result = Result::failed;
-    // One plain-text line for the user: why it was refused, or the system's
-    // reason it could not be removed. Empty when it moved.
-    QString message;
-    // Allocated bytes given back now (for good) or once the Trash is emptied.
-    std::int64_t freedBytes = 0;
-    bool freedComplete = true;  // false: part of the item could not be read, it gives back more
-
-    bool moved() const { return result == Result::moved; }
-};
+using ReclaimCleanup = std::function<std::vector<engine::Cleaner::Record>(const std::vector<engine::Reclaimable>&)>;
 
 // How one path is removed: engine::removeItem, or a fake in tests.
 using engine::ItemRemover;
-
-// The model's form of the engine's outcome.
-RemovalOutcome outcomeFrom(const engine::RemovalOutcome& outcome);
 
 // Why path may not be removed under rules, as one line for the user; none
 // when it may.
@@ -68,19 +50,21 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
 // A last look at one item, on the removal's own thread right before that
 // item is removed (a duplicate's bytes compared with the copy kept): none to
 // go on, or the outcome to give instead of removing it.
-using RemovalPrecheck = std::function<std::optional<RemovalOutcome>(const engine::ListedItem&)>;
+using RemovalPrecheck = std::function<std::optional<engine::RemovalOutcome>(const engine::ListedItem&)>;
 
 // Applies the rules to each item's path, then removes each one that passed by
 // `remove` (one call per item, in order), which also checks that it is still
 // the item listed; precheck, when set, looks at each item first. One outcome
-// per item, in the order given. Blocks: call it off the main thread.
-std::vector<RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
-                                       const RemovalRules& rules, const ItemRemover& remove,
-                                       const RemovalPrecheck& precheck = {});
+// per item, in the order given, its path the item's; one the remover did not
+// remove always says why ("Couldn't remove PATH." when the remover did not).
+// Blocks: call it off the main thread.
+std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
+                                               const RemovalRules& rules, const ItemRemover& remove,
+                                               const RemovalPrecheck& precheck = {});
 
 // What a screen's model is told once its removal is done: one outcome per
 // item, in the order given. Called on the main thread.
-using RemovalDone = std::function<void(std::vector<RemovalOutcome>)>;
+using RemovalDone = std::function<void(std::vector<engine::RemovalOutcome>)>;
 
 // How a module screen's model hands listed items to the application's one
 // removal path (AppModel::removeInBackground, to the Trash): with the
@@ -93,7 +77,7 @@ using BackgroundTrash = std::function<void(std::vector<engine::ListedItem> items
 
 // The line to show for a set of outcomes: the first failure's or refusal's
 // message, with a count of the others when there are more; empty when every
-// path moved.
-QString removalMessage(const std::vector<RemovalOutcome>& outcomes);
+// path was removed.
+QString removalMessage(const std::vector<engine::RemovalOutcome>& outcomes);
 
 }  // namespace tolm::model

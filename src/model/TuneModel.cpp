@@ -9,6 +9,7 @@
 
 #include "model/Assign.h"
 #include "model/MaintenanceModel.h"
+#include "model/ToQString.h"
 
 namespace tolm::model {
 
@@ -116,23 +117,23 @@ void TuneModel::removeSelected() {
     setRemoving(std::move(removing));
     QPointer<TuneModel> self(this);
     m_backend.trash(std::move(items), m_anchors,
-                    [self, paths, labels](std::vector<RemovalOutcome> outcomes) {
+                    [self, paths, labels](std::vector<engine::RemovalOutcome> outcomes) {
                         if (self) self->removalDone(paths, labels, outcomes);
                     },
                     {});
 }
 
 void TuneModel::removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
-                            const std::vector<RemovalOutcome>& outcomes) {
+                            const std::vector<engine::RemovalOutcome>& outcomes) {
     QSet<QString> moved;
     QStringList problems;
     QSet<QString> removing = m_removing;
     for (size_t i = 0; i < paths.size(); ++i) {
         const QString path = QString::fromStdString(paths[i]);
         removing.remove(path);
-        const QString failure = i >= outcomes.size()  ? QStringLiteral("not attempted")
-                                : outcomes[i].moved() ? QString()
-                                                      : outcomes[i].message;
+        const QString failure = i >= outcomes.size()    ? QStringLiteral("not attempted")
+                                : outcomes[i].removed() ? QString()
+                                                        : toQString(outcomes[i].message);
         if (failure.isEmpty()) {
             moved.insert(path);
         } else {

@@ -134,7 +134,7 @@ signals:
 private:
     void setRemoving(QSet<QString> removing);
     void removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
-                     const std::vector<RemovalOutcome>& outcomes);
+                     const std::vector<engine::RemovalOutcome>& outcomes);
 
     Backend m_backend;
     MaintenanceModel& m_maintenance;

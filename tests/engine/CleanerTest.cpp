@@ -7,32 +7,33 @@
 #include <set>
 
 #include "engine/AppFolderPrograms.h"
+#include "support/CleanupRecords.h"
 #include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
-using Kind = Cleaner::Status::Kind;
 
 TEST(Cleaner, ExitStatusWording) {
     Scratch dir;
     struct Case {
         std::string script;
-        Cleaner::Status expected;
+        std::string expected;
     };
     const Case cases[] = {
-        {"exit 1", Cleaner::Status::failed("exit 1: ")},
-        {"exit 0", Cleaner::Status::ranCommand("")},
-        {"printf 'cleaned 3 MB\\n'", Cleaner::Status::ranCommand("cleaned 3 MB\n")},
-        {"printf 'no cache' >&2; exit 2", Cleaner::Status::failed("exit 2: no cache")},
-        {"printf 'bad \\377 bytes'; exit 3", Cleaner::Status::failed("exit 3: ")},
-        {"printf '\\377'", Cleaner::Status::ranCommand("")},
-        {"exit 255", Cleaner::Status::failed("exit 255: ")},
+        {"exit 1", "failed: exit 1: "},
+        {"exit 0", "tool ran: "},
+        {"printf 'cleaned 3 MB\\n'", "tool ran: cleaned 3 MB\n"},
+        {"printf 'no cache' >&2; exit 2", "failed: exit 2: no cache"},
+        {"printf 'bad \\377 bytes'; exit 3", "failed: exit 3: "},
+        {"printf '\\377'", "tool ran: "},
+        {"exit 255", "failed: exit 255: "},
     };
     int n = 0;
     for (const Case& c : cases) {
         const std::string tool = writeTool(dir / ("tool" + std::to_string(++n)), c.script);
-        const auto result = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
-        EXPECT_EQ(result.status, c.expected) << c.script << " gave " << result.status.text;
+        const auto record = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
+        EXPECT_EQ(said(record), c.expected) << c.script;
+        EXPECT_EQ(record.outcome.path, dir / "cache");
     }
 }
 
@@ -40,19 +41,22 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
     Scratch dir;
     const std::string tool = writeTool(
         dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
-    const auto result = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
-    ASSERT_EQ(result.status.kind, Kind::ranCommand);
-    EXPECT_GT(result.status.text.size(), 64u * 1024u);
-    EXPECT_EQ(std::count(result.status.text.begin(), result.status.text.end(), '\n'), 3000);
-    EXPECT_NE(result.status.text.find("line 2999 of"), std::string::npos);
+    const auto record = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
+    ASSERT_TRUE(record.ranTool());
+    EXPECT_TRUE(record.outcome.removed());
+    const std::string& output = *record.toolOutput;
+    EXPECT_GT(output.size(), 64u * 1024u);
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 3000);
+    EXPECT_NE(output.find("line 2999 of"), std::string::npos);
 }
 
 TEST(Cleaner, MissingToolFails) {
     Scratch dir;
     const auto item = commandItem(dir / "cache", dir / "no-such-tool", {"clean"});
-    const auto result = Cleaner::runCommand(item.method.tool, item.method.args, item);
-    EXPECT_EQ(result.status.kind, Kind::failed);
-    EXPECT_NE(result.status.text.find("No such file or directory"), std::string::npos) << result.status.text;
+    const auto record = Cleaner::runCommand(item.method.tool, item.method.args, item);
+    EXPECT_EQ(record.outcome.result, RemovalOutcome::Result::failed);
+    EXPECT_FALSE(record.ranTool());
+    EXPECT_NE(record.outcome.message.find("No such file or directory"), std::string::npos) << record.outcome.message;
 }
 
 TEST(Cleaner, OtherCommandsRunWithTheirOwnArgumentsOnly) {

@@ -183,7 +183,7 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     QSignalSpy rootSpy(&model, &AppModel::rootChanged);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
-    ASSERT_TRUE(removeAndWait(model, {b->listed()}).front().moved());
+    ASSERT_TRUE(removeAndWait(model, {b->listed()}).front().removed());
 
     EXPECT_EQ(a->size, 700);
     EXPECT_EQ(scanRoot->size, 700);
@@ -268,7 +268,7 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     model.setRoot(root);
 
     const auto moved = [&model](const AppModel::NodePtr& node) {
-        return removeAndWait(model, {node->listed()}).front().moved();
+        return removeAndWait(model, {node->listed()}).front().removed();
     };
     EXPECT_FALSE(moved(missing));
     EXPECT_EQ(scanRoot->children.size(), 3u);

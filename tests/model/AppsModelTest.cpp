@@ -24,6 +24,7 @@
 #include "support/AppsFixture.h"
 #include "support/BackgroundIdle.h"
 #include "support/HostileFiles.h"
+#include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
 
 namespace tolm::model {
@@ -109,10 +110,10 @@ AppLeftover leftover(std::string path, qint64 size, std::uint64_t inode) {
 BackgroundTrash movingTrash(std::vector<std::string>& order) {
     return [&order](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, RemovalDone done,
                     RemovalPrecheck) {
-        std::vector<RemovalOutcome> outcomes;
+        std::vector<engine::RemovalOutcome> outcomes;
         for (const auto& item : items) {
             order.push_back(item.path);
-            outcomes.push_back({item.path, RemovalOutcome::Result::moved, {}, 0, true});
+            outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::removed));
         }
         done(std::move(outcomes));
     };
@@ -389,11 +390,10 @@ TEST(AppsModel, UninstallOnAFixtureHomeMovesEverythingIntoTheTrash) {
         AppsModel::Backend backend =
             AppsModel::Backend::system({}, [&](std::vector<engine::ListedItem> items,
                                                std::vector<engine::Anchor> anchors, RemovalDone done, RemovalPrecheck) {
-                std::vector<RemovalOutcome> outcomes;
+                std::vector<engine::RemovalOutcome> outcomes;
                 for (const engine::ListedItem& item : items) {
                     order.push_back(item.path);
-                    outcomes.push_back(
-                        outcomeFrom(engine::removeItem(item, RemovalMode::trash, RemovalRules{"", {}, {}, anchors})));
+                    outcomes.push_back(engine::removeItem(item, RemovalMode::trash, RemovalRules{"", {}, {}, anchors}));
                 }
                 done(std::move(outcomes));
             });

@@ -15,13 +15,14 @@
 #include "model/DevCleanupModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/ReclaimCleaner.h"
+#include "support/CleanupRecords.h"
 #include "support/TempHome.h"
 
 using namespace tolm::model;
 using tolm::engine::Reclaimable;
 using tolm::engine::ReclaimMethod;
 using tolm::engine::ReclaimSafety;
-using Status = tolm::engine::Cleaner::Status;
+using Record = tolm::engine::Cleaner::Record;
 using tolm::model::test::item;
 
 namespace {
@@ -43,9 +44,9 @@ struct FakeWorld {
 
     std::mutex lock;
     std::vector<std::vector<std::string>> cleanedBatches;
-    std::map<std::string, Status> statusOf;         // default trashed
-    std::map<std::string, std::int64_t> sizeNow;    // what sizeOfItem answers
-    std::map<std::string, std::int64_t> sizeAfter;  // sizeOfItem after the clean
+    std::map<std::string, tolm::test::CleanupAnswer> answerOf;  // default movedWhole
+    std::map<std::string, std::int64_t> sizeNow;                // what sizeOfItem answers
+    std::map<std::string, std::int64_t> sizeAfter;              // sizeOfItem after the clean
     bool cleaned = false;
     std::vector<std::string> kept;
     std::atomic<bool> release{true};
@@ -79,23 +80,22 @@ struct FakeWorld {
         return b;
     }
 
-    std::vector<tolm::engine::Cleaner::Result> clean(const ReclaimItems& items,
-                                                     const tolm::model::CleanupRequest& request) {
+    std::vector<Record> clean(const ReclaimItems& items, const tolm::model::CleanupRequest& request) {
         while (!release) std::this_thread::yield();
         std::lock_guard guard(lock);
         cleanerThread = std::this_thread::get_id();
         std::vector<std::string> ids;
-        std::vector<tolm::engine::Cleaner::Result> results;
+        std::vector<Record> results;
         for (const Reclaimable& r : items) {
             ids.push_back(r.id);
             const auto& roots = request.rules.scanRoots;
             if (std::find(roots.begin(), roots.end(), r.path) != roots.end()) {
-                results.push_back({r.id, r, Status::failed("A folder the survey starts from is never moved."), 0});
+                results.push_back(
+                    tolm::engine::Cleaner::failedWith(r, "A folder the survey starts from is never moved."));
                 continue;
             }
-            const auto it = statusOf.find(r.id);
-            const Status status = it == statusOf.end() ? Status::trashed() : it->second;
-            results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
+            const auto it = answerOf.find(r.id);
+            results.push_back((it == answerOf.end() ? tolm::test::movedWhole() : it->second)(r));
         }
         cleanedBatches.push_back(ids);
         cleaned = true;
@@ -617,9 +617,9 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
         item("/h/work", 4'000, "node_modules", ReclaimSafety::regenerates),  // a scan root
         item("/h/empty/__pycache__", 0, "python_pycache", ReclaimSafety::safe),
     };
-    world.statusOf["/h/b/node_modules"] = Status::failed("Permission denied");
-    world.statusOf["/h/rs/target"] = Status::ranCommand("Removed 12 files");
-    world.statusOf["/h/go/cache"] = Status::ranCommand("");
+    world.answerOf["/h/b/node_modules"] = tolm::test::failingWith("Permission denied");
+    world.answerOf["/h/rs/target"] = tolm::test::toolSaying("Removed 12 files");
+    world.answerOf["/h/go/cache"] = tolm::test::toolSaying("");
     // The tool left part of its folder; the other grew while it ran.
     world.sizeNow = {{"/h/rs/target", 9'500}, {"/h/go/cache", 800}};
     world.sizeAfter = {{"/h/rs/target", 2'500}, {"/h/go/cache", 900}};
@@ -642,14 +642,15 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     ASSERT_EQ(world.cleanedBatches.size(), 1u);
     EXPECT_EQ(world.cleanedBatches[0].size(), 6u);
     ASSERT_EQ(model.lastResults().size(), 6u);
-    std::map<std::string, DevCleanupModel::CleanResult> byID;
-    for (const auto& entry : model.lastResults()) byID[entry.result.id] = entry;
-    EXPECT_EQ(byID["/h/work"].result.status.kind, Status::Kind::failed);
-    EXPECT_EQ(byID["/h/work"].freedBytes, 0);
-    EXPECT_EQ(byID["/h/a/node_modules"].freedBytes, 1'000);
-    EXPECT_EQ(byID["/h/b/node_modules"].freedBytes, 0);
-    EXPECT_EQ(byID["/h/rs/target"].freedBytes, 7'000);  // before minus after, not the recorded 9,000
-    EXPECT_EQ(byID["/h/go/cache"].freedBytes, 0);       // never below 0
+    std::map<std::string, Record> byID;
+    for (const Record& record : model.lastResults()) byID[record.item.id] = record;
+    EXPECT_EQ(tolm::test::said(byID["/h/work"]), "failed: A folder the survey starts from is never moved.");
+    EXPECT_EQ(byID["/h/work"].outcome.freedBytes, 0);
+    EXPECT_EQ(byID["/h/a/node_modules"].outcome.freedBytes, 1'000);
+    EXPECT_EQ(byID["/h/b/node_modules"].outcome.freedBytes, 0);
+    EXPECT_EQ(byID["/h/rs/target"].outcome.freedBytes, 7'000);  // before minus after, not the recorded 9,000
+    EXPECT_EQ(byID["/h/go/cache"].outcome.freedBytes, 0);       // never below 0
+    EXPECT_EQ(tolm::test::said(byID["/h/rs/target"]), "tool ran: Removed 12 files");
     EXPECT_EQ(model.freedBytes(), 8'000);
     // Neither the 0-byte item nor the tool that freed nothing of its listed
     // folder reclaimed anything.
@@ -761,11 +762,13 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     };
     const auto results = DevCleanupModel::runCleanup(backend, backend.prepareCleanup(false), items);
     ASSERT_EQ(results.size(), 4u);
-    for (const auto& entry : results) {
-        const bool allowed = entry.result.id == root + "/app/node_modules";
-        EXPECT_EQ(entry.result.status.kind, allowed ? Status::Kind::trashed : Status::Kind::failed) << entry.result.id;
+    for (const Record& record : results) {
+        const bool allowed = record.item.id == root + "/app/node_modules";
+        EXPECT_EQ(record.outcome.removed(), allowed) << tolm::test::said(record);
+        EXPECT_FALSE(record.ranTool());
         if (!allowed) {
-            EXPECT_EQ(entry.freedBytes, 0);
+            EXPECT_TRUE(record.failed()) << record.item.id;
+            EXPECT_EQ(record.outcome.freedBytes, 0);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(root + "/app/node_modules"));

@@ -22,14 +22,14 @@ namespace tolm::model::test {
 
 // Removes the items as a screen does, in the background under the survey's
 // anchors, and waits for their outcomes.
-inline std::vector<RemovalOutcome> removeAndWait(AppModel& model, std::vector<engine::ListedItem> items,
-                                                 RemovalMode mode = RemovalMode::trash) {
-    std::optional<std::vector<RemovalOutcome>> outcomes;
+inline std::vector<engine::RemovalOutcome> removeAndWait(AppModel& model, std::vector<engine::ListedItem> items,
+                                                         RemovalMode mode = RemovalMode::trash) {
+    std::optional<std::vector<engine::RemovalOutcome>> outcomes;
     QObject receiver;
     model.removeInBackground(std::move(items), mode, model.surveyAnchors(), &receiver,
-                             [&](std::vector<RemovalOutcome> delivered) { outcomes = std::move(delivered); });
+                             [&](std::vector<engine::RemovalOutcome> delivered) { outcomes = std::move(delivered); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcomes.has_value(); }, 30'000));
-    return outcomes.value_or(std::vector<RemovalOutcome>());
+    return outcomes.value_or(std::vector<engine::RemovalOutcome>());
 }
 
 // Each path as a listing taken now would name it.

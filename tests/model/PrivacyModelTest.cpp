@@ -19,6 +19,7 @@
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
+#include "support/RemovalOutcomes.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -106,22 +107,23 @@ protected:
         std::vector<HandedOver> handed = std::move(m_handedOver);
         m_handedOver.clear();
         for (HandedOver& h : handed) {
-            std::vector<RemovalOutcome> outcomes;
+            std::vector<engine::RemovalOutcome> outcomes;
             RemovalRules rules;
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
                 if (h.precheck) {
-                    if (std::optional<RemovalOutcome> instead = h.precheck(item)) {
+                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
                         outcomes.push_back(std::move(*instead));
                         continue;
                     }
                 }
                 m_handed.push_back(item.path);
                 if (m_failing.contains(item.path)) {
-                    outcomes.push_back({item.path, RemovalOutcome::Result::failed, "Permission denied"});
+                    outcomes.push_back(
+                        tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed, "Permission denied"));
                     continue;
                 }
-                outcomes.push_back(outcomeFrom(engine::removeItem(item, RemovalMode::trash, rules)));
+                outcomes.push_back(engine::removeItem(item, RemovalMode::trash, rules));
             }
             h.done(std::move(outcomes));
         }
@@ -528,7 +530,7 @@ TEST_F(PrivacyModelTest, ATraceInsideAProfileReachedThroughALinkIsCleared) {
     ASSERT_EQ(ids(privacy), std::vector<QString>{"ChromeCaches"});
 
     const auto report = clear(privacy);
-    EXPECT_TRUE(report.failures.empty()) << report.failures.front().message.toStdString();
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front().message;
     EXPECT_TRUE(privacy.traces().empty());
     EXPECT_FALSE(std::filesystem::exists(elsewhere + "/Default/Cache"));
     EXPECT_TRUE(std::filesystem::is_symlink(home + "/.config/google-chrome"));
@@ -557,8 +559,7 @@ TEST_F(PrivacyModelTest, AFolderSwappedInAfterTheListingIsRefused) {
     std::ofstream(cache + "/data_0") << "newcomer";
     const auto report = clear(privacy);
     ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].message.toStdString(),
-              cache + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_EQ(report.failures[0].message, cache + " was not moved to the Trash: it has changed since it was listed.");
     EXPECT_EQ(ids(privacy), std::vector<QString>{"ChromiumCaches"});
     EXPECT_TRUE(std::filesystem::exists(cache + "/data_0"));
     EXPECT_TRUE(std::filesystem::exists(home + "/.cache/chromium-listed/data_0"));

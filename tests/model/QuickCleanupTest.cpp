@@ -18,8 +18,9 @@
 #include "engine/ItemSize.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
-#include "model/QuickCleanOutcome.h"
+#include "model/QuickCleanSummary.h"
 #include "model/ResultFigures.h"
+#include "support/CleanupRecords.h"
 #include "support/ReclaimFixtures.h"
 
 using namespace tolm;
@@ -43,14 +44,15 @@ protected:
         return model;
     }
 
-    // Runs the quick clean-up and waits for what it tells its caller.
-    static QuickCleanOutcome run(AppModel& model) {
-        std::optional<QuickCleanOutcome> outcome;
+    // Runs the quick clean-up and waits for what it tells its caller, counted
+    // as its summary counts it.
+    static QuickCleanCounts run(AppModel& model) {
+        std::optional<std::vector<engine::Cleaner::Record>> records;
         QObject receiver;
-        model.quickCleanup().run(&receiver, [&](const QuickCleanOutcome& o) { outcome = o; });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
+        model.quickCleanup().run(&receiver, [&](const std::vector<engine::Cleaner::Record>& r) { records = r; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return records.has_value(); }, 10'000));
         model.cancelScan();
-        return outcome.value_or(QuickCleanOutcome{});
+        return quickCleanCounts(records.value_or(std::vector<engine::Cleaner::Record>()));
     }
 
     // Looks at the running programs for the offer and waits for the look.
@@ -94,7 +96,7 @@ TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
     EXPECT_EQ(safeReclaimableBytes(*model), 12'350'000);
 
     // What it then does agrees with what it offered.
-    const QuickCleanOutcome outcome = run(*model);
+    const QuickCleanCounts outcome = run(*model);
     EXPECT_EQ(outcome.cleaned, 1);
     EXPECT_EQ(outcome.heldBack, 4);
 }
@@ -182,7 +184,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
         "/usr/bin/env", {"pnpm", "store", "prune", "--store-dir", home + "/.local/share/pnpm/store"});
 
     model->setReclaimables({npm});
-    QuickCleanOutcome outcome = run(*model);
+    QuickCleanCounts outcome = run(*model);
     EXPECT_EQ(outcome.cleaned, 0);
     EXPECT_EQ(outcome.toolCleaned, 0);
     EXPECT_EQ(outcome.freedBytes, 0);
@@ -198,19 +200,44 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     EXPECT_EQ(outcome.freedBytes, 0);
 }
 
-TEST(QuickCleanOutcome, Summary) {
+// The summary counts the records: a folder that went, a tool by what its
+// listed folder lost (one that freed nothing goes unmentioned), an item a
+// running program holds, and the first failure's line with the others
+// counted.
+TEST(QuickCleanSummary, CountsTheRecords) {
+    using engine::Cleaner::Record;
+    const auto folder = [](const std::string& path, std::int64_t freed) {
+        return tolm::test::removedRecord(item(path, freed, "yarn_cache", engine::ReclaimSafety::safe), freed);
+    };
+    const auto tool = [](const std::string& path, std::int64_t freed) {
+        Record record =
+            engine::Cleaner::toolRan(item(path, 1'000'000, "npm_cache", engine::ReclaimSafety::safe), "cleaned");
+        record.outcome.freedBytes = freed;
+        return record;
+    };
+    const auto held = [](const std::string& path) {
+        return engine::Cleaner::heldBy(item(path, 10, "electron_cache", engine::ReclaimSafety::safe), "code");
+    };
+    const auto failed = [](const std::string& path, const std::string& message) {
+        return engine::Cleaner::failedWith(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe), message);
+    };
     const struct {
-        QuickCleanOutcome outcome;
+        std::vector<Record> records;
         QString text;
     } cases[] = {
         {{}, "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied."},
-        {{.cleaned = 2, .freedBytes = 3'000'000},
+        {{folder("/h/a", 1'000'000), folder("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; 3 MB comes back once the Trash is emptied."},
-        {{.toolCleaned = 1, .toolFreedBytes = 120'000'000}, "Cleaned 1 item with its own tool, freeing 120 MB."},
-        {{.cleaned = 1, .toolCleaned = 2, .heldBack = 1, .freedBytes = 5'000, .toolFreedBytes = 7'000},
+        {{tool("/h/.npm", 120'000'000), tool("/h/.pnpm", 0)}, "Cleaned 1 item with its own tool, freeing 120 MB."},
+        {{folder("/h/a", 5'000), tool("/h/.npm", 3'000), tool("/h/.pnpm", 4'000), held("/h/.config/Code/Cache")},
          "Moved 1 item to the Trash; 5 KB comes back once the Trash is emptied.\n"
          "Cleaned 2 items with their own tools, freeing 7 KB.\n"
          "Left 1 item alone while its application runs."},
+        {{folder("/h/a", 1'000), failed("/h/b", "Couldn't move /h/b to the Trash: Permission denied"),
+          failed("/h/c", "exit 1: no cache"), held("/h/.config/Code/Cache")},
+         "Moved 1 item to the Trash; 1 KB comes back once the Trash is emptied.\n"
+         "Left 1 item alone while its application runs.\n"
+         "Couldn't move /h/b to the Trash: Permission denied (and 1 more)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.outcome), c.text);
+    for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.records), c.text);
 }

@@ -16,6 +16,7 @@
 #include "engine/ReclaimClassifier.h"
 #include "engine/Trash.h"
 #include "model/MeasuredCleanup.h"
+#include "support/CleanupRecords.h"
 #include "support/EnvOverride.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
@@ -25,14 +26,12 @@ using namespace tolm::test;
 using tolm::model::cleanItem;
 using tolm::model::CleanupRequest;
 using tolm::model::runCleaner;
-using Result = Cleaner::Result;
-using Status = Cleaner::Status;
-using Kind = Status::Kind;
+using Record = Cleaner::Record;
 
 namespace {
 
-const Result& resultFor(const std::vector<Result>& results, const std::string& id) {
-    const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.id == id; });
+const Record& resultFor(const std::vector<Record>& results, const std::string& id) {
+    const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.item.id == id; });
     if (it == results.end()) throw std::runtime_error("no result for " + id);
     return *it;
 }
@@ -52,9 +51,9 @@ TEST(ReclaimCleaner, RefusesTheProtectedTargetsInBothModes) {
             SCOPED_TRACE(std::string(hardDelete ? "for good " : "to the Trash ") + target.path);
             Reclaimable listed = trashItem(target.path);
             listed.identity = target.identity;
-            const Result result = cleanItem(listed, request, removeItem);
-            EXPECT_EQ(result.status.kind, Kind::failed);
-            EXPECT_NE(result.status.text.find(target.reason), std::string::npos) << result.status.text;
+            const Record result = cleanItem(listed, request, removeItem);
+            EXPECT_TRUE(result.failed()) << said(result);
+            EXPECT_NE(result.outcome.message.find(target.reason), std::string::npos) << result.outcome.message;
             EXPECT_EQ(protectedTargets.everything(), before);
         }
     }
@@ -87,13 +86,12 @@ TEST(ReclaimCleaner, TwentyItemsGiveTwentyResults) {
     ASSERT_EQ(results.size(), 20u);
     std::set<std::string> ids;
     for (const auto& result : results) {
-        ids.insert(result.id);
-        EXPECT_EQ(result.id, result.item.id);
+        ids.insert(result.item.id);
+        EXPECT_EQ(result.outcome.path, result.item.path);
         if (result.item.method.isCommand()) {
-            EXPECT_EQ(result.status.kind, Kind::ranCommand);
-            EXPECT_EQ(result.status.text, result.item.method.args[0] + "\n");
+            EXPECT_EQ(said(result), "tool ran: " + result.item.method.args[0] + "\n");
         } else {
-            EXPECT_EQ(result.status, Status::trashed());
+            EXPECT_EQ(said(result), "removed");
             EXPECT_FALSE(exists(result.item.path));
         }
     }
@@ -107,12 +105,12 @@ TEST(ReclaimCleaner, TrashMovesToTheTrashAndHardDeleteDoesNot) {
     writeFile(dir / "gone/file", "drop me");
     const auto trashed = runCleaner({trashItem(dir / name)}, CleanupRequest{false, {}, {}}, removeItem);
     ASSERT_EQ(trashed.size(), 1u);
-    EXPECT_EQ(trashed[0].status, Status::trashed());
+    EXPECT_EQ(said(trashed[0]), "removed");
     EXPECT_EQ(readFile(homeTrashFolder() + "/files/" + name + "/file"), "keep me");
 
     const auto deleted = runCleaner({trashItem(dir / "gone")}, CleanupRequest{true, {}, {}}, removeItem);
     ASSERT_EQ(deleted.size(), 1u);
-    EXPECT_EQ(deleted[0].status, Status::trashed());
+    EXPECT_EQ(said(deleted[0]), "removed");
     EXPECT_FALSE(exists(dir / "gone"));
     EXPECT_FALSE(exists(homeTrashFolder() + "/files/gone"));
 }
@@ -123,7 +121,7 @@ TEST(ReclaimCleaner, HardDeleteStillRunsCommands) {
     const std::string tool = writeTool(dir / "tool", "echo pruned");
     const auto results = runCleaner({commandItem(dir / "store", tool, {})}, CleanupRequest{true, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, Status::ranCommand("pruned\n"));
+    EXPECT_EQ(said(results[0]), "tool ran: pruned\n");
     EXPECT_TRUE(exists(dir / "store"));
 }
 
@@ -132,9 +130,9 @@ TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
     for (const bool hardDelete : {false, true}) {
         const auto results = runCleaner({trashItem(dir / "vanished")}, CleanupRequest{hardDelete, {}, {}}, removeItem);
         ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0].status.kind, Kind::failed);
-        EXPECT_NE(results[0].status.text.find("No such file or directory"), std::string::npos)
-            << results[0].status.text;
+        EXPECT_EQ(results[0].outcome.result, RemovalOutcome::Result::failed);
+        EXPECT_NE(results[0].outcome.message.find("No such file or directory"), std::string::npos)
+            << results[0].outcome.message;
     }
 }
 
@@ -170,8 +168,9 @@ TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
                 return ChildOutcome{true, {}, 0, false, ""};
             });
         ASSERT_EQ(results.size(), 3u);
-        EXPECT_EQ(resultFor(results, held.id).status, Status::skipped("code is running"));
-        EXPECT_EQ(resultFor(results, heldCommand.id).status, Status::skipped("code is running"));
+        EXPECT_EQ(said(resultFor(results, held.id)), "held back: code is running");
+        EXPECT_EQ(said(resultFor(results, heldCommand.id)), "held back: code is running");
+        EXPECT_EQ(resultFor(results, held.id).outcome.error, EBUSY);
         EXPECT_EQ(removed, std::vector<std::string>{other.path});
         EXPECT_EQ(tools, 0);
         EXPECT_TRUE(exists(dir / ".config/Code/Cache/data"));
@@ -187,7 +186,7 @@ TEST(ReclaimCleaner, SameIdTwiceIsCleanedOnce) {
     second.size = 999;  // the same item by id
     const auto results = runCleaner({first, second}, CleanupRequest{true, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].status, Status::trashed());
+    EXPECT_EQ(said(results[0]), "removed");
     EXPECT_EQ(results[0].item.size, first.size);
 }
 
@@ -200,9 +199,10 @@ TEST(ReclaimCleaner, SameCommandForTwoItemsRunsOnce) {
     const auto results = runCleaner({a, b, c}, CleanupRequest{false, {}, {}}, removeItem);
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(readFile(dir / "count"), "run\nrun\n");
-    EXPECT_EQ(resultFor(results, a.id).status, Status::ranCommand("pruned\n"));
-    EXPECT_EQ(resultFor(results, b.id).status, Status::ranCommand("pruned\n"));
+    EXPECT_EQ(said(resultFor(results, a.id)), "tool ran: pruned\n");
+    EXPECT_EQ(said(resultFor(results, b.id)), "tool ran: pruned\n");
     EXPECT_EQ(resultFor(results, b.id).item.path, b.path);
+    EXPECT_EQ(resultFor(results, b.id).outcome.path, b.path);
 }
 
 TEST(ReclaimCleaner, ConcurrencyIsBoundedByTheMachine) {
@@ -269,10 +269,10 @@ TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
     request.rules.home = home;
     // The tool runs from the project, as a file manager's "open terminal here" would: it must not matter.
     ASSERT_EQ(chdir(project.c_str()), 0);
-    const std::vector<Result> results = runCleaner(items, request, removeItem);
+    const std::vector<Record> results = runCleaner(items, request, removeItem);
     ASSERT_EQ(chdir("/"), 0);
     ASSERT_EQ(results.size(), 2u);
-    for (const Result& result : results) EXPECT_NE(result.status.kind, Status::Kind::failed);
+    for (const Record& result : results) EXPECT_TRUE(result.outcome.removed()) << said(result);
     EXPECT_FALSE(exists(marker));
     EXPECT_FALSE(exists(project + "/target"));
     EXPECT_EQ(readFile(cwdFile), "/\n");
@@ -338,11 +338,12 @@ TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
     EXPECT_EQ(readFile(fixture.above / "pnpm-argv"),
               "store\nprune\n--store-dir\n" + home + "/.local/share/pnpm/store\n");
     ASSERT_EQ(results.size(), 2u);
-    for (const Result& result : results) {
-        SCOPED_TRACE(result.id);
-        EXPECT_EQ(result.status.kind, Kind::ranCommand);
-        EXPECT_GE(before[result.id], 64 * 1024);
-        EXPECT_EQ(result.freedBytes, before[result.id] - sizeOfItem(result.item.path));
+    for (const Record& result : results) {
+        SCOPED_TRACE(result.item.id);
+        EXPECT_TRUE(result.ranTool());
+        EXPECT_TRUE(result.outcome.removed());
+        EXPECT_GE(before[result.item.id], 64 * 1024);
+        EXPECT_EQ(result.outcome.freedBytes, before[result.item.id] - sizeOfItem(result.item.path));
     }
 }
 
@@ -364,12 +365,12 @@ TEST(ReclaimCleaner, AToolGivesBackOnlyWhatItsListedFolderLost) {
         [&](const std::vector<Reclaimable>& all) { return runCleaner(all, CleanupRequest{}, removeItem); }, items,
         [](const std::string& p) { return sizeOfItem(p); });
     ASSERT_EQ(results.size(), 3u);
-    EXPECT_EQ(resultFor(results, dir / "kept").status, Status::ranCommand("cleaned 3 GB\n"));
-    EXPECT_EQ(resultFor(results, dir / "kept").freedBytes, 0);
-    EXPECT_EQ(resultFor(results, dir / "halved").freedBytes, halvedBefore - sizeOfItem(dir / "halved"));
-    EXPECT_GT(resultFor(results, dir / "halved").freedBytes, 0);
-    EXPECT_EQ(resultFor(results, dir / "moved").status, Status::trashed());
-    EXPECT_GT(resultFor(results, dir / "moved").freedBytes, 0);
+    EXPECT_EQ(said(resultFor(results, dir / "kept")), "tool ran: cleaned 3 GB\n");
+    EXPECT_EQ(resultFor(results, dir / "kept").outcome.freedBytes, 0);
+    EXPECT_EQ(resultFor(results, dir / "halved").outcome.freedBytes, halvedBefore - sizeOfItem(dir / "halved"));
+    EXPECT_GT(resultFor(results, dir / "halved").outcome.freedBytes, 0);
+    EXPECT_EQ(said(resultFor(results, dir / "moved")), "removed");
+    EXPECT_GT(resultFor(results, dir / "moved").outcome.freedBytes, 0);
 }
 
 // A program with a file open inside an item holds it, whatever the item's
@@ -384,8 +385,8 @@ TEST(ReclaimCleaner, AnItemWithAFileOpenInsideIsSkipped) {
     request.running = ProcessSnapshot({{42, "node", "node", {dir / "p/node_modules/.vite/deps/react.js"}}});
     const auto results = runCleaner({held, free}, request, removeItem);
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(resultFor(results, held.id).status, Status::skipped("node is running"));
-    EXPECT_EQ(resultFor(results, free.id).status, Status::trashed());
+    EXPECT_EQ(said(resultFor(results, held.id)), "held back: node is running");
+    EXPECT_EQ(said(resultFor(results, free.id)), "removed");
     EXPECT_TRUE(exists(dir / "p/node_modules/.vite/deps/react.js"));
     EXPECT_FALSE(exists(dir / "q/node_modules"));
 }

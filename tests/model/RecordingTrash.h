@@ -20,6 +20,7 @@
 
 #include "engine/ListedItem.h"
 #include "model/Removal.h"
+#include "support/RemovalOutcomes.h"
 
 namespace tolm::model::test {
 
@@ -75,22 +76,23 @@ struct RecordingTrash {
 
 private:
     void answer(Call call) {
-        std::vector<RemovalOutcome> outcomes;
+        std::vector<engine::RemovalOutcome> outcomes;
         for (const engine::ListedItem& item : call.items) {
             const auto refused = refuse.find(item.path);
             if (refused != refuse.end()) {
-                outcomes.push_back({item.path, RemovalOutcome::Result::failed, refused->second, 0, true});
+                outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed,
+                                                         refused->second.toStdString()));
                 continue;
             }
             if (call.precheck) {
-                if (std::optional<RemovalOutcome> instead = call.precheck(item)) {
+                if (std::optional<engine::RemovalOutcome> instead = call.precheck(item)) {
                     outcomes.push_back(std::move(*instead));
                     continue;
                 }
             }
             moved.push_back(item.path);
             if (onMove) onMove(item.path);
-            outcomes.push_back({item.path, RemovalOutcome::Result::moved, {}, 0, true});
+            outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::removed));
         }
         call.done(std::move(outcomes));
     }

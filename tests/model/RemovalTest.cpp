@@ -17,8 +17,11 @@
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"
 #include "model/ModuleModels.h"
+#include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/Removal.h"
+#include "support/CleanupRecords.h"
+#include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
 
 using namespace tolm;
@@ -27,7 +30,8 @@ using namespace tolm::model::test;
 
 namespace {
 
-using Result = RemovalOutcome::Result;
+using Result = engine::RemovalOutcome::Result;
+using tolm::test::outcomeOf;
 
 // Records every path handed to it; the paths in `failing` fail with EIO.
 struct FakeMover {
@@ -128,8 +132,8 @@ TEST_F(Removal, TrashGivesAnOutcomePerPathAndAsksTheBackendOnlyForAllowedOnes) {
     const auto outcomes = removeAndWait(model, listedNow({"/data/old", "/data", "/data/stuck", "/"}));
     ASSERT_EQ(outcomes.size(), 4u);
     EXPECT_EQ(outcomes[0].path, "/data/old");
-    EXPECT_EQ(outcomes[0].result, Result::moved);
-    EXPECT_TRUE(outcomes[0].message.isEmpty());
+    EXPECT_EQ(outcomes[0].result, Result::removed);
+    EXPECT_TRUE(outcomes[0].message.empty());
     EXPECT_EQ(outcomes[1].result, Result::refused);
     EXPECT_EQ(outcomes[2].result, Result::failed);
     EXPECT_EQ(outcomes[2].message, "Couldn't move /data/stuck to the Trash: Input/output error");
@@ -211,7 +215,7 @@ TEST_F(Removal, AMovedFileLeavesItsTypesTotals) {
     insights.typeTotals[engine::FileType::video] = {250, 2};
     model.setInsights(insights);
 
-    ASSERT_TRUE(removeAndWait(model, listedNow({iso.path})).front().moved());
+    ASSERT_TRUE(removeAndWait(model, listedNow({iso.path})).front().removed());
     EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::diskImage), (engine::TypeTally{330, 2}));
     EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::video), (engine::TypeTally{250, 2}));
 }
@@ -227,9 +231,9 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     model.setRoot(root);
     model.settings().setScanRoots({"/data"});
     QObject receiver;
-    std::optional<std::vector<RemovalOutcome>> delivered;
+    std::optional<std::vector<engine::RemovalOutcome>> delivered;
     model.removeInBackground(listedNow({"/data/a", "/data/b", "/data"}), RemovalMode::trash, {}, &receiver,
-                             [&](std::vector<RemovalOutcome> outcomes) {
+                             [&](std::vector<engine::RemovalOutcome> outcomes) {
                                  EXPECT_EQ(data->children.size(), 1u);  // pruned before the call
                                  EXPECT_FALSE(model.isBeingRemoved("/data/a"));
                                  delivered = std::move(outcomes);
@@ -244,7 +248,7 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     EXPECT_FALSE(model.isBeingRemoved("/data/a"));
     EXPECT_FALSE(model.isBeingRemoved("/data"));
     ASSERT_EQ(delivered->size(), 3u);
-    EXPECT_EQ((*delivered)[0].result, Result::moved);
+    EXPECT_EQ((*delivered)[0].result, Result::removed);
     EXPECT_EQ((*delivered)[1].result, Result::failed);
     EXPECT_EQ((*delivered)[2].result, Result::refused);
     EXPECT_EQ(data->size, 10);
@@ -260,7 +264,7 @@ TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
     bool called = false;
     auto receiver = std::make_unique<QObject>();
     model.removeInBackground(listedNow({"/data/a"}), RemovalMode::trash, {}, receiver.get(),
-                             [&](std::vector<RemovalOutcome>) { called = true; });
+                             [&](std::vector<engine::RemovalOutcome>) { called = true; });
     receiver.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return data->children.empty(); }, 10000));
     EXPECT_FALSE(called);
@@ -302,12 +306,54 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
 }
 
 TEST(RemovalMessage, APercentSignInANameStaysText) {
-    const std::vector<RemovalOutcome> outcomes = {
-        {"/x/50%2 off.pdf", Result::failed, "Couldn't move /x/50%2 off.pdf to the Trash: Input/output error"},
-        {"/x/b", Result::failed, "b"},
-        {"/x/c", Result::refused, "c"},
+    const std::vector<engine::RemovalOutcome> outcomes = {
+        outcomeOf("/x/50%2 off.pdf", Result::failed, "Couldn't move /x/50%2 off.pdf to the Trash: Input/output error"),
+        outcomeOf("/x/b", Result::failed, "b"),
+        outcomeOf("/x/ok", Result::removed),
+        outcomeOf("/x/c", Result::refused, "c"),
     };
     EXPECT_EQ(removalMessage(outcomes), "Couldn't move /x/50%2 off.pdf to the Trash: Input/output error (and 2 more)");
+}
+
+// Each item's outcome carries its own path and a line to show: a remover
+// that gives a failure no reason gets one; a precheck's outcome stands as it
+// is; the rules refuse before the precheck or the remover are asked.
+TEST(RemoveEach, EveryOutcomeIsTheItemsAndSaysWhy) {
+    std::vector<std::string> removed;
+    const ItemRemover remove = [&](const engine::ListedItem& item, RemovalMode, const RemovalRules&) {
+        removed.push_back(item.path);
+        engine::RemovalOutcome outcome;  // failed, without a word or a path
+        if (item.path == "/data/gone") outcome.result = Result::removed;
+        return outcome;
+    };
+    const RemovalPrecheck precheck = [](const engine::ListedItem& item) -> std::optional<engine::RemovalOutcome> {
+        if (item.path != "/data/held") return std::nullopt;
+        return outcomeOf({}, Result::refused, "held", EBUSY);
+    };
+    RemovalRules rules;
+    rules.home = "/home/nobody";
+    rules.scanRoots = {"/data"};
+    const auto outcomes = removeEach({{"/data/gone", {}}, {"/data/mute", {}}, {"/data/held", {}}, {"/data", {}}},
+                                     RemovalMode::trash, rules, remove, precheck);
+    ASSERT_EQ(outcomes.size(), 4u);
+    EXPECT_EQ(removed, (std::vector<std::string>{"/data/gone", "/data/mute"}));
+    const struct {
+        std::string path;
+        Result result;
+        std::string message;
+    } expected[] = {
+        {"/data/gone", Result::removed, ""},
+        {"/data/mute", Result::failed, "Couldn't remove /data/mute."},
+        {"/data/held", Result::refused, "held"},
+        {"/data", Result::refused, "A folder the survey starts from is never moved to the Trash."},
+    };
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        EXPECT_EQ(outcomes[i].path, expected[i].path);
+        EXPECT_EQ(outcomes[i].result, expected[i].result) << expected[i].path;
+        EXPECT_EQ(outcomes[i].message, expected[i].message);
+    }
+    EXPECT_EQ(outcomes[2].error, EBUSY);
+    EXPECT_EQ(removalMessage(outcomes), "Couldn't remove /data/mute. (and 2 more)");
 }
 
 // Every way a screen removes through the application model, on the real
@@ -347,15 +393,17 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     };
 
     for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
-        for (const RemovalOutcome& outcome : removeAndWait(app, listed, mode)) {
+        for (const engine::RemovalOutcome& outcome : removeAndWait(app, listed, mode)) {
             EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
-            EXPECT_FALSE(outcome.message.isEmpty()) << outcome.path;
+            EXPECT_FALSE(outcome.message.empty()) << outcome.path;
         }
-        std::vector<RemovalOutcome> background;
+        std::vector<engine::RemovalOutcome> background;
         QObject receiver;
-        app.removeInBackground(listed, mode, {}, &receiver, [&](std::vector<RemovalOutcome> o) { background = o; });
+        app.removeInBackground(listed, mode, {}, &receiver,
+                               [&](std::vector<engine::RemovalOutcome> o) { background = o; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !background.empty(); }, 10'000));
-        for (const RemovalOutcome& outcome : background) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
+        for (const engine::RemovalOutcome& outcome : background)
+            EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
     }
     EXPECT_TRUE(unchanged());
 
@@ -367,13 +415,15 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
     }
     app.setReclaimables(items);
     app.setScanPhase(AppModel::ScanPhase::finished);
-    std::optional<QuickCleanOutcome> outcome;
+    std::optional<std::vector<engine::Cleaner::Record>> records;
     QObject receiver;
-    app.quickCleanup().run(&receiver, [&](const QuickCleanOutcome& o) { outcome = o; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10'000));
-    EXPECT_EQ(outcome->cleaned, 0);
-    EXPECT_EQ(outcome->failed, static_cast<int>(targets.size()));
-    EXPECT_FALSE(outcome->message.isEmpty());
+    app.quickCleanup().run(&receiver, [&](const std::vector<engine::Cleaner::Record>& r) { records = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records.has_value(); }, 10'000));
+    const QuickCleanCounts counts = quickCleanCounts(*records);
+    EXPECT_EQ(counts.cleaned, 0);
+    EXPECT_EQ(counts.failed, static_cast<int>(targets.size()));
+    for (const engine::Cleaner::Record& record : *records)
+        EXPECT_FALSE(record.outcome.message.empty()) << record.item.path;
     app.cancelScan();
     EXPECT_TRUE(unchanged());
 }
@@ -422,7 +472,7 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     npm.method = engine::ReclaimMethod::command("/usr/bin/npm", {"cache", "clean", "--force"});
     const auto ran = app.prepareCleanup(false)({npm});
     ASSERT_EQ(ran.size(), 1u);
-    EXPECT_EQ(ran[0].status, engine::Cleaner::Status::ranCommand("cleaned"));
+    EXPECT_EQ(tolm::test::said(ran[0]), "tool ran: cleaned");
     ASSERT_EQ(tools.size(), 1u);
     EXPECT_EQ(tools[0].tool, "/usr/bin/npm");
     EXPECT_EQ(tools[0].workingDirectory, "/");
@@ -432,9 +482,9 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     const auto deleted = app.prepareCleanup(true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
 
     ASSERT_EQ(trashed.size(), 1u);
-    EXPECT_EQ(trashed[0].status, engine::Cleaner::Status::trashed());
+    EXPECT_EQ(tolm::test::said(trashed[0]), "removed");
     ASSERT_EQ(deleted.size(), 1u);
-    EXPECT_EQ(deleted[0].status, engine::Cleaner::Status::trashed());
+    EXPECT_EQ(tolm::test::said(deleted[0]), "removed");
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].path, cache);
     EXPECT_EQ(asked[0].mode, RemovalMode::trash);

@@ -17,6 +17,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/HistoryFile.h"
+#include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "model/TrashFigures.h"
@@ -443,9 +444,10 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     model->setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
                             item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
     QSignalSpy done(&model->quickCleanup(), &QuickCleanup::finished);
-    std::optional<QuickCleanOutcome> shown;
+    std::optional<QuickCleanCounts> shown;
     QObject receiver;
-    model->quickCleanup().run(&receiver, [&](const QuickCleanOutcome& outcome) { shown = outcome; });
+    model->quickCleanup().run(
+        &receiver, [&](const std::vector<engine::Cleaner::Record>& records) { shown = quickCleanCounts(records); });
     model->quickCleanup().run();
     release.set_value();
     ASSERT_TRUE(done.wait(kWait));

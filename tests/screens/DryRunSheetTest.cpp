@@ -12,6 +12,7 @@
 #include "engine/Cleaner.h"
 #include "model/DevCleanupModel.h"
 #include "screens/reclaim/ReviewList.h"
+#include "support/CleanupRecords.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -21,7 +22,9 @@ namespace tolm::screens {
 namespace {
 
 using engine::Reclaimable;
-using Status = engine::Cleaner::Status;
+using tolm::test::CleanupAnswer;
+using tolm::test::failingWith;
+using tolm::test::movedWhole;
 
 Reclaimable item(const std::string& path, std::int64_t size, bool command = false) {
     Reclaimable r;
@@ -33,14 +36,14 @@ Reclaimable item(const std::string& path, std::int64_t size, bool command = fals
     return r;
 }
 
-model::DevCleanupModel::Backend fake(Status status, model::TrashFigures* trash = nullptr) {
+model::DevCleanupModel::Backend fake(CleanupAnswer answer, model::TrashFigures* trash = nullptr) {
     model::DevCleanupModel::Backend b;
     b.now = [] { return std::chrono::system_clock::now(); };
     b.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
-    b.prepareCleanup = [status](bool) -> model::ReclaimCleanup {
-        return [status](const model::ReclaimItems& items) {
-            std::vector<engine::Cleaner::Result> results;
-            for (const auto& r : items) results.push_back({r.id, r, status, status == Status::trashed() ? r.size : 0});
+    b.prepareCleanup = [answer](bool) -> model::ReclaimCleanup {
+        return [answer](const model::ReclaimItems& items) {
+            std::vector<engine::Cleaner::Record> results;
+            for (const auto& r : items) results.push_back(answer(r));
             return results;
         };
     };
@@ -54,7 +57,7 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
                                [](const std::vector<std::string>&) {
                                    return services::TrashEmptying{2, 0, false};
                                }});
-    model::DevCleanupModel model(fake(Status::trashed(), &trash));
+    model::DevCleanupModel model(fake(movedWhole(), &trash));
     DryRunSheet sheet(model, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
                       false, "/h");
     int dismissed = 0;
@@ -83,7 +86,7 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
 }
 
 TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
-    model::DevCleanupModel failing(fake(Status::failed("Read-only file system")));
+    model::DevCleanupModel failing(fake(failingWith("Read-only file system")));
     DryRunSheet sheet(failing, {item("/h/a/node_modules", 100)}, {}, true, "/h");
     EXPECT_TRUE(sheet.hardDeleteBox()->isChecked());  // the settings' default
     sheet.confirmButton()->click();
@@ -91,7 +94,7 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_EQ(sheet.headline(), "Nothing was removed");
     EXPECT_TRUE(sheet.failureText().contains("node_modules — Read-only file system"));
 
-    model::DevCleanupModel mixed(fake(Status::trashed()));
+    model::DevCleanupModel mixed(fake(movedWhole()));
     DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false, "/h");
     EXPECT_EQ(split.confirmButton()->text(), "Clean 4 KB — 1 to Trash, 1 by command");
 
@@ -103,10 +106,26 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_EQ(dismissed, 1);
 }
 
+// An item a program started meanwhile holds is left alone by the clean-up:
+// it is neither reclaimed nor told as a failure.
+TEST(DryRunSheet, AnItemLeftAloneIsNoFailure) {
+    model::DevCleanupModel model(fake([](const engine::Reclaimable& r) {
+        return r.path == "/h/.config/Code/Cache" ? engine::Cleaner::heldBy(r, "code") : movedWhole()(r);
+    }));
+    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000), item("/h/.config/Code/Cache", 5'000)}, {}, false, "/h");
+    sheet.confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+    EXPECT_EQ(sheet.headline(), "Moved to the Trash");
+    EXPECT_EQ(sheet.summary(), "3 KB · 1 item");
+    EXPECT_TRUE(sheet.failureText().isEmpty());
+    EXPECT_EQ(model.reclaimedCount(), 1);
+    EXPECT_TRUE(model.failures().empty());
+}
+
 // The rows name the folder that holds each item as the uninstall sheet
 // does: the home folder written "~", anything else whole.
 TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {
-    model::DevCleanupModel model(fake(Status::trashed()));
+    model::DevCleanupModel model(fake(movedWhole()));
     DryRunSheet sheet(model,
                       {item("/h/proj/rs/target", 3'000), item("/h/.cache/yarn", 2'000), item("/hx/web/node_modules", 1),
                        item("/srv/build/node_modules", 1)},
@@ -122,7 +141,7 @@ TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {
 // The done face's mark is a blurred disc: its glow fades out inside the
 // mark's box, so no edge of the box cuts it into a soft square.
 TEST(DryRunSheet, TheDoneGlowIsADiscNotASquare) {
-    model::DevCleanupModel model(fake(Status::trashed()));
+    model::DevCleanupModel model(fake(movedWhole()));
     DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000)}, {}, false, "/h");
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));

@@ -28,6 +28,7 @@
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
+#include "support/RemovalOutcomes.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/WindowTheme.h"
@@ -122,21 +123,22 @@ protected:
         std::vector<HandedOver> handed = std::move(m_handedOver);
         m_handedOver.clear();
         for (HandedOver& h : handed) {
-            std::vector<model::RemovalOutcome> outcomes;
+            std::vector<engine::RemovalOutcome> outcomes;
             model::RemovalRules rules;
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
                 if (h.precheck) {
-                    if (std::optional<model::RemovalOutcome> instead = h.precheck(item)) {
+                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
                         outcomes.push_back(std::move(*instead));
                         continue;
                     }
                 }
                 if (m_failing.contains(item.path)) {
-                    outcomes.push_back({item.path, model::RemovalOutcome::Result::failed, "Operation not permitted"});
+                    outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed,
+                                                             "Operation not permitted"));
                     continue;
                 }
-                outcomes.push_back(model::outcomeFrom(engine::removeItem(item, model::RemovalMode::trash, rules)));
+                outcomes.push_back(engine::removeItem(item, model::RemovalMode::trash, rules));
             }
             h.done(std::move(outcomes));
         }

@@ -38,6 +38,7 @@
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
 #include "screens/reclaim/ReviewList.h"
+#include "support/CleanupRecords.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
@@ -57,7 +58,7 @@ namespace fs = std::filesystem;
 using engine::Reclaimable;
 using engine::ReclaimSafety;
 using Phase = model::AppModel::ScanPhase;
-using Status = engine::Cleaner::Status;
+using tolm::test::CleanupAnswer;
 
 std::string home() { return test::tempHome(); }
 
@@ -147,15 +148,14 @@ protected:
             [this] { return engine::ProcessSnapshot(m_running); });
     }
 
-    // A clean-up that gives every item the status at once (or once release is set).
+    // A clean-up that answers every item at once (or once release is set).
     static std::function<model::ReclaimCleanup(bool)> cleanupAnswering(
-        Status status, std::shared_ptr<std::atomic<bool>> release = nullptr) {
-        return [status, release](bool) -> model::ReclaimCleanup {
-            return [status, release](const model::ReclaimItems& items) {
+        CleanupAnswer answer, std::shared_ptr<std::atomic<bool>> release = nullptr) {
+        return [answer, release](bool) -> model::ReclaimCleanup {
+            return [answer, release](const model::ReclaimItems& items) {
                 while (release && !*release) std::this_thread::yield();
-                std::vector<engine::Cleaner::Result> results;
-                for (const auto& item : items)
-                    results.push_back({item.id, item, status, status == Status::trashed() ? item.size : 0});
+                std::vector<engine::Cleaner::Record> results;
+                for (const auto& item : items) results.push_back(answer(item));
                 return results;
             };
         };
@@ -394,7 +394,7 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 3)});
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(Status::failed("Read-only file system"));
+    b.prepareCleanup = cleanupAnswering(tolm::test::failingWith("Read-only file system"));
     show(b);
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
@@ -473,7 +473,7 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
     for (const Case& c : cases) {
         fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)}, c.outcome);
         auto b = backend();
-        b.prepareCleanup = cleanupAnswering(Status::trashed());
+        b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole());
         show(b);
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
@@ -496,7 +496,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(Status::trashed(), release);
+    b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole(), release);
     m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show(b);
     DeveloperMode* dev = view.developerMode();

@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 #include "GalleryPage.h"
 #include "Sections.h"
@@ -16,7 +17,6 @@ namespace {
 
 using engine::Reclaimable;
 using engine::ReclaimSafety;
-using Status = engine::Cleaner::Status;
 
 Reclaimable item(const std::string& path, std::int64_t size, const std::string& category, bool command = false) {
     Reclaimable r;
@@ -37,23 +37,32 @@ std::vector<Reclaimable> sampleItems() {
             item("/home/ada/code/tools/__pycache__", 2'400'000, "python_pycache")};
 }
 
-// A model whose clean-up answers at once with `status` for every item, and
-// whose Trash empties as `emptying` says; nothing on disk is touched.
-model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::TrashEmptying emptying = {7, 0, false}) {
+// A model whose clean-up answers at once for every item, and whose Trash
+// empties as `emptying` says; nothing on disk is touched. Without a failure,
+// each folder goes whole and each tool runs; with one, every item fails so.
+model::DevCleanupModel* fakeModel(QObject* owner, std::optional<std::string> failure,
+                                  services::TrashEmptying emptying = {7, 0, false}) {
     model::DevCleanupModel::Backend backend;
     backend.now = [] { return std::chrono::system_clock::now(); };
     backend.runningConflicts = [](const model::ReclaimItems&) {
         return std::unordered_map<std::string, std::string>{};
     };
-    backend.prepareCleanup = [status](bool) -> model::ReclaimCleanup {
-        return [status](const model::ReclaimItems& items) {
-            std::vector<engine::Cleaner::Result> results;
+    backend.prepareCleanup = [failure](bool) -> model::ReclaimCleanup {
+        return [failure](const model::ReclaimItems& items) {
+            std::vector<engine::Cleaner::Record> records;
             for (const auto& r : items) {
-                Status s =
-                    r.method.isCommand() && status.kind == Status::Kind::trashed ? Status::ranCommand("") : status;
-                results.push_back({r.id, r, s, s == Status::trashed() ? r.size : 0});
+                if (failure) {
+                    records.push_back(engine::Cleaner::failedWith(r, *failure));
+                } else if (r.method.isCommand()) {
+                    records.push_back(engine::Cleaner::toolRan(r, ""));
+                } else {
+                    engine::RemovalOutcome moved;
+                    moved.result = engine::RemovalOutcome::Result::removed;
+                    moved.freedBytes = r.size;
+                    records.push_back(engine::Cleaner::recordOf(r, std::move(moved)));
+                }
             }
-            return results;
+            return records;
         };
     };
     backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
@@ -63,9 +72,10 @@ model::DevCleanupModel* fakeModel(QObject* owner, Status status, services::Trash
     return new model::DevCleanupModel(std::move(backend), owner);
 }
 
-screens::DryRunSheet* sheet(QObject* owner, Status status, std::vector<Reclaimable> items, bool hardDelete,
-                            const QString& note = {}, services::TrashEmptying emptying = {7, 0, false}) {
-    return new screens::DryRunSheet(*fakeModel(owner, status, emptying), std::move(items), note, hardDelete,
+screens::DryRunSheet* sheet(QObject* owner, std::optional<std::string> failure, std::vector<Reclaimable> items,
+                            bool hardDelete, const QString& note = {},
+                            services::TrashEmptying emptying = {7, 0, false}) {
+    return new screens::DryRunSheet(*fakeModel(owner, std::move(failure), emptying), std::move(items), note, hardDelete,
                                     "/home/ada");
 }
 
@@ -80,17 +90,17 @@ void addReclaimSection(GalleryPage& page) {
 
     page.addHeading(QStringLiteral("Review sheet"));
     page.addRow(QStringLiteral("Review: trash and command items, one held back; then with permanent deletion"),
-                {sheet(&page, Status::trashed(), sampleItems(), false,
+                {sheet(&page, std::nullopt, sampleItems(), false,
                        QStringLiteral("1 items left out while their program runs. Quit Code to clear its caches.")),
-                 sheet(&page, Status::trashed(), {sampleItems()[0], sampleItems()[2]}, true)});
+                 sheet(&page, std::nullopt, {sampleItems()[0], sampleItems()[2]}, true)});
 
     // Done faces: each confirmed at once; the result arrives with the first
     // turns of the event loop.
-    auto* moved = sheet(&page, Status::trashed(), sampleItems(), false);
-    auto* deleted = sheet(&page, Status::trashed(), {sampleItems()[0], sampleItems()[2]}, true);
-    auto* failed = sheet(&page, Status::failed("Read-only file system"), {sampleItems()[0], sampleItems()[1]}, false);
-    auto* emptied = sheet(&page, Status::trashed(), {sampleItems()[2]}, false);
-    auto* stuck = sheet(&page, Status::trashed(), {sampleItems()[2]}, false, {}, {0, 0, true});
+    auto* moved = sheet(&page, std::nullopt, sampleItems(), false);
+    auto* deleted = sheet(&page, std::nullopt, {sampleItems()[0], sampleItems()[2]}, true);
+    auto* failed = sheet(&page, "Read-only file system", {sampleItems()[0], sampleItems()[1]}, false);
+    auto* emptied = sheet(&page, std::nullopt, {sampleItems()[2]}, false);
+    auto* stuck = sheet(&page, std::nullopt, {sampleItems()[2]}, false, {}, {0, 0, true});
     for (auto* s : {moved, deleted, failed, emptied, stuck}) s->confirmButton()->click();
     for (auto* s : {emptied, stuck}) {
         QObject::connect(s, &screens::DryRunSheet::phaseChanged, s, [s] {

@@ -63,10 +63,10 @@ private:
     ui::CapsuleButton* m_button;
 };
 
-QString failureLine(const std::vector<model::RemovalOutcome>& failures) {
+QString failureLine(const std::vector<engine::RemovalOutcome>& failures) {
     if (failures.empty()) return {};
     const QString path = model::toQString(failures.front().path);
-    const QString& message = failures.front().message;
+    const QString message = model::toQString(failures.front().message);
     // The removal's own lines name the item already.
     QString line = message.contains(path) ? message : path + QStringLiteral(": ") + message;
     if (failures.size() > 1) line += QStringLiteral(" (and %1 more)").arg(failures.size() - 1);

@@ -254,7 +254,7 @@ void DryRunSheet::showDone() {
 
     std::vector<std::pair<std::string, std::string>> failed;
     if (!m_trashEmptied) {
-        for (const auto& result : m_model.failures()) failed.emplace_back(result.item.path, result.status.text);
+        for (const auto& record : m_model.failures()) failed.emplace_back(record.item.path, record.outcome.message);
     }
     m_failures->setText(failureLines(failed));
     m_failures->setVisible(!failed.empty());

@@ -222,23 +222,21 @@ DoneTexts doneTexts(const DoneFacts& facts) {
 }
 
 DoneFacts doneFacts(const model::DevCleanupModel& model, bool hardDelete) {
-    using Kind = engine::Cleaner::Status::Kind;
     DoneFacts facts;
     facts.hardDelete = hardDelete;
     facts.reclaimed = model.reclaimedCount();
     facts.freed = model.freedBytes();
-    for (const auto& entry : model.lastResults()) {
-        switch (entry.result.status.kind) {
-            case Kind::trashed:
-                ++facts.succeeded;
-                ++facts.removedFolders;
-                break;
-            case Kind::ranCommand:
-                ++facts.succeeded;
-                facts.ranCommands = true;
-                break;
-            case Kind::failed: ++facts.failed; break;
-            case Kind::skipped: break;
+    for (const engine::Cleaner::Record& record : model.lastResults()) {
+        if (record.heldBack()) continue;
+        if (record.failed()) {
+            ++facts.failed;
+            continue;
+        }
+        ++facts.succeeded;
+        if (record.ranTool()) {
+            facts.ranCommands = true;
+        } else {
+            ++facts.removedFolders;
         }
     }
     return facts;

@@ -57,9 +57,10 @@ void ClutterView::trashFile(const engine::LargeFile& file) {
     // The model marks the file busy at once (removingChanged), drops it from
     // the largest files when it moved, which redraws the list through
     // insightsChanged, and only then tells this view what became of it.
-    m_app.removeInBackground(
-        {file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
-        [this](std::vector<model::RemovalOutcome> outcomes) { m_content->setNotice(model::removalMessage(outcomes)); });
+    m_app.removeInBackground({file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
+                             [this](std::vector<engine::RemovalOutcome> outcomes) {
+                                 m_content->setNotice(model::removalMessage(outcomes));
+                             });
 }
 
 void ClutterView::showBusy() {

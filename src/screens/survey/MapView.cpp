@@ -413,15 +413,15 @@ void MapView::removeSelected(const std::set<std::string>& kept) {
     refresh(false);
     // The folders the survey listed these under, with their identities then.
     m_app.removeInBackground(std::move(items), model::RemovalMode::trash, m_app.surveyAnchors(), this,
-                             [this](std::vector<model::RemovalOutcome> outcomes) { finishRemoval(outcomes); });
+                             [this](std::vector<engine::RemovalOutcome> outcomes) { finishRemoval(outcomes); });
 }
 
-void MapView::finishRemoval(const std::vector<model::RemovalOutcome>& outcomes) {
+void MapView::finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes) {
     std::map<std::string, LensState::Outcome> byPath;
-    for (const model::RemovalOutcome& outcome : outcomes) {
-        byPath[outcome.path] = outcome.moved()                                            ? LensState::Outcome::moved
-                               : outcome.result == model::RemovalOutcome::Result::refused ? LensState::Outcome::refused
-                                                                                          : LensState::Outcome::failed;
+    for (const engine::RemovalOutcome& outcome : outcomes) {
+        byPath[outcome.path] = outcome.removed()                                           ? LensState::Outcome::moved
+                               : outcome.result == engine::RemovalOutcome::Result::refused ? LensState::Outcome::refused
+                                                                                           : LensState::Outcome::failed;
     }
     m_lastRemoval = m_state.finishRemoval(byPath);
     // The review already named the folders that stay; what the removal says

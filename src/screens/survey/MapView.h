@@ -29,9 +29,11 @@ class QLabel;
 class QListView;
 class QMenu;
 
+namespace tolm::engine {
+struct RemovalOutcome;
+}  // namespace tolm::engine
 namespace tolm::model {
 class AppModel;
-struct RemovalOutcome;
 }  // namespace tolm::model
 namespace tolm::ui {
 class BubbleChart;
@@ -120,7 +122,7 @@ private:
     void keepKeyboardInList();
     void replaceChart();
     // Takes a removal's outcome: ticks, tree and figures follow it.
-    void finishRemoval(const std::vector<model::RemovalOutcome>& outcomes);
+    void finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes);
     void showMessage(const QString& text);
     QList<ui::BubbleSlice> bubbleSlices() const;
 

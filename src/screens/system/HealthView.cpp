@@ -17,6 +17,7 @@
 #include "model/FormatBytes.h"
 #include "model/MaintenanceModel.h"
 #include "model/ModuleModels.h"
+#include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "screens/system/HealthFigures.h"
@@ -259,8 +260,8 @@ QWidget* HealthView::buildImprove() {
     }
     connect(m_buttons[0], &QAbstractButton::clicked, this, [this] {
         if (m_app.scanPhase() == model::AppModel::ScanPhase::finished && m_app.quickCleanup().offeredBytes() >= 1) {
-            m_app.quickCleanup().run(this,
-                                     [this](const model::QuickCleanOutcome& outcome) { showQuickClean(outcome); });
+            m_app.quickCleanup().run(
+                this, [this](const std::vector<engine::Cleaner::Record>& records) { showQuickClean(records); });
             showImprove();
         } else {
             m_app.setSelection(model::Screen::reclaim);
@@ -375,8 +376,8 @@ void HealthView::showImprove() {
     first->setTextColor(Qt::white);
 }
 
-void HealthView::showQuickClean(const model::QuickCleanOutcome& outcome) {
-    m_result->setText(model::quickCleanSummary(outcome));
+void HealthView::showQuickClean(const std::vector<engine::Cleaner::Record>& records) {
+    m_result->setText(model::quickCleanSummary(records));
     m_result->setVisible(true);
 }
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Cleaner.h"
 #include "model/HealthModel.h"
-#include "model/QuickCleanOutcome.h"
 #include "model/Screen.h"
 
 class QAbstractButton;
@@ -101,7 +101,7 @@ private:
     void showImprove();
     void showResult();
     // What the quick clean-up started here did, in the result line.
-    void showQuickClean(const model::QuickCleanOutcome& outcome);
+    void showQuickClean(const std::vector<engine::Cleaner::Record>& records);
     void layOutGauges();
     void togglePopover();
 

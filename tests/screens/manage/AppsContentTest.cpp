@@ -8,6 +8,7 @@
 
 #include "model/AppsModel.h"
 #include "screens/manage/AppsList.h"
+#include "support/RemovalOutcomes.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/SegmentedControl.h"
 
@@ -35,11 +36,11 @@ model::AppsModel::Backend refusingBackend() {
     b.findLeftovers = [](const Entry&, const model::AppsPlaces&) { return std::vector<model::AppLeftover>{}; };
     b.trash = [](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, model::RemovalDone done,
                  model::RemovalPrecheck) {
-        std::vector<model::RemovalOutcome> outcomes;
+        std::vector<engine::RemovalOutcome> outcomes;
         for (const engine::ListedItem& item : items) {
             outcomes.push_back(
-                {item.path, model::RemovalOutcome::Result::failed,
-                 QString::fromStdString("Couldn't move " + item.path + " to the Trash: Permission denied"), 0, true});
+                tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed,
+                                      "Couldn't move " + item.path + " to the Trash: Permission denied"));
         }
         done(std::move(outcomes));
     };

@@ -24,6 +24,7 @@
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
+#include "support/RemovalOutcomes.h"
 #include "support/Screenshot.h"
 #include "ui/TickMenu.h"
 #include "ui/WindowTheme.h"
@@ -252,10 +253,10 @@ TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) 
         model::TuneModel::Backend backend = tune.backend();
         backend.trash = [](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, model::RemovalDone done,
                            model::RemovalPrecheck) {
-            std::vector<model::RemovalOutcome> outcomes;
+            std::vector<engine::RemovalOutcome> outcomes;
             for (const engine::ListedItem& item : items)
-                outcomes.push_back(
-                    {item.path, model::RemovalOutcome::Result::failed, "Operation not permitted", 0, true});
+                outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed,
+                                                         "Operation not permitted"));
             done(std::move(outcomes));
         };
         tune.setBackend(backend);

@@ -1,0 +1,32 @@
+#pragma once
+// What a quick clean-up did, as the place that started it (Health's Improve
+// button, the tray menu) tells the user: counted from its records.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+#include "engine/Cleaner.h"
+
+namespace tolm::model {
+
+// The quick clean-up's records, counted as its summary names them.
+struct QuickCleanCounts {
+    int cleaned = 0;            // folders moved to the Trash
+    int toolCleaned = 0;        // items whose own tool freed at least 1 byte of the listed folder
+    int heldBack = 0;           // items a running program holds, left alone
+    int failed = 0;             // items refused or failed
+    qint64 freedBytes = 0;      // what comes back once the Trash is emptied
+    qint64 toolFreedBytes = 0;  // what the tools freed of the listed folders, free at once
+};
+
+QuickCleanCounts quickCleanCounts(const std::vector<engine::Cleaner::Record>& records);
+
+// The records as a few plain lines for the user: what moved and when its
+// space comes back, what the tools freed, what was left alone, and the first
+// failure's line with a count of the others (removalMessage). A tool that
+// freed nothing of its listed folder goes unmentioned.
+QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records);
+
+}  // namespace tolm::model
