@@ -71,8 +71,8 @@ signals:
 private:
     friend struct TrashFiguresTestAccess;
 
-    // Written from the measurements and the emptying; tests and the component
-    // gallery write through the friend above.
+    // Written from the measurements and the emptying; tests write through
+    // the friend above.
     void setBytes(qint64 value);
     void setAccessible(bool value);
     void setLoading(bool value);

@@ -6,23 +6,20 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "RecordingTrash.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "support/AppsFixture.h"
 #include "support/BackgroundIdle.h"
+#include "support/FakeAppsCatalogue.h"
 #include "support/HostileFiles.h"
 #include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
@@ -34,14 +31,9 @@ namespace {
 constexpr int kWait = 60'000;
 
 using Entry = AppsModel::AppEntry;
-
-Entry entry(std::string path, std::string name, qint64 size) {
-    Entry e;
-    e.path = std::move(path);
-    e.name = std::move(name);
-    e.size = size;
-    return e;
-}
+using tolm::test::appEntry;
+using tolm::test::FakeAppsCatalogue;
+using tolm::test::Gate;
 
 std::vector<std::string> paths(const std::vector<Entry>& apps) {
     std::vector<std::string> out;
@@ -53,54 +45,6 @@ bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
-
-// A gate a background fake waits at until the test opens it.
-struct Gate {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool open = false;
-    void wait() {
-        std::unique_lock hold(lock);
-        changed.wait(hold, [this] { return open; });
-    }
-    void release() {
-        {
-            std::lock_guard hold(lock);
-            open = true;
-        }
-        changed.notify_all();
-    }
-};
-
-// Scans give `listed` (counting the scans), footprints are 1,000 bytes per
-// letter of the name, moves go to the recording Trash.
-struct Fake {
-    std::vector<Entry> listed;
-    std::atomic<int> scans{0};
-    test::RecordingTrash trash;
-    Gate* footprintGate = nullptr;
-
-    AppsModel::Backend backend() {
-        AppsModel::Backend b;
-        b.places = [] { return AppsPlaces{}; };
-        b.scanApplications = [this](const AppsPlaces&, engine::CancelFlag&) {
-            ++scans;
-            return listed;
-        };
-        b.dataFootprint = [this](const Entry& app, const AppsPlaces&) {
-            if (footprintGate) footprintGate->wait();
-            return static_cast<qint64>(app.name.size() * 1000);
-        };
-        b.findLeftovers = [](const Entry& app, const AppsPlaces&) {
-            return std::vector<AppLeftover>{{app.path + ".data", 10, {}, {}}};
-        };
-        b.trash = trash.trash();
-        return b;
-    }
-    void refuse(const std::string& path) {
-        trash.refuse[path] = QString::fromStdString("Couldn't move " + path + " to the Trash: Permission denied");
-    }
-};
 
 // A leftover as a listing found it, with a made-up identity.
 AppLeftover leftover(std::string path, qint64 size, std::uint64_t inode) {
@@ -126,7 +70,7 @@ void scanAndSettle(AppsModel& model) {
 }
 
 TEST(AppsModel, StartsEmptySortedByFootprint) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     AppsModel model(fake.backend());
     EXPECT_EQ(model.sort(), AppsModel::Sort::footprint);
     EXPECT_TRUE(model.apps().empty());
@@ -139,7 +83,7 @@ TEST(AppsModel, StartsEmptySortedByFootprint) {
 }
 
 TEST(AppsModel, OneScanPerRequestNoneWhileAListIsHeldAndAgainAfterAnEmptyResult) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     AppsModel model(fake.backend());
     QSignalSpy hasScanned(&model, &AppsModel::hasScannedChanged);
 
@@ -152,13 +96,13 @@ TEST(AppsModel, OneScanPerRequestNoneWhileAListIsHeldAndAgainAfterAnEmptyResult)
     EXPECT_EQ(fake.scans.load(), 1);
     EXPECT_TRUE(model.apps().empty());
 
-    fake.listed = {entry("/a/One.AppImage", "One", 10)};
+    fake.listed = {appEntry("/a/One.AppImage", "One", 10)};
     scanAndSettle(model);
     EXPECT_EQ(fake.scans.load(), 2);
     EXPECT_EQ(model.apps().size(), 1u);
 
     // A held list is never rescanned.
-    fake.listed.push_back(entry("/a/Two.AppImage", "Two", 5));
+    fake.listed.push_back(appEntry("/a/Two.AppImage", "Two", 5));
     model.scan();
     EXPECT_FALSE(model.loading());
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
@@ -169,11 +113,11 @@ TEST(AppsModel, OneScanPerRequestNoneWhileAListIsHeldAndAgainAfterAnEmptyResult)
 }
 
 TEST(AppsModel, DataSizesAppearTogetherAfterThePassAndAnUninstalledRowStaysOut) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     Gate gate;
     fake.footprintGate = &gate;
-    fake.listed = {entry("/a/Editor", "Editor", 300), entry("/a/Obsidian.AppImage", "Obsidian", 200),
-                   entry("/a/krita.appimage", "krita", 100)};
+    fake.listed = {appEntry("/a/Editor", "Editor", 300), appEntry("/a/Obsidian.AppImage", "Obsidian", 200),
+                   appEntry("/a/krita.appimage", "krita", 100)};
     AppsModel model(fake.backend());
     QSignalSpy changes(&model, &AppsModel::appsChanged);
     scanAndSettle(model);
@@ -183,7 +127,7 @@ TEST(AppsModel, DataSizesAppearTogetherAfterThePassAndAnUninstalledRowStaysOut) 
     // Uninstalled while the pass runs.
     EXPECT_TRUE(model.uninstall(model.apps()[1], {}));
     ASSERT_EQ(changes.count(), 2);
-    gate.release();
+    gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return changes.count() == 3; }, kWait));
     EXPECT_EQ(paths(model.apps()), (std::vector<std::string>{"/a/Editor", "/a/krita.appimage"}));
     EXPECT_EQ(model.apps()[0].dataTotal, 6000);
@@ -191,14 +135,14 @@ TEST(AppsModel, DataSizesAppearTogetherAfterThePassAndAnUninstalledRowStaysOut) 
 }
 
 TEST(AppsModel, SortedAppsIsStableUnderBothOrdersAndLeavesAppsAlone) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     AppsModel model(fake.backend());
-    auto a = entry("/a", "a", 300);
-    auto b = entry("/b", "b", 200);
+    auto a = appEntry("/a", "a", 300);
+    auto b = appEntry("/b", "b", 200);
     b.dataTotal = 100;  // total 300, equal to a's
-    auto c = entry("/c", "c", 200);
+    auto c = appEntry("/c", "c", 200);
     c.dataTotal = 500;
-    auto d = entry("/d", "d", 200);
+    auto d = appEntry("/d", "d", 200);
     AppsModelTestAccess::setApps(model, {a, b, c, d});
     QSignalSpy sortChanges(&model, &AppsModel::sortChanged);
     EXPECT_EQ(paths(model.sortedApps()), (std::vector<std::string>{"/c", "/a", "/b", "/d"}));
@@ -210,8 +154,8 @@ TEST(AppsModel, SortedAppsIsStableUnderBothOrdersAndLeavesAppsAlone) {
 }
 
 TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
-    Fake fake;
-    Entry editor = entry("/a/Editor", "Editor", 300);
+    FakeAppsCatalogue fake;
+    Entry editor = appEntry("/a/Editor", "Editor", 300);
     editor.identity = engine::FileID{1, 11};
     fake.listed = {editor};
     AppsModel model(fake.backend());
@@ -230,8 +174,8 @@ TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
 }
 
 TEST(AppsModel, AnApplicationThatCannotMoveKeepsEverythingAndSaysSo) {
-    Fake fake;
-    fake.listed = {entry("/a/Editor", "Editor", 300)};
+    FakeAppsCatalogue fake;
+    fake.listed = {appEntry("/a/Editor", "Editor", 300)};
     fake.refuse("/a/Editor");
     AppsModel model(fake.backend());
     scanAndSettle(model);
@@ -246,8 +190,8 @@ TEST(AppsModel, AnApplicationThatCannotMoveKeepsEverythingAndSaysSo) {
 }
 
 TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
-    Fake fake;
-    fake.listed = {entry("/a/Editor", "Editor", 300)};
+    FakeAppsCatalogue fake;
+    fake.listed = {appEntry("/a/Editor", "Editor", 300)};
     fake.refuse("/c/editor");
     AppsModel model(fake.backend());
     scanAndSettle(model);
@@ -263,9 +207,9 @@ TEST(AppsModel, LeftoversThatCannotMoveAreReportedAndTheOthersStillMove) {
 // application is uninstalling, its row stays, nothing is said, and a second
 // uninstall of it starts nothing.
 TEST(AppsModel, AnUninstallIsBusyUntilItsOutcomesAreIn) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     fake.trash.hold = true;
-    fake.listed = {entry("/a/Editor", "Editor", 300), entry("/a/Viewer", "Viewer", 200)};
+    fake.listed = {appEntry("/a/Editor", "Editor", 300), appEntry("/a/Viewer", "Viewer", 200)};
     AppsModel model(fake.backend());
     scanAndSettle(model);
     QSignalSpy busy(&model, &AppsModel::uninstallingChanged);
@@ -296,13 +240,13 @@ TEST(AppsModel, AnUninstallIsBusyUntilItsOutcomesAreIn) {
 }
 
 TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
-    Fake fake;
+    FakeAppsCatalogue fake;
     AppsModel model(fake.backend());
     std::vector<AppLeftover> got;
     bool called = false;
     {
         QObject receiver;
-        model.measureLeftovers(entry("/a/X", "X", 1), &receiver, [&](std::vector<AppLeftover> l) {
+        model.measureLeftovers(appEntry("/a/X", "X", 1), &receiver, [&](std::vector<AppLeftover> l) {
             got = std::move(l);
             called = true;
         });
@@ -314,7 +258,7 @@ TEST(AppsModel, LeftoversAreMeasuredOffTheMainThreadForALiveReceiver) {
     called = false;
     {
         auto* receiver = new QObject;
-        model.measureLeftovers(entry("/a/Y", "Y", 1), receiver, [&](std::vector<AppLeftover>) { called = true; });
+        model.measureLeftovers(appEntry("/a/Y", "Y", 1), receiver, [&](std::vector<AppLeftover>) { called = true; });
         delete receiver;
     }
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());

@@ -20,7 +20,9 @@
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 #include "model/Removal.h"
+#include "support/Gate.h"
 #include "support/ModelTestAccess.h"
+#include "support/TrashContents.h"
 
 using tolm::model::DuplicatesModelTestAccess;
 
@@ -31,6 +33,7 @@ using ::testing::IsEmpty;
 using tolm::engine::CancelFlag;
 using tolm::engine::CopyState;
 using tolm::engine::DuplicateCopy;
+using tolm::test::trashedNames;
 
 namespace {
 
@@ -97,16 +100,6 @@ protected:
         ASSERT_TRUE(model.loading());
         ASSERT_TRUE(done.wait(10'000));
         ASSERT_FALSE(model.loading());
-    }
-
-    std::vector<std::string> trashed() const {
-        std::vector<std::string> names;
-        const fs::path files = dataHome() + "/Trash/files";
-        if (fs::exists(files)) {
-            for (const auto& entry : fs::directory_iterator(files)) names.push_back(entry.path().filename());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
     }
 
     std::string path(const char* name) const { return m_root + "/" + name; }
@@ -228,7 +221,7 @@ TEST_F(DuplicatesModelTest, KeepFirstTrashRestMovesTheCopiesIntoTheTrash) {
     EXPECT_TRUE(fs::exists(path("a")));
     EXPECT_FALSE(fs::exists(path("b")));
     EXPECT_FALSE(fs::exists(path("c")));
-    EXPECT_THAT(trashed(), ElementsAre("b", "c"));
+    EXPECT_THAT(trashedNames(), ElementsAre("b", "c"));
     EXPECT_TRUE(model.message().isEmpty());
 }
 
@@ -266,7 +259,7 @@ TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
         EXPECT_EQ(model.recoverable(), 14);
         EXPECT_TRUE(fs::exists(path("b")));
         EXPECT_TRUE(fs::exists(path("c")));
-        EXPECT_THAT(trashed(), IsEmpty());
+        EXPECT_THAT(trashedNames(), IsEmpty());
         EXPECT_EQ(model.message(), QString::fromUtf8(c.message));
     }
 }
@@ -279,7 +272,7 @@ TEST_F(DuplicatesModelTest, ACopyThatFailsToMoveStaysListed) {
     ASSERT_EQ(model.groups().size(), 1u);
     EXPECT_THAT(model.groups()[0].paths(), ElementsAre(path("a"), path("c")));
     EXPECT_EQ(model.recoverable(), 14);
-    EXPECT_THAT(trashed(), ElementsAre("b"));
+    EXPECT_THAT(trashedNames(), ElementsAre("b"));
     // The removal path's own line: the copy's whole path (copies share their
     // names) and the reason, said once.
     EXPECT_EQ(model.message(),
@@ -376,10 +369,10 @@ TEST_F(DuplicatesModelTest, ASameSizeSameTimeChangedCopyIsRefused) {
 
 TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
     std::atomic<bool> sawCancel{false};
-    std::atomic<bool> started{false};
+    tolm::test::Gate started;  // opened by the scan
     DuplicatesModel::Backend backend = realBackend();
     backend.find = [&](const std::vector<std::string>&, const CancelFlag& cancel) {
-        started = true;
+        started.open();
         // Stands for hashing that would take far longer than the test.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!cancel.isRaised() && std::chrono::steady_clock::now() < deadline) {
@@ -391,7 +384,7 @@ TEST_F(DuplicatesModelTest, DestroyingTheModelStopsTheScan) {
     {
         DuplicatesModel model(backend);
         model.scan({m_root});
-        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        started.wait();
     }
     EXPECT_TRUE(sawCancel.load());
 }
@@ -433,7 +426,7 @@ TEST_F(DuplicatesModelTest, TheChecksBeforeAMoveRunInTheBackground) {
     EXPECT_EQ(moving.count(), 2);
     EXPECT_EQ(compared.load(), 2);  // b and c, once each
     EXPECT_FALSE(onMainThread.load());
-    EXPECT_THAT(trashed(), ElementsAre("b", "c"));
+    EXPECT_THAT(trashedNames(), ElementsAre("b", "c"));
     EXPECT_THAT(model.groups(), IsEmpty());
 }
 
@@ -576,7 +569,7 @@ TEST_F(DuplicatesModelTest, ACopySwappedAfterItsCompareIsRefused) {
         EXPECT_EQ(model.message().toStdString(), c.message(m_root));
         ASSERT_EQ(model.groups().size(), 1u);
         EXPECT_EQ(model.groups()[0].paths(), (std::vector<std::string>{path("keep/a"), path("sub/b")}));
-        EXPECT_THAT(trashed(), IsEmpty());
+        EXPECT_THAT(trashedNames(), IsEmpty());
         EXPECT_TRUE(fs::exists(path("sub/b")));
     }
 }

@@ -1,14 +1,11 @@
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,119 +16,27 @@
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
+#include "support/FakePrivacyHome.h"
 #include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
+#include "support/TrashContents.h"
 
 using tolm::model::PrivacyModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
 using namespace tolm::model::test;
+using tolm::test::trashedNames;
 
 namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A home folder built from the trace table, with item sizes set by the test
-// (so 300 MB of cache costs no disk), a process list the test controls and a
-// Trash that moves for real what it is handed, at once or when the test lets
-// it go on.
-class PrivacyModelTest : public FreshDataHome {
+// The fixture home of the Privacy tests (traces with faked sizes, a process
+// list the test controls, a Trash that moves for real, at once or when the
+// test lets it go on) in a fresh data folder.
+class PrivacyModelTest : public FreshDataHome, protected tolm::test::FakePrivacyHome {
 protected:
-    void SetUp() override {
-        FreshDataHome::SetUp();
-        m_home = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/home-XXXXXX");
-    }
-
-    std::string home() const { return m_home->path().toStdString(); }
-    std::string at(const std::string& suffix) const { return home() + suffix; }
-
-    // A folder (suffix ends in '/') or a small file at home + suffix, which
-    // the fake measure reports as `size` bytes.
-    void place(std::string suffix, qint64 size) {
-        const bool folder = suffix.ends_with('/');
-        if (folder) suffix.pop_back();
-        const std::filesystem::path path = at(suffix);
-        std::filesystem::create_directories(folder ? path : path.parent_path());
-        if (folder) {
-            std::ofstream(path / "entry") << "cache";
-        } else {
-            std::ofstream(path) << "data";
-        }
-        m_sizes[path.string()] = size;
-    }
-
-    bool exists(const std::string& suffix) const { return std::filesystem::exists(at(suffix)); }
-
-    std::vector<std::string> trashedNames() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(engine::homeTrashFolder() + "/files", ec))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // One hand-over to the Trash, kept until finishTrash().
-    struct HandedOver {
-        std::vector<engine::ListedItem> items;
-        std::vector<engine::Anchor> anchors;
-        RemovalDone done;
-        RemovalPrecheck precheck;
-    };
-
-    PrivacyModel::Backend backend() {
-        PrivacyModel::Backend b;
-        b.home = home();
-        b.sizeOfItem = [this](const std::string& path) {
-            ++m_measured;
-            const auto it = m_sizes.find(path);
-            return it == m_sizes.end() ? std::int64_t{0} : it->second;
-        };
-        b.processSnapshot = [this] {
-            // Each name as one process's comm, then the processes with open files.
-            std::vector<engine::ProcessEntry> entries;
-            for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
-            entries.insert(entries.end(), m_holders.begin(), m_holders.end());
-            return engine::ProcessSnapshot(std::move(entries));
-        };
-        b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
-                         RemovalPrecheck precheck) {
-            m_handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
-            if (!m_holdTrash) finishTrash();
-        };
-        return b;
-    }
-
-    // Does what the removal's thread would for every hand-over kept: the
-    // precheck, then the move under the listing's anchors (or the failure
-    // the test set), then done.
-    void finishTrash() {
-        std::vector<HandedOver> handed = std::move(m_handedOver);
-        m_handedOver.clear();
-        for (HandedOver& h : handed) {
-            std::vector<engine::RemovalOutcome> outcomes;
-            RemovalRules rules;
-            rules.anchors = h.anchors;
-            for (const engine::ListedItem& item : h.items) {
-                if (h.precheck) {
-                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
-                        outcomes.push_back(std::move(*instead));
-                        continue;
-                    }
-                }
-                m_handed.push_back(item.path);
-                if (m_failing.contains(item.path)) {
-                    outcomes.push_back(
-                        tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed, "Permission denied"));
-                    continue;
-                }
-                outcomes.push_back(engine::removeItem(item, RemovalMode::trash, rules));
-            }
-            h.done(std::move(outcomes));
-        }
-    }
-
     // Lists synchronously through the model's own steps.
     void scan(PrivacyModel& model) {
         const PrivacyModel::Backend b = backend();
@@ -160,16 +65,6 @@ protected:
         for (const auto& trace : model.traces()) out.push_back(trace.id());
         return out;
     }
-
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::map<std::string, std::int64_t> m_sizes;
-    std::vector<std::string> m_processes;
-    std::vector<engine::ProcessEntry> m_holders;  // processes with files open
-    std::set<std::string> m_failing;
-    bool m_holdTrash = false;
-    std::vector<HandedOver> m_handedOver;
-    std::vector<std::string> m_handed;  // what the Trash tried to move, in order
-    std::atomic<int> m_measured{0};
 };
 
 }  // namespace
@@ -259,10 +154,10 @@ TEST_F(PrivacyModelTest, ScansOnceInTheBackground) {
     ASSERT_TRUE(loading.wait(5000));
     EXPECT_FALSE(model.loading());
     EXPECT_EQ(ids(model), std::vector<QString>{"FirefoxCaches"});
-    EXPECT_EQ(m_measured, 1);
+    EXPECT_EQ(measured, 1);
     model.scanIfNeeded();  // traces held: nothing more
     EXPECT_FALSE(model.loading());
-    EXPECT_EQ(m_measured, 1);
+    EXPECT_EQ(measured, 1);
 }
 
 TEST_F(PrivacyModelTest, RunningBrowsersByExactProcessName) {
@@ -301,7 +196,7 @@ TEST_F(PrivacyModelTest, ARunningBrowserIsSkippedAndItsFilesStay) {
     model.setTicked("SystemRecent items", true);
 
     // Firefox starts after the rows were drawn; systemd runs all along.
-    m_processes = {"systemd", "firefox"};
+    processes = {"systemd", "firefox"};
     QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
     const PrivacyModel::ClearReport report = clear(model);
 
@@ -312,12 +207,12 @@ TEST_F(PrivacyModelTest, ARunningBrowserIsSkippedAndItsFilesStay) {
     EXPECT_EQ(ids(model), std::vector<QString>{"FirefoxCaches"});
     EXPECT_TRUE(model.selected().isEmpty());
     EXPECT_EQ(selected.count(), 1);
-    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
     EXPECT_FALSE(exists("/.cache/google-chrome"));
     EXPECT_FALSE(exists("/.config/google-chrome/Default/Cache"));
     EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
     EXPECT_TRUE(exists("/.config/google-chrome/Default"));
-    for (const std::string& path : m_handed) EXPECT_EQ(path.find("firefox"), std::string::npos) << path;
+    for (const std::string& path : handed) EXPECT_EQ(path.find("firefox"), std::string::npos) << path;
 }
 
 // What is selected counts only the traces a clear would move: a running
@@ -326,7 +221,7 @@ TEST_F(PrivacyModelTest, SelectedBytesLeaveOutWhatARunningBrowserHolds) {
     place("/.cache/google-chrome/", 8 * kMB);
     place("/.config/google-chrome/Default/Cache/", 2 * kMB);
     place("/.cache/chromium/", 4 * kMB);
-    m_processes = {"chrome"};
+    processes = {"chrome"};
     PrivacyModel model(backend());
     scan(model);
     EXPECT_EQ(model.runningApps(), QSet<QString>{"Chrome"});
@@ -336,7 +231,7 @@ TEST_F(PrivacyModelTest, SelectedBytesLeaveOutWhatARunningBrowserHolds) {
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].id(), "ChromeCaches");
     EXPECT_FALSE(exists("/.cache/chromium"));
-    EXPECT_TRUE(exists("/.cache/google-chrome/entry"));
+    EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
 }
 
 // A program with a file open in a trace holds it, whatever its name: the
@@ -345,8 +240,8 @@ TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
     place("/.cache/mozilla/firefox/", 300 * kMB);
     place("/.cache/chromium/", 4 * kMB);
     place("/.local/share/recently-used.xbel", kMB);
-    m_holders = {{7, "tracker-miner-f", "tracker-miner-fs-3", {at("/.cache/mozilla/firefox/entry")}},
-                 {8, "bash", "bash", {at("/.cache/chromium-old/x"), at("/.local/share/recently-used.xbel.lock")}}};
+    holders = {{7, "tracker-miner-f", "tracker-miner-fs-3", {at("/.cache/mozilla/firefox/data_0")}},
+               {8, "bash", "bash", {at("/.cache/chromium-old/x"), at("/.local/share/recently-used.xbel.lock")}}};
     PrivacyModel model(backend());
     QSignalSpy running(&model, &PrivacyModel::runningAppsChanged);
     scan(model);
@@ -362,12 +257,12 @@ TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
     const auto report = clear(model);
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].id(), "FirefoxCaches");
-    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
     EXPECT_FALSE(exists("/.cache/chromium"));
     EXPECT_FALSE(exists("/.local/share/recently-used.xbel"));
 
     // The program lets go: the next look frees the trace.
-    m_holders.clear();
+    holders.clear();
     look(model);
     EXPECT_TRUE(model.openTraces().isEmpty());
     EXPECT_FALSE(model.isRunning(model.traces()[0]));
@@ -390,20 +285,20 @@ TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(traces.count(), 1);
     EXPECT_EQ(ids(model), std::vector<QString>{"ChromiumCaches"});
-    EXPECT_EQ(m_handed,
+    EXPECT_EQ(handed,
               (std::vector<std::string>{at("/.local/share/epiphany/ephy-history.db"),
                                         at("/.local/share/epiphany/ephy-history.db-wal"), at("/.cache/BraveSoftware"),
                                         at("/.config/BraveSoftware/Brave-Browser/Default/Cache")}));
     EXPECT_EQ(trashedNames(),
               (std::vector<std::string>{"BraveSoftware", "Cache", "ephy-history.db", "ephy-history.db-wal"}));
-    EXPECT_TRUE(exists("/.cache/chromium/entry"));
+    EXPECT_TRUE(exists("/.cache/chromium/data_0"));
 }
 
 TEST_F(PrivacyModelTest, AFailedMoveKeepsItsTraceWithWhatIsLeft) {
     place("/.cache/google-chrome/", 20 * kMB);
     place("/.config/google-chrome/Default/Cache/", 10 * kMB);
     place("/.cache/microsoft-edge/", 5 * kMB);
-    m_failing = {at("/.config/google-chrome/Default/Cache")};
+    failing = {at("/.config/google-chrome/Default/Cache")};
     PrivacyModel model(backend());
     scan(model);
     const auto report = clear(model);
@@ -418,7 +313,7 @@ TEST_F(PrivacyModelTest, AFailedMoveKeepsItsTraceWithWhatIsLeft) {
     EXPECT_TRUE(model.selected().isEmpty());
     EXPECT_FALSE(exists("/.cache/google-chrome"));
     EXPECT_FALSE(exists("/.cache/microsoft-edge"));
-    EXPECT_TRUE(exists("/.config/google-chrome/Default/Cache/entry"));
+    EXPECT_TRUE(exists("/.config/google-chrome/Default/Cache/data_0"));
 }
 
 TEST_F(PrivacyModelTest, ClearingWithNothingTickedMovesNothing) {
@@ -430,7 +325,7 @@ TEST_F(PrivacyModelTest, ClearingWithNothingTickedMovesNothing) {
     const auto report = clear(model);
     EXPECT_TRUE(report.skipped.empty());
     EXPECT_TRUE(report.failures.empty());
-    EXPECT_TRUE(m_handed.empty());
+    EXPECT_TRUE(handed.empty());
     EXPECT_EQ(traces.count(), 0);
     EXPECT_EQ(ids(model), std::vector<QString>{"SystemRecent items"});
     EXPECT_TRUE(exists("/.local/share/recently-used.xbel"));
@@ -449,15 +344,15 @@ TEST_F(PrivacyModelTest, ChangeNotices) {
     model.setTicked("BraveCaches", false);
     EXPECT_EQ(selected.count(), 3);
     // Nothing listed: nothing to look at the running programs for.
-    m_processes = {"brave"};
+    processes = {"brave"};
     model.refreshRunning();
     EXPECT_FALSE(model.lookingAtRunning());
     EXPECT_EQ(running.count(), 0);
-    m_processes.clear();
+    processes.clear();
     place("/.cache/BraveSoftware/", kMB);
     scan(model);
     running.clear();
-    m_processes = {"brave"};
+    processes = {"brave"};
     look(model);
     look(model);
     EXPECT_EQ(running.count(), 1);
@@ -618,12 +513,12 @@ TEST_F(PrivacyModelTest, TheListingRecordsIdentitiesAndAnchors) {
     ASSERT_FALSE(model.anchors().empty());
     EXPECT_EQ(model.anchors()[0], engine::anchorNow(home()));
 
-    m_holdTrash = true;
+    holdTrash = true;
     ASSERT_TRUE(model.clearSelected());
-    ASSERT_EQ(m_handedOver.size(), 1u);
-    EXPECT_EQ(m_handedOver[0].items, trace.listedItems());
-    EXPECT_EQ(m_handedOver[0].anchors, model.anchors());
-    EXPECT_TRUE(m_handedOver[0].precheck != nullptr);
+    ASSERT_EQ(handedOver.size(), 1u);
+    EXPECT_EQ(handedOver[0].items, trace.listedItems());
+    EXPECT_EQ(handedOver[0].anchors, model.anchors());
+    EXPECT_TRUE(handedOver[0].precheck != nullptr);
     finishTrash();
     EXPECT_TRUE(model.traces().empty());
 }
@@ -635,7 +530,7 @@ TEST_F(PrivacyModelTest, WhileAClearRunsItsTracesAreBusyAndNothingElseChanges) {
     place("/.cache/mozilla/firefox/", 300 * kMB);
     place("/.cache/chromium/", 4 * kMB);
     place("/.local/share/recently-used.xbel", kMB);
-    m_failing = {at("/.cache/chromium")};
+    failing = {at("/.cache/chromium")};
     PrivacyModel model(backend());
     scan(model);
     ASSERT_EQ(model.selected(), (QSet<QString>{"FirefoxCaches", "ChromiumCaches"}));
@@ -643,7 +538,7 @@ TEST_F(PrivacyModelTest, WhileAClearRunsItsTracesAreBusyAndNothingElseChanges) {
     QSignalSpy traces(&model, &PrivacyModel::tracesChanged);
     QSignalSpy cleared(&model, &PrivacyModel::cleared);
 
-    m_holdTrash = true;
+    holdTrash = true;
     ASSERT_TRUE(model.clearSelected());
     EXPECT_EQ(busy.count(), 1);
     EXPECT_TRUE(model.clearing());
@@ -652,10 +547,10 @@ TEST_F(PrivacyModelTest, WhileAClearRunsItsTracesAreBusyAndNothingElseChanges) {
     EXPECT_EQ(model.selectedBytes(), 304 * kMB);
     EXPECT_EQ(traces.count(), 0);
     EXPECT_EQ(cleared.count(), 0);
-    EXPECT_TRUE(exists("/.cache/mozilla/firefox/entry"));
+    EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));
     model.setTicked("SystemRecent items", true);
     EXPECT_FALSE(model.clearSelected());
-    EXPECT_EQ(m_handedOver.size(), 1u);
+    EXPECT_EQ(handedOver.size(), 1u);
 
     finishTrash();
     EXPECT_FALSE(model.clearing());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BackgroundIdle.h"
 #include "ui/TolmTheme.h"
 #include "ui/WindowTheme.h"
 
@@ -174,16 +175,15 @@ TEST_F(DuplicateGroupListTest, ThousandsOfSetsScroll) {
     EXPECT_EQ(list.cardCount(), 5000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.verticalScrollBar()->maximum() > 0; }, 5000));
     list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
-    QTest::qWait(20);
-    const QModelIndex last = list.indexAt(QPoint(10, list.viewport()->height() - 20));
-    EXPECT_EQ(last.row(), 4999);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return list.indexAt(QPoint(10, list.viewport()->height() - 20)).row() == 4999; }, 5000));
 }
 
 TEST_F(DuplicateGroupListTest, Screenshots) {
     for (const bool dark : {true, false}) {
         DuplicateGroupList& list = show(dark);
         list.setGroups(sample());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);
         const QString file =

@@ -18,12 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,10 +33,14 @@
 #include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
+#include "support/BackgroundIdle.h"
+#include "support/Gate.h"
 #include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
+#include "support/RingProbe.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
+#include "support/TrashContents.h"
 #include "ui/FileReveal.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/WindowTheme.h"
@@ -56,6 +58,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::RecordingRevealer;
+using test::trashedNames;
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -86,7 +89,7 @@ protected:
         model::AppModel::Backend backend = model::test::inertBackend();
         backend.remove = [gate = m_gate](const tolm::engine::ListedItem& listed, model::RemovalMode mode,
                                          const model::RemovalRules& rules) {
-            gate->pass();
+            gate->wait();
             return engine::removeItem(listed, mode, rules);
         };
         m_app = std::make_unique<model::AppModel>(backend);
@@ -129,7 +132,7 @@ protected:
     void scanAndWait() {
         QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     }
 
     std::string path(const char* name) const { return m_root + "/" + name; }
@@ -140,48 +143,9 @@ protected:
         return QStringLiteral("~") + QString::fromStdString(path(name).substr(home.size()));
     }
 
-    std::vector<std::string> trashed() const {
-        std::vector<std::string> names;
-        const fs::path files = dataHome() + "/Trash/files";
-        if (fs::exists(files)) {
-            for (const auto& entry : fs::directory_iterator(files)) names.push_back(entry.path().filename());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    // Holds each move on the removal's thread while closed.
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool closed = false;
-        int waiting = 0;
-
-        void close() {
-            std::lock_guard lock(mutex);
-            closed = true;
-        }
-        void open() {
-            {
-                std::lock_guard lock(mutex);
-                closed = false;
-            }
-            changed.notify_all();
-        }
-        void pass() {
-            std::unique_lock lock(mutex);
-            ++waiting;
-            changed.wait(lock, [&] { return !closed; });
-            --waiting;
-        }
-        int held() {
-            std::lock_guard lock(mutex);
-            return waiting;
-        }
-    };
-
     std::string m_root;
-    std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
+    // Holds each move on the removal's thread while closed.
+    std::shared_ptr<tolm::test::Gate> m_gate = std::make_shared<tolm::test::Gate>(true);
     RecordingRevealer m_revealer;
     std::unique_ptr<model::AppModel> m_app;
     std::unique_ptr<QWidget> m_window;
@@ -209,6 +173,9 @@ TEST_F(DuplicatesViewTest, IdleThenScanningAtOnceThenCards) {
     EXPECT_FALSE(view.scaffold()->hero()->isVisible());
 }
 
+// The question is answered or withdrawn: no sheet stays on screen.
+bool sheetGone(DuplicatesView& view) { return view.confirmation() == nullptr || !view.confirmation()->isVisible(); }
+
 // Clicks the card's "Keep first, trash rest" and answers the question.
 void keepFirst(DuplicatesView& view, const tolm::model::DuplicatesModel& model, int card, bool confirm) {
     DuplicateGroupList* list = view.list();
@@ -218,9 +185,10 @@ void keepFirst(DuplicatesView& view, const tolm::model::DuplicatesModel& model, 
     QWidget* button = confirm ? static_cast<QWidget*>(view.confirmation()->confirmButton())
                               : static_cast<QWidget*>(view.confirmation()->cancelButton());
     QTest::mouseClick(button, Qt::LeftButton);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
     // The copies are checked and moved in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.moving(); }, 10'000));
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    ASSERT_FALSE(model.moving());
 }
 
 TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
@@ -237,18 +205,18 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     EXPECT_TRUE(question.contains(QString::fromStdString(path("a"))));  // as the copy kept
     EXPECT_TRUE(exists(path("b")));                                     // nothing moves before the answer
     view.confirmation()->close();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
 
     keepFirst(view, *m_app->modules().duplicates(), 0, false);
     EXPECT_TRUE(exists(path("b")));
-    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(trashedNames().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
 
     keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("a")));
     EXPECT_FALSE(exists(path("b")));
     EXPECT_FALSE(exists(path("c")));
-    EXPECT_EQ(trashed(), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(trashedNames(), (std::vector<std::string>{"b", "c"}));
     EXPECT_TRUE(view.showsEmptyState());
     EXPECT_FALSE(view.messageVisible());
 }
@@ -272,7 +240,7 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         ASSERT_NE(view.confirmation(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
         QTest::mouseClick(view.confirmation()->confirmButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->held() == 1; }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate->waiting() == 1; }, 10'000));
 
         // Busy at once: the card says so, its button is off, nothing else changed yet.
         EXPECT_TRUE(list->cardTexts(0).busy);
@@ -301,7 +269,8 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         QTest::keyClick(list, Qt::Key_Backtab);
         EXPECT_EQ(list->focusedButton(), DuplicateGroupList::kCardItself);
         EXPECT_TRUE(view.confirmation() == nullptr || !view.confirmation()->isVisible());
-        QTest::qWait(50);
+        // The moves are still held: serve what is queued without waiting for them.
+        ASSERT_TRUE(tolm::test::serveQueuedCallsNow());
         const QString name = QStringLiteral("duplicates-busy-") + (dark ? "dark" : "light");
         EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
         {
@@ -322,7 +291,7 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 3 MB recoverable"));
         EXPECT_FALSE(exists(path("b")));
         EXPECT_FALSE(exists(path("c")));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-after-") + (dark ? "dark" : "light"))
                 .isEmpty());
@@ -337,7 +306,7 @@ TEST_F(DuplicatesViewTest, AKeptFileChangedAfterTheScanMovesNothingAndSaysSo) {
     keepFirst(view, *m_app->modules().duplicates(), 0, true);
     EXPECT_TRUE(exists(path("b")));
     EXPECT_TRUE(exists(path("c")));
-    EXPECT_TRUE(trashed().empty());
+    EXPECT_TRUE(trashedNames().empty());
     EXPECT_EQ(view.list()->cardCount(), 1);
     EXPECT_TRUE(view.messageVisible());
     EXPECT_EQ(view.message(), QStringLiteral("Nothing was moved: \u201Ca\u201D changed since the scan."));
@@ -377,7 +346,7 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
         writeFile(path("b"), kCopySize, 'e');  // same size, other bytes
         keepFirst(view, *m_app->modules().duplicates(), 0, true);
         EXPECT_TRUE(exists(path("b")));
-        EXPECT_TRUE(trashed().empty());
+        EXPECT_TRUE(trashedNames().empty());
         EXPECT_TRUE(view.showsEmptyState());
 
         EXPECT_TRUE(view.messageVisible());
@@ -406,18 +375,7 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
 // Whether card `card` wears the keyboard's focus ring: a pixel in the
 // palette's accent just inside the card's left edge, half-way down.
 bool ringShown(DuplicateGroupList* list, int card) {
-    const QImage image = list->viewport()->grab().toImage();
-    const QRect rect = list->visualRect(list->model()->index(card, 0));
-    const QColor accent = ui::focusRingColor(ui::themeOf(list));
-    for (int x = rect.left(); x < rect.left() + 4; ++x) {
-        const QColor c = image.pixelColor(x, rect.center().y());
-        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
-                std::abs(c.blue() - accent.blue()) <
-            40) {
-            return true;
-        }
-    }
-    return false;
+    return tolm::test::rowRingShown(list, card, ui::focusRingColor(ui::themeOf(list)));
 }
 
 // A user without a mouse: Tab into the sets, arrows between them, Tab to a
@@ -540,13 +498,13 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         // Scanning: the face shown while the result has not arrived.
         DuplicatesModelTestAccess::setHasScanned(*m_app->modules().duplicates(), true);
         DuplicatesModelTestAccess::setLoading(*m_app->modules().duplicates(), true);
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-scanning-") + palette).isEmpty());
         DuplicatesModelTestAccess::setLoading(*m_app->modules().duplicates(), false);
         m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         ASSERT_EQ(view.list()->cardCount(), 2);
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-groups-") + palette);
         {
@@ -570,7 +528,7 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->keepButtonRect(0).center());
         ASSERT_NE(view.confirmation(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         {
             QPixmap shot = m_window->grab();
             QPainter painter(&shot);
@@ -581,14 +539,14 @@ TEST_F(DuplicatesViewTest, Screenshots) {
             ASSERT_TRUE(shot.save(folder + QStringLiteral("/duplicates-confirm-") + palette + QStringLiteral(".png")));
         }
         view.confirmation()->close();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
         const bool locked = setImmutable(path("b"), true);
         keepFirst(view, *m_app->modules().duplicates(), 0, true);
         if (locked) setImmutable(path("b"), false);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());
         DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), {});
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-empty-") + palette).isEmpty());
     }
@@ -637,8 +595,7 @@ TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
     DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), std::move(groups));
     EXPECT_EQ(view.list()->cardCount(), 5000);
     view.list()->verticalScrollBar()->setValue(view.list()->verticalScrollBar()->maximum());
-    QTest::qWait(20);
-    EXPECT_TRUE(view.list()->indexAt(QPoint(10, 10)).isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->indexAt(QPoint(10, 10)).isValid(); }, 5000));
 }
 
 }  // namespace

@@ -5,20 +5,14 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <optional>
 #include <set>
-#include <thread>
 
 #include "engine/Trash.h"
 #include "model/AppModel.h"
@@ -28,6 +22,8 @@
 #include "screens/manage/PrivacyRow.h"
 #include "screens/manage/PrivacyScreen.h"
 #include "screens/manage/PrivacyText.h"
+#include "support/BackgroundIdle.h"
+#include "support/FakePrivacyHome.h"
 #include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
 #include "support/Screenshot.h"
@@ -50,23 +46,15 @@ namespace {
 
 constexpr qint64 kMB = 1'000'000;
 
-// A fixture home with a few browsers' traces (sizes faked so a 300 MB cache
-// costs nothing), a process list the test sets, a measure the test can hold
-// back, and a Trash that moves for real into the test's data folder unless a
-// path is set to fail, at once or when the test lets it go on.
-class PrivacyViewTest : public model::test::FreshDataHome {
+// The fixture home of the Privacy tests (a few browsers' traces with faked
+// sizes, a process list the test sets, a measure the test can hold back, a
+// Trash that moves for real unless a path is set to fail, at once or when
+// the test lets it go on) in a fresh data folder.
+class PrivacyViewTest : public model::test::FreshDataHome, protected tolm::test::FakePrivacyHome {
 protected:
-    // One hand-over to the Trash, kept until finishTrash().
-    struct HandedOver {
-        std::vector<engine::ListedItem> items;
-        std::vector<engine::Anchor> anchors;
-        model::RemovalDone done;
-        model::RemovalPrecheck precheck;
-    };
-
     void SetUp() override {
         FreshDataHome::SetUp();
-        m_home = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/home-XXXXXX");
+        failure = "Operation not permitted";
         placeTraces();
         m_model = std::make_unique<PrivacyModel>(backend());
     }
@@ -79,72 +67,10 @@ protected:
         place("/.local/share/recently-used.xbel", 12'000);
     }
     void TearDown() override {
-        m_hold = false;
+        measuring.open();
         m_window.reset();
         m_model.reset();
         FreshDataHome::TearDown();
-    }
-
-    std::string at(const std::string& suffix) const { return m_home->path().toStdString() + suffix; }
-    bool exists(const std::string& suffix) const { return std::filesystem::exists(at(suffix)); }
-
-    void place(std::string suffix, qint64 size) {
-        const bool folder = suffix.ends_with('/');
-        if (folder) suffix.pop_back();
-        const std::filesystem::path path = at(suffix);
-        std::filesystem::create_directories(folder ? path : path.parent_path());
-        std::ofstream(folder ? path / "data_0" : path) << "x";
-        m_sizes[path.string()] = size;
-    }
-
-    PrivacyModel::Backend backend() {
-        PrivacyModel::Backend b;
-        b.home = m_home->path().toStdString();
-        b.sizeOfItem = [this](const std::string& path) {
-            while (m_hold) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            const auto it = m_sizes.find(path);
-            return it == m_sizes.end() ? std::int64_t{0} : it->second;
-        };
-        b.processSnapshot = [this] {
-            // Each name as one process's comm.
-            std::vector<engine::ProcessEntry> entries;
-            for (const std::string& name : m_processes) entries.push_back({100 + int(entries.size()), name, ""});
-            return engine::ProcessSnapshot(std::move(entries));
-        };
-        b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors,
-                         model::RemovalDone done, model::RemovalPrecheck precheck) {
-            m_handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
-            if (!m_holdTrash) finishTrash();
-        };
-        return b;
-    }
-
-    // Does what the removal's thread would for every hand-over kept: the
-    // precheck, then the move under the listing's anchors (or the failure
-    // the test set), then done.
-    void finishTrash() {
-        std::vector<HandedOver> handed = std::move(m_handedOver);
-        m_handedOver.clear();
-        for (HandedOver& h : handed) {
-            std::vector<engine::RemovalOutcome> outcomes;
-            model::RemovalRules rules;
-            rules.anchors = h.anchors;
-            for (const engine::ListedItem& item : h.items) {
-                if (h.precheck) {
-                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
-                        outcomes.push_back(std::move(*instead));
-                        continue;
-                    }
-                }
-                if (m_failing.contains(item.path)) {
-                    outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::failed,
-                                                             "Operation not permitted"));
-                    continue;
-                }
-                outcomes.push_back(engine::removeItem(item, model::RemovalMode::trash, rules));
-            }
-            h.done(std::move(outcomes));
-        }
     }
 
     PrivacyView& show(bool dark = true) {
@@ -185,13 +111,6 @@ protected:
 
     QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
 
-    std::unique_ptr<QTemporaryDir> m_home;
-    std::map<std::string, std::int64_t> m_sizes;
-    std::vector<std::string> m_processes;
-    std::set<std::string> m_failing;
-    bool m_holdTrash = false;
-    std::vector<HandedOver> m_handedOver;
-    std::atomic<bool> m_hold{false};
     std::unique_ptr<PrivacyModel> m_model;
     std::unique_ptr<QWidget> m_window;
     PrivacyView* m_view = nullptr;
@@ -235,10 +154,10 @@ TEST_F(PrivacyViewTest, ScanTickAndClear) {
     PrivacyView& view = show();
     EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::idle);
 
-    m_hold = true;
+    measuring.close();
     QTest::mouseClick(view.scaffold()->hero()->scanButton(), Qt::LeftButton);
     EXPECT_EQ(view.scaffold()->phase(), ui::ModulePhase::scanning);
-    m_hold = false;
+    measuring.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.scaffold()->phase() == ui::ModulePhase::results; }, 10'000));
 
     EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCaches", "ChromeHistory", "ChromeCookies",
@@ -295,7 +214,7 @@ TEST_F(PrivacyViewTest, ClearingEverythingLeavesNoTraces) {
 }
 
 TEST_F(PrivacyViewTest, ARunningBrowserIsDimmedLockedAndKept) {
-    m_processes = {"systemd", "Firefox-ESR"};
+    processes = {"systemd", "Firefox-ESR"};
     PrivacyView& view = show();
     scan(view);
     PrivacyRow* firefox = row("FirefoxCaches");
@@ -311,7 +230,7 @@ TEST_F(PrivacyViewTest, ARunningBrowserIsDimmedLockedAndKept) {
     EXPECT_TRUE(row("SystemRecent items")->tick()->isEnabled());
 
     // Chrome starts while the screen is open: the press checks again.
-    m_processes.push_back("chrome");
+    processes.push_back("chrome");
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
     EXPECT_TRUE(view.message()->isVisible());
     EXPECT_EQ(view.message()->text(),
@@ -326,21 +245,21 @@ TEST_F(PrivacyViewTest, ARunningBrowserIsDimmedLockedAndKept) {
 // The footer promises what a clear will move: a running browser's ticked
 // caches stay where they are, so their bytes are not in it.
 TEST_F(PrivacyViewTest, TheSelectedFigureLeavesOutARunningBrowsersTraces) {
-    m_processes = {"chrome"};
+    processes = {"chrome"};
     PrivacyView& view = show();
     scan(view);
     ASSERT_TRUE(row("ChromeCaches")->running());
     EXPECT_TRUE(row("ChromeCaches")->tick()->isChecked());
     EXPECT_EQ(view.selectedLabel()->text(), "300 MB selected");
     // Chrome quits: its caches count again at the next look.
-    m_processes.clear();
+    processes.clear();
     m_model->refreshRunning();
     EXPECT_TRUE(QTest::qWaitFor([&] { return view.selectedLabel()->text() == "340 MB selected"; }, 10'000))
         << view.selectedLabel()->text().toStdString();
 }
 
 TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
-    m_failing = {at("/.cache/google-chrome")};
+    failing = {at("/.cache/google-chrome")};
     PrivacyView& view = show();
     scan(view);
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
@@ -353,14 +272,14 @@ TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
 }
 
 TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
-    m_processes = {"chrome"};
+    processes = {"chrome"};
     for (const bool dark : {true, false}) {
         m_window.reset();
         m_model = std::make_unique<PrivacyModel>(backend());
         PrivacyView& view = show(dark);
         scan(view);
         ASSERT_TRUE(row("ChromeCaches")->running());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         const QString before = screenshot("privacy" + suffix);
         ASSERT_FALSE(before.isEmpty());
@@ -368,7 +287,7 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
         // After a clear: Chrome's ticked cache kept and named, nothing ticked.
         QTest::mouseClick(view.clearButton(), Qt::LeftButton);
         ASSERT_TRUE(view.message()->isVisible());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString after = screenshot("privacy-cleared" + suffix);
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));
@@ -379,14 +298,14 @@ TEST_F(PrivacyViewTest, ScreenshotsWithARunningBrowser) {
 // locked) and "Clear traces" waits; the rows, the figure and the message line
 // change only once the outcome is in.
 TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
-    m_failing = {at("/.cache/google-chrome")};
+    failing = {at("/.cache/google-chrome")};
     PrivacyView& view = show();
     scan(view);
     QTest::mouseClick(row("ChromeHistory")->tick(), Qt::LeftButton);
     ASSERT_EQ(view.selectedLabel()->text(), "345 MB selected");
-    m_holdTrash = true;
+    holdTrash = true;
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
-    ASSERT_EQ(m_handedOver.size(), 1u);
+    ASSERT_EQ(handedOver.size(), 1u);
 
     const std::set<QString> busy = {"FirefoxCaches", "ChromeCaches", "ChromeHistory"};
     for (PrivacyRow* r : view.rows()) {
@@ -409,7 +328,7 @@ TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
     EXPECT_TRUE(row("SystemRecent items")->tick()->isChecked());
     EXPECT_FALSE(view.clearButton()->isEnabled());
     QTest::mouseClick(view.clearButton(), Qt::LeftButton);
-    EXPECT_EQ(m_handedOver.size(), 1u);
+    EXPECT_EQ(handedOver.size(), 1u);
 
     finishTrash();
     EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeCookies", "SystemRecent items"}));
@@ -456,7 +375,7 @@ TEST_F(PrivacyViewTest, ABrowserStartedSinceTheLastVisitShowsOnReturn) {
     scan(view);
     ASSERT_FALSE(row("ChromeCaches")->running());
     m_window->hide();
-    m_processes = {"chrome"};
+    processes = {"chrome"};
     m_window->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return row("ChromeCaches")->running(); }, 10'000));
     EXPECT_TRUE(dimmed(row("ChromeCaches")));
@@ -466,26 +385,26 @@ TEST_F(PrivacyViewTest, ABrowserStartedSinceTheLastVisitShowsOnReturn) {
 // What the user sees while a clear runs and once it is done (one location
 // failed to move), in both palettes.
 TEST_F(PrivacyViewTest, ScreenshotsWhileClearingAndAfter) {
-    m_failing = {at("/.cache/google-chrome")};
+    failing = {at("/.cache/google-chrome")};
     for (const bool dark : {true, false}) {
         m_window.reset();
         placeTraces();
         m_model = std::make_unique<PrivacyModel>(backend());
         PrivacyView& view = show(dark);
         scan(view);
-        m_holdTrash = true;
+        holdTrash = true;
         QTest::mouseClick(view.clearButton(), Qt::LeftButton);
         ASSERT_NE(row("FirefoxCaches"), nullptr);
         ASSERT_TRUE(row("FirefoxCaches")->busy());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString suffix = dark ? QStringLiteral("-dark") : QStringLiteral("-light");
         const QString busy = screenshot("privacy-clearing" + suffix);
         ASSERT_FALSE(busy.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(busy));
-        m_holdTrash = false;
+        holdTrash = false;
         finishTrash();
         ASSERT_TRUE(view.message()->isVisible());
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString after = screenshot("privacy-clearing-done" + suffix);
         ASSERT_FALSE(after.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(after));

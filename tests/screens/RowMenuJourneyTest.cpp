@@ -23,6 +23,7 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/MapView.h"
 #include "support/ModelTestAccess.h"
+#include "support/RingProbe.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/FilterChip.h"
@@ -72,20 +73,7 @@ void tabTo(QWidget* from, QWidget* to) {
 
 // Whether the list's row `row` shows the focus ring: a pixel near the row's
 // left edge, half-way down, in the palette's accent.
-bool ringShown(QListView* list, int row) {
-    const QImage image = list->viewport()->grab().toImage();
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    const QColor accent = tolm::ui::themeOf(list).accent;
-    for (int x = rect.left(); x < rect.left() + 4; ++x) {
-        const QColor c = image.pixelColor(x, rect.center().y());
-        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) +
-                std::abs(c.blue() - accent.blue()) <
-            40) {
-            return true;
-        }
-    }
-    return false;
-}
+bool ringShown(QListView* list, int row) { return tolm::test::rowRingShown(list, row, tolm::ui::themeOf(list).accent); }
 
 LargeFile file(std::string path, qint64 size, FileType type) {
     return LargeFile{std::move(path), size, std::chrono::system_clock::now() - std::chrono::hours(24 * 40), type};

@@ -34,6 +34,13 @@ inline bool serveQueuedCalls(const QDeadlineTimer& deadline) {
     return true;
 }
 
+// Serves every call queued for the main thread so far while background work
+// may still run (a job a test holds at a gate); false on timeout. Use as
+// ASSERT_TRUE(test::serveQueuedCallsNow()).
+inline bool serveQueuedCallsNow(int timeoutMs = kBackgroundIdleTimeoutMs) {
+    return serveQueuedCalls(QDeadlineTimer(timeoutMs));
+}
+
 // Use as ASSERT_TRUE(test::waitForBackgroundIdle()).
 inline ::testing::AssertionResult waitForBackgroundIdle(int timeoutMs = kBackgroundIdleTimeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);

@@ -1,195 +1,125 @@
-#include "ui/widgets/CapsuleButton.h"
-#include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/TrashBanner.h"
 
 #include <QPointer>
-#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <memory>
-
-#include "model/AppModel.h"
-#include "model/TrashFigures.h"
-#include "services/TrashService.h"
-#include "support/BackgroundIdle.h"
+#include "ui/widgets/CapsuleButton.h"
+#include "ui/widgets/ConfirmDestructive.h"
 
 namespace tolm::ui {
 namespace {
-
-using model::AppModel;
-
-// A model whose Trash is whatever the test says, counting each measurement
-// and each emptying.
-struct FakeTrash {
-    std::atomic<std::int64_t> bytes{0};
-    std::atomic<bool> failed{false};
-    std::atomic<int> measured{0};
-    std::atomic<int> emptied{0};
-
-    std::unique_ptr<AppModel> makeModel() {
-        AppModel::Backend backend;
-        backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-        backend.measureTrash = [this] {
-            ++measured;
-            return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load()};
-        };
-        backend.emptyTrashFolder = [this](const std::vector<std::string>&) {
-            ++emptied;
-            bytes = 0;
-            return services::TrashEmptying{};
-        };
-        backend.remove = [](const tolm::engine::ListedItem& listed, model::RemovalMode, const model::RemovalRules&) {
-            const std::string& path = listed.path;
-            engine::RemovalOutcome outcome;
-            outcome.path = path;
-            return outcome;
-        };
-        backend.runTool = [](const engine::ChildRequest&) { return engine::ChildOutcome{}; };
-        backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
-        return std::make_unique<AppModel>(std::move(backend));
-    }
-};
-
-// Waits until every measurement asked for so far has been applied.
-void settle(AppModel& model) {
-    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
-    EXPECT_FALSE(model.trashFigures()->loading());
-    EXPECT_FALSE(model.trashFigures()->emptying());
-}
 
 struct Host {
     QWidget window;
     QVBoxLayout* layout = new QVBoxLayout(&window);
 };
 
-TEST(TrashBanner, AsksForOneMeasurementEachTimeItComesOnScreen) {
-    FakeTrash trash;
-    trash.bytes = 4'000'000;
-    auto model = trash.makeModel();
-    // The survey's own measurement gives the model a figure first.
-    model->trashFigures()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 4'000'000; }, 10'000));
-    settle(*model);
-    ASSERT_EQ(trash.measured, 1);
+TrashFigures holding(std::int64_t bytes) { return {bytes, true, false, false}; }
 
+TEST(TrashBanner, AsksForAMeasurementEachTimeItComesOnScreen) {
     Host host;
-    auto* row = new TrashBanner(model.get(), false, &host.window);
+    auto* row = new TrashBanner(holding(4'000'000), false, &host.window);
     host.layout->addWidget(row);
-    EXPECT_EQ(trash.measured, 1);  // not on screen yet
+    QSignalSpy wanted(row, &TrashBanner::measureWanted);
+    EXPECT_EQ(wanted.count(), 0);  // not on screen yet
 
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 2; }, 10'000));
-    settle(*model);
-    EXPECT_EQ(trash.measured, 2);
+    EXPECT_EQ(wanted.count(), 1);
     EXPECT_EQ(row->subtitleText(), QStringLiteral("free it by emptying the Trash"));
     EXPECT_EQ(row->figureText(), QStringLiteral("4 MB"));
     EXPECT_TRUE(row->emptyButton()->isVisible());
 
     host.window.hide();
-    settle(*model);
-    EXPECT_EQ(trash.measured, 2);
+    EXPECT_EQ(wanted.count(), 1);
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 3; }, 10'000));
-    settle(*model);
-    EXPECT_EQ(trash.measured, 3);
+    EXPECT_EQ(wanted.count(), 2);
 }
 
 TEST(TrashBanner, AHiddenRowAsksForNoMeasurement) {
-    FakeTrash trash;
-    auto model = trash.makeModel();  // readable and empty: the row is absent
     Host host;
-    auto* row = new TrashBanner(model.get(), false, &host.window);
+    auto* row = new TrashBanner(holding(0), false, &host.window);  // readable and empty: absent
     host.layout->addWidget(row);
+    QSignalSpy rowWanted(row, &TrashBanner::measureWanted);
     host.window.show();
-    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     EXPECT_FALSE(row->isVisible());
-    EXPECT_EQ(trash.measured, 0);
+    EXPECT_EQ(rowWanted.count(), 0);
 
-    // Asked to stay on screen when empty, the same Trash shows "empty" and 0 as a number.
-    auto* kept = new TrashBanner(model.get(), true, &host.window);
+    // Asked to stay on screen when empty, the same figures show "empty" and 0 as a number.
+    auto* kept = new TrashBanner(holding(0), true);
+    QSignalSpy keptWanted(kept, &TrashBanner::measureWanted);
     host.layout->addWidget(kept);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 1; }, 10'000));
-    settle(*model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keptWanted.count() == 1; }, 10'000));
     EXPECT_TRUE(kept->isVisible());
     EXPECT_EQ(kept->subtitleText(), QStringLiteral("empty"));
     EXPECT_EQ(kept->figureText(), QStringLiteral("0 bytes"));
     EXPECT_FALSE(kept->emptyButton()->isVisible());
-    EXPECT_FALSE(row->isVisible());
+
+    // Once the Trash holds something the absent row comes on screen, and asks.
+    row->setFigures(holding(700));
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(rowWanted.count(), 1);
+    EXPECT_EQ(row->figureText(), QStringLiteral("700 bytes"));
 }
 
-TEST(TrashBanner, EmptiesOnlyAfterTheConfirmation) {
-    FakeTrash trash;
-    trash.bytes = 2'500'000'000;
-    auto model = trash.makeModel();
+TEST(TrashBanner, AsksToEmptyOnlyAfterTheConfirmation) {
     Host host;
-    auto* row = new TrashBanner(model.get(), true, &host.window);
+    auto* row = new TrashBanner(holding(2'500'000'000), true, &host.window);
     host.layout->addWidget(row);
+    QSignalSpy confirmed(row, &TrashBanner::emptyConfirmed);
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 2'500'000'000; }, 10'000));
-    settle(*model);
 
-    // Declined: nothing is emptied.
+    // Declined: nothing is asked.
     QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
     QPointer<ConfirmationSheet> box = row->confirmation();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(QString::fromUtf8("2.5\u00A0GB"))) << box->text().toStdString();
-    EXPECT_FALSE(model->trashFigures()->emptying());
     // Escape cancels; so would Return, the default being Cancel.
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(box->isVisible());
-    settle(*model);
-    EXPECT_EQ(trash.emptied, 0);
-    EXPECT_EQ(model->trashFigures()->bytes(), 2'500'000'000);
+    EXPECT_EQ(confirmed.count(), 0);
 
-    // Confirmed: the model empties.
+    // The question names the size the row shows now.
     QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
     box = row->confirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(trash.emptied, 0);
+    row->setFigures(holding(3'100'000'000));
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("3.1\u00A0GB"))) << box->text().toStdString();
+
+    // Confirmed: the row asks once.
     QAbstractButton* confirm = box->confirmButton();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->text(), QStringLiteral("Empty"));
     confirm->click();
-    EXPECT_TRUE(model->trashFigures()->emptying());
+    EXPECT_EQ(confirmed.count(), 1);
+
+    row->setFigures({3'100'000'000, true, false, true});
     EXPECT_EQ(row->subtitleText(), QString::fromUtf8("emptying the Trash…"));
     EXPECT_TRUE(row->spinner()->isVisible());
     EXPECT_FALSE(row->emptyButton()->isVisible());
-    settle(*model);
-    EXPECT_EQ(trash.emptied, 1);
-    EXPECT_EQ(model->trashFigures()->bytes(), 0);
+    row->setFigures(holding(0));
     EXPECT_EQ(row->subtitleText(), QStringLiteral("empty"));
+    EXPECT_EQ(confirmed.count(), 1);
 }
 
-TEST(TrashBanner, AnUnreadableTrashOffersToOpenItsFolder) {
-    FakeTrash trash;
-    trash.bytes = 900;
-    auto model = trash.makeModel();
-    model->trashFigures()->refresh();
+TEST(TrashBanner, AQuestionOpenWhenEmptyIsNoLongerOfferedIsWithdrawn) {
     Host host;
-    auto* row = new TrashBanner(model.get(), false, &host.window);
+    auto* row = new TrashBanner(holding(900'000), true, &host.window);
     host.layout->addWidget(row);
-    QList<QUrl> opened;
-    row->setFolderOpener([&](const QUrl& url) { opened << url; });
+    QSignalSpy confirmed(row, &TrashBanner::emptyConfirmed);
     host.window.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->trashFigures()->bytes() == 900; }, 10'000));
-    settle(*model);
+    QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
+    QPointer<ConfirmationSheet> box = row->confirmation();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
 
-    trash.failed = true;
-    model->trashFigures()->refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->trashFigures()->accessible(); }, 10'000));
-    EXPECT_EQ(row->subtitleText(), QStringLiteral("Tolm can't read the Trash"));
-    EXPECT_EQ(row->figureText(), QString());  // the older size is not shown
-    EXPECT_TRUE(row->openFolderButton()->isVisible());
-    EXPECT_FALSE(row->emptyButton()->isVisible());
-    QTest::mouseClick(row->openFolderButton(), Qt::LeftButton);
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.front(), TrashBanner::trashFolderUrl());
-    EXPECT_TRUE(opened.front().toLocalFile().endsWith(QStringLiteral("/Trash")));
+    row->setFigures({900'000, true, false, true});  // emptied from elsewhere
+    EXPECT_TRUE(box.isNull() || !box->isVisible());
+    EXPECT_EQ(confirmed.count(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ void addBubbleChartSection(GalleryPage& page);
 void addGaugesSection(GalleryPage& page);
 void addModuleFrameSection(GalleryPage& page);
 void addCardsSection(GalleryPage& page);
+void addCardListSection(GalleryPage& page);
 void addRibbonSection(GalleryPage& page);
 void addModuleCardSection(GalleryPage& page);
 void addScanButtonSection(GalleryPage& page);

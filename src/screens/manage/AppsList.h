@@ -1,15 +1,14 @@
 #pragma once
-// The rows of the Apps screen: one painted row per application (icon, name
-// over the detail line, total footprint and an "Uninstall" capsule) in a
-// model/view list, so a long Applications folder costs nothing until its
-// rows scroll into view. A row whose application is being uninstalled is
-// busy: dimmed, with "Moving…" where its capsule was, and neither its
-// capsule nor its menu asks for an uninstall. Names and paths are drawn as
-// plain text. Main thread only.
+// The rows of the Apps screen: one painted card per application (icon, name
+// over the detail line, total footprint and an "Uninstall" capsule) in a card
+// list, so a long Applications folder costs nothing until its rows scroll
+// into view. A row whose application is being uninstalled is busy: dimmed,
+// with "Moving…" where its capsule was, and neither its capsule nor its menu
+// asks for an uninstall. Names and paths are drawn as plain text. Main
+// thread only.
 
+#include <QHash>
 #include <QIcon>
-#include <QListView>
-#include <QMenu>
 
 #include <functional>
 #include <set>
@@ -17,12 +16,11 @@
 #include <vector>
 
 #include "model/AppsModel.h"
+#include "ui/widgets/CardList.h"
 
 namespace tolm::screens {
 
-class AppsListModel;
-
-class AppsList : public QListView {
+class AppsList : public ui::CardList {
     Q_OBJECT
 public:
     using IconLookup = std::function<QIcon(const model::AppsModel::AppEntry&)>;
@@ -31,11 +29,9 @@ public:
 
     // Replaces the rows, in the given order.
     void setApps(std::vector<model::AppsModel::AppEntry> apps);
-    const std::vector<model::AppsModel::AppEntry>& apps() const;
-    int rowCount() const;
+    const std::vector<model::AppsModel::AppEntry>& apps() const { return m_apps; }
     // The application paths whose rows are busy.
-    void setBusyPaths(std::set<std::string> paths);
-    bool rowBusy(int row) const;
+    void setBusyPaths(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
     // Where each row's icon comes from (looked up once per application path).
     void setIconLookup(IconLookup lookup);
 
@@ -52,20 +48,26 @@ public:
     // in viewport coordinates (empty for a row out of range).
     QRect uninstallButtonRect(int row) const;
 
-    // The row's menu (right click, or the Menu key on the current row) with
-    // the row's own action, "Uninstall…" (disabled while the row is busy);
-    // opened at `globalPos`. Null for a row out of range.
-    QMenu* openRowMenu(int row, QPoint globalPos);
-
 signals:
     // The "Uninstall" capsule of `row`, not busy, was clicked.
     void uninstallRequested(int row);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    const std::string& cardKey(int row) const override;
+    QString cardName(int row) const override;
+    void paintCard(QPainter& painter, int row, const CardFace& face) const override;
+    void cardClicked(int row, QPoint pos) override;
+    // The row's menu (right click, or the Menu key on the current row) holds
+    // the row's own action, "Uninstall…" (disabled while the row is busy).
+    void addRowActions(QMenu& menu, int row) override;
 
 private:
-    AppsListModel* m_model;
+    const model::AppsModel::AppEntry& app(int row) const { return m_apps[static_cast<size_t>(row)]; }
+    QIcon iconFor(const model::AppsModel::AppEntry& app) const;
+
+    std::vector<model::AppsModel::AppEntry> m_apps;
+    IconLookup m_lookup;
+    mutable QHash<QString, QIcon> m_icons;  // by application path
 };
 
 }  // namespace tolm::screens

@@ -2,8 +2,8 @@
 // The cards of the Duplicates screen: one painted card per set of identical
 // files (header with the copy count, the saving and "Keep first, trash rest";
 // one row per copy with its "keep" or "dup" tag, its path and a Show in
-// Folder button), in a model/view list so thousands of sets cost nothing
-// until they scroll into view. Paths are drawn as plain text, those under the
+// Folder button), in a card list so thousands of sets cost nothing until
+// they scroll into view. Paths are drawn as plain text, those under the
 // home folder as "~/…"; a path's tooltip gives it whole.
 //
 // The keyboard: the current card wears the focus ring while the keyboard is
@@ -17,13 +17,11 @@
 // its "Keep first, trash rest" is off (pointer, keyboard and menu; Tab passes
 // over it) until the set's outcome is in. Main thread only.
 
-#include <QListView>
-#include <QMenu>
-
 #include <string>
 #include <vector>
 
 #include "model/DuplicatesModel.h"
+#include "ui/widgets/CardList.h"
 
 namespace tolm::ui {
 class FrameClock;
@@ -31,9 +29,7 @@ class FrameClock;
 
 namespace tolm::screens {
 
-class DuplicateGroupModel;
-
-class DuplicateGroupList : public QListView {
+class DuplicateGroupList : public ui::CardList {
     Q_OBJECT
 public:
     explicit DuplicateGroupList(QWidget* parent = nullptr);
@@ -46,8 +42,8 @@ public:
     void setHomeFolder(std::string home);
     // The sets (by hash) whose copies are being checked and moved.
     void setMovingSets(std::vector<std::string> hashes);
-    const std::vector<model::DuplicateGroup>& groups() const;
-    int cardCount() const;
+    const std::vector<model::DuplicateGroup>& groups() const { return m_groups; }
+    int cardCount() const { return rowCount(); }
 
     // What card `card` shows, as the user reads it.
     struct CardTexts {
@@ -70,12 +66,7 @@ public:
     // kKeepButton, or kKeepButton + 1 + row for that copy's Show in Folder.
     static constexpr int kCardItself = -1;
     static constexpr int kKeepButton = 0;
-    int focusedButton() const;
-
-    // The card's menu (right click, or the Menu key on the current card) with
-    // the card's own actions: "Keep first, trash rest" and Show in Folder for
-    // each copy; opened at `globalPos`. Null for a card out of range.
-    QMenu* openRowMenu(int card, QPoint globalPos);
+    int focusedButton() const { return m_focusedButton; }
 
 signals:
     // "Keep first, trash rest" on the card of the set with this hash.
@@ -84,26 +75,46 @@ signals:
     void revealRequested(const std::string& path);
 
 protected:
+    const std::string& cardKey(int card) const override;
+    QString cardName(int card) const override;
+    int cardHeight(int card) const override;
+    void paintCard(QPainter& painter, int card, const CardFace& face) const override;
+    void cardClicked(int card, QPoint pos) override;
+    // The card's menu (right click, or the Menu key on the current card)
+    // holds the card's own actions: "Keep first, trash rest" and Show in
+    // Folder for each copy.
+    void addRowActions(QMenu& menu, int card) override;
+
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    const model::DuplicateGroup& group(int card) const { return m_groups[static_cast<std::size_t>(card)]; }
+    // A path as its row shows it.
+    QString pathText(const std::string& path) const;
     void setFocusedButton(int button);
     // The last button of the current card (its last copy's Show in Folder),
     // or kCardItself with no current card.
     int lastButton() const;
-    // The card's set is being moved: its button is off.
-    bool isBusy(int card) const;
 
-    DuplicateGroupModel* m_model;
+    std::vector<model::DuplicateGroup> m_groups;
+    std::string m_home;
     ui::FrameClock* m_clock;  // turns the busy cards' spinners
+    // The button under the pointer: card, and row (-1 for the card's button).
+    struct Hover {
+        int card = -1;
+        int row = -1;
+    };
+    Hover m_hover;
+    // The part of the viewport being painted; invalid outside a paint event.
+    QRect m_dirty;
+    int m_focusedButton = kCardItself;
 };
 
 }  // namespace tolm::screens

@@ -1,36 +1,31 @@
 #pragma once
-// The rows of the Clutter screen: one painted row per file (type symbol, name
-// over folder, age, size and a menu button), in a model/view list so a few
+// The rows of the Clutter screen: one painted card per file (type symbol,
+// name over folder, age, size and a menu button), in a card list so a few
 // hundred rows cost nothing until they scroll into view. Names are drawn as
 // plain text. A row's menu opens from its menu button, a right-click on the
 // row, and the Menu key or Space on the current row (which shows a focus ring
 // while the keyboard is in the list). A busy row (a file on its way to the
 // Trash) is drawn faded with "Moving…" in place of its size. Main thread only.
 
-#include <QListView>
-
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/LargeFile.h"
+#include "ui/widgets/CardList.h"
 
 namespace tolm::screens {
 
-class LargeFileModel;
-
-class LargeFileList : public QListView {
+class LargeFileList : public ui::CardList {
     Q_OBJECT
 public:
     explicit LargeFileList(QWidget* parent = nullptr);
 
     // Replaces the rows, in the given order.
     void setFiles(std::vector<engine::LargeFile> files);
-    const std::vector<engine::LargeFile>& files() const;
-    int rowCount() const;
+    const std::vector<engine::LargeFile>& files() const { return m_files; }
     // The files (by path) to draw as busy; the rows stay.
-    void setBusy(std::set<std::string> paths);
-    bool rowBusy(int row) const;
+    void setBusy(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
 
     // What row `row` shows, as the user reads it.
     struct RowTexts {
@@ -51,11 +46,18 @@ signals:
     void menuRequested(int row, QPoint globalPos);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    const std::string& cardKey(int row) const override;
+    QString cardName(int row) const override;
+    void paintCard(QPainter& painter, int row, const CardFace& face) const override;
+    void cardClicked(int row, QPoint pos) override;
+    void rowMenuWanted(int row, QPoint globalPos) override;
+    QPoint rowMenuAnchor(int row) const override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    LargeFileModel* m_model;
+    const engine::LargeFile& file(int row) const { return m_files[static_cast<size_t>(row)]; }
+
+    std::vector<engine::LargeFile> m_files;
 };
 
 }  // namespace tolm::screens

@@ -19,6 +19,7 @@
 #include "screens/survey/ReviewPill.h"
 #include "screens/survey/SurveyFigures.h"
 #include "screens/survey/SurveyView.h"
+#include "screens/survey/TrashRow.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Card.h"
@@ -215,7 +216,7 @@ QWidget* SurveyView::buildStorageCard() {
     ribbon->setObjectName(QStringLiteral("storageRibbon"));
     column->addWidget(ribbon);
     column->addWidget(new ui::Divider);
-    auto* trash = new ui::TrashBanner(&m_app, true);
+    ui::TrashBanner* trash = makeTrashRow(*m_app.trashFigures(), true);
     trash->setObjectName(QStringLiteral("trashRow"));
     column->addWidget(trash);
     return card(QStringLiteral("storageCard"), content);

@@ -1,16 +1,129 @@
 #pragma once
-// A list of painted card rows on a module's tinted page (the largest files,
-// the applications, the duplicate sets): nothing selected or edited in
-// place, scrolled by the pixel, no frame, rows laid out again as the width
-// changes, and the page showing through between and around the rows. The
-// scroll bar is the application style's slim one. Main thread only.
+// A list of painted cards on a module's tinted page (the largest files, the
+// applications, the duplicate sets), in a model/view list so thousands of
+// cards cost nothing until they scroll into view. Nothing is selected or
+// edited in place; the list scrolls by the pixel, has no frame, lays its
+// cards out again as the width changes and lets the page show through
+// between and around them. The scroll bar is the application style's slim
+// one.
+//
+// The list does what every card list does: it counts the cards, knows which
+// are busy (by key), draws each card's face and, when asked, the keyboard's
+// focus ring on the current one, offers a card's menu (a right click, or the
+// Menu key on the current card) and passes on a left click on a card. A
+// subclass keeps its own items and says only what differs: a card's key,
+// name, height and contents, what a click does and what its menu holds.
+// Main thread only.
 
-class QListView;
+#include <QListView>
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/TolmTheme.h"
+
+class QMenu;
+class QPainter;
+class QStyleOptionViewItem;
 
 namespace tolm::ui {
 
-// scrollStep: pixels per wheel or arrow step. The list keeps its margins
-// around the rows itself (setViewportMargins is its own).
-void setUpCardList(QListView& list, int scrollStep);
+class CardList : public QListView {
+    Q_OBJECT
+public:
+    struct Look {
+        int scrollStep = 12;    // pixels per wheel or arrow step
+        int inset = 16;         // around the column of cards
+        int gap = 2;            // below each card
+        double radius = 8;      // of a card's corners
+        bool focusRing = true;  // the current card rings itself while the keyboard is in the list
+        int height = 0;         // of every card without its gap; 0: each card's own (cardHeight)
+    };
+
+    explicit CardList(Look look, QWidget* parent = nullptr);
+    ~CardList() override;
+
+    int rowCount() const;
+    bool holdsRow(int row) const { return row >= 0 && row < rowCount(); }
+
+    // The cards whose key is in `keys` are busy; they are repainted when the
+    // set changes.
+    void setBusyKeys(std::set<std::string> keys);
+    bool anyBusy() const { return !m_busy.empty(); }
+    // False for a row out of range.
+    bool rowBusy(int row) const;
+
+    // Where the card of `row` lies, without the gap below it, in viewport
+    // coordinates (empty for a row out of range).
+    QRectF cardRect(int row) const;
+
+    // The menu of `row` with the actions addRowActions puts in it, opened at
+    // `globalPos`. Null for a row out of range, or one with no actions.
+    QMenu* openRowMenu(int row, QPoint globalPos);
+
+    // What a busy card shows in place of its action or figure.
+    static QString busyText();
+
+protected:
+    // Replaces the subclass's `items` (one per card, in order) with `fresh`
+    // while the list looks away.
+    template <class Item>
+    void replaceCards(std::vector<Item>& items, std::vector<Item> fresh) {
+        replaceCards([&] {
+            items = std::move(fresh);
+            return static_cast<int>(items.size());
+        });
+    }
+
+    // What the list paints a card's contents with.
+    struct CardFace {
+        QRectF card;  // without the gap below it
+        TolmTheme theme;
+        bool busy = false;
+        bool focusRing = false;  // the current card while the keyboard is in the list
+    };
+
+    // The key setBusyKeys names the card of `row` by.
+    virtual const std::string& cardKey(int row) const = 0;
+    // The card's name, read by accessibility and keyboard search.
+    virtual QString cardName(int row) const = 0;
+    // The card's height without the gap below it; Look::height by default.
+    virtual int cardHeight(int row) const;
+    // Paints the card's contents over its face, antialiased; the painter is
+    // saved and restored around it.
+    virtual void paintCard(QPainter& painter, int row, const CardFace& face) const = 0;
+    // A left click was released at `pos` (viewport coordinates) on the card
+    // of `row`. Nothing by default.
+    virtual void cardClicked(int row, QPoint pos);
+    // Fills the menu of `row`; none by default.
+    virtual void addRowActions(QMenu& menu, int row);
+    // The menu of `row` was asked for, to open at `globalPos`: a right click,
+    // or the Menu key (at rowMenuAnchor). Opens openRowMenu by default.
+    virtual void rowMenuWanted(int row, QPoint globalPos);
+    // Where a menu asked for with the Menu key opens, in viewport
+    // coordinates: the row's bottom-left corner, 16 px in, by default.
+    virtual QPoint rowMenuAnchor(int row) const;
+
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    class Model;
+    class Delegate;
+
+    // `replace` swaps the items and says how many there are now.
+    void replaceCards(const std::function<int()>& replace);
+    void paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const;
+
+    Look m_look;
+    Model* m_model;
+    Delegate* m_delegate;
+    std::set<std::string> m_busy;
+};
 
 }  // namespace tolm::ui

@@ -11,9 +11,7 @@
 #include <cmath>
 
 #include "engine/Trash.h"
-#include "model/AppModel.h"
 #include "model/FormatBytes.h"
-#include "model/TrashFigures.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -26,11 +24,9 @@
 #include "ui/widgets/ThemedLabel.h"
 
 namespace tolm::ui {
-namespace {}  // namespace
-
-TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* parent)
+TrashBanner::TrashBanner(TrashFigures figures, bool showWhenEmpty, QWidget* parent)
     : QWidget(parent),
-      m_app(app),
+      m_figures(figures),
       m_showWhenEmpty(showWhenEmpty),
       m_openFolder([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
     auto* row = new QHBoxLayout(this);
@@ -64,21 +60,17 @@ TrashBanner::TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* pare
     connect(open, &QAbstractButton::clicked, this, [this] {
         if (m_openFolder) m_openFolder(trashFolderUrl());
     });
-    connect(app->trashFigures(), &model::TrashFigures::bytesChanged, this, &TrashBanner::sync);
-    connect(app->trashFigures(), &model::TrashFigures::accessibleChanged, this, &TrashBanner::sync);
-    connect(app->trashFigures(), &model::TrashFigures::loadingChanged, this, &TrashBanner::sync);
-    connect(app->trashFigures(), &model::TrashFigures::emptyingChanged, this, &TrashBanner::sync);
+    sync();
+}
+
+void TrashBanner::setFigures(TrashFigures figures) {
+    m_figures = figures;
     sync();
 }
 
 void TrashBanner::setFolderOpener(FolderOpener opener) { m_openFolder = std::move(opener); }
 
 QUrl TrashBanner::trashFolderUrl() { return QUrl::fromLocalFile(QString::fromStdString(engine::homeTrashFolder())); }
-
-TrashFigures TrashBanner::figures() const {
-    return {m_app->trashFigures()->bytes(), m_app->trashFigures()->accessible(), m_app->trashFigures()->loading(),
-            m_app->trashFigures()->emptying()};
-}
 
 ConfirmationSheet* TrashBanner::confirmation() const { return m_confirmation; }
 
@@ -89,11 +81,11 @@ QString TrashBanner::figureText() const { return state().figure == TrashFigure::
 void TrashBanner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from the taskbar is not the row appearing anew.
-    if (!event->spontaneous()) m_app->trashFigures()->refresh();
+    if (!event->spontaneous()) emit measureWanted();
 }
 
 void TrashBanner::sync() {
-    const TrashFigures f = figures();
+    const TrashFigures& f = m_figures;
     const TrashRowState s = trashRowState(f);
     m_subtitle->setText(s.subtitle);
     m_size->setText(model::formatBytes(f.bytes));
@@ -126,7 +118,7 @@ void TrashBanner::sync() {
 
 QString TrashBanner::confirmationText() const {
     // A no-break space keeps the amount on one line when the text wraps.
-    QString amount = model::formatBytes(m_app->trashFigures()->bytes());
+    QString amount = model::formatBytes(m_figures.bytes);
     amount.replace(QLatin1Char(' '), QChar(0x00A0));
     return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.").arg(amount);
 }
@@ -139,7 +131,7 @@ void TrashBanner::askToEmpty() {
     question.action = tr("Empty");
     const QPointer<TrashBanner> guard(this);
     m_confirmation = confirmDestructive(this, question, [guard] {
-        if (guard) guard->m_app->trashFigures()->empty();
+        if (guard) emit guard->emptyConfirmed();
     });
 }
 

@@ -2,11 +2,13 @@
 // The one-line Trash row: how much the Trash holds and the one action that
 // fits the moment ("Empty" for a readable Trash that holds something, "Open
 // Folder" when the Trash cannot be read), or a small spinner while it is
-// measured or emptied. It reads the application model's four Trash figures
-// and asks the model to measure once each time the row comes on screen.
+// measured or emptied. It shows the four Trash figures it is given and asks
+// for a measurement (measureWanted) once each time the row comes on screen;
+// its embedder measures and hands the new figures back with setFigures.
 //
 // Emptying deletes for good, so "Empty" first asks in a window-modal dialog
-// that names the size to be freed; only its confirmation empties.
+// that names the size to be freed; only its confirmation asks the embedder
+// to empty (emptyConfirmed).
 //
 // The row shows and hides itself by the rule in TrashRowState (a readable,
 // empty Trash hides it unless showWhenEmpty); embedders should not hide it
@@ -22,10 +24,6 @@
 
 class QStackedLayout;
 
-namespace tolm::model {
-class AppModel;
-}
-
 namespace tolm::ui {
 
 class ConfirmationSheet;
@@ -38,15 +36,17 @@ public:
     // How "Open Folder" reaches the file manager; tests pass a fake.
     using FolderOpener = std::function<void(const QUrl&)>;
 
-    TrashBanner(model::AppModel* app, bool showWhenEmpty, QWidget* parent = nullptr);
+    TrashBanner(TrashFigures figures, bool showWhenEmpty, QWidget* parent = nullptr);
 
+    // Shows `figures` from now on; an open confirmation follows them.
+    void setFigures(TrashFigures figures);
     void setFolderOpener(FolderOpener opener);
 
     // The Trash's own folder ($XDG_DATA_HOME/Trash), as a file URL.
     static QUrl trashFolderUrl();
 
     // What the row shows right now (for tests and the gallery).
-    TrashFigures figures() const;
+    TrashFigures figures() const { return m_figures; }
     TrashRowState state() const { return trashRowState(figures()); }
     QString subtitleText() const;
     // The formatted size, or "" when no size is shown.
@@ -57,6 +57,12 @@ public:
     // The open confirmation, or null.
     ConfirmationSheet* confirmation() const;
 
+signals:
+    // The row came on screen (not a window coming back from the taskbar).
+    void measureWanted();
+    // The user confirmed emptying the Trash for good.
+    void emptyConfirmed();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -65,7 +71,7 @@ private:
     void askToEmpty();
     QString confirmationText() const;
 
-    model::AppModel* m_app;
+    TrashFigures m_figures;
     bool m_showWhenEmpty;
     bool m_hiddenByRule = false;
     FolderOpener m_openFolder;

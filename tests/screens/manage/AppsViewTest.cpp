@@ -10,10 +10,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,6 +22,8 @@
 #include "screens/manage/AppsList.h"
 #include "screens/manage/UninstallSheet.h"
 #include "support/AppsFixture.h"
+#include "support/BackgroundIdle.h"
+#include "support/FakeAppsCatalogue.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -38,67 +38,28 @@ namespace {
 
 constexpr int kWait = 20'000;
 using Entry = model::AppsModel::AppEntry;
-
-// Opened by the test; background fakes wait at it.
-struct Gate {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool open = false;
-    void wait() {
-        std::unique_lock hold(lock);
-        changed.wait(hold, [this] { return open; });
-    }
-    void release() {
-        {
-            std::lock_guard hold(lock);
-            open = true;
-        }
-        changed.notify_all();
-    }
-};
-
-Entry entry(std::string path, std::string name, qint64 size, std::optional<std::string> id = std::nullopt) {
-    Entry e;
-    e.path = std::move(path);
-    e.name = std::move(name);
-    e.size = size;
-    e.bundleID = std::move(id);
-    return e;
-}
+using test::appEntry;
 
 // Three applications; the scan and the leftover measuring wait at their
 // gates; moves go to the recording Trash.
-struct FakeCatalogue {
-    Gate scanGate;
-    Gate leftoverGate;
-    std::vector<Entry> listed = {
-        entry("/home/u/Applications/Editor", "Editor", 900'000, "org.example.Editor"),
-        entry("/home/u/Applications/Obsidian-1.5.3.AppImage", "Obsidian", 300'000, "md.obsidian.Obsidian"),
-        entry("/home/u/Applications/krita-5.2.2.appimage", "krita", 100'000),
-    };
-    model::test::RecordingTrash trash;
+struct FakeCatalogue : test::FakeAppsCatalogue {
+    test::Gate scan;
+    test::Gate leftover;
 
-    model::AppsModel::Backend backend() {
-        model::AppsModel::Backend b;
-        b.places = [] {
-            model::AppsPlaces p;
-            p.home = "/home/u";
-            p.applications = "/home/u/Applications";
-            return p;
+    FakeCatalogue() {
+        listed = {
+            appEntry("/home/u/Applications/Editor", "Editor", 900'000, "org.example.Editor"),
+            appEntry("/home/u/Applications/Obsidian-1.5.3.AppImage", "Obsidian", 300'000, "md.obsidian.Obsidian"),
+            appEntry("/home/u/Applications/krita-5.2.2.appimage", "krita", 100'000),
         };
-        b.scanApplications = [this](const model::AppsPlaces&, engine::CancelFlag&) {
-            scanGate.wait();
-            return listed;
-        };
-        b.dataFootprint = [](const Entry& app, const model::AppsPlaces&) {
-            return app.name == "krita" ? qint64(5'000'000) : qint64(1'000);
-        };
-        b.findLeftovers = [this](const Entry& app, const model::AppsPlaces&) {
-            leftoverGate.wait();
+        places.home = "/home/u";
+        places.applications = "/home/u/Applications";
+        footprint = [](const Entry& app) { return app.name == "krita" ? qint64(5'000'000) : qint64(1'000); };
+        leftovers = [](const Entry& app) {
             return std::vector<model::AppLeftover>{{"/home/u/.config/" + app.name, 40'000, {}, {}}};
         };
-        b.trash = trash.trash();
-        return b;
+        scanGate = &scan;
+        leftoverGate = &leftover;
     }
 };
 
@@ -135,8 +96,8 @@ protected:
     }
     void TearDown() override {
         // Jobs still waiting must finish before the model goes.
-        m_fake.scanGate.release();
-        m_fake.leftoverGate.release();
+        m_fake.scan.open();
+        m_fake.leftover.open();
         m_window.reset();
         m_model.reset();
     }
@@ -160,7 +121,7 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
     EXPECT_EQ(m_view->scaffold()->scanningFace()->shownDetail(), QString::fromUtf8("working…"));
 
     // Rows, largest first; identifiers (or paths) until the data is in.
-    m_fake.scanGate.release();
+    m_fake.scan.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
     AppsContent* content = m_view->content();
     AppsList* list = content->list();
@@ -189,7 +150,7 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
     EXPECT_FALSE(sheet->moveButton()->isEnabled());
     EXPECT_EQ(sheet->rows(), (QStringList{QString::fromUtf8("Obsidian-1.5.3.AppImage · 300 KB")}));
 
-    m_fake.leftoverGate.release();
+    m_fake.leftover.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
     EXPECT_EQ(sheet->summary(), QString::fromUtf8("Moves the app and 1 leftover item to Trash — 340 KB."));
     EXPECT_EQ(sheet->rows(), (QStringList{QString::fromUtf8("Obsidian-1.5.3.AppImage · 300 KB"),
@@ -208,8 +169,8 @@ TEST_F(AppsViewTest, FromTheIdleHeroToARemovedRow) {
 }
 
 TEST_F(AppsViewTest, EscapeAndReturnCloseTheSheetAndMoveNothing) {
-    m_fake.scanGate.release();
-    m_fake.leftoverGate.release();
+    m_fake.scan.open();
+    m_fake.leftover.open();
     m_model->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
     // Return takes the default button, which is Cancel: it never removes.
@@ -226,8 +187,8 @@ TEST_F(AppsViewTest, EscapeAndReturnCloseTheSheetAndMoveNothing) {
 }
 
 TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
-    m_fake.scanGate.release();
-    m_fake.leftoverGate.release();
+    m_fake.scan.open();
+    m_fake.leftover.open();
     m_model->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
     clickUninstall(m_view->content()->list(), 0);
@@ -251,8 +212,8 @@ TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
 // uninstall; the other rows stay as they were. The row goes once the
 // application and then its leftover have moved.
 TEST_F(AppsViewTest, AnUninstallShowsItsRowBusyUntilTheMovesAreDone) {
-    m_fake.scanGate.release();
-    m_fake.leftoverGate.release();
+    m_fake.scan.open();
+    m_fake.leftover.open();
     m_fake.trash.hold = true;
     m_model->scan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
@@ -318,7 +279,7 @@ TEST_F(AppsViewTest, AnUninstallShowsItsRowBusyUntilTheMovesAreDone) {
 
 TEST_F(AppsViewTest, AnEmptyFolderShowsNoAppsFoundWithoutAScanButton) {
     m_fake.listed.clear();
-    m_fake.scanGate.release();
+    m_fake.scan.open();
     QTest::mouseClick(m_view->scaffold()->hero()->scanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
     EXPECT_TRUE(m_view->content()->showsEmptyState());
@@ -366,7 +327,7 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
         window.resize(900, 560);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         const QString list = folder + QStringLiteral("/apps-list-%1.png").arg(palette);
         ASSERT_TRUE(window.grab().save(list));
@@ -375,12 +336,12 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
         UninstallSheet* sheet = view->confirmUninstall(apps.sortedApps()[0]);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->measuring(); }, kWait));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-        QTest::qWait(100);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         const QString sheetFile = folder + QStringLiteral("/apps-sheet-%1.png").arg(palette);
         ASSERT_TRUE(sheet->grab().save(sheetFile));
         std::printf("screenshot: %s\n", qPrintable(sheetFile));
         sheet->reject();
-        QTest::qWait(50);
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     }
 }
 
