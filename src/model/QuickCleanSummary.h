@@ -18,6 +18,7 @@ struct QuickCleanCounts {
     int heldBack = 0;           // items a running program holds, left alone
     int failed = 0;             // items refused or failed
     qint64 freedBytes = 0;      // what comes back once the Trash is emptied
+    bool freedComplete = true;  // false: part of a moved folder could not be read, more comes back
     qint64 toolFreedBytes = 0;  // what the tools freed of the listed folders, free at once
 };
 

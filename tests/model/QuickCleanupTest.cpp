@@ -226,6 +226,13 @@ TEST(QuickCleanSummary, CountsTheRecords) {
     const auto failed = [](const std::string& path, const std::string& message) {
         return engine::Cleaner::failedWith(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe), message);
     };
+    // A folder part of which could not be read gives back more than it
+    // counted: the figure says "at least".
+    const auto partly = [&folder](const std::string& path, std::int64_t freed) {
+        Record record = folder(path, freed);
+        record.outcome.freedComplete = false;
+        return record;
+    };
     const struct {
         std::vector<Record> records;
         QString text;
@@ -243,6 +250,8 @@ TEST(QuickCleanSummary, CountsTheRecords) {
          "Moved 1 item to the Trash; 1 KB comes back once the Trash is emptied.\n"
          "Left 1 item alone while its application runs.\n"
          "Couldn't move /h/b to the Trash: Permission denied (and 1 more)"},
+        {{folder("/h/a", 1'000'000), partly("/h/b", 2'000'000)},
+         "Moved 2 items to the Trash; at least 3 MB comes back once the Trash is emptied."},
     };
     for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.records), c.text);
 }

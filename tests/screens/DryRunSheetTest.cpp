@@ -122,6 +122,20 @@ TEST(DryRunSheet, AnItemLeftAloneIsNoFailure) {
     EXPECT_TRUE(cleanup.failures().empty());
 }
 
+// A moved folder part of which could not be measured gives back more than
+// its figure: the done face says "at least".
+TEST(DryRunSheet, AFreedFigureThatCameOutShortSaysAtLeast) {
+    model::CleanupRun cleanup(fake([](const engine::Reclaimable& r) {
+        engine::Cleaner::Record record = movedWhole()(r);
+        record.outcome.freedComplete = r.path != "/h/b/node_modules";
+        return record;
+    }));
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000), item("/h/b/node_modules", 1'000)}, {}, false, "/h");
+    sheet.confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+    EXPECT_EQ(sheet.summary(), "at least 4 KB · 2 items");
+}
+
 // The rows name the folder that holds each item as the uninstall sheet
 // does: the home folder written "~", anything else whole.
 TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {

@@ -168,7 +168,9 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
 
 DoneTexts doneTexts(const DoneFacts& facts) {
     DoneTexts texts;
-    texts.summary = formatBytes(facts.freed) + QStringLiteral(" · ") + items(facts.reclaimed);
+    const QString freed =
+        facts.freedComplete ? formatBytes(facts.freed) : QStringLiteral("at least %1").arg(formatBytes(facts.freed));
+    texts.summary = freed + QStringLiteral(" · ") + items(facts.reclaimed);
     if (facts.failed >= 1) texts.summary += QStringLiteral(" · %1 skipped").arg(facts.failed);
     const QString noUndo = QStringLiteral("Clean-ups that ran a tool can't be undone.");
     auto withNoUndo = [&](QString sentence) {
@@ -237,6 +239,7 @@ DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete) {
             facts.ranCommands = true;
         } else {
             ++facts.removedFolders;
+            if (!record.outcome.freedComplete) facts.freedComplete = false;
         }
     }
     return facts;

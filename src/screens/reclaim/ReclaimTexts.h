@@ -95,6 +95,7 @@ struct DoneFacts {
     int removedFolders = 0;                 // folders moved to the Trash (or deleted, with hardDelete)
     bool ranCommands = false;               // a tool's clean-up ran
     qint64 freed = 0;                       // bytes given back (or moved to the Trash)
+    bool freedComplete = true;              // false: part of a folder could not be read, more comes back
     bool trashEmptied = false;              // the Trash was emptied from the sheet
     services::TrashEmptying emptying = {};  // what that emptying did
 };
