@@ -2,8 +2,10 @@
 // The one application model: the survey's state, results and history, the
 // screen shown and the one removal path. Owns the settings, the Trash figures,
 // the quick clean-up and the module models. Main thread only; destroying it
-// cancels the survey and joins its threads. A setter emits <name>Changed()
-// only when the value differs (volume: all three figures; reclaimables: ids by
+// cancels the survey and joins its threads. Screens read the survey's state
+// and results and ask for a survey or a removal; only the survey run (and, in
+// tests, AppModelTestAccess) writes them. A setter emits <name>Changed() only
+// when the value differs (volume: all three figures; reclaimables: ids by
 // position); root, stats, insights and history emit on every assignment.
 
 #include <QObject>
@@ -57,30 +59,20 @@ public:
 
     // --- the survey: state, then results ---
     ScanPhase scanPhase() const { return m_scanPhase; }
-    void setScanPhase(ScanPhase value);
-    qint64 itemsScanned() const { return m_itemsScanned; }  // files plus folders
-    void setItemsScanned(qint64 value);
-    qint64 bytesScanned() const { return m_bytesScanned; }  // allocated bytes
-    void setBytesScanned(qint64 value);
+    qint64 itemsScanned() const { return m_itemsScanned; }        // files plus folders
+    qint64 bytesScanned() const { return m_bytesScanned; }        // allocated bytes
     const QString& currentPath() const { return m_currentPath; }  // for display
-    void setCurrentPath(QString value);
     qint64 blockedPaths() const { return m_blockedPaths; }
-    void setBlockedPaths(qint64 value);
     // The run consuming the survey's updates; none before the first or once
     // cancelled. Kept after a survey finishes; emits only for another run.
     std::optional<quint64> scanTask() const { return m_scanTask; }
-    void setScanTask(std::optional<quint64> value);
     void startScan();   // of the scan roots; ignored while one runs; returns at once
     void cancelScan();  // the phase is idle at once, whatever it was
     // The last finished survey's nameless root, one child per scan root (a replaced tree is freed off-thread).
     const NodePtr& root() const { return m_root; }
-    void setRoot(NodePtr value);
     const std::optional<engine::ScanStats>& stats() const { return m_stats; }
-    void setStats(std::optional<engine::ScanStats> value);
     const std::vector<engine::Reclaimable>& reclaimables() const { return m_reclaimables; }
-    void setReclaimables(std::vector<engine::Reclaimable> value);
     const engine::ScanInsights& insights() const { return m_insights; }
-    void setInsights(engine::ScanInsights value);
     const std::optional<services::VolumeInfo>& volume() const { return m_volume; }
     void setVolume(std::optional<services::VolumeInfo> value);
     // Available bytes of the surveyed volume, read afresh when none is known; 0 when that fails.
@@ -88,7 +80,6 @@ public:
 
     // Oldest first; read from its file in the background after construction.
     const std::vector<SurveyRecord>& history() const { return m_history; }
-    void setHistory(std::vector<SurveyRecord> value);
 
     // --- the one removal path of every screen ---
     ReclaimCleanup prepareCleanup(bool hardDelete) const;  // the one clean-up of reclaimables, rules of now
@@ -132,6 +123,21 @@ signals:
 
 private:
     friend class SurveyRun;
+    friend struct AppModelTestAccess;
+
+    // What the survey run writes.
+    void setScanPhase(ScanPhase value);
+    void setItemsScanned(qint64 value);
+    void setBytesScanned(qint64 value);
+    void setCurrentPath(QString value);
+    void setBlockedPaths(qint64 value);
+    void setScanTask(std::optional<quint64> value);
+    void setRoot(NodePtr value);
+    void setStats(std::optional<engine::ScanStats> value);
+    void setReclaimables(std::vector<engine::Reclaimable> value);
+    void setInsights(engine::ScanInsights value);
+    void setHistory(std::vector<SurveyRecord> value);
+
     void pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes);
     void releaseInBackground(NodePtr tree);
 

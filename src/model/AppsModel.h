@@ -67,15 +67,11 @@ public:
     void setSort(Sort sort);  // notifies when the case differs
     // In scan order: largest application first, then listing order.
     const std::vector<AppEntry>& apps() const { return m_apps; }
-    void setApps(std::vector<AppEntry> apps);  // notifies on every assignment
     bool loading() const { return m_loading; }
-    void setLoading(bool loading);
     bool hasScanned() const { return m_hasScanned; }
-    void setHasScanned(bool hasScanned);
     // What went wrong in the last uninstall, for the screen's message line;
     // "" when it all went well.
     const QString& message() const { return m_message; }
-    void setMessage(QString message);
 
     // The paths of the applications being uninstalled right now: their rows
     // stay, busy, until the uninstall is over.
@@ -122,6 +118,14 @@ signals:
     void uninstallingChanged();
 
 private:
+    friend struct AppsModelTestAccess;
+
+    // Written by the model itself; tests write through the friend above.
+    void setApps(std::vector<AppEntry> apps);  // notifies on every assignment
+    void setLoading(bool loading);
+    void setHasScanned(bool hasScanned);
+    void setMessage(QString message);
+
     struct Listing {
         std::vector<AppEntry> apps;
         std::vector<engine::Anchor> anchors;

@@ -30,9 +30,9 @@ DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<ReclaimC
     backend.runningConflicts = [takeSnapshot = std::move(takeSnapshot)](const ReclaimItems& items) {
         return runningConflictsIn(items, takeSnapshot());
     };
-    backend.prepareCleanup = std::move(prepareCleanup);
-    backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
-    backend.trash = trash;
+    backend.cleanup.prepareCleanup = std::move(prepareCleanup);
+    backend.cleanup.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
+    backend.cleanup.trash = trash;
     return backend;
 }
 

@@ -6,24 +6,11 @@
 #include "engine/AgeFilter.h"
 #include "engine/PermanentRemover.h"
 #include "model/Assign.h"
-#include "model/MeasuredCleanup.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
 
 using engine::Reclaimable;
-using engine::Cleaner::Record;
-
-ReclaimItems distinctByID(const ReclaimItems& items) {
-    ReclaimItems distinct;
-    distinct.reserve(items.size());
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(items.size());
-    for (const Reclaimable& item : items) {
-        if (seen.insert(item.id).second) distinct.push_back(item);
-    }
-    return distinct;
-}
 
 ReclaimItems itemsInCategories(const ReclaimItems& items, const QSet<QString>& categories) {
     ReclaimItems chosen;
@@ -40,19 +27,9 @@ QString categoryID(const engine::ReclaimCategory& category) { return toQString(c
 
 }  // namespace
 
-DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
-    // The Trash is emptied in one place; this model mirrors its busy flag
-    // and keeps what the emptying did, whichever button started it.
-    if (TrashFigures* trash = m_backend.trash) {
-        setEmptyingTrash(trash->emptying());
-        connect(trash, &TrashFigures::emptyingChanged, this, [this, trash] {
-            if (!trash->emptying()) setLastEmptying(trash->lastEmptying());
-            setEmptyingTrash(trash->emptying());
-        });
-    }
-}
+DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent)
+    : QObject(parent), m_backend(std::move(backend)), m_cleanupRun(m_backend.cleanup) {}
 
-// A clean-up still running is waited for by m_jobs; its result is dropped.
 DevCleanupModel::~DevCleanupModel() = default;
 
 const ReclaimItems& DevCleanupModel::items() const {
@@ -72,28 +49,12 @@ void DevCleanupModel::setRunningConflicts(std::unordered_map<std::string, std::s
     assign(this, m_runningConflicts, std::move(value), &DevCleanupModel::runningConflictsChanged);
 }
 
-void DevCleanupModel::setIsCleaning(bool value) {
-    assign(this, m_isCleaning, value, &DevCleanupModel::isCleaningChanged);
-}
-
-void DevCleanupModel::setLastResults(std::vector<Record> value) {
-    replace(this, m_lastResults, std::move(value), &DevCleanupModel::lastResultsChanged);
-}
-
 void DevCleanupModel::setShowDryRun(bool value) {
     assign(this, m_showDryRun, value, &DevCleanupModel::showDryRunChanged);
 }
 
 void DevCleanupModel::setSeededFor(qint64 value) {
     assign(this, m_seededFor, value, &DevCleanupModel::seededForChanged);
-}
-
-void DevCleanupModel::setEmptyingTrash(bool value) {
-    assign(this, m_emptyingTrash, value, &DevCleanupModel::emptyingTrashChanged);
-}
-
-void DevCleanupModel::setLastEmptying(std::optional<services::TrashEmptying> value) {
-    replace(this, m_lastEmptying, std::move(value), &DevCleanupModel::lastEmptyingChanged);
 }
 
 // ---- derived lists ----
@@ -257,65 +218,6 @@ void DevCleanupModel::reviewCategories() {
     for (const Reclaimable& item : items()) m_ticks.chooseItem(item.id, ids.count(item.id) != 0);
     setSelected(std::move(ids));
     setShowDryRun(true);
-}
-
-std::vector<Record> DevCleanupModel::runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
-                                                const ReclaimItems& items) {
-    const ReclaimItems distinct = distinctByID(items);
-    if (distinct.empty()) return {};
-    // A tool's clean-up may leave part of the folder behind, or clean
-    // another folder than the listed one: what it gave back is measured on
-    // the listed folder, not assumed.
-    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem);
-    // A removal counts what really left the volume (or will, once the Trash
-    // is emptied): a file linked elsewhere gives nothing back.
-    for (Record& record : records) record.outcome.freedBytes = std::max<std::int64_t>(record.outcome.freedBytes, 0);
-    return records;
-}
-
-void DevCleanupModel::clean(const ReclaimItems& items, bool hardDelete) {
-    setIsCleaning(true);
-    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
-                items = distinctByID(items)] { return runCleanup(backend, cleanup, items); },
-               [this](std::vector<Record> results) {
-                   setLastResults(std::move(results));
-                   setIsCleaning(false);
-               });
-}
-
-void DevCleanupModel::emptyTrash() {
-    if (m_emptyingTrash || !m_backend.trash) return;
-    m_backend.trash->empty();
-}
-
-// ---- the last clean-up ----
-
-std::int64_t DevCleanupModel::freedBytes() const {
-    std::int64_t total = 0;
-    for (const Record& record : m_lastResults) total += record.outcome.freedBytes;
-    return total;
-}
-
-int DevCleanupModel::reclaimedCount() const {
-    return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
-        if (!record.outcome.removed()) return false;
-        // A tool counts by what its listed folder lost, not by the survey's
-        // figure: one that cleaned nothing there reclaimed nothing.
-        return record.ranTool() ? record.outcome.freedBytes >= 1 : record.item.size >= 1;
-    }));
-}
-
-std::vector<Record> DevCleanupModel::failures() const {
-    std::vector<Record> failed;
-    for (const Record& record : m_lastResults) {
-        if (record.failed()) failed.push_back(record);
-    }
-    return failed;
-}
-
-bool DevCleanupModel::ranCommands() const {
-    return std::any_of(m_lastResults.begin(), m_lastResults.end(),
-                       [](const Record& record) { return record.ranTool(); });
 }
 
 }  // namespace tolm::model

@@ -1,12 +1,14 @@
 #pragma once
 // The Reclaim screen's state for the whole run: the age filter, the ticks of
 // both modes (Developer mode's items, Normal mode's categories) with the
-// user's own choices behind them, the items a running program holds, the
-// clean-up in progress and its records, and whether the review sheet is open.
-// The module models own the one instance; the screen's view is made on every
-// visit, hosts the two modes, and both modes read and change this model
-// alone. The survey's items are not stored: they are read from the item
-// source, and every derived list is handed the list it works on.
+// user's own choices behind them, the items a running program holds, and
+// whether the review sheet is open. What the screen reads and asks is here;
+// the clean-up itself (its background run, its records, the Trash's
+// emptying) is the CleanupRun this model owns, which the review sheet
+// drives. The module models own the one instance; the screen's view is made
+// on every visit, hosts the two modes, and both modes read and change this
+// model alone. The survey's items are not stored: they are read from the
+// item source, and every derived list is handed the list it works on.
 //
 // What a visit carries to the next: the user's own ticks and unticks, and a
 // clean-up still running (it finishes into this model). What it does not
@@ -16,17 +18,15 @@
 // "safe" categories the items have when its content first shows in a visit,
 // so a category that turns up later starts unticked.
 //
-// Thread: the main thread only. clean() hands its work to one background
-// thread and takes the results back in one queued call; destroying the model
-// waits for a clean-up still running (its results are then dropped).
+// Thread: the main thread only; the clean-up's own work runs in the
+// background (CleanupRun).
 //
 // Identity: an item is its id (its path). A list may name one id twice (a
 // folder inside two overlapping scan roots); every derived list keeps the
 // first and drops the repeats, so an item is listed, counted and removed once.
 //
-// Change notices: each property's setter emits only when the value differs;
-// lastResults notifies on every assignment. toggle() and setGroup() emit
-// selectedChanged() once per call.
+// Change notices: each property's setter emits only when the value differs.
+// toggle() and setGroup() emit selectedChanged() once per call.
 
 #include <QObject>
 #include <QSet>
@@ -41,23 +41,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Cleaner.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/Reclaimable.h"
 #include "engine/TimePoint.h"
-#include "model/BackgroundJobs.h"
+#include "model/CleanupRun.h"
+#include "model/ReclaimItems.h"
 #include "model/ReclaimTicks.h"
-#include "model/Removal.h"
-#include "model/TrashFigures.h"
-#include "services/TrashService.h"
 
 namespace tolm::model {
-
-using ReclaimItems = std::vector<engine::Reclaimable>;
-
-// The items in list order with each id kept once (its first occurrence).
-ReclaimItems distinctByID(const ReclaimItems& items);
 
 // The items a running program holds (engine::Cleaner::holderOf): item id ->
 // the name of the folder on the item's path that the program matched, as
@@ -94,16 +86,8 @@ public:
         // The items a running program holds: item id -> the program's name,
         // from one look at the running processes per call (main thread).
         std::function<std::unordered_map<std::string, std::string>(const ReclaimItems&)> runningConflicts;
-        // The application's one clean-up (AppModel::prepareCleanup): called
-        // on the main thread when a clean-up starts, so it holds the removal
-        // rules as they stand then; what it returns runs on the background
-        // thread.
-        std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup;
-        // Allocated bytes at path now, 0 when nothing is there (background).
-        std::function<std::int64_t(const std::string&)> sizeOfItem;
-        // The application's Trash figures: emptying goes through them, so
-        // every button that empties the Trash shares one busy flag.
-        TrashFigures* trash = nullptr;
+        // What the clean-up works through.
+        CleanupRun::Backend cleanup;
 
         // The real world: the clean-up and the Trash are the application's;
         // takeSnapshot looks at the running processes (tests pass a fake).
@@ -114,11 +98,13 @@ public:
     explicit DevCleanupModel(Backend backend, QObject* parent = nullptr);
     ~DevCleanupModel() override;
 
-    // --- the survey's items ---
-    // Where the survey's current items are read (the application's list);
-    // without a source the list is empty. Main thread.
-    void setItemSource(std::function<const ReclaimItems&()> source) { m_itemSource = std::move(source); }
+    // The survey's current items, read from the item source the module
+    // models give (the application's list); empty without one.
     const ReclaimItems& items() const;
+
+    // The clean-up of the items a review confirms, and its outcome.
+    CleanupRun& cleanupRun() { return m_cleanupRun; }
+    const CleanupRun& cleanupRun() const { return m_cleanupRun; }
 
     // The age filter each visit starts from, in whole days.
     static constexpr int kDefaultAgeDays = 14;
@@ -130,35 +116,17 @@ public:
     void setAgeDays(int value);
     // Ids of the ticked items (Developer mode, and what a review removes).
     const std::unordered_set<std::string>& selected() const { return m_selected; }
-    void setSelected(std::unordered_set<std::string> value);
     // Normal mode's ticks, by category id: of the categories the items have,
     // those the user ticked and those never chosen that were graded "safe"
     // and present when this visit's Normal content first showed.
     const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
     // Item id -> name of the running program that holds it.
     const std::unordered_map<std::string, std::string>& runningConflicts() const { return m_runningConflicts; }
-    void setRunningConflicts(std::unordered_map<std::string, std::string> value);
-    bool isCleaning() const { return m_isCleaning; }
-    void setIsCleaning(bool value);
-    // The last finished clean-up: one record per item, in the order the
-    // items finished. A record's freedBytes: for a folder moved to the Trash
-    // or deleted, what it gives back (or will, once the Trash is emptied);
-    // for a tool's clean-up, what the listed folder lost (runMeasured); never
-    // below 0.
-    const std::vector<engine::Cleaner::Record>& lastResults() const { return m_lastResults; }
-    void setLastResults(std::vector<engine::Cleaner::Record> value);
     bool showDryRun() const { return m_showDryRun; }
     void setShowDryRun(bool value);
     // How many items the list had when the default ticks were last set; -1
     // once a new visit has begun and before its first seed.
     qint64 seededFor() const { return m_seededFor; }
-    void setSeededFor(qint64 value);
-    // An emptying of the Trash started by emptyTrash() is running.
-    bool emptyingTrash() const { return m_emptyingTrash; }
-    void setEmptyingTrash(bool value);
-    // What the last finished emptying did; none before the first.
-    const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
-    void setLastEmptying(std::optional<services::TrashEmptying> value);  // notifies on every assignment
 
     // The backend's current time (the age filter's and the ages' "now").
     engine::TimePoint now() const { return m_backend.now(); }
@@ -216,45 +184,27 @@ public:
     // of the list is remembered as the user's choice, ticked or not, as
     // Developer mode then shows it.
     void reviewCategories();
-    // Removes items (ids once) in the background through the application's
-    // one clean-up, under its removal rules: a refused folder fails untouched
-    // with the reason; the others go to the Trash (or for good with
-    // hardDelete), or are cleaned by their tool; an item a running program
-    // holds is skipped. isCleaning is true until the results are in.
-    void clean(const ReclaimItems& items, bool hardDelete);
-    // Empties the Trash through the application's Trash figures; ignored
-    // while an emptying runs. lastEmptying is stored before emptyingTrash
-    // turns false.
-    void emptyTrash();
-
-    // --- the last clean-up ---
-    std::int64_t freedBytes() const;
-    // Records that removed something: a folder of at least 1 byte trashed or
-    // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
-    int reclaimedCount() const;
-    // Records that failed (refused by a rule included; held back not).
-    std::vector<engine::Cleaner::Record> failures() const;
-    // Whether any tool's clean-up ran (successfully).
-    bool ranCommands() const;
-
-    // The clean-up itself, on the calling thread: what clean() runs in the
-    // background, with what the tools gave back measured around cleanup.
-    static std::vector<engine::Cleaner::Record> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
-                                                           const ReclaimItems& items);
 
 signals:
     void ageDaysChanged();
     void selectedChanged();
     void selectedCategoriesChanged();
     void runningConflictsChanged();
-    void isCleaningChanged();
-    void lastResultsChanged();
     void showDryRunChanged();
     void seededForChanged();
-    void emptyingTrashChanged();
-    void lastEmptyingChanged();
 
 private:
+    friend class ModuleModels;
+    friend struct DevCleanupModelTestAccess;
+
+    // Where items() reads (the module models set it; tests through the
+    // friend above).
+    void setItemSource(std::function<const ReclaimItems&()> source) { m_itemSource = std::move(source); }
+    // Written by the model itself; tests write the ticks through the friend.
+    void setSelected(std::unordered_set<std::string> value);
+    void setRunningConflicts(std::unordered_map<std::string, std::string> value);
+    void setSeededFor(qint64 value);
+
     bool locked(const std::string& id) const { return m_runningConflicts.count(id) != 0; }
     void assignCategories(QSet<QString> value);
 
@@ -267,13 +217,9 @@ private:
     // This visit's default category ticks; none until seedCategories().
     std::optional<std::unordered_set<std::string>> m_visitDefaults;
     std::unordered_map<std::string, std::string> m_runningConflicts;
-    bool m_isCleaning = false;
-    std::vector<engine::Cleaner::Record> m_lastResults;
     bool m_showDryRun = false;
     qint64 m_seededFor = 0;
-    bool m_emptyingTrash = false;
-    std::optional<services::TrashEmptying> m_lastEmptying;
-    BackgroundJobs m_jobs{this};
+    CleanupRun m_cleanupRun;
 };
 
 }  // namespace tolm::model

@@ -71,15 +71,11 @@ public:
 
     // The sets of the last scan, largest waste first, minus the handled ones.
     const std::vector<DuplicateGroup>& groups() const { return m_groups; }
-    void setGroups(std::vector<DuplicateGroup> groups);
     bool loading() const { return m_loading; }
-    void setLoading(bool loading);
     bool hasScanned() const { return m_hasScanned; }
-    void setHasScanned(bool hasScanned);
     // What the last removal could not do, for the screen's message line; empty
     // when everything worked.
     const QString& message() const { return m_message; }
-    void setMessage(QString message);
 
     // Sum over the sets of size x (copies - 1), logical bytes.
     qint64 recoverable() const;
@@ -119,6 +115,14 @@ signals:
     void movingChanged();
 
 private:
+    friend struct DuplicatesModelTestAccess;
+
+    // Written by the model itself; tests write through the friend above.
+    void setGroups(std::vector<DuplicateGroup> groups);
+    void setLoading(bool loading);
+    void setHasScanned(bool hasScanned);
+    void setMessage(QString message);
+
     // Back on the main thread with the removal's outcomes (one per path of
     // `paths`, in order) and what the prechecks found.
     void finishMove(const std::string& hash, const std::string& keep, const std::vector<std::string>& paths,

@@ -38,9 +38,6 @@ public:
     explicit MaintenanceModel(Backend backend, QObject* parent = nullptr);
     ~MaintenanceModel() override;
 
-    // For the commands started from now on.
-    void setBackend(Backend backend) { m_backend = std::move(backend); }
-
     // Whether a command runs; a second one may start meanwhile, and busy
     // stays on until every one has answered.
     bool busy() const { return m_running > 0; }
@@ -67,6 +64,11 @@ signals:
     void memoryFreed();
 
 private:
+    friend struct MaintenanceModelTestAccess;
+
+    // Tests swap the backend for the commands started from now on.
+    void setBackend(Backend backend) { m_backend = std::move(backend); }
+
     void start(std::function<std::string()> work, bool freesMemory, Answer answer);
 
     Backend m_backend;

@@ -104,26 +104,20 @@ public:
     // --- state ---
     // The traces of the last scan, largest first, minus the ones cleared.
     const std::vector<Trace>& traces() const { return m_traces; }
-    void setTraces(std::vector<Trace> traces);
     // The folders the traces were listed under, as they were then: a clear
     // refuses when one of them opens to another folder now.
     const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
     // Ids of the ticked traces.
     const QSet<QString>& selected() const { return m_selected; }
-    void setSelected(QSet<QString> selected);
     // Ticks or unticks one trace; notifies every time.
     void setTicked(const QString& id, bool ticked);
     bool loading() const { return m_loading; }
-    void setLoading(bool loading);
     bool hasScanned() const { return m_hasScanned; }
-    void setHasScanned(bool hasScanned);
     // The apps of the trace table whose browser ran at the last check.
     const QSet<QString>& runningApps() const { return m_runningApps; }
-    void setRunningApps(QSet<QString> apps);
     // Ids of the traces a program held at the last check by having a file
     // open at or inside one of their locations, whatever its name.
     const QSet<QString>& openTraces() const { return m_openTraces; }
-    void setOpenTraces(QSet<QString> ids);
     // The trace is held: its browser runs, or a program has a file open in it.
     // A held trace stays where it is, ticked or not.
     bool isRunning(const Trace& trace) const {
@@ -133,7 +127,6 @@ public:
     // when none runs. Their rows, counts and figures stay as they are until
     // the clear's outcome is in.
     const QSet<QString>& busy() const { return m_busy; }
-    void setBusy(QSet<QString> ids);
     bool clearing() const { return !m_busy.isEmpty(); }
 
     // --- behaviour ---
@@ -196,6 +189,17 @@ signals:
     void cleared(const tolm::model::PrivacyModel::ClearReport& report);
 
 private:
+    friend struct PrivacyModelTestAccess;
+
+    // Written by the model itself; tests write through the friend above.
+    void setTraces(std::vector<Trace> traces);
+    void setSelected(QSet<QString> selected);
+    void setLoading(bool loading);
+    void setHasScanned(bool hasScanned);
+    void setRunningApps(QSet<QString> apps);
+    void setOpenTraces(QSet<QString> ids);
+    void setBusy(QSet<QString> ids);
+
     struct ClearLook;
     void finishClear(const std::vector<engine::RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation);
 

@@ -42,13 +42,9 @@ public:
     ~TrashFigures() override;
 
     qint64 bytes() const { return m_bytes; }
-    void setBytes(qint64 value);
     bool accessible() const { return m_accessible; }
-    void setAccessible(bool value);
     bool loading() const { return m_loading; }
-    void setLoading(bool value);
     bool emptying() const { return m_emptying; }
-    void setEmptying(bool value);
 
     // Takes the figure from a finished survey tree that holds the Trash's
     // files folder; measures instead when it holds none, or an empty one (an
@@ -73,6 +69,15 @@ signals:
     void emptied();
 
 private:
+    friend struct TrashFiguresTestAccess;
+
+    // Written from the measurements and the emptying; tests write through
+    // the friend above.
+    void setBytes(qint64 value);
+    void setAccessible(bool value);
+    void setLoading(bool value);
+    void setEmptying(bool value);
+
     void apply(const services::TrashMeasure& measure);
 
     Backend m_backend;

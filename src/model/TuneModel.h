@@ -76,12 +76,9 @@ public:
     MaintenanceModel& maintenance() const { return m_maintenance; }
 
     const Backend& backend() const { return m_backend; }
-    void setBackend(Backend backend) { m_backend = std::move(backend); }
 
     const services::MemoryStats& memory() const { return m_memory; }
-    void setMemory(services::MemoryStats memory);
     const std::vector<Agent>& agents() const { return m_agents; }
-    void setAgents(std::vector<Agent> agents);
     // Paths (as text) of the agents ticked for removal.
     const QSet<QString>& selected() const { return m_selected; }
     void setSelected(QSet<QString> selected);
@@ -90,13 +87,10 @@ public:
     // The result line: the last maintenance command's text. A removal of
     // entries never touches it.
     const std::optional<QString>& lastOutput() const { return m_lastOutput; }
-    void setLastOutput(std::optional<QString> lastOutput);
     // Why entries of the last removal stayed, one line each; empty when
     // everything moved (or nothing was removed yet).
     const QString& removalMessage() const { return m_removalMessage; }
-    void setRemovalMessage(QString message);
     bool hasScanned() const { return m_hasScanned; }
-    void setHasScanned(bool hasScanned);
     // Paths (as text) of the agents being moved to the Trash right now: they
     // stay listed, busy, until their outcome is in.
     const QSet<QString>& removing() const { return m_removing; }
@@ -132,6 +126,17 @@ signals:
     void removingChanged();
 
 private:
+    friend struct TuneModelTestAccess;
+
+    // Tests swap the backend for what starts from now on.
+    void setBackend(Backend backend) { m_backend = std::move(backend); }
+    // Written by the model itself; tests write through the friend above.
+    void setMemory(services::MemoryStats memory);
+    void setAgents(std::vector<Agent> agents);
+    void setLastOutput(std::optional<QString> lastOutput);
+    void setRemovalMessage(QString message);
+    void setHasScanned(bool hasScanned);
+
     void setRemoving(QSet<QString> removing);
     void removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
                      const std::vector<engine::RemovalOutcome>& outcomes);

@@ -20,6 +20,7 @@
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/SurveyView.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/widgets/Card.h"
@@ -28,6 +29,8 @@
 #include "ui/widgets/ModuleCard.h"
 #include "ui/widgets/ScanButton.h"
 #include "ui/widgets/StorageRibbon.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm;
 using app::TolmApp;
@@ -69,9 +72,9 @@ protected:
             insights.topFiles.push_back({m_tree.path() + "/" + names[i], 900'000'000 - 100'000'000 * std::int64_t(i),
                                          std::chrono::system_clock::now(), engine::kAllFileTypes[i]});
         }
-        model().setInsights(insights);
+        AppModelTestAccess::setInsights(model(), insights);
         model().setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
-        model().setScanPhase(Phase::finished);
+        AppModelTestAccess::setScanPhase(model(), Phase::finished);
         settle();
     }
     static void settle() {
@@ -164,7 +167,7 @@ TEST_F(OverviewLayout, Screenshots) {
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         model().settings().setAppearance(dark ? AppSettings::Appearance::dark : AppSettings::Appearance::light);
-        model().setScanPhase(Phase::idle);
+        AppModelTestAccess::setScanPhase(model(), Phase::idle);
         settle();
         EXPECT_FALSE(test::saveScreenshot(&window(), "overview-idle-" + palette).isEmpty());
     }

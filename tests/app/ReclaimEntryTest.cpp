@@ -163,14 +163,14 @@ TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
     QTest::mouseClick(view->sheet()->confirmButton(), Qt::LeftButton);
-    ASSERT_TRUE(view->model().isCleaning());
+    ASSERT_TRUE(view->model().cleanupRun().isCleaning());
     leaveReclaim();
 
     view = visitReclaim();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().isCleaning(); }, 20000));
-    ASSERT_EQ(view->model().lastResults().size(), 1u);
-    EXPECT_EQ(view->model().reclaimedCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().cleanupRun().isCleaning(); }, 20000));
+    ASSERT_EQ(view->model().cleanupRun().lastResults().size(), 1u);
+    EXPECT_EQ(view->model().cleanupRun().reclaimedCount(), 1);
     struct stat st;
     EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
     EXPECT_EQ(view->sheet(), nullptr);

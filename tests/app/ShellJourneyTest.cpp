@@ -24,6 +24,7 @@
 #include "model/AppSettings.h"
 #include "screens/survey/SurveyView.h"
 #include "support/EnvOverride.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
 #include "ui/Contrast.h"
@@ -32,6 +33,8 @@
 #include "ui/WindowTheme.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ToggleSwitch.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm::app;
 using tolm::model::AppModel;
@@ -478,7 +481,7 @@ TEST_F(ShellJourney, EveryOverviewTabStopShowsARingThatReads) {
     item.size = 4096;
     item.categoryID = "node_modules";
     item.safety = tolm::engine::ReclaimSafety::regenerates;
-    model().setReclaimables({item});
+    AppModelTestAccess::setReclaimables(model(), {item});
     const auto emptyButton = [&]() -> QAbstractButton* {
         for (auto* button : root().detailContent()->findChildren<QAbstractButton*>()) {
             if (button->text() == QStringLiteral("Empty") && button->isVisible()) return button;

@@ -14,7 +14,10 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/QuickCleanup.h"
+#include "support/ModelTestAccess.h"
 #include "support/TempTree.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm::app;
 using tolm::model::AppModel;
@@ -91,14 +94,14 @@ TEST_F(TrayMenuTest, EntriesFollowTheSurveyPhase) {
          {"[x] Free space: 2.5 GB", "—", "Open Tolm", "Run survey", "—", "Quit Tolm"}},
     };
     for (const Case& c : cases) {
-        app->setBytesScanned(1'234'000'000);
+        AppModelTestAccess::setBytesScanned(*app, 1'234'000'000);
         std::vector<tolm::engine::Reclaimable> items;
         if (c.safeBytes > 0) {
             items.push_back(mt::item("/h/.cache/a", c.safeBytes, "caches", tolm::engine::ReclaimSafety::safe));
         }
         items.push_back(mt::item("/h/logs", 99'000, "logs", tolm::engine::ReclaimSafety::review));
-        app->setReclaimables(items);
-        app->setScanPhase(c.phase);
+        AppModelTestAccess::setReclaimables(*app, items);
+        AppModelTestAccess::setScanPhase(*app, c.phase);
         settleOffer(*app);
         fillTrayMenu(menu, *app, {});
         EXPECT_EQ(lines(menu), c.expected) << int(c.phase) << " " << c.safeBytes;
@@ -113,12 +116,13 @@ TEST_F(TrayMenuTest, CleanSafeCachesLeavesOutWhatARunningProgramHolds) {
     backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
     backend.takeSnapshot = [&running] { return tolm::engine::ProcessSnapshot(running); };
     AppModel app(backend);
-    app.setReclaimables({
-        mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
-                 tolm::engine::ReclaimSafety::safe),
-        mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
-    });
-    app.setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setReclaimables(
+        app, {
+                 mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
+                          tolm::engine::ReclaimSafety::safe),
+                 mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
+             });
+    AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
     QMenu menu;
     settleOffer(app);
     fillTrayMenu(menu, app, {});
@@ -149,12 +153,13 @@ TEST_F(TrayMenuTest, CleanSafeCachesLooksAtTheRunningProgramsOffTheMainThread) {
     {
         AppModel app(backend);
         TrayItem tray(app, {});
-        app.setReclaimables({
-            mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
-                     tolm::engine::ReclaimSafety::safe),
-            mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
-        });
-        app.setScanPhase(AppModel::ScanPhase::finished);
+        AppModelTestAccess::setReclaimables(
+            app, {
+                     mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
+                              tolm::engine::ReclaimSafety::safe),
+                     mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
+                 });
+        AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
         emit tray.menu().aboutToShow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return find(tray.menu(), "Clean safe caches (6 MB)") != nullptr; }, 10'000))
             << lines(tray.menu()).join(" | ").toStdString();

@@ -18,6 +18,10 @@
 #include "model/TrashFigures.h"
 #include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
+#include "support/ModelTestAccess.h"
+
+using tolm::model::AppModelTestAccess;
+using tolm::model::TrashFiguresTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -37,9 +41,9 @@ TEST_F(AppModelFigures, ProgressTextGroupsTheCountAndWritesZeroBytesAsANumber) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppModel model(inertBackend());
-    model.setItemsScanned(3'456'789);
+    AppModelTestAccess::setItemsScanned(model, 3'456'789);
     EXPECT_EQ(tolm::model::progressText(model).toStdString(), "3,456,789 items \u00B7 0 bytes");
-    model.setBytesScanned(1'500'000'000);
+    AppModelTestAccess::setBytesScanned(model, 1'500'000'000);
     EXPECT_EQ(tolm::model::progressText(model).toStdString(), "3,456,789 items \u00B7 1.5 GB");
     QLocale::setDefault(saved);
 }
@@ -48,10 +52,10 @@ TEST_F(AppModelFigures, ReclaimTotals) {
     AppModel model(inertBackend());
     EXPECT_EQ(tolm::model::reclaimableTotal(model), 0);
     EXPECT_EQ(tolm::model::safeReclaimableBytes(model), 0);
-    model.setReclaimables(
-        {item("/a", 100, "node_modules", Safety::regenerates), item("/b", 30, "python_pycache", Safety::safe),
-         item("/c", 200, "node_modules", Safety::regenerates), item("/d", 5, "python_pycache", Safety::safe),
-         item("/e", 1000, "no_such_category", Safety::safe)});
+    AppModelTestAccess::setReclaimables(
+        model, {item("/a", 100, "node_modules", Safety::regenerates), item("/b", 30, "python_pycache", Safety::safe),
+                item("/c", 200, "node_modules", Safety::regenerates), item("/d", 5, "python_pycache", Safety::safe),
+                item("/e", 1000, "no_such_category", Safety::safe)});
     EXPECT_EQ(tolm::model::reclaimableTotal(model), 1335);
     EXPECT_EQ(tolm::model::safeReclaimableBytes(model), 1035);
     ASSERT_EQ(tolm::model::safeReclaimables(model).size(), 3u);
@@ -85,7 +89,7 @@ TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     auto small = addNode(home, "small", 10);
     auto big = addNode(home, "big", 50);
     auto tie = addNode(home, "tie", 10);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     auto folders = tolm::model::topLevelFolders(model);
     ASSERT_EQ(folders.size(), 3u);
     EXPECT_EQ(folders[0], big);
@@ -100,7 +104,7 @@ TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     engine::ScanInsights insights;
     insights.typeTotals[engine::FileType::video] = {100, 1};
     insights.typeTotals[engine::FileType::document] = {300, 4};
-    model.setInsights(insights);
+    AppModelTestAccess::setInsights(model, insights);
     const auto types = tolm::model::typeBreakdown(model);
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].first, engine::FileType::document);
@@ -145,7 +149,7 @@ TEST_F(AppModelFigures, AHomeFolderIsFoundInWhicheverScanRootHoldsIt) {
             addNode(node, "downloads", 99);  // the exact name only
             addNode(node, "Downloads", 40);
         }
-        model.setRoot(root);
+        AppModelTestAccess::setRoot(model, root);
         const auto found = tolm::model::homeFolderNode(model, "Downloads");
         ASSERT_EQ(found != nullptr, c.found) << c.what;
         if (found) {
@@ -157,7 +161,7 @@ TEST_F(AppModelFigures, AHomeFolderIsFoundInWhicheverScanRootHoldsIt) {
     auto root = makeRoot();
     addNode(root, "/data", 1000);
     auto downloads = addNode(root, "/home/u/Downloads", 40);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     EXPECT_EQ(tolm::model::homeFolderNode(model, "Downloads"), downloads);
 }
 
@@ -170,15 +174,15 @@ TEST_F(AppModelFigures, RemovingAFolderShrinksAncestorsAndPrunesLists) {
     auto b = addNode(a, "b", 300);
     auto deep = addNode(addNode(b, "x", 100), "y", 50);
     auto bc = addNode(a, "bc", 10);
-    model.setRoot(root);
-    model.setReclaimables({item("/Users/u/a/b", 300, "node_modules", Safety::regenerates),
-                           item("/Users/u/a/b/x/y", 50, "python_pycache", Safety::safe),
-                           item("/Users/u/a/bc", 10, "python_pycache", Safety::safe)});
+    AppModelTestAccess::setRoot(model, root);
+    AppModelTestAccess::setReclaimables(model, {item("/Users/u/a/b", 300, "node_modules", Safety::regenerates),
+                                                item("/Users/u/a/b/x/y", 50, "python_pycache", Safety::safe),
+                                                item("/Users/u/a/bc", 10, "python_pycache", Safety::safe)});
     engine::ScanInsights insights;
     insights.topFiles = {file("/Users/u/a/b/f"), file("/Users/u/a/bc/f"), file("/Users/u/a/b")};
     insights.diskImages = {file("/Users/u/a/b/disk.img"), file("/Users/u/a/disk.img")};
     insights.typeTotals[engine::FileType::other] = {7, 7};
-    model.setInsights(insights);
+    AppModelTestAccess::setInsights(model, insights);
 
     QSignalSpy rootSpy(&model, &AppModel::rootChanged);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
@@ -229,8 +233,8 @@ TEST_F(AppModelFigures, RemovingTable) {
         auto first = addNode(root, "/one", 600);
         addNode(first, "sub", 100);
         addNode(root, "/two", 400);
-        model.setRoot(root);
-        model.setReclaimables({item("/one/sub/x", 1, "python_pycache", Safety::safe)});
+        AppModelTestAccess::setRoot(model, root);
+        AppModelTestAccess::setReclaimables(model, {item("/one/sub/x", 1, "python_pycache", Safety::safe)});
         QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
         removeAndWait(model, listedNow({c.path}));
         EXPECT_EQ(root->children.size(), c.rootChildrenAfter) << c.name;
@@ -245,9 +249,9 @@ TEST_F(AppModelFigures, RemovingBelowTheFilesystemRootPrunesOnlyWhatIsInside) {
     auto root = makeRoot();
     auto slash = addNode(root, "/", 10);
     addNode(slash, "x", 5);
-    model.setRoot(root);
-    model.setReclaimables({item("/x/node_modules", 1, "node_modules", Safety::regenerates),
-                           item("/xy/node_modules", 1, "node_modules", Safety::regenerates)});
+    AppModelTestAccess::setRoot(model, root);
+    AppModelTestAccess::setReclaimables(model, {item("/x/node_modules", 1, "node_modules", Safety::regenerates),
+                                                item("/xy/node_modules", 1, "node_modules", Safety::regenerates)});
     removeAndWait(model, listedNow({"/x"}));
     ASSERT_EQ(model.reclaimables().size(), 1u);
     EXPECT_EQ(model.reclaimables()[0].path, "/xy/node_modules");
@@ -265,7 +269,7 @@ TEST_F(AppModelFigures, MoveToTrashRemovesOnlyWhatWasMoved) {
     auto keep = addNode(scanRoot, "keep", 10);
     auto missing = addNode(scanRoot, "missing", 10);
     auto gone = addNode(scanRoot, "gone", 10);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
 
     const auto moved = [&model](const AppModel::NodePtr& node) {
         return removeAndWait(model, {node->listed()}).front().removed();
@@ -290,10 +294,10 @@ TEST_F(AppModelFigures, TheSurveysRecordIsBuiltFromTheModel) {
     auto scanRoot = addNode(root, "/data", 60'000'000);
     addNode(scanRoot, "exact", 20'000'000);
     addNode(scanRoot, "below", 19'999'999);
-    model.setReclaimables({item("/data/exact", 20'000'000, "node_modules", Safety::regenerates)});
+    AppModelTestAccess::setReclaimables(model, {item("/data/exact", 20'000'000, "node_modules", Safety::regenerates)});
     engine::ScanInsights insights;
     insights.typeTotals[engine::FileType::diskImage] = {42, 1};
-    model.setInsights(insights);
+    AppModelTestAccess::setInsights(model, insights);
 
     const struct {
         std::optional<services::VolumeInfo> volume;
@@ -309,8 +313,10 @@ TEST_F(AppModelFigures, TheSurveysRecordIsBuiltFromTheModel) {
         model.setVolume(c.volume);
         QSignalSpy history(&model, &AppModel::historyChanged);
         // What a survey's end does, off the main thread for the folder table.
-        model.setHistory(appendHistory(tolm::model::surveyRecord(
-            model, 60'000'000, folderSizes(*root, kHistoryFolderMinSize, kHistoryFolderCount), scanRootsOf(*root))));
+        AppModelTestAccess::setHistory(
+            model, appendHistory(tolm::model::surveyRecord(
+                       model, 60'000'000, folderSizes(*root, kHistoryFolderMinSize, kHistoryFolderCount),
+                       scanRootsOf(*root))));
         EXPECT_EQ(history.count(), 1);
         ASSERT_EQ(model.history().size(), ++count);
         const SurveyRecord& r = model.history().back();
@@ -470,7 +476,7 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
     };
     AppModel model(backend);
     model.settings().setScanRoots({});
-    model.trashFigures()->setBytes(900);
+    TrashFiguresTestAccess::setBytes(*model.trashFigures(), 900);
     QSignalSpy emptying(model.trashFigures(), &TrashFigures::emptyingChanged);
     model.trashFigures()->empty();
     model.trashFigures()->empty();

@@ -20,6 +20,11 @@
 #include "model/TrashFigures.h"
 #include "model/TuneModel.h"
 #include "support/BackgroundIdle.h"
+#include "support/ModelTestAccess.h"
+
+using tolm::model::AppModelTestAccess;
+using tolm::model::PrivacyModelTestAccess;
+using tolm::model::TuneModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -92,7 +97,7 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_EQ(model.modules().cleanup()->ageDays(), 14);
     EXPECT_TRUE(model.modules().cleanup()->items().empty()) << "the application's items, none yet";
     EXPECT_TRUE(model.modules().cleanup()->selected().empty());
-    EXPECT_FALSE(model.modules().cleanup()->isCleaning());
+    EXPECT_FALSE(model.modules().cleanup()->cleanupRun().isCleaning());
     EXPECT_FALSE(model.modules().cleanup()->showDryRun());
     ASSERT_NE(model.modules().snapshots(), nullptr);
     EXPECT_EQ(model.modules().snapshots(), model.modules().snapshots()) << "made once, then kept";
@@ -158,46 +163,55 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
     const Case cases[] = {
         {"selection same", [&] {}, [&] { model.setSelection(Screen::survey); }, &AppModel::selectionChanged, 0},
         {"selection other", [&] {}, [&] { model.setSelection(Screen::lens); }, &AppModel::selectionChanged, 1},
-        {"phase same", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::idle); }, &AppModel::scanPhaseChanged, 0},
-        {"phase other", [&] {}, [&] { model.setScanPhase(AppModel::ScanPhase::finished); }, &AppModel::scanPhaseChanged,
+        {"phase same", [&] {}, [&] { AppModelTestAccess::setScanPhase(model, AppModel::ScanPhase::idle); },
+         &AppModel::scanPhaseChanged, 0},
+        {"phase other", [&] {}, [&] { AppModelTestAccess::setScanPhase(model, AppModel::ScanPhase::finished); },
+         &AppModel::scanPhaseChanged, 1},
+        {"items same", [&] { AppModelTestAccess::setItemsScanned(model, 5); },
+         [&] { AppModelTestAccess::setItemsScanned(model, 5); }, &AppModel::itemsScannedChanged, 0},
+        {"items other", [&] {}, [&] { AppModelTestAccess::setItemsScanned(model, 6); }, &AppModel::itemsScannedChanged,
          1},
-        {"items same", [&] { model.setItemsScanned(5); }, [&] { model.setItemsScanned(5); },
-         &AppModel::itemsScannedChanged, 0},
-        {"items other", [&] {}, [&] { model.setItemsScanned(6); }, &AppModel::itemsScannedChanged, 1},
-        {"bytes same", [&] {}, [&] { model.setBytesScanned(0); }, &AppModel::bytesScannedChanged, 0},
-        {"path same", [&] { model.setCurrentPath("/x"); }, [&] { model.setCurrentPath("/x"); },
-         &AppModel::currentPathChanged, 0},
-        {"path other", [&] {}, [&] { model.setCurrentPath("/y"); }, &AppModel::currentPathChanged, 1},
-        {"blocked same", [&] {}, [&] { model.setBlockedPaths(0); }, &AppModel::blockedPathsChanged, 0},
-        {"root same node", [&] { model.setRoot(node); }, [&] { model.setRoot(node); }, &AppModel::rootChanged, 1},
-        {"root none over none", [&] { model.setRoot(nullptr); }, [&] { model.setRoot(nullptr); },
-         &AppModel::rootChanged, 1},
-        {"stats none over none", [&] {}, [&] { model.setStats(std::nullopt); }, &AppModel::statsChanged, 1},
-        {"insights empty over empty", [&] {}, [&] { model.setInsights({}); }, &AppModel::insightsChanged, 1},
-        {"history empty over empty", [&] {}, [&] { model.setHistory({}); }, &AppModel::historyChanged, 1},
-        {"reclaimables empty over empty", [&] { model.setReclaimables({}); }, [&] { model.setReclaimables({}); },
-         &AppModel::reclaimablesChanged, 0},
+        {"bytes same", [&] {}, [&] { AppModelTestAccess::setBytesScanned(model, 0); }, &AppModel::bytesScannedChanged,
+         0},
+        {"path same", [&] { AppModelTestAccess::setCurrentPath(model, "/x"); },
+         [&] { AppModelTestAccess::setCurrentPath(model, "/x"); }, &AppModel::currentPathChanged, 0},
+        {"path other", [&] {}, [&] { AppModelTestAccess::setCurrentPath(model, "/y"); }, &AppModel::currentPathChanged,
+         1},
+        {"blocked same", [&] {}, [&] { AppModelTestAccess::setBlockedPaths(model, 0); }, &AppModel::blockedPathsChanged,
+         0},
+        {"root same node", [&] { AppModelTestAccess::setRoot(model, node); },
+         [&] { AppModelTestAccess::setRoot(model, node); }, &AppModel::rootChanged, 1},
+        {"root none over none", [&] { AppModelTestAccess::setRoot(model, nullptr); },
+         [&] { AppModelTestAccess::setRoot(model, nullptr); }, &AppModel::rootChanged, 1},
+        {"stats none over none", [&] {}, [&] { AppModelTestAccess::setStats(model, std::nullopt); },
+         &AppModel::statsChanged, 1},
+        {"insights empty over empty", [&] {}, [&] { AppModelTestAccess::setInsights(model, {}); },
+         &AppModel::insightsChanged, 1},
+        {"history empty over empty", [&] {}, [&] { AppModelTestAccess::setHistory(model, {}); },
+         &AppModel::historyChanged, 1},
+        {"reclaimables empty over empty", [&] { AppModelTestAccess::setReclaimables(model, {}); },
+         [&] { AppModelTestAccess::setReclaimables(model, {}); }, &AppModel::reclaimablesChanged, 0},
         {"reclaimables same ids, other sizes",
          [&] {
-             model.setReclaimables({a, b});
+             AppModelTestAccess::setReclaimables(model, {a, b});
          },
          [&] {
-             model.setReclaimables({aBigger, b});
+             AppModelTestAccess::setReclaimables(model, {aBigger, b});
          },
          &AppModel::reclaimablesChanged, 0},
         {"reclaimables other order",
          [&] {
-             model.setReclaimables({a, b});
+             AppModelTestAccess::setReclaimables(model, {a, b});
          },
          [&] {
-             model.setReclaimables({b, a});
+             AppModelTestAccess::setReclaimables(model, {b, a});
          },
          &AppModel::reclaimablesChanged, 1},
         {"reclaimables other length",
          [&] {
-             model.setReclaimables({a, b});
+             AppModelTestAccess::setReclaimables(model, {a, b});
          },
-         [&] { model.setReclaimables({a}); }, &AppModel::reclaimablesChanged, 1},
+         [&] { AppModelTestAccess::setReclaimables(model, {a}); }, &AppModel::reclaimablesChanged, 1},
         {"volume none over none", [&] { model.setVolume(std::nullopt); }, [&] { model.setVolume(std::nullopt); },
          &AppModel::volumeChanged, 0},
         {"volume equal", [&] { model.setVolume(volume); }, [&] { model.setVolume(volume); }, &AppModel::volumeChanged,
@@ -209,12 +223,12 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
          &AppModel::volumeChanged, 1},
         {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); },
          &AppModel::volumeChanged, 1},
-        {"scan task none over none", [&] { model.setScanTask(std::nullopt); }, [&] { model.setScanTask(std::nullopt); },
-         &AppModel::scanTaskChanged, 0},
-        {"scan task same run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(7); }, &AppModel::scanTaskChanged,
-         0},
-        {"scan task other run", [&] { model.setScanTask(7); }, [&] { model.setScanTask(8); },
-         &AppModel::scanTaskChanged, 1},
+        {"scan task none over none", [&] { AppModelTestAccess::setScanTask(model, std::nullopt); },
+         [&] { AppModelTestAccess::setScanTask(model, std::nullopt); }, &AppModel::scanTaskChanged, 0},
+        {"scan task same run", [&] { AppModelTestAccess::setScanTask(model, 7); },
+         [&] { AppModelTestAccess::setScanTask(model, 7); }, &AppModel::scanTaskChanged, 0},
+        {"scan task other run", [&] { AppModelTestAccess::setScanTask(model, 7); },
+         [&] { AppModelTestAccess::setScanTask(model, 8); }, &AppModel::scanTaskChanged, 1},
     };
     for (const Case& c : cases) {
         c.prepare();
@@ -223,8 +237,8 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
         EXPECT_EQ(spy.count(), c.notices) << c.name;
     }
     // A silent assignment still stores the new value.
-    model.setReclaimables({a, b});
-    model.setReclaimables({aBigger, b});
+    AppModelTestAccess::setReclaimables(model, {a, b});
+    AppModelTestAccess::setReclaimables(model, {aBigger, b});
     EXPECT_EQ(model.reclaimables().front().size, 999);
 }
 
@@ -232,17 +246,17 @@ TEST_F(AppModelState, ModuleModelsNotifyByTheirOwnRules) {
     AppModel model(inertBackend());
     QSignalSpy traces(model.modules().privacy(), &PrivacyModel::tracesChanged);
     QSignalSpy selected(model.modules().privacy(), &PrivacyModel::selectedChanged);
-    model.modules().privacy()->setTraces({});
-    model.modules().privacy()->setSelected({});
-    model.modules().privacy()->setSelected({"SafariCaches"});
-    model.modules().privacy()->setSelected({"SafariCaches"});
+    PrivacyModelTestAccess::setTraces(*model.modules().privacy(), {});
+    PrivacyModelTestAccess::setSelected(*model.modules().privacy(), {});
+    PrivacyModelTestAccess::setSelected(*model.modules().privacy(), {"SafariCaches"});
+    PrivacyModelTestAccess::setSelected(*model.modules().privacy(), {"SafariCaches"});
     EXPECT_EQ(traces.count(), 1);
     EXPECT_EQ(selected.count(), 1);
     QSignalSpy search(model.modules().tune(), &TuneModel::searchChanged);
     QSignalSpy memory(model.modules().tune(), &TuneModel::memoryChanged);
     model.modules().tune()->setSearch("");
     model.modules().tune()->setSearch("x");
-    model.modules().tune()->setMemory(model.modules().tune()->memory());
+    TuneModelTestAccess::setMemory(*model.modules().tune(), model.modules().tune()->memory());
     EXPECT_EQ(search.count(), 1);
     EXPECT_EQ(memory.count(), 1);
     QSignalSpy sort(model.modules().apps(), &AppsModel::sortChanged);
@@ -262,9 +276,9 @@ TEST_F(AppModelState, AReplacedTreeIsFreedOffTheMainThreadUnlessAViewHoldsIt) {
             freed = true;
         });
         addNode(root, "/a", 1);
-        model.setRoot(std::move(root));
+        AppModelTestAccess::setRoot(model, std::move(root));
     }
-    model.setRoot(makeRoot());
+    AppModelTestAccess::setRoot(model, makeRoot());
     ASSERT_TRUE(QTest::qWaitFor([&] { return freed.load(); }, 10'000));
     EXPECT_NE(freedOn, std::this_thread::get_id());
 
@@ -272,8 +286,8 @@ TEST_F(AppModelState, AReplacedTreeIsFreedOffTheMainThreadUnlessAViewHoldsIt) {
     auto kept = makeRoot();
     auto child = addNode(kept, "/kept", 5);
     addNode(child, "sub", 5);
-    model.setRoot(kept);
-    model.setRoot(makeRoot());
+    AppModelTestAccess::setRoot(model, kept);
+    AppModelTestAccess::setRoot(model, makeRoot());
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     ASSERT_EQ(kept->children.size(), 1u);
     EXPECT_EQ(kept->children[0]->children.size(), 1u);

@@ -21,6 +21,7 @@
 #include "support/BackgroundIdle.h"
 #include "support/FakeAppsCatalogue.h"
 #include "support/HostileFiles.h"
+#include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
 
@@ -142,7 +143,7 @@ TEST(AppsModel, SortedAppsIsStableUnderBothOrdersAndLeavesAppsAlone) {
     auto c = appEntry("/c", "c", 200);
     c.dataTotal = 500;
     auto d = appEntry("/d", "d", 200);
-    model.setApps({a, b, c, d});
+    AppsModelTestAccess::setApps(model, {a, b, c, d});
     QSignalSpy sortChanges(&model, &AppsModel::sortChanged);
     EXPECT_EQ(paths(model.sortedApps()), (std::vector<std::string>{"/c", "/a", "/b", "/d"}));
     model.setSort(AppsModel::Sort::bundle);
@@ -159,7 +160,7 @@ TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
     fake.listed = {editor};
     AppsModel model(fake.backend());
     scanAndSettle(model);
-    model.setMessage("old");
+    AppsModelTestAccess::setMessage(model, "old");
     EXPECT_TRUE(model.uninstall(model.apps()[0], {leftover("/c/editor", 1, 12), leftover("/d/org.x.Editor", 2, 13)}));
     EXPECT_EQ(fake.trash.moved, (std::vector<std::string>{"/a/Editor", "/c/editor", "/d/org.x.Editor"}));
     // Each item goes as it was listed: the application alone first, then its leftovers.

@@ -16,7 +16,10 @@
 #include "model/ModelTestSupport.h"
 #include "model/ReclaimCleaner.h"
 #include "support/CleanupRecords.h"
+#include "support/ModelTestAccess.h"
 #include "support/TempHome.h"
+
+using tolm::model::DevCleanupModelTestAccess;
 
 using namespace tolm::model;
 using tolm::engine::Reclaimable;
@@ -64,19 +67,19 @@ struct FakeWorld {
             return conflicts;
         };
         // As the application's: the rules are taken when the clean-up starts.
-        b.prepareCleanup = [this](bool hardDelete) -> ReclaimCleanup {
+        b.cleanup.prepareCleanup = [this](bool hardDelete) -> ReclaimCleanup {
             tolm::model::CleanupRequest request;
             request.hardDelete = hardDelete;
             request.rules.scanRoots = kept;
             return [this, request](const ReclaimItems& items) { return clean(items, request); };
         };
-        b.sizeOfItem = [this](const std::string& path) {
+        b.cleanup.sizeOfItem = [this](const std::string& path) {
             std::lock_guard guard(lock);
             const auto& table = cleaned ? sizeAfter : sizeNow;
             const auto it = table.find(path);
             return it == table.end() ? std::int64_t{0} : it->second;
         };
-        b.trash = &trash;
+        b.cleanup.trash = &trash;
         return b;
     }
 
@@ -114,8 +117,8 @@ std::vector<std::string> ids(const ReclaimItems& items) {
 }
 
 void waitForClean(DevCleanupModel& model) {
-    if (!model.isCleaning()) return;
-    QSignalSpy done(&model, &DevCleanupModel::isCleaningChanged);
+    if (!model.cleanupRun().isCleaning()) return;
+    QSignalSpy done(&model.cleanupRun(), &CleanupRun::isCleaningChanged);
     ASSERT_TRUE(done.wait(5000));
 }
 
@@ -127,11 +130,11 @@ TEST(DevCleanupModel, StartsFromItsDefaults) {
     EXPECT_EQ(model.ageDays(), 14);
     EXPECT_TRUE(model.selected().empty());
     EXPECT_TRUE(model.runningConflicts().empty());
-    EXPECT_FALSE(model.isCleaning());
-    EXPECT_TRUE(model.lastResults().empty());
+    EXPECT_FALSE(model.cleanupRun().isCleaning());
+    EXPECT_TRUE(model.cleanupRun().lastResults().empty());
     EXPECT_FALSE(model.showDryRun());
     EXPECT_EQ(model.seededFor(), 0);
-    EXPECT_EQ(model.freedBytes(), 0);
+    EXPECT_EQ(model.cleanupRun().freedBytes(), 0);
 }
 
 TEST(DevCleanupModel, AgeFilterBoundary) {
@@ -158,7 +161,7 @@ TEST(DevCleanupModel, AgeFilterBoundary) {
         model.setAgeDays(c.days);
         const ReclaimItems items{
             aged(item("/h/p/node_modules", 10, "node_modules", ReclaimSafety::regenerates), c.secondsAgo)};
-        model.setSelected({"/h/p/node_modules"});
+        DevCleanupModelTestAccess::setSelected(model, {"/h/p/node_modules"});
         EXPECT_EQ(model.ageFiltered(items).size(), c.kept ? 1u : 0u) << c.days << " days, " << c.secondsAgo << " s";
         EXPECT_EQ(model.groups(items).size(), c.kept ? 1u : 0u) << c.days;
         EXPECT_EQ(model.selectedItems(items).size(), c.kept ? 1u : 0u) << c.days;
@@ -190,7 +193,7 @@ TEST(DevCleanupModel, GroupsLargestFirstWithStableOrderAndKnownCategoriesOnly) {
     EXPECT_EQ(ids(groups[1].items), (std::vector<std::string>{"/h/y/__pycache__", "/h/x/__pycache__"}));
 
     // An item of an unknown category is in no group but is cleaned when ticked.
-    model.setSelected({"/h/odd"});
+    DevCleanupModelTestAccess::setSelected(model, {"/h/odd"});
     EXPECT_EQ(ids(model.selectedItems(items)), std::vector<std::string>{"/h/odd"});
     EXPECT_EQ(model.selectedBytes(items), 999'999);
 }
@@ -354,7 +357,7 @@ TEST(DevCleanupModel, TheUsersCategoryTicksLiveInTheModelAndOutliveAVisit) {
     const auto source = [&items]() -> const ReclaimItems& { return items; };
     DevCleanupModel model(world.backend());
     EXPECT_TRUE(model.items().empty());  // no source yet
-    model.setItemSource(source);
+    DevCleanupModelTestAccess::setItemSource(model, source);
     QSignalSpy changed(&model, &DevCleanupModel::selectedCategoriesChanged);
     model.followCategoryTicks();
     EXPECT_TRUE(model.selectedCategories().isEmpty()) << "no default ticks before the first display";
@@ -412,7 +415,7 @@ TEST(DevCleanupModel, ASafeCategoryThatTurnsUpAfterTheFirstDisplayStartsUnticked
         item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
     };
     DevCleanupModel model(world.backend());
-    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    DevCleanupModelTestAccess::setItemSource(model, [&items]() -> const ReclaimItems& { return items; });
     model.seedCategories();
     EXPECT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
 
@@ -443,7 +446,7 @@ TEST(DevCleanupModel, EachVisitStartsWithTheAgeFilterAtFourteenDays) {
     FakeWorld world;
     ReclaimItems items{item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe)};
     DevCleanupModel model(world.backend());
-    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    DevCleanupModelTestAccess::setItemSource(model, [&items]() -> const ReclaimItems& { return items; });
     for (const int left : {30, 0, 180, 14}) {
         model.setAgeDays(left);
         QSignalSpy changed(&model, &DevCleanupModel::ageDaysChanged);
@@ -473,7 +476,7 @@ TEST(DevCleanupModel, ReviewOfCategoriesTicksAreKeptByTheNextSeeding) {
         item("/h/.venv", 4, "python_venv", ReclaimSafety::review),
     };
     DevCleanupModel model(world.backend());
-    model.setItemSource([&items]() -> const ReclaimItems& { return items; });
+    DevCleanupModelTestAccess::setItemSource(model, [&items]() -> const ReclaimItems& { return items; });
     model.seed(items);
     model.seedCategories();
     ASSERT_EQ(model.selectedCategories(), QSet<QString>{"python_pycache"});
@@ -588,12 +591,12 @@ TEST(DevCleanupModel, ADuplicatedIdIsOneItem) {
     EXPECT_EQ(groups[0].bytes, 75);
     EXPECT_EQ(model.groupCounts(groups[0]), std::make_pair(2, 2));
 
-    model.clean(items, false);
+    model.cleanupRun().clean(items, false);
     waitForClean(model);
     ASSERT_EQ(world.cleanedBatches.size(), 1u);
     EXPECT_EQ(world.cleanedBatches[0], (std::vector<std::string>{"/h/p/node_modules", "/h/q/node_modules"}));
-    EXPECT_EQ(model.lastResults().size(), 2u);
-    EXPECT_EQ(model.freedBytes(), 75);
+    EXPECT_EQ(model.cleanupRun().lastResults().size(), 2u);
+    EXPECT_EQ(model.cleanupRun().freedBytes(), 75);
 }
 
 TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
@@ -626,14 +629,14 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     world.kept = {"/h/work"};
     world.release = false;
 
-    QSignalSpy cleaning(&model, &DevCleanupModel::isCleaningChanged);
-    QSignalSpy results(&model, &DevCleanupModel::lastResultsChanged);
-    model.clean(items, false);
-    EXPECT_TRUE(model.isCleaning());
-    EXPECT_TRUE(model.lastResults().empty());
+    QSignalSpy cleaning(&model.cleanupRun(), &CleanupRun::isCleaningChanged);
+    QSignalSpy results(&model.cleanupRun(), &CleanupRun::lastResultsChanged);
+    model.cleanupRun().clean(items, false);
+    EXPECT_TRUE(model.cleanupRun().isCleaning());
+    EXPECT_TRUE(model.cleanupRun().lastResults().empty());
     world.release = true;
     waitForClean(model);
-    EXPECT_FALSE(model.isCleaning());
+    EXPECT_FALSE(model.cleanupRun().isCleaning());
     EXPECT_EQ(cleaning.count(), 2);
     EXPECT_EQ(results.count(), 1);
     EXPECT_NE(world.cleanerThread, std::this_thread::get_id());
@@ -641,9 +644,9 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     // The Cleaner got the rules and refused the kept folder, untouched.
     ASSERT_EQ(world.cleanedBatches.size(), 1u);
     EXPECT_EQ(world.cleanedBatches[0].size(), 6u);
-    ASSERT_EQ(model.lastResults().size(), 6u);
+    ASSERT_EQ(model.cleanupRun().lastResults().size(), 6u);
     std::map<std::string, Record> byID;
-    for (const Record& record : model.lastResults()) byID[record.item.id] = record;
+    for (const Record& record : model.cleanupRun().lastResults()) byID[record.item.id] = record;
     EXPECT_EQ(tolm::test::said(byID["/h/work"]), "failed: A folder the survey starts from is never moved.");
     EXPECT_EQ(byID["/h/work"].outcome.freedBytes, 0);
     EXPECT_EQ(byID["/h/a/node_modules"].outcome.freedBytes, 1'000);
@@ -651,12 +654,12 @@ TEST(DevCleanupModel, CleanRunsInTheBackgroundAndStoresTheResults) {
     EXPECT_EQ(byID["/h/rs/target"].outcome.freedBytes, 7'000);  // before minus after, not the recorded 9,000
     EXPECT_EQ(byID["/h/go/cache"].outcome.freedBytes, 0);       // never below 0
     EXPECT_EQ(tolm::test::said(byID["/h/rs/target"]), "tool ran: Removed 12 files");
-    EXPECT_EQ(model.freedBytes(), 8'000);
+    EXPECT_EQ(model.cleanupRun().freedBytes(), 8'000);
     // Neither the 0-byte item nor the tool that freed nothing of its listed
     // folder reclaimed anything.
-    EXPECT_EQ(model.reclaimedCount(), 2);
-    EXPECT_TRUE(model.ranCommands());
-    const auto failures = model.failures();
+    EXPECT_EQ(model.cleanupRun().reclaimedCount(), 2);
+    EXPECT_TRUE(model.cleanupRun().ranCommands());
+    const auto failures = model.cleanupRun().failures();
     ASSERT_EQ(failures.size(), 2u);
 
     // Nothing else changed.
@@ -670,7 +673,7 @@ TEST(DevCleanupModel, DestroyedWhileCleaningWaitsForTheWork) {
     std::thread releaser;
     {
         DevCleanupModel model(world.backend());
-        model.clean({item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates)}, true);
+        model.cleanupRun().clean({item("/h/a/node_modules", 1, "node_modules", ReclaimSafety::regenerates)}, true);
         releaser = std::thread([&] { world.release = true; });
     }
     releaser.join();
@@ -680,17 +683,17 @@ TEST(DevCleanupModel, DestroyedWhileCleaningWaitsForTheWork) {
 TEST(DevCleanupModel, EmptiesTheTrashInTheBackgroundAndKeepsTheOutcome) {
     FakeWorld world;
     DevCleanupModel model(world.backend());
-    EXPECT_FALSE(model.lastEmptying().has_value());
-    QSignalSpy busy(&model, &DevCleanupModel::emptyingTrashChanged);
-    model.emptyTrash();
-    EXPECT_TRUE(model.emptyingTrash());
-    model.emptyTrash();  // ignored while one runs
+    EXPECT_FALSE(model.cleanupRun().lastEmptying().has_value());
+    QSignalSpy busy(&model.cleanupRun(), &CleanupRun::emptyingTrashChanged);
+    model.cleanupRun().emptyTrash();
+    EXPECT_TRUE(model.cleanupRun().emptyingTrash());
+    model.cleanupRun().emptyTrash();  // ignored while one runs
     ASSERT_TRUE(busy.wait(5000));
-    EXPECT_FALSE(model.emptyingTrash());
-    ASSERT_TRUE(model.lastEmptying().has_value());
-    EXPECT_EQ(model.lastEmptying()->removed, 3);
-    EXPECT_EQ(model.lastEmptying()->stayed, 1);
-    EXPECT_FALSE(model.lastEmptying()->failed);
+    EXPECT_FALSE(model.cleanupRun().emptyingTrash());
+    ASSERT_TRUE(model.cleanupRun().lastEmptying().has_value());
+    EXPECT_EQ(model.cleanupRun().lastEmptying()->removed, 3);
+    EXPECT_EQ(model.cleanupRun().lastEmptying()->stayed, 1);
+    EXPECT_FALSE(model.cleanupRun().lastEmptying()->failed);
     EXPECT_EQ(busy.count(), 2);
 }
 
@@ -760,7 +763,7 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
         item(home + "/work/../work/app/..", 1, "node_modules", ReclaimSafety::regenerates),
         item(root + "/app/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
     };
-    const auto results = DevCleanupModel::runCleanup(backend, backend.prepareCleanup(false), items);
+    const auto results = CleanupRun::runCleanup(backend.cleanup, backend.cleanup.prepareCleanup(false), items);
     ASSERT_EQ(results.size(), 4u);
     for (const Record& record : results) {
         const bool allowed = record.item.id == root + "/app/node_modules";

@@ -21,7 +21,10 @@
 #include "engine/Trash.h"
 #include "model/Removal.h"
 #include "support/Gate.h"
+#include "support/ModelTestAccess.h"
 #include "support/TrashContents.h"
+
+using tolm::model::DuplicatesModelTestAccess;
 
 using namespace tolm::model;
 using namespace tolm::model::test;
@@ -200,7 +203,7 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     RecordingTrash trash;  // every copy moves, at once
     backend.trash = trash.trash();
     DuplicatesModel model(backend);
-    model.setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
+    DuplicatesModelTestAccess::setGroups(model, {group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(model.recoverable(), 20'000'000);
     keepFirstAndWait(model, "five-5000000");
     ASSERT_EQ(model.groups().size(), 1u);

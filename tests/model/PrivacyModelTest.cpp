@@ -17,7 +17,11 @@
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
 #include "support/FakePrivacyHome.h"
+#include "support/ModelTestAccess.h"
+#include "support/RemovalOutcomes.h"
 #include "support/TrashContents.h"
+
+using tolm::model::PrivacyModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -79,7 +83,7 @@ TEST_F(PrivacyModelTest, LargestFirstWithTheCachesTicked) {
     EXPECT_EQ(model.selectedBytes(), 305 * kMB);
     model.setTicked("FirefoxCaches", false);
     EXPECT_EQ(model.selectedBytes(), 5 * kMB);
-    model.setSelected({});
+    PrivacyModelTestAccess::setSelected(model, {});
     EXPECT_EQ(model.selectedBytes(), 0);
 }
 
@@ -331,10 +335,10 @@ TEST_F(PrivacyModelTest, ChangeNotices) {
     PrivacyModel model(backend());
     QSignalSpy selected(&model, &PrivacyModel::selectedChanged);
     QSignalSpy running(&model, &PrivacyModel::runningAppsChanged);
-    model.setSelected({});
+    PrivacyModelTestAccess::setSelected(model, {});
     EXPECT_EQ(selected.count(), 0);
-    model.setSelected({"ChromeCaches"});
-    model.setSelected({"ChromeCaches"});
+    PrivacyModelTestAccess::setSelected(model, {"ChromeCaches"});
+    PrivacyModelTestAccess::setSelected(model, {"ChromeCaches"});
     EXPECT_EQ(selected.count(), 1);
     model.setTicked("ChromeCaches", true);  // already in: notifies all the same
     model.setTicked("BraveCaches", false);

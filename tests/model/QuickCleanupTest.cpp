@@ -21,7 +21,10 @@
 #include "model/QuickCleanSummary.h"
 #include "model/ResultFigures.h"
 #include "support/CleanupRecords.h"
+#include "support/ModelTestAccess.h"
 #include "support/ReclaimFixtures.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -71,14 +74,16 @@ protected:
 // of programs whose folders are named otherwise, or by an open file.
 TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
     auto model = app();
-    model->setReclaimables({
-        item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
-        item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache", engine::ReclaimSafety::safe),
-        item("/h/.config/Signal/Cache", 2'000'000, "electron_cache", engine::ReclaimSafety::safe),
-        item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe),
-        item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe),
-        item("/h/p/node_modules", 9'000'000, "node_modules", engine::ReclaimSafety::regenerates),
-    });
+    AppModelTestAccess::setReclaimables(
+        *model,
+        {
+            item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+            item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache", engine::ReclaimSafety::safe),
+            item("/h/.config/Signal/Cache", 2'000'000, "electron_cache", engine::ReclaimSafety::safe),
+            item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe),
+            item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe),
+            item("/h/p/node_modules", 9'000'000, "node_modules", engine::ReclaimSafety::regenerates),
+        });
     look(*model);
     EXPECT_EQ(model->quickCleanup().offeredBytes(), 12'350'000);
 
@@ -126,7 +131,7 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
         item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe);
     const engine::Reclaimable yarn = item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe);
     const engine::Reclaimable pycache = item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe);
-    model.setReclaimables({code, yarn, pycache});
+    AppModelTestAccess::setReclaimables(model, {code, yarn, pycache});
     EXPECT_EQ(cleanup.offeredBytes(), 0) << "nothing judged yet";
     look(model);
     EXPECT_EQ(cleanup.offeredBytes(), 750'000);
@@ -136,7 +141,7 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
         std::lock_guard held(lock);
         open = false;
     }
-    model.setReclaimables({code, pycache});
+    AppModelTestAccess::setReclaimables(model, {code, pycache});
     cleanup.refreshOffer();
     EXPECT_TRUE(cleanup.lookingAtRunning());
     // Asked again while it looks: one more look follows.
@@ -154,7 +159,7 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
     EXPECT_EQ(cleanup.offeredBytes(), 50'000);
 
     // With no safe item the offer is settled without a look.
-    model.setReclaimables({});
+    AppModelTestAccess::setReclaimables(model, {});
     cleanup.refreshOffer();
     EXPECT_FALSE(cleanup.lookingAtRunning());
     EXPECT_EQ(cleanup.offeredBytes(), 0);
@@ -183,7 +188,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     pnpm.method = engine::ReclaimMethod::command(
         "/usr/bin/env", {"pnpm", "store", "prune", "--store-dir", home + "/.local/share/pnpm/store"});
 
-    model->setReclaimables({npm});
+    AppModelTestAccess::setReclaimables(*model, {npm});
     QuickCleanCounts outcome = run(*model);
     EXPECT_EQ(outcome.cleaned, 0);
     EXPECT_EQ(outcome.toolCleaned, 0);
@@ -191,7 +196,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     EXPECT_EQ(outcome.toolFreedBytes, 0);
     EXPECT_EQ(outcome.failed, 0);
 
-    model->setReclaimables({npm, pnpm});
+    AppModelTestAccess::setReclaimables(*model, {npm, pnpm});
     outcome = run(*model);
     EXPECT_EQ(outcome.cleaned, 0);
     EXPECT_EQ(outcome.toolCleaned, 1);

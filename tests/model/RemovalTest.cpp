@@ -21,8 +21,11 @@
 #include "model/QuickCleanup.h"
 #include "model/Removal.h"
 #include "support/CleanupRecords.h"
+#include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -147,7 +150,7 @@ TEST_F(Removal, AScanRootOfTheTreeIsRefusedEvenWhenTheSettingsChanged) {
     AppModel model(mover.backend());
     auto root = makeRoot();
     addNode(root, "/old-root", 10);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     model.settings().setScanRoots({"/new-root"});
     EXPECT_TRUE(model.removalRefusal("/old-root"));
     EXPECT_TRUE(model.removalRefusal("/new-root"));
@@ -164,16 +167,17 @@ TEST_F(Removal, OnlyWhatMovedIsPrunedFromTheTreeAndTheLists) {
     auto gone = addNode(data, "gone", 40);
     addNode(gone, "inner", 10);
     auto stuck = addNode(data, "stuck", 30);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     model.settings().setScanRoots({"/data"});
-    model.setReclaimables({item("/data/gone/inner", 10, "node_modules", engine::ReclaimSafety::regenerates),
-                           item("/data/stuck", 30, "node_modules", engine::ReclaimSafety::regenerates)});
+    AppModelTestAccess::setReclaimables(
+        model, {item("/data/gone/inner", 10, "node_modules", engine::ReclaimSafety::regenerates),
+                item("/data/stuck", 30, "node_modules", engine::ReclaimSafety::regenerates)});
     engine::ScanInsights insights;
     insights.topFiles = {{"/data/gone/a.bin", 5, {}, engine::FileType::other, {}},
                          {"/data/stuck/b.bin", 5, {}, engine::FileType::other, {}},
                          {"/data/loose.iso", 20, {}, engine::FileType::diskImage, {}}};
     insights.diskImages = {{"/data/loose.iso", 20, {}, engine::FileType::diskImage, {}}};
-    model.setInsights(insights);
+    AppModelTestAccess::setInsights(model, insights);
     QSignalSpy itemsSpy(&model, &AppModel::reclaimablesChanged);
     QSignalSpy insightsSpy(&model, &AppModel::insightsChanged);
 
@@ -206,14 +210,14 @@ TEST_F(Removal, AMovedFileLeavesItsTypesTotals) {
     AppModel model(mover.backend());
     auto root = makeRoot();
     addNode(root, "/data", 500);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     engine::ScanInsights insights;
     engine::LargeFile iso{"/data/installer.iso", 120, {}, engine::FileType::diskImage, {}};
     insights.topFiles = {iso, {"/data/film.mkv", 200, {}, engine::FileType::video, {}}};
     insights.diskImages = {iso};
     insights.typeTotals[engine::FileType::diskImage] = {450, 3};
     insights.typeTotals[engine::FileType::video] = {250, 2};
-    model.setInsights(insights);
+    AppModelTestAccess::setInsights(model, insights);
 
     ASSERT_TRUE(removeAndWait(model, listedNow({iso.path})).front().removed());
     EXPECT_EQ(model.insights().typeTotals.at(engine::FileType::diskImage), (engine::TypeTally{330, 2}));
@@ -228,7 +232,7 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
     auto data = addNode(root, "/data", 20);
     addNode(data, "a", 10);
     addNode(data, "b", 10);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     model.settings().setScanRoots({"/data"});
     QObject receiver;
     std::optional<std::vector<engine::RemovalOutcome>> delivered;
@@ -260,7 +264,7 @@ TEST_F(Removal, InTheBackgroundAGoneReceiverGetsNothingButTheModelStillPrunes) {
     auto root = makeRoot();
     auto data = addNode(root, "/data", 20);
     addNode(data, "a", 10);
-    model.setRoot(root);
+    AppModelTestAccess::setRoot(model, root);
     bool called = false;
     auto receiver = std::make_unique<QObject>();
     model.removeInBackground(listedNow({"/data/a"}), RemovalMode::trash, {}, receiver.get(),
@@ -413,8 +417,8 @@ TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {
         items.push_back(item(target.path, 10, "yarn_cache", engine::ReclaimSafety::safe));
         items.back().identity = target.identity;
     }
-    app.setReclaimables(items);
-    app.setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setReclaimables(app, items);
+    AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
     std::optional<std::vector<engine::Cleaner::Record>> records;
     QObject receiver;
     app.quickCleanup().run(&receiver, [&](const std::vector<engine::Cleaner::Record>& r) { records = r; });

@@ -21,9 +21,12 @@
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
 #include "model/TrashFigures.h"
+#include "support/ModelTestAccess.h"
 #include "support/OverLongChain.h"
 #include "support/TempTree.h"
 #include "support/TestMount.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -319,7 +322,7 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
 
 TEST_F(SurveyRunTest, CancelWithoutSurveySetsIdle) {
     AppModel model(inertBackend());
-    model.setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(model, AppModel::ScanPhase::finished);
     model.cancelScan();
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
     EXPECT_FALSE(model.scanTask().has_value());
@@ -397,7 +400,8 @@ TEST_F(SurveyRunTest, QuickCleanWithNoSafeItemDoesNothing) {
     };
     {
         AppModel model(backend);
-        model.setReclaimables({item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
+        AppModelTestAccess::setReclaimables(
+            model, {item("/x/node_modules", 10, "node_modules", engine::ReclaimSafety::regenerates)});
         QSignalSpy done(&model.quickCleanup(), &QuickCleanup::finished);
         QSignalSpy phase(&model, &AppModel::scanPhaseChanged);
         model.quickCleanup().run();
@@ -441,8 +445,9 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     const fs::path empty = fs::path(dataHome()) / "empty";
     fs::create_directories(empty);
     model->settings().setScanRoots({empty.string()});
-    model->setReclaimables({item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
-                            item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setReclaimables(
+        *model, {item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
+                 item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
     QSignalSpy done(&model->quickCleanup(), &QuickCleanup::finished);
     std::optional<QuickCleanCounts> shown;
     QObject receiver;

@@ -8,6 +8,9 @@
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
 #include "model/TrashFigures.h"
+#include "support/ModelTestAccess.h"
+
+using tolm::model::TrashFiguresTestAccess;
 
 using namespace tolm;
 using namespace tolm::model;
@@ -28,12 +31,15 @@ TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
         int notices;
     };
     const Case cases[] = {
-        {"bytes same", [&] { figures.setBytes(0); }, &TrashFigures::bytesChanged, 0},
-        {"bytes other", [&] { figures.setBytes(5); }, &TrashFigures::bytesChanged, 1},
-        {"accessible same", [&] { figures.setAccessible(true); }, &TrashFigures::accessibleChanged, 0},
-        {"accessible other", [&] { figures.setAccessible(false); }, &TrashFigures::accessibleChanged, 1},
-        {"loading same", [&] { figures.setLoading(false); }, &TrashFigures::loadingChanged, 0},
-        {"emptying same", [&] { figures.setEmptying(false); }, &TrashFigures::emptyingChanged, 0},
+        {"bytes same", [&] { TrashFiguresTestAccess::setBytes(figures, 0); }, &TrashFigures::bytesChanged, 0},
+        {"bytes other", [&] { TrashFiguresTestAccess::setBytes(figures, 5); }, &TrashFigures::bytesChanged, 1},
+        {"accessible same", [&] { TrashFiguresTestAccess::setAccessible(figures, true); },
+         &TrashFigures::accessibleChanged, 0},
+        {"accessible other", [&] { TrashFiguresTestAccess::setAccessible(figures, false); },
+         &TrashFigures::accessibleChanged, 1},
+        {"loading same", [&] { TrashFiguresTestAccess::setLoading(figures, false); }, &TrashFigures::loadingChanged, 0},
+        {"emptying same", [&] { TrashFiguresTestAccess::setEmptying(figures, false); }, &TrashFigures::emptyingChanged,
+         0},
     };
     for (const Case& c : cases) {
         QSignalSpy spy(&figures, c.signal);

@@ -22,7 +22,10 @@
 #include "services/AdminRunner.h"
 #include "support/FakeTree.h"
 #include "support/HostileFiles.h"
+#include "support/ModelTestAccess.h"
 #include "support/TempHome.h"
+
+using tolm::model::TuneModelTestAccess;
 
 using tolm::model::AgentFolder;
 using tolm::model::AgentFolderKind;
@@ -531,7 +534,7 @@ TEST(TuneModel, AnEntrySwappedAfterItWasListedIsRefusedAndNothingMoves) {
         TuneModel::Backend backend = tune.backend();
         backend.folders = {{user, AgentFolderKind::userAutostart},
                            {system.root() + "/etc/xdg/autostart", AgentFolderKind::systemAutostart}};
-        tune.setBackend(backend);
+        TuneModelTestAccess::setBackend(tune, backend);
         tune.refresh();
         ASSERT_EQ(labels(tune.agents()), (std::vector<QString>{"Chat", "Notes", "Sys"}));
 

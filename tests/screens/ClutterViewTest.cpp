@@ -27,6 +27,7 @@
 #include "model/ResultFigures.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/LargeFileList.h"
+#include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
@@ -38,6 +39,8 @@
 #include "ui/widgets/ModuleScaffold.h"
 #include "ui/widgets/ModuleScanningFace.h"
 #include "ui/widgets/SegmentedControl.h"
+
+using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -95,8 +98,8 @@ protected:
         engine::ScanInsights insights;
         insights.topFiles = std::move(topFiles);
         insights.typeTotals = std::move(totals);
-        m_app->setInsights(std::move(insights));
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setInsights(*m_app, std::move(insights));
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     }
 
     void standardSurvey() {
@@ -471,8 +474,8 @@ TEST_F(ClutterViewTest, FilterAndOrderOutliveANewSurvey) {
     ClutterView& view = show();
     QTest::mouseClick(chip("Video"), Qt::LeftButton);
     view.content()->setSortByAge(true);
-    m_app->setScanPhase(Phase::scanning);
-    m_app->setInsights({});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::scanning);
+    AppModelTestAccess::setInsights(*m_app, {});
     standardSurvey();
     EXPECT_EQ(view.content()->typeFilter(), FileType::video);
     EXPECT_TRUE(view.content()->sortByAge());

@@ -43,6 +43,7 @@
 #include "screens/system/HealthView.h"
 #include "screens/system/SystemView.h"
 #include "support/LocalSnapshots.h"
+#include "support/ModelTestAccess.h"
 #include "support/ReclaimFixtures.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
@@ -53,6 +54,10 @@
 #include "ui/widgets/SafetyBadge.h"
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/TickBox.h"
+
+using tolm::model::DevCleanupModelTestAccess;
+
+using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -272,14 +277,16 @@ TEST_F(ReclaimRowsTest, BadgesAndTickedBoxesOfBothModesRead) {
     engine::Reclaimable npm = item("/.npm/_cacache", "npm_cache", engine::ReclaimSafety::safe);
     npm.method = engine::ReclaimMethod::command("npm", {"cache", "clean", "--force"});
     model::AppModel app(model::test::inertBackend());
-    app.setReclaimables({item("/p/__pycache__", "python_pycache", engine::ReclaimSafety::safe),
-                         item("/web/node_modules", "node_modules", engine::ReclaimSafety::regenerates),
-                         item("/py/.venv", "python_venv", engine::ReclaimSafety::review), npm});
-    app.setScanPhase(model::AppModel::ScanPhase::finished);
+    AppModelTestAccess::setReclaimables(app,
+                                        {item("/p/__pycache__", "python_pycache", engine::ReclaimSafety::safe),
+                                         item("/web/node_modules", "node_modules", engine::ReclaimSafety::regenerates),
+                                         item("/py/.venv", "python_venv", engine::ReclaimSafety::review), npm});
+    AppModelTestAccess::setScanPhase(app, model::AppModel::ScanPhase::finished);
     model::DevCleanupModel cleanup(model::DevCleanupModel::Backend::system(
         [](bool) { return model::ReclaimCleanup(); }, app.trashFigures(),
         [] { return engine::ProcessSnapshot(std::vector<engine::ProcessEntry>{}); }));
-    cleanup.setItemSource([&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
+    DevCleanupModelTestAccess::setItemSource(cleanup,
+                                             [&app]() -> const model::ReclaimItems& { return app.reclaimables(); });
     for (const bool dark : {true, false}) {
         const ui::TolmTheme theme = themeFor(dark);
         app.settings().setAudience(model::AppSettings::Audience::normal);
@@ -359,7 +366,7 @@ public:
 TEST(ContrastAuditTest, SnapshotKindTagsReadOnTheirOwnFill) {
     model::AppModel app(model::test::inertBackend());
     app.setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
-    app.setScanPhase(model::AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(app, model::AppModel::ScanPhase::finished);
     model::SnapshotModel snapshots(
         model::SnapshotServices{std::make_shared<ListedSnapshots>(), test::FakeAdmin().runner()});
     test::RecordingRevealer revealer;

@@ -35,10 +35,10 @@ DevCleanupModel::Backend backend(std::vector<std::string>* running) {
         }
         return out;
     };
-    b.prepareCleanup = [](bool) -> tolm::model::ReclaimCleanup {
+    b.cleanup.prepareCleanup = [](bool) -> tolm::model::ReclaimCleanup {
         return [](const tolm::model::ReclaimItems&) { return std::vector<tolm::engine::Cleaner::Record>{}; };
     };
-    b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+    b.cleanup.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
     return b;
 }
 

@@ -10,7 +10,8 @@
 #include <cmath>
 
 #include "engine/Cleaner.h"
-#include "model/DevCleanupModel.h"
+#include "model/CleanupRun.h"
+#include "model/TrashFigures.h"
 #include "screens/reclaim/ReviewList.h"
 #include "support/CleanupRecords.h"
 #include "support/Screenshot.h"
@@ -36,10 +37,8 @@ Reclaimable item(const std::string& path, std::int64_t size, bool command = fals
     return r;
 }
 
-model::DevCleanupModel::Backend fake(CleanupAnswer answer, model::TrashFigures* trash = nullptr) {
-    model::DevCleanupModel::Backend b;
-    b.now = [] { return std::chrono::system_clock::now(); };
-    b.runningConflicts = [](const model::ReclaimItems&) { return std::unordered_map<std::string, std::string>{}; };
+model::CleanupRun::Backend fake(CleanupAnswer answer, model::TrashFigures* trash = nullptr) {
+    model::CleanupRun::Backend b;
     b.prepareCleanup = [answer](bool) -> model::ReclaimCleanup {
         return [answer](const model::ReclaimItems& items) {
             std::vector<engine::Cleaner::Record> results;
@@ -57,8 +56,8 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
                                [](const std::vector<std::string>&) {
                                    return services::TrashEmptying{2, 0, false};
                                }});
-    model::DevCleanupModel model(fake(movedWhole(), &trash));
-    DryRunSheet sheet(model, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
+    model::CleanupRun cleanup(fake(movedWhole(), &trash));
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 800'000'000), item("/h/b/node_modules", 400'000'000)}, {},
                       false, "/h");
     int dismissed = 0;
     int rescans = 0;
@@ -86,7 +85,7 @@ TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
 }
 
 TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
-    model::DevCleanupModel failing(fake(failingWith("Read-only file system")));
+    model::CleanupRun failing(fake(failingWith("Read-only file system")));
     DryRunSheet sheet(failing, {item("/h/a/node_modules", 100)}, {}, true, "/h");
     EXPECT_TRUE(sheet.hardDeleteBox()->isChecked());  // the settings' default
     sheet.confirmButton()->click();
@@ -94,7 +93,7 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
     EXPECT_EQ(sheet.headline(), "Nothing was removed");
     EXPECT_TRUE(sheet.failureText().contains("node_modules — Read-only file system"));
 
-    model::DevCleanupModel mixed(fake(movedWhole()));
+    model::CleanupRun mixed(fake(movedWhole()));
     DryRunSheet split(mixed, {item("/h/a/node_modules", 3'000), item("/h/rs/target", 1'000, true)}, {}, false, "/h");
     EXPECT_EQ(split.confirmButton()->text(), "Clean 4 KB — 1 to Trash, 1 by command");
 
@@ -109,28 +108,29 @@ TEST(DryRunSheet, FailuresAndCommandsAreToldHonestly) {
 // An item a program started meanwhile holds is left alone by the clean-up:
 // it is neither reclaimed nor told as a failure.
 TEST(DryRunSheet, AnItemLeftAloneIsNoFailure) {
-    model::DevCleanupModel model(fake([](const engine::Reclaimable& r) {
+    model::CleanupRun cleanup(fake([](const engine::Reclaimable& r) {
         return r.path == "/h/.config/Code/Cache" ? engine::Cleaner::heldBy(r, "code") : movedWhole()(r);
     }));
-    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000), item("/h/.config/Code/Cache", 5'000)}, {}, false, "/h");
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000), item("/h/.config/Code/Cache", 5'000)}, {}, false,
+                      "/h");
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
     EXPECT_EQ(sheet.headline(), "Moved to the Trash");
     EXPECT_EQ(sheet.summary(), "3 KB · 1 item");
     EXPECT_TRUE(sheet.failureText().isEmpty());
-    EXPECT_EQ(model.reclaimedCount(), 1);
-    EXPECT_TRUE(model.failures().empty());
+    EXPECT_EQ(cleanup.reclaimedCount(), 1);
+    EXPECT_TRUE(cleanup.failures().empty());
 }
 
 // A moved folder part of which could not be measured gives back more than
 // its figure: the done face says "at least".
 TEST(DryRunSheet, AFreedFigureThatCameOutShortSaysAtLeast) {
-    model::DevCleanupModel model(fake([](const engine::Reclaimable& r) {
+    model::CleanupRun cleanup(fake([](const engine::Reclaimable& r) {
         engine::Cleaner::Record record = movedWhole()(r);
         record.outcome.freedComplete = r.path != "/h/b/node_modules";
         return record;
     }));
-    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000), item("/h/b/node_modules", 1'000)}, {}, false, "/h");
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000), item("/h/b/node_modules", 1'000)}, {}, false, "/h");
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
     EXPECT_EQ(sheet.summary(), "at least 4 KB · 2 items");
@@ -139,8 +139,8 @@ TEST(DryRunSheet, AFreedFigureThatCameOutShortSaysAtLeast) {
 // The rows name the folder that holds each item as the uninstall sheet
 // does: the home folder written "~", anything else whole.
 TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {
-    model::DevCleanupModel model(fake(movedWhole()));
-    DryRunSheet sheet(model,
+    model::CleanupRun cleanup(fake(movedWhole()));
+    DryRunSheet sheet(cleanup,
                       {item("/h/proj/rs/target", 3'000), item("/h/.cache/yarn", 2'000), item("/hx/web/node_modules", 1),
                        item("/srv/build/node_modules", 1)},
                       {}, false, "/h/");
@@ -155,8 +155,8 @@ TEST(DryRunSheet, RowsWriteTheHomeFolderAsTilde) {
 // The done face's mark is a blurred disc: its glow fades out inside the
 // mark's box, so no edge of the box cuts it into a soft square.
 TEST(DryRunSheet, TheDoneGlowIsADiscNotASquare) {
-    model::DevCleanupModel model(fake(movedWhole()));
-    DryRunSheet sheet(model, {item("/h/a/node_modules", 3'000)}, {}, false, "/h");
+    model::CleanupRun cleanup(fake(movedWhole()));
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000)}, {}, false, "/h");
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
     ui::GlowMark* mark = nullptr;

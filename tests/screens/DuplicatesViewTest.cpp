@@ -35,6 +35,7 @@
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/BackgroundIdle.h"
 #include "support/Gate.h"
+#include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
 #include "support/RingProbe.h"
 #include "support/Screenshot.h"
@@ -48,6 +49,8 @@
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/ModuleHero.h"
 #include "ui/widgets/ModuleScaffold.h"
+
+using tolm::model::DuplicatesModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -334,8 +337,8 @@ TEST_F(DuplicatesViewTest, ARefusalAfterTheLastSetStillShows) {
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         writeFile(path("b"), kCopySize, 'd');
-        m_app->modules().duplicates()->setGroups({});
-        m_app->modules().duplicates()->setMessage({});
+        DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), {});
+        DuplicatesModelTestAccess::setMessage(*m_app->modules().duplicates(), {});
         DuplicatesView& view = show(dark);
         m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
@@ -493,12 +496,12 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-idle-") + palette);
         EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("duplicates-idle-") + palette).toStdString(), "");
         // Scanning: the face shown while the result has not arrived.
-        m_app->modules().duplicates()->setHasScanned(true);
-        m_app->modules().duplicates()->setLoading(true);
+        DuplicatesModelTestAccess::setHasScanned(*m_app->modules().duplicates(), true);
+        DuplicatesModelTestAccess::setLoading(*m_app->modules().duplicates(), true);
         ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-scanning-") + palette).isEmpty());
-        m_app->modules().duplicates()->setLoading(false);
+        DuplicatesModelTestAccess::setLoading(*m_app->modules().duplicates(), false);
         m_app->modules().duplicates()->scan(m_app->settings().scanRoots());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().duplicates()->loading(); }, 20000));
         ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
@@ -542,7 +545,7 @@ TEST_F(DuplicatesViewTest, Screenshots) {
         if (locked) setImmutable(path("b"), false);
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-message-") + palette).isEmpty());
-        m_app->modules().duplicates()->setGroups({});
+        DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), {});
         ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-empty-") + palette).isEmpty());
@@ -569,10 +572,11 @@ TEST_F(DuplicatesViewTest, HeaderCountsFollowTheSets) {
         for (int i = 0; i < copies; ++i) g.copies.push_back({"/x/" + name + std::to_string(i), {}, {}});
         return g;
     };
-    m_app->modules().duplicates()->setHasScanned(true);
-    m_app->modules().duplicates()->setGroups({group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
+    DuplicatesModelTestAccess::setHasScanned(*m_app->modules().duplicates(), true);
+    DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(),
+                                         {group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("2 sets \u00B7 20 MB recoverable"));
-    m_app->modules().duplicates()->setGroups({group("ten", 10'000'000, 2)});
+    DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), {group("ten", 10'000'000, 2)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 10 MB recoverable"));
 }
 
@@ -587,8 +591,8 @@ TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {
             g.copies.push_back({"/x/" + std::to_string(i) + "/" + std::to_string(c), {}, {}});
         groups.push_back(std::move(g));
     }
-    m_app->modules().duplicates()->setHasScanned(true);
-    m_app->modules().duplicates()->setGroups(std::move(groups));
+    DuplicatesModelTestAccess::setHasScanned(*m_app->modules().duplicates(), true);
+    DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), std::move(groups));
     EXPECT_EQ(view.list()->cardCount(), 5000);
     view.list()->verticalScrollBar()->setValue(view.list()->verticalScrollBar()->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.list()->indexAt(QPoint(10, 10)).isValid(); }, 5000));

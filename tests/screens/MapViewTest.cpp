@@ -31,6 +31,7 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "screens/survey/MapView.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
@@ -39,6 +40,8 @@
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/ConfirmDestructive.h"
 #include "ui/widgets/PlainButton.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm::screens;
 using tolm::engine::FSNode;
@@ -142,8 +145,8 @@ protected:
     }
 
     void finish(const NodePtr& root) {
-        m_app->setRoot(root);
-        m_app->setScanPhase(AppModel::ScanPhase::finished);
+        AppModelTestAccess::setRoot(*m_app, root);
+        AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     }
 
     void survey(const std::string& folder) {
@@ -191,7 +194,7 @@ TEST_F(MapViewTest, FirstLevelListsSubfoldersLargestFirstWithoutEmptyOnes) {
 }
 
 TEST_F(MapViewTest, NoTreeShowsNothingToMap) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     EXPECT_TRUE(show().showsEmptyState());
 }
 
@@ -449,11 +452,11 @@ TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     auto insights = m_app->insights();
     insights.topFiles.push_back({tree.path("big/gone/g.bin"), goneSize, {}, tolm::engine::FileType::other});
     insights.topFiles.push_back({tree.path("other/o.bin"), 1, {}, tolm::engine::FileType::other});
-    m_app->setInsights(insights);
+    AppModelTestAccess::setInsights(*m_app, insights);
     tolm::engine::Reclaimable item;
     item.id = item.path = tree.path("big/gone");
     item.size = goneSize;
-    m_app->setReclaimables({item});
+    AppModelTestAccess::setReclaimables(*m_app, {item});
 
     view.drillInto(big);
     view.toggleSelection(gone, true);

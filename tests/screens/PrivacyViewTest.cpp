@@ -24,6 +24,8 @@
 #include "screens/manage/PrivacyText.h"
 #include "support/BackgroundIdle.h"
 #include "support/FakePrivacyHome.h"
+#include "support/ModelTestAccess.h"
+#include "support/RemovalOutcomes.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/WindowTheme.h"
@@ -33,6 +35,8 @@
 #include "ui/widgets/ModuleScaffold.h"
 #include "ui/widgets/SmallSpinner.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::PrivacyModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::screens;
@@ -413,7 +417,7 @@ TEST_F(PrivacyViewTest, TheScreenFactoryBuildsTheViewOnTheApplicationsModel) {
     auto* view = dynamic_cast<PrivacyView*>(built.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::idle);
-    app.modules().privacy()->setHasScanned(true);
+    PrivacyModelTestAccess::setHasScanned(*app.modules().privacy(), true);
     EXPECT_EQ(view->scaffold()->phase(), ui::ModulePhase::results);
     EXPECT_TRUE(view->emptyState()->isVisibleTo(view));
 }

@@ -39,6 +39,7 @@
 #include "screens/reclaim/NormalMode.h"
 #include "screens/reclaim/ReviewList.h"
 #include "support/CleanupRecords.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
@@ -50,6 +51,10 @@
 #include "ui/widgets/NumericLabel.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::DevCleanupModelTestAccess;
+
+using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -136,8 +141,8 @@ protected:
         auto appBackend = model::test::inertBackend();
         appBackend.emptyTrashFolder = [emptying](const std::vector<std::string>&) { return emptying; };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
-        m_app->setReclaimables(std::move(items));
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setReclaimables(*m_app, std::move(items));
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     }
 
     // The real world, except the running programs (and whatever a test
@@ -165,7 +170,8 @@ protected:
     DevCleanupView& show(model::DevCleanupModel::Backend b, bool dark = true) {
         m_window.reset();
         m_cleanup = std::make_unique<model::DevCleanupModel>(std::move(b));
-        m_cleanup->setItemSource([app = m_app.get()]() -> const model::ReclaimItems& { return app->reclaimables(); });
+        DevCleanupModelTestAccess::setItemSource(
+            *m_cleanup, [app = m_app.get()]() -> const model::ReclaimItems& { return app->reclaimables(); });
         return show(*m_cleanup, dark);
     }
     // A visit as the screen makes one: with the application's clean-up
@@ -394,7 +400,7 @@ TEST_F(ReclaimViewTest, EveryRemovalFailingShowsTheFailureAndTheErrors) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3),
                 generated(2, "python_pycache", ReclaimSafety::safe, 3)});
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(tolm::test::failingWith("Read-only file system"));
+    b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::failingWith("Read-only file system"));
     show(b);
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
@@ -433,8 +439,8 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->settings().setScanRoots({"/h"});
-        m_app->setReclaimables({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setReclaimables(*m_app, {generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
         m_app->settings().setHardDeleteEnabled(developer);
         m_app->settings().setAudience(audience);
         DevCleanupView& view = show();
@@ -473,7 +479,7 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
     for (const Case& c : cases) {
         fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 3)}, c.outcome);
         auto b = backend();
-        b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole());
+        b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::movedWhole());
         show(b);
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
@@ -496,7 +502,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     fakeSurvey({generated(1, "python_pycache", ReclaimSafety::safe, 30)});
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto b = backend();
-    b.prepareCleanup = cleanupAnswering(tolm::test::movedWhole(), release);
+    b.cleanup.prepareCleanup = cleanupAnswering(tolm::test::movedWhole(), release);
     m_app->settings().setAudience(model::AppSettings::Audience::developer);
     DevCleanupView& view = show(b);
     DeveloperMode* dev = view.developerMode();
@@ -608,11 +614,11 @@ TEST_F(ReclaimViewTest, ASafeCategoryNewInALaterSurveyStartsUnticked) {
 
     // A new survey while the screen stays shown: the list empties, then
     // comes back with a Yarn cache.
-    m_app->setScanPhase(Phase::scanning);
-    m_app->setReclaimables({});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::scanning);
+    AppModelTestAccess::setReclaimables(*m_app, {});
     items.push_back(generated(3, "yarn_cache", ReclaimSafety::safe, 30));
-    m_app->setReclaimables(items);
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setReclaimables(*m_app, items);
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     EXPECT_EQ(ticked(), QSet<QString>{"python_pycache"});
     EXPECT_EQ(normal->selectButton()->text(), "1");
     CategoryRow* yarn = nullptr;
@@ -904,17 +910,17 @@ TEST_F(ReclaimViewTest, DeveloperGroupsOpenByHeaderAndChevronWhileTheirBoxOnlyTi
     // Emptying the selection springs the button to its sand look; under
     // reduce motion it turns at once.
     ui::setReduceMotionOverride(false);
-    view.model().setSelected({});
+    DevCleanupModelTestAccess::setSelected(view.model(), {});
     EXPECT_FALSE(dev->cleanButton()->isEnabled());
     EXPECT_TRUE(dev->cleanButton()->isSpringing());
     ui::setReduceMotionOverride(true);
-    view.model().setSelected({items[0].id});
+    DevCleanupModelTestAccess::setSelected(view.model(), {items[0].id});
     EXPECT_TRUE(dev->cleanButton()->isEnabled());
     EXPECT_FALSE(dev->cleanButton()->isSpringing());
     ui::setReduceMotionOverride(std::nullopt);
 
     // Nothing ticked: the clean button is off.
-    view.model().setSelected({});
+    DevCleanupModelTestAccess::setSelected(view.model(), {});
     EXPECT_FALSE(dev->cleanButton()->isEnabled());
     EXPECT_EQ(dev->countLabel()->text(), "0 items selected");
 }

@@ -22,12 +22,15 @@
 #include "screens/survey/LargeFileList.h"
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/MapView.h"
+#include "support/ModelTestAccess.h"
 #include "support/RingProbe.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/FilterChip.h"
 #include "ui/widgets/PlainButton.h"
 #include "ui/widgets/SegmentedControl.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm::screens;
 using tolm::engine::FileType;
@@ -158,8 +161,8 @@ struct LensWindow {
         a->size = 80;
         FSNode::addChild(a, "b", {})->size = 80;
         FSNode::addChild(data, "flat", {})->size = 20;
-        app.setRoot(root);
-        app.setScanPhase(tolm::model::AppModel::ScanPhase::finished);
+        AppModelTestAccess::setRoot(app, root);
+        AppModelTestAccess::setScanPhase(app, tolm::model::AppModel::ScanPhase::finished);
         window.resize(1100, 680);
         tolm::ui::applyTheme(&window, tolm::ui::TolmTheme::dark());
         view = new MapView(app, &window);

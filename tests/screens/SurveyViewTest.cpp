@@ -22,6 +22,7 @@
 #include "screens/survey/ChangesSheet.h"
 #include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
+#include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
@@ -31,6 +32,8 @@
 #include "ui/widgets/ModuleCard.h"
 #include "ui/widgets/ScanButton.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::AppModelTestAccess;
 
 using namespace tolm;
 using namespace tolm::screens;
@@ -241,7 +244,7 @@ TEST_F(SurveyViewTest, NewResultsReplaceTheOldWithoutAFrameWithoutResults) {
     } frames;
     frames.view = m_view.get();
     m_view->installEventFilter(&frames);
-    m_app->setHistory(twoRecords());
+    AppModelTestAccess::setHistory(*m_app, twoRecords());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return m_view->results() != old && m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; },
         kWait));
@@ -284,13 +287,13 @@ TEST_F(SurveyViewTest, CancelReturnsToTheIdleFace) {
 }
 
 TEST_F(SurveyViewTest, TrendsCardAndTheChangesSheet) {
-    m_app->setHistory({twoRecords().front()});
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setHistory(*m_app, {twoRecords().front()});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     QCoreApplication::processEvents();
     ASSERT_NE(m_view->results(), nullptr);
     EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendsCard")), nullptr);
 
-    m_app->setHistory(twoRecords());
+    AppModelTestAccess::setHistory(*m_app, twoRecords());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; }, kWait));
     auto* delta = qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendDelta")));
     ASSERT_NE(delta, nullptr);
@@ -325,8 +328,8 @@ TEST_F(SurveyViewTest, ASurveyOfOtherFoldersShowsNoTrendAndSaysWhy) {
     history[0].scanRoots = QStringList{"/home/someone"};
     history[1].scanRoots = QStringList{"/home/someone", "/"};
     history[1].totalScanned = 58'000'000'000;
-    m_app->setHistory(history);
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setHistory(*m_app, history);
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendsCard")) != nullptr; }, kWait));
     EXPECT_EQ(m_view->resultsPart(QStringLiteral("trendDelta")), nullptr);
     auto* why = qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendOtherFolders")));
@@ -347,7 +350,7 @@ TEST_F(SurveyViewTest, ASurveyOfOtherFoldersShowsNoTrendAndSaysWhy) {
     history.push_back(history.back());
     history.back().date = history.back().date.addSecs(60);
     history.back().totalScanned += 1'000'000'000;
-    m_app->setHistory(history);
+    AppModelTestAccess::setHistory(*m_app, history);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->resultsPart(QStringLiteral("trendDelta")) != nullptr; }, kWait));
     EXPECT_EQ(qobject_cast<QLabel*>(m_view->resultsPart(QStringLiteral("trendDelta")))->text(),
               QStringLiteral("+1 GB"));
@@ -355,10 +358,10 @@ TEST_F(SurveyViewTest, ASurveyOfOtherFoldersShowsNoTrendAndSaysWhy) {
 }
 
 TEST_F(SurveyViewTest, ScanningFaceCutsTheFolderAndGroupsTheCount) {
-    m_app->setScanPhase(Phase::scanning);
-    m_app->setItemsScanned(1234567);
+    AppModelTestAccess::setScanPhase(*m_app, Phase::scanning);
+    AppModelTestAccess::setItemsScanned(*m_app, 1234567);
     const QString longPath = QStringLiteral("/home/someone/") + QString(60, QLatin1Char('x'));
-    m_app->setCurrentPath(longPath);
+    AppModelTestAccess::setCurrentPath(*m_app, longPath);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->pathText() != QString(); }, kWait));
     EXPECT_EQ(m_view->itemsText(), model::formatCount(1234567) + QStringLiteral(" items"));
     EXPECT_EQ(m_view->pathText(), QStringLiteral("\u2026") + longPath.right(55));
@@ -369,23 +372,23 @@ TEST_F(SurveyViewTest, Screenshots) {
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-        m_app->setScanPhase(Phase::idle);
+        AppModelTestAccess::setScanPhase(*m_app, Phase::idle);
         m_view->resize(900, 760);
         EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-idle-" + palette).isEmpty());
 
-        m_app->setScanPhase(Phase::scanning);
-        m_app->setItemsScanned(1234567);
-        m_app->setBytesScanned(48'300'000'000);
-        m_app->setCurrentPath(
-            QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
-                           "internal/helpers"));
+        AppModelTestAccess::setScanPhase(*m_app, Phase::scanning);
+        AppModelTestAccess::setItemsScanned(*m_app, 1234567);
+        AppModelTestAccess::setBytesScanned(*m_app, 48'300'000'000);
+        AppModelTestAccess::setCurrentPath(
+            *m_app, QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
+                                   "internal/helpers"));
         QTest::qWait(2 * SurveyView::kRefreshMs);
         EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
         m_app->cancelScan();
     }
     clickScanButton();
     ASSERT_TRUE(finish());
-    m_app->setHistory(twoRecords());
+    AppModelTestAccess::setHistory(*m_app, twoRecords());
     m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
@@ -428,7 +431,7 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
     expectRings("idle");
     clickScanButton();
     ASSERT_TRUE(finish());
-    m_app->setHistory(twoRecords());
+    AppModelTestAccess::setHistory(*m_app, twoRecords());
     QTest::qWait(50);
     expectRings("finished");
 }

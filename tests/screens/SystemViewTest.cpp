@@ -21,11 +21,14 @@
 #include "model/SnapshotModel.h"
 #include "support/BackgroundIdle.h"
 #include "support/LocalSnapshots.h"
+#include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/StatBlock.h"
+
+using tolm::model::AppModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -185,21 +188,21 @@ protected:
 TEST_F(SystemViewTest, NothingIsListedBeforeASurveyFinishes) {
     auto source = std::make_shared<FixedSource>(fixtureSnapshots());
     for (AppModel::ScanPhase phase : {AppModel::ScanPhase::idle, AppModel::ScanPhase::scanning}) {
-        m_app->setScanPhase(phase);
+        AppModelTestAccess::setScanPhase(*m_app, phase);
         visit(source);
         ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         EXPECT_EQ(source->calls(), 0);
         EXPECT_FALSE(hasText(*m_view, QStringLiteral("Capacity")));
     }
     // The survey finishing while the screen is shown lists the snapshots.
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     ASSERT_TRUE(settled());
     EXPECT_EQ(source->calls(), 1);
     EXPECT_NE(button(*m_view, QStringLiteral("Thin 5 GB")), nullptr);
 }
 
 TEST_F(SystemViewTest, EachSnapshotStateHasItsOwnWords) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     SnapshotList failed;
     failed.available = true;
     failed.failure = "No permissions.";
@@ -234,7 +237,7 @@ TEST_F(SystemViewTest, EachSnapshotStateHasItsOwnWords) {
 }
 
 TEST_F(SystemViewTest, DeleteAndThinShowTheirOutputAndListAgain) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     auto source = std::make_shared<FixedSource>(fixtureSnapshots());
     visit(source, 0, "Deleted snapshot 4.\n");
     ASSERT_TRUE(settled());
@@ -260,7 +263,7 @@ TEST_F(SystemViewTest, DeleteAndThinShowTheirOutputAndListAgain) {
 // thin and delete off on the next visit, and what it said shows there once
 // it ends.
 TEST_F(SystemViewTest, ACommandStillRunningIsSeenByTheNextVisit) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     auto source = std::make_shared<FixedSource>(fixtureSnapshots());
     visit(source, 0, "Thinned.\n");
     ASSERT_TRUE(settled());
@@ -285,7 +288,7 @@ TEST_F(SystemViewTest, ACommandStillRunningIsSeenByTheNextVisit) {
 }
 
 TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     visit(std::make_shared<FixedSource>(fixtureSnapshots()));
     ASSERT_TRUE(settled());
     QTest::qWait(20);
@@ -304,7 +307,7 @@ TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
 }
 
 TEST_F(SystemViewTest, CapacityFiguresAndTheirAbsence) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     visit(std::make_shared<FixedSource>(SnapshotList{}));
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("500 GB")));  // total
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("380 GB")));  // used
@@ -320,10 +323,10 @@ TEST_F(SystemViewTest, CapacityFiguresAndTheirAbsence) {
 }
 
 TEST_F(SystemViewTest, BlockedFoldersLineOnlyForOneOrMore) {
-    m_app->setScanPhase(AppModel::ScanPhase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     visit(std::make_shared<FixedSource>(SnapshotList{}));
     EXPECT_FALSE(hasText(*m_view, QStringLiteral("folders skipped")));
-    m_app->setBlockedPaths(1);
+    AppModelTestAccess::setBlockedPaths(*m_app, 1);
     QTest::qWait(0);
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("1 folder skipped during the scan — normal.")));
     ASSERT_TRUE(settled());

@@ -7,7 +7,8 @@
 #include "GalleryPage.h"
 #include "Sections.h"
 #include "engine/Cleaner.h"
-#include "model/DevCleanupModel.h"
+#include "model/CleanupRun.h"
+#include "model/TrashFigures.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/SafetyBadge.h"
@@ -37,16 +38,12 @@ std::vector<Reclaimable> sampleItems() {
             item("/home/ada/code/tools/__pycache__", 2'400'000, "python_pycache")};
 }
 
-// A model whose clean-up answers at once for every item, and whose Trash
-// empties as `emptying` says; nothing on disk is touched. Without a failure,
-// each folder goes whole and each tool runs; with one, every item fails so.
-model::DevCleanupModel* fakeModel(QObject* owner, std::optional<std::string> failure,
-                                  services::TrashEmptying emptying = {7, 0, false}) {
-    model::DevCleanupModel::Backend backend;
-    backend.now = [] { return std::chrono::system_clock::now(); };
-    backend.runningConflicts = [](const model::ReclaimItems&) {
-        return std::unordered_map<std::string, std::string>{};
-    };
+// A clean-up that answers at once for every item, and whose Trash empties
+// as `emptying` says; nothing on disk is touched. Without a failure, each
+// folder goes whole and each tool runs; with one, every item fails so.
+model::CleanupRun* fakeCleanup(QObject* owner, std::optional<std::string> failure,
+                               services::TrashEmptying emptying = {7, 0, false}) {
+    model::CleanupRun::Backend backend;
     backend.prepareCleanup = [failure](bool) -> model::ReclaimCleanup {
         return [failure](const model::ReclaimItems& items) {
             std::vector<engine::Cleaner::Record> records;
@@ -69,14 +66,14 @@ model::DevCleanupModel* fakeModel(QObject* owner, std::optional<std::string> fai
     backend.trash = new model::TrashFigures(
         {[] { return services::TrashMeasure{}; }, [emptying](const std::vector<std::string>&) { return emptying; }, {}},
         owner);
-    return new model::DevCleanupModel(std::move(backend), owner);
+    return new model::CleanupRun(std::move(backend), owner);
 }
 
 screens::DryRunSheet* sheet(QObject* owner, std::optional<std::string> failure, std::vector<Reclaimable> items,
                             bool hardDelete, const QString& note = {},
                             services::TrashEmptying emptying = {7, 0, false}) {
-    return new screens::DryRunSheet(*fakeModel(owner, std::move(failure), emptying), std::move(items), note, hardDelete,
-                                    "/home/ada");
+    return new screens::DryRunSheet(*fakeCleanup(owner, std::move(failure), emptying), std::move(items), note,
+                                    hardDelete, "/home/ada");
 }
 
 }  // namespace

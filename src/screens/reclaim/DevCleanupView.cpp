@@ -138,7 +138,7 @@ void DevCleanupView::presentSheet() {
     if (m_sheet) return;
     // A clean-up started on an earlier visit still runs: no second one
     // until it has ended (both modes' buttons are off meanwhile).
-    if (m_model->isCleaning()) {
+    if (m_model->cleanupRun().isCleaning()) {
         m_model->setShowDryRun(false);
         return;
     }
@@ -147,7 +147,8 @@ void DevCleanupView::presentSheet() {
     m_model->refreshConflicts(items);
     const ReclaimItems chosen = m_model->selectedItems(items);
     const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
-    auto* sheet = new DryRunSheet(*m_model, chosen, note, m_app.settings().hardDeleteEnabled(), m_app.home());
+    auto* sheet =
+        new DryRunSheet(m_model->cleanupRun(), chosen, note, m_app.settings().hardDeleteEnabled(), m_app.home());
     sheet->onDismiss = [this] { dismissSheet(); };
     sheet->onRescan = [this] { m_app.startScan(); };
     auto* dialog = new DryRunDialog(this, sheet);

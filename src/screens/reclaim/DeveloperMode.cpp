@@ -186,7 +186,7 @@ DeveloperMode::DeveloperMode(model::DevCleanupModel& cleanup, std::string home, 
     connect(&cleanup, &model::DevCleanupModel::ageDaysChanged, this, &DeveloperMode::followAge);
     connect(&cleanup, &model::DevCleanupModel::selectedChanged, this, &DeveloperMode::followTicks);
     connect(&cleanup, &model::DevCleanupModel::runningConflictsChanged, this, &DeveloperMode::followTicks);
-    connect(&cleanup, &model::DevCleanupModel::isCleaningChanged, this, &DeveloperMode::followTicks);
+    connect(&cleanup.cleanupRun(), &model::CleanupRun::isCleaningChanged, this, &DeveloperMode::followTicks);
     followAge();
 }
 
@@ -219,7 +219,7 @@ void DeveloperMode::followTicks() {
     // meter do; at once under reduce motion.
     m_bytes->setText(model::formatBytes(totalSize(chosen)), true);
     m_count->setText(selectedCountText(static_cast<qsizetype>(chosen.size())), true);
-    m_clean->setEnabled(!chosen.empty() && !cleanup.isCleaning());
+    m_clean->setEnabled(!chosen.empty() && !cleanup.cleanupRun().isCleaning());
 }
 
 }  // namespace tolm::screens

@@ -8,7 +8,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "model/DevCleanupModel.h"
+#include "model/CleanupRun.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "screens/reclaim/ReviewList.h"
 #include "ui/Fonts.h"
@@ -41,9 +41,9 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 
 }  // namespace
 
-DryRunSheet::DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items,
+DryRunSheet::DryRunSheet(model::CleanupRun& cleanup, std::vector<engine::Reclaimable> items,
                          const QString& heldBackNote, bool hardDeleteDefault, std::string home, QWidget* parent)
-    : QWidget(parent), m_model(model), m_items(new ReviewListModel(std::move(items), std::move(home), this)) {
+    : QWidget(parent), m_cleanup(cleanup), m_items(new ReviewListModel(std::move(items), std::move(home), this)) {
     setFixedSize(kWidth, kHeight);
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildReview(heldBackNote));
@@ -51,15 +51,15 @@ DryRunSheet::DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Recl
     m_hardDeleteBox->setChecked(hardDeleteDefault);
     followHardDelete();
 
-    connect(&m_model, &model::DevCleanupModel::isCleaningChanged, this, [this] {
-        if (m_phase == Phase::cleaning && !m_model.isCleaning()) {
+    connect(&m_cleanup, &model::CleanupRun::isCleaningChanged, this, [this] {
+        if (m_phase == Phase::cleaning && !m_cleanup.isCleaning()) {
             setPhase(Phase::done);
             showDone();
         }
     });
-    connect(&m_model, &model::DevCleanupModel::emptyingTrashChanged, this, [this] {
+    connect(&m_cleanup, &model::CleanupRun::emptyingTrashChanged, this, [this] {
         if (!m_emptyingStarted) return;
-        if (m_model.emptyingTrash()) return;
+        if (m_cleanup.emptyingTrash()) return;
         m_trashEmptied = true;
         m_emptySpinner->hide();
         showDone();
@@ -225,7 +225,7 @@ void DryRunSheet::confirm() {
     if (m_phase != Phase::review || items().empty()) return;
     m_cleanedHardDelete = hardDelete();
     setPhase(Phase::cleaning);
-    m_model.clean(items(), m_cleanedHardDelete);
+    m_cleanup.clean(items(), m_cleanedHardDelete);
 }
 
 void DryRunSheet::startEmptying() {
@@ -234,13 +234,13 @@ void DryRunSheet::startEmptying() {
     m_empty->setEnabled(false);
     m_empty->setText(QStringLiteral("Emptying…"));
     m_emptySpinner->show();
-    m_model.emptyTrash();
+    m_cleanup.emptyTrash();
 }
 
 void DryRunSheet::showDone() {
-    DoneFacts facts = doneFacts(m_model, m_cleanedHardDelete);
+    DoneFacts facts = doneFacts(m_cleanup, m_cleanedHardDelete);
     facts.trashEmptied = m_trashEmptied;
-    if (m_trashEmptied && m_model.lastEmptying()) facts.emptying = *m_model.lastEmptying();
+    if (m_trashEmptied && m_cleanup.lastEmptying()) facts.emptying = *m_cleanup.lastEmptying();
     const DoneTexts texts = doneTexts(facts);
     // Green after a clean-up that removed something, rust when nothing went
     // as asked.
@@ -254,7 +254,7 @@ void DryRunSheet::showDone() {
 
     std::vector<std::pair<std::string, std::string>> failed;
     if (!m_trashEmptied) {
-        for (const auto& record : m_model.failures()) failed.emplace_back(record.item.path, record.outcome.message);
+        for (const auto& record : m_cleanup.failures()) failed.emplace_back(record.item.path, record.outcome.message);
     }
     m_failures->setText(failureLines(failed));
     m_failures->setVisible(!failed.empty());

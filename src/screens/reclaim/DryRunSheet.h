@@ -1,7 +1,7 @@
 #pragma once
 // The review sheet every Reclaim clean-up passes through: what will be
 // removed and how, the choice of permanent deletion, the clean-up itself (run
-// by the clean-up model in the background), what it gave back, and the offer
+// by the Reclaim screen's clean-up in the background), what it gave back, and the offer
 // to empty the Trash. The items are fixed when the sheet is built; items a
 // running program holds were already left out by the presenter, which passes
 // the note that says so. Main thread only.
@@ -24,7 +24,7 @@ class QListView;
 class QStackedLayout;
 
 namespace tolm::model {
-class DevCleanupModel;
+class CleanupRun;
 }
 
 namespace tolm::ui {
@@ -49,7 +49,7 @@ public:
     // hardDeleteDefault: the permanent-deletion box starts ticked (the
     // application's "Delete permanently by default" setting). home: the
     // user's home folder, written "~" in the rows' folder lines.
-    DryRunSheet(model::DevCleanupModel& model, std::vector<engine::Reclaimable> items, const QString& heldBackNote,
+    DryRunSheet(model::CleanupRun& cleanup, std::vector<engine::Reclaimable> items, const QString& heldBackNote,
                 bool hardDeleteDefault, std::string home, QWidget* parent = nullptr);
 
     // Closes the sheet (the presenter closes the dialog and clears showDryRun).
@@ -98,7 +98,7 @@ private:
     void showDone();
     void finish();
 
-    model::DevCleanupModel& m_model;
+    model::CleanupRun& m_cleanup;
     ReviewListModel* m_items;
     Phase m_phase = Phase::review;
     bool m_cleaningStarted = false;

@@ -154,7 +154,7 @@ NormalMode::NormalMode(model::DevCleanupModel& cleanup, QWidget* parent) : QWidg
 
     connect(&m_cleanup, &model::DevCleanupModel::selectedCategoriesChanged, this, &NormalMode::followTicks);
     connect(&m_cleanup, &model::DevCleanupModel::runningConflictsChanged, this, &NormalMode::followTicks);
-    connect(&m_cleanup, &model::DevCleanupModel::isCleaningChanged, this, &NormalMode::followTicks);
+    connect(&m_cleanup.cleanupRun(), &model::CleanupRun::isCleaningChanged, this, &NormalMode::followTicks);
     refresh();
 }
 
@@ -258,7 +258,7 @@ void NormalMode::followTicks() {
     ReclaimItems going = model::itemsInCategories(items, ticked);
     std::erase_if(going, [&](const engine::Reclaimable& item) { return conflicts.count(item.id) != 0; });
     m_summary->setText(categorySummaryText(ticked, going));
-    m_review->setEnabled(!going.empty() && !m_cleanup.isCleaning());
+    m_review->setEnabled(!going.empty() && !m_cleanup.cleanupRun().isCleaning());
 }
 
 }  // namespace tolm::screens

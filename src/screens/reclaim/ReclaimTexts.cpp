@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "engine/Cleaner.h"
+#include "model/CleanupRun.h"
 #include "model/CountText.h"
-#include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
 
 namespace tolm::screens {
@@ -223,12 +223,12 @@ DoneTexts doneTexts(const DoneFacts& facts) {
     return texts;
 }
 
-DoneFacts doneFacts(const model::DevCleanupModel& model, bool hardDelete) {
+DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete) {
     DoneFacts facts;
     facts.hardDelete = hardDelete;
-    facts.reclaimed = model.reclaimedCount();
-    facts.freed = model.freedBytes();
-    for (const engine::Cleaner::Record& record : model.lastResults()) {
+    facts.reclaimed = cleanup.reclaimedCount();
+    facts.freed = cleanup.freedBytes();
+    for (const engine::Cleaner::Record& record : cleanup.lastResults()) {
         if (record.heldBack()) continue;
         if (record.failed()) {
             ++facts.failed;

@@ -21,7 +21,7 @@
 #include "services/TrashService.h"
 
 namespace tolm::model {
-class DevCleanupModel;
+class CleanupRun;
 }
 
 namespace tolm::screens {
@@ -110,8 +110,8 @@ struct DoneTexts {
 
 DoneTexts doneTexts(const DoneFacts& facts);
 
-// The facts of the model's last clean-up.
-DoneFacts doneFacts(const model::DevCleanupModel& model, bool hardDelete);
+// The facts of the last clean-up.
+DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete);
 
 // Up to `shown` lines "NAME — ERROR" for failed removals, then "and N more".
 QString failureLines(const std::vector<std::pair<std::string, std::string>>& failures, int shown = 3);

@@ -8,9 +8,12 @@
 
 #include "model/AppsModel.h"
 #include "screens/manage/AppsList.h"
+#include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
 #include "ui/widgets/EmptyState.h"
 #include "ui/widgets/SegmentedControl.h"
+
+using tolm::model::AppsModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -55,9 +58,9 @@ QStringList rowNames(const AppsList* list) {
 
 TEST(AppsContent, RowsFollowTheSortAndTheUninstallCapsuleAsksForTheRow) {
     model::AppsModel apps(refusingBackend());
-    apps.setApps({entry("/h/A/Editor", "Editor", 900'000, 0, "org.example.Editor"),
-                  entry("/h/A/Obsidian.AppImage", "Obsidian", 300'000, 0),
-                  entry("/h/A/krita.appimage", "krita", 100'000, 5'000'000)});
+    AppsModelTestAccess::setApps(apps, {entry("/h/A/Editor", "Editor", 900'000, 0, "org.example.Editor"),
+                                        entry("/h/A/Obsidian.AppImage", "Obsidian", 300'000, 0),
+                                        entry("/h/A/krita.appimage", "krita", 100'000, 5'000'000)});
     AppsContent content(apps);
     content.resize(900, 560);
     content.show();

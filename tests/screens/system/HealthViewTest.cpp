@@ -25,6 +25,7 @@
 #include "screens/system/HealthGradeScale.h"
 #include "screens/system/TuneView.h"
 #include "support/FakeTree.h"
+#include "support/ModelTestAccess.h"
 #include "support/ReclaimFixtures.h"
 #include "support/Screenshot.h"
 #include "ui/ReduceMotion.h"
@@ -35,6 +36,9 @@
 #include "ui/widgets/Popover.h"
 #include "ui/widgets/RingGauge.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::AppModelTestAccess;
+using tolm::model::MaintenanceModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -135,7 +139,7 @@ protected:
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_app->modules().maintenance()->setBackend(machine.maintenance());
+        MaintenanceModelTestAccess::setBackend(*m_app->modules().maintenance(), machine.maintenance());
         m_health = std::make_unique<model::HealthModel>(machine.backend(volume), m_app->home(),
                                                         *m_app->modules().maintenance());
         auto* view = new HealthView(*m_app, *m_health, [this](model::Screen topic) { m_help.push_back(topic); });
@@ -295,7 +299,7 @@ TEST_F(HealthViewTest, EachVisitStartsWithoutAResultLineAndWithACpuSampleOfItsOw
     Machine machine(false);
     machine.gate.open();
     machine.answer = "freed";
-    m_app->modules().maintenance()->setBackend(machine.maintenance());
+    MaintenanceModelTestAccess::setBackend(*m_app->modules().maintenance(), machine.maintenance());
     auto visit = [&] {
         m_window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(m_window.get());
@@ -387,13 +391,13 @@ TEST_F(HealthViewTest, NavigationButtons) {
 
 TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
     Machine machine(false);
-    m_app->setReclaimables({model::test::item(machine.tree.root() + "/cache", 2'500'000'000, "browserCaches",
-                                              engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setReclaimables(*m_app, {model::test::item(machine.tree.root() + "/cache", 2'500'000'000,
+                                                                   "browserCaches", engine::ReclaimSafety::safe)});
     HealthView* view = show(machine);
     settleOffer();
     ui::CapsuleButton* reclaim = view->improveButtons()[0];
     EXPECT_EQ(reclaim->text(), "Find junk to clean") << "no finished survey yet";
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     EXPECT_EQ(reclaim->text(), "Reclaim 2.5 GB");
     EXPECT_TRUE(reclaim->isEnabled());
 
@@ -415,22 +419,22 @@ TEST_F(HealthViewTest, ReclaimRunsTheQuickCleanUpOnce) {
 TEST_F(HealthViewTest, TheReclaimFigureLeavesOutWhatARunningProgramHolds) {
     Machine machine(false);
     m_running = {{7, "code", "code", {}}};
-    m_app->setReclaimables(
-        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setReclaimables(
+        *m_app, {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     HealthView* view = show(machine);
     settleOffer();
     ui::CapsuleButton* reclaim = view->improveButtons()[0];
     EXPECT_EQ(reclaim->text(), "Find junk to clean");
-    m_app->setReclaimables(
-        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
-         model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setReclaimables(
+        *m_app, {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+                 model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
     settleOffer();
     EXPECT_EQ(reclaim->text(), "Reclaim 300 KB");
 
     // Only the editor's cache left: the press leads to Reclaim, where it shows held.
-    m_app->setReclaimables(
-        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setReclaimables(
+        *m_app, {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe)});
     m_app->setSelection(model::Screen::health);
     QTest::mouseClick(reclaim, Qt::LeftButton);
     EXPECT_FALSE(m_app->quickCleanup().running());
@@ -449,10 +453,10 @@ TEST_F(HealthViewTest, TheReclaimFigureLooksAtTheRunningProgramsOffTheMainThread
         return engine::ProcessSnapshot({{7, "code", "code", {}}});
     };
     m_app = std::make_unique<model::AppModel>(m_backend);
-    m_app->setReclaimables(
-        {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
-         model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
-    m_app->setScanPhase(Phase::finished);
+    AppModelTestAccess::setReclaimables(
+        *m_app, {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
+                 model::test::item("/h/p/__pycache__", 300'000, "python_pycache", engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
     Machine machine(false);
     HealthView* view = show(machine);
     ui::CapsuleButton* reclaim = view->improveButtons()[0];
@@ -479,10 +483,10 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         m_app = std::make_unique<model::AppModel>(m_backend);
         engine::Reclaimable cache = model::test::item(npm, 700'000, "npm_cache", engine::ReclaimSafety::safe);
         cache.method = engine::ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
-        m_app->setReclaimables(
-            {model::test::item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe),
-             cache});
-        m_app->setScanPhase(Phase::finished);
+        AppModelTestAccess::setReclaimables(*m_app, {model::test::item("/h/.config/Code/Cache", 1'600'000,
+                                                                       "electron_cache", engine::ReclaimSafety::safe),
+                                                     cache});
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
         Machine machine(false);
         HealthView* view = show(machine, true, dark);
         settleOffer();

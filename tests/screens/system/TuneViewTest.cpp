@@ -24,6 +24,7 @@
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
+#include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
 #include "support/Screenshot.h"
 #include "ui/TickMenu.h"
@@ -36,6 +37,9 @@
 #include "ui/widgets/ShareBar.h"
 #include "ui/widgets/StatBlock.h"
 #include "ui/widgets/ThemedLabel.h"
+
+using tolm::model::MaintenanceModelTestAccess;
+using tolm::model::TuneModelTestAccess;
 
 namespace tolm::screens {
 namespace {
@@ -61,13 +65,13 @@ protected:
             return m_answer;
         };
         maintenance.root = m_tree.root();
-        m_app->modules().maintenance()->setBackend(maintenance);
+        MaintenanceModelTestAccess::setBackend(*m_app->modules().maintenance(), maintenance);
         backend.folders = {{m_user, AgentFolderKind::userAutostart},
                            {m_xdg, AgentFolderKind::systemAutostart},
                            {m_systemd, AgentFolderKind::systemServices}};
         backend.searchPath = "/usr/bin:/bin";
-        m_app->modules().tune()->setBackend(backend);
-        m_app->modules().tune()->setMemory(m_memory);
+        TuneModelTestAccess::setBackend(*m_app->modules().tune(), backend);
+        TuneModelTestAccess::setMemory(*m_app->modules().tune(), m_memory);
     }
     void TearDown() override {
         release();
@@ -242,8 +246,8 @@ TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) 
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
         model::TuneModel& tune = *m_app->modules().tune();
-        tune.setAgents({});
-        tune.setRemovalMessage({});
+        TuneModelTestAccess::setAgents(tune, {});
+        TuneModelTestAccess::setRemovalMessage(tune, {});
         TuneView* view = showChecked(dark);
         QTest::mouseClick(view->flushDNSButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->modules().maintenance()->busy(); }, 5000));
@@ -259,7 +263,7 @@ TEST_F(TuneViewTest, AFailedRemovalShowsByTheListAndLeavesTheMaintenanceResult) 
                                                          "Operation not permitted"));
             done(std::move(outcomes));
         };
-        tune.setBackend(backend);
+        TuneModelTestAccess::setBackend(tune, backend);
         QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
         QTest::mouseClick(view->removeButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -292,10 +296,10 @@ TEST_F(TuneViewTest, AnEntryOnItsWayToTheTrashShowsBusyUntilItsOutcomeIsIn) {
     trash.hold = true;
     model::TuneModel::Backend backend = tune.backend();
     backend.trash = trash.trash();
-    tune.setBackend(backend);
+    TuneModelTestAccess::setBackend(tune, backend);
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");
-        tune.setAgents({});
+        TuneModelTestAccess::setAgents(tune, {});
         TuneView* view = showChecked(dark);
         QTest::mouseClick(row(view, "Chat")->checkBox(), Qt::LeftButton);
         QTest::mouseClick(view->removeButton(), Qt::LeftButton);
@@ -407,7 +411,7 @@ TEST_F(TuneViewTest, ScreenshotsWithADozenEntries) {
     for (const bool dark : {true, false}) {
         TuneView* view = showChecked(dark);
         m_app->modules().tune()->setSelected({QString::fromStdString(m_user + "/user-1.desktop")});
-        m_app->modules().tune()->setLastOutput(QStringLiteral("done"));
+        TuneModelTestAccess::setLastOutput(*m_app->modules().tune(), QStringLiteral("done"));
         QCoreApplication::processEvents();
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         QDir().mkpath(folder);

@@ -1,0 +1,101 @@
+#include "model/CleanupRun.h"
+
+#include <algorithm>
+
+#include "model/Assign.h"
+#include "model/MeasuredCleanup.h"
+#include "model/TrashFigures.h"
+
+namespace tolm::model {
+
+using engine::Cleaner::Record;
+
+CleanupRun::CleanupRun(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    // The Trash is emptied in one place; this mirrors its busy flag and
+    // keeps what the emptying did, whichever button started it.
+    if (TrashFigures* trash = m_backend.trash) {
+        setEmptyingTrash(trash->emptying());
+        connect(trash, &TrashFigures::emptyingChanged, this, [this, trash] {
+            if (!trash->emptying()) setLastEmptying(trash->lastEmptying());
+            setEmptyingTrash(trash->emptying());
+        });
+    }
+}
+
+// A clean-up still running is waited for by m_jobs; its records are dropped.
+CleanupRun::~CleanupRun() = default;
+
+void CleanupRun::setIsCleaning(bool value) { assign(this, m_isCleaning, value, &CleanupRun::isCleaningChanged); }
+
+void CleanupRun::setLastResults(std::vector<Record> value) {
+    replace(this, m_lastResults, std::move(value), &CleanupRun::lastResultsChanged);
+}
+
+void CleanupRun::setEmptyingTrash(bool value) {
+    assign(this, m_emptyingTrash, value, &CleanupRun::emptyingTrashChanged);
+}
+
+void CleanupRun::setLastEmptying(std::optional<services::TrashEmptying> value) {
+    replace(this, m_lastEmptying, std::move(value), &CleanupRun::lastEmptyingChanged);
+}
+
+std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+                                           const ReclaimItems& items) {
+    const ReclaimItems distinct = distinctByID(items);
+    if (distinct.empty()) return {};
+    // A tool's clean-up may leave part of the folder behind, or clean
+    // another folder than the listed one: what it gave back is measured on
+    // the listed folder, not assumed.
+    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem);
+    // A removal counts what really left the volume (or will, once the Trash
+    // is emptied): a file linked elsewhere gives nothing back.
+    for (Record& record : records) record.outcome.freedBytes = std::max<std::int64_t>(record.outcome.freedBytes, 0);
+    return records;
+}
+
+void CleanupRun::clean(const ReclaimItems& items, bool hardDelete) {
+    setIsCleaning(true);
+    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
+                items = distinctByID(items)] { return runCleanup(backend, cleanup, items); },
+               [this](std::vector<Record> results) {
+                   setLastResults(std::move(results));
+                   setIsCleaning(false);
+               });
+}
+
+void CleanupRun::emptyTrash() {
+    if (m_emptyingTrash || !m_backend.trash) return;
+    m_backend.trash->empty();
+}
+
+// ---- the last clean-up ----
+
+std::int64_t CleanupRun::freedBytes() const {
+    std::int64_t total = 0;
+    for (const Record& record : m_lastResults) total += record.outcome.freedBytes;
+    return total;
+}
+
+int CleanupRun::reclaimedCount() const {
+    return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
+        if (!record.outcome.removed()) return false;
+        // A tool counts by what its listed folder lost, not by the survey's
+        // figure: one that cleaned nothing there reclaimed nothing.
+        return record.ranTool() ? record.outcome.freedBytes >= 1 : record.item.size >= 1;
+    }));
+}
+
+std::vector<Record> CleanupRun::failures() const {
+    std::vector<Record> failed;
+    for (const Record& record : m_lastResults) {
+        if (record.failed()) failed.push_back(record);
+    }
+    return failed;
+}
+
+bool CleanupRun::ranCommands() const {
+    return std::any_of(m_lastResults.begin(), m_lastResults.end(),
+                       [](const Record& record) { return record.ranTool(); });
+}
+
+}  // namespace tolm::model

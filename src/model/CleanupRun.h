@@ -1,0 +1,111 @@
+#pragma once
+// The Reclaim screen's clean-up: the items a review confirms, handed to the
+// application's one clean-up in the background; what the last one did; and
+// the Trash emptied through the application's Trash figures. The clean-up
+// model owns the one instance (DevCleanupModel::cleanupRun()), so a clean-up
+// still running when the screen is left finishes into it. The review sheet
+// starts a clean-up here and shows its outcome; the modes only read whether
+// one runs.
+//
+// Thread: the main thread only. clean() hands its work to one background
+// thread and takes the records back in one queued call; destroying this
+// object waits for a clean-up still running (its records are then dropped).
+//
+// Change notices: isCleaning and emptyingTrash emit only when they differ;
+// lastResults and lastEmptying notify on every assignment.
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Cleaner.h"
+#include "model/BackgroundJobs.h"
+#include "model/ReclaimItems.h"
+#include "model/Removal.h"
+#include "services/TrashService.h"
+
+namespace tolm::model {
+
+class TrashFigures;
+
+class CleanupRun final : public QObject {
+    Q_OBJECT
+public:
+    // What the clean-up works through, replaceable in tests.
+    struct Backend {
+        // The application's one clean-up (AppModel::prepareCleanup): called
+        // on the main thread when a clean-up starts, so it holds the removal
+        // rules as they stand then; what it returns runs on the background
+        // thread.
+        std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup;
+        // Allocated bytes at path now, 0 when nothing is there (background).
+        std::function<std::int64_t(const std::string&)> sizeOfItem;
+        // The application's Trash figures: emptying goes through them, so
+        // every button that empties the Trash shares one busy flag.
+        TrashFigures* trash = nullptr;
+    };
+
+    explicit CleanupRun(Backend backend, QObject* parent = nullptr);
+    ~CleanupRun() override;
+
+    // Removes items (ids once) in the background through the application's
+    // one clean-up, under its removal rules: a refused folder fails untouched
+    // with the reason; the others go to the Trash (or for good with
+    // hardDelete), or are cleaned by their tool; an item a running program
+    // holds is skipped. isCleaning is true until the records are in.
+    void clean(const ReclaimItems& items, bool hardDelete);
+    bool isCleaning() const { return m_isCleaning; }
+    // Empties the Trash through the application's Trash figures; ignored
+    // while an emptying runs. lastEmptying is stored before emptyingTrash
+    // turns false.
+    void emptyTrash();
+    // An emptying of the Trash is running, whichever button started it.
+    bool emptyingTrash() const { return m_emptyingTrash; }
+    // What the last finished emptying did; none before the first.
+    const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
+
+    // --- the last clean-up ---
+    // One record per item, in the order the items finished. A record's
+    // freedBytes: for a folder moved to the Trash or deleted, what it gives
+    // back (or will, once the Trash is emptied); for a tool's clean-up, what
+    // the listed folder lost (runMeasured); never below 0.
+    const std::vector<engine::Cleaner::Record>& lastResults() const { return m_lastResults; }
+    std::int64_t freedBytes() const;
+    // Records that removed something: a folder of at least 1 byte trashed or
+    // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
+    int reclaimedCount() const;
+    // Records that failed (refused by a rule included; held back not).
+    std::vector<engine::Cleaner::Record> failures() const;
+    // Whether any tool's clean-up ran (successfully).
+    bool ranCommands() const;
+
+    // The clean-up itself, on the calling thread: what clean() runs in the
+    // background, with what the tools gave back measured around cleanup.
+    static std::vector<engine::Cleaner::Record> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+                                                           const ReclaimItems& items);
+
+signals:
+    void isCleaningChanged();
+    void lastResultsChanged();
+    void emptyingTrashChanged();
+    void lastEmptyingChanged();
+
+private:
+    void setIsCleaning(bool value);
+    void setLastResults(std::vector<engine::Cleaner::Record> value);
+    void setEmptyingTrash(bool value);
+    void setLastEmptying(std::optional<services::TrashEmptying> value);
+
+    Backend m_backend;
+    bool m_isCleaning = false;
+    std::vector<engine::Cleaner::Record> m_lastResults;
+    bool m_emptyingTrash = false;
+    std::optional<services::TrashEmptying> m_lastEmptying;
+    BackgroundJobs m_jobs{this};
+};
+
+}  // namespace tolm::model
