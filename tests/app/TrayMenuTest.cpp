@@ -62,6 +62,16 @@ void settleOffer(AppModel& app) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app.quickCleanup().lookingAtRunning(); }, 10'000));
 }
 
+// Two safe caches: Chrome's (8 MB), which a running chrome holds, and yarn's
+// (6 MB).
+std::vector<tolm::engine::Reclaimable> chromeAndYarnCaches() {
+    return {
+        mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
+                 tolm::engine::ReclaimSafety::safe),
+        mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
+    };
+}
+
 }  // namespace
 
 class TrayMenuTest : public mt::FreshDataHome {};
@@ -116,12 +126,7 @@ TEST_F(TrayMenuTest, CleanSafeCachesLeavesOutWhatARunningProgramHolds) {
     backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
     backend.takeSnapshot = [&running] { return tolm::engine::ProcessSnapshot(running); };
     AppModel app(backend);
-    AppModelTestAccess::setReclaimables(
-        app, {
-                 mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
-                          tolm::engine::ReclaimSafety::safe),
-                 mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
-             });
+    AppModelTestAccess::setReclaimables(app, chromeAndYarnCaches());
     AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
     QMenu menu;
     settleOffer(app);
@@ -153,12 +158,7 @@ TEST_F(TrayMenuTest, CleanSafeCachesLooksAtTheRunningProgramsOffTheMainThread) {
     {
         AppModel app(backend);
         TrayItem tray(app, {});
-        AppModelTestAccess::setReclaimables(
-            app, {
-                     mt::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache",
-                              tolm::engine::ReclaimSafety::safe),
-                     mt::item("/h/.cache/yarn", 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe),
-                 });
+        AppModelTestAccess::setReclaimables(app, chromeAndYarnCaches());
         AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
         emit tray.menu().aboutToShow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return find(tray.menu(), "Clean safe caches (6 MB)") != nullptr; }, 10'000))

@@ -31,6 +31,7 @@
 #include "screens/survey/LensListModel.h"
 #include "screens/survey/LensRowDelegate.h"
 #include "screens/survey/MapView.h"
+#include "support/Gate.h"
 #include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
@@ -69,39 +70,6 @@ void clickRow(MapView& view, int row, QPoint (*where)(const QRect&)) {
 
 QPoint middle(const QRect& r) { return r.center(); }
 
-// Holds the removals of a test's backend until the test lets them go.
-class Gate {
-public:
-    void close() {
-        std::lock_guard lock(m_mutex);
-        m_open = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_changed.notify_all();
-    }
-    // On the removal's thread.
-    void pass() {
-        std::unique_lock lock(m_mutex);
-        ++m_waiting;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_open; });
-        --m_waiting;
-    }
-    int waiting() {
-        std::lock_guard lock(m_mutex);
-        return m_waiting;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_open = true;
-    int m_waiting = 0;
-};
 QPoint tickBox(const QRect& r) { return LensRowDelegate::checkRect(r).center(); }
 QPoint infoButton(const QRect& r) { return LensRowDelegate::infoRect(r).center(); }
 
@@ -120,7 +88,7 @@ protected:
             if (std::this_thread::get_id() == m_windowThread) {
                 ++m_onWindowThread;
             } else {
-                m_gate.pass();
+                m_gate.wait();
             }
             ++m_moves;
             if (m_unmovable != path) return tolm::engine::removeItem(listed, mode, rules);
@@ -162,7 +130,8 @@ protected:
         return m_view->lastRemoval() ? *m_view->lastRemoval() : none;
     }
 
-    Gate m_gate;
+    // Holds the removals of the test's backend until the test lets them go.
+    tolm::test::Gate m_gate{true};
     const std::thread::id m_windowThread = std::this_thread::get_id();
     std::atomic<int> m_onWindowThread = 0;  // removals the backend was asked for on the window's thread
     std::unique_ptr<AppModel> m_app;
