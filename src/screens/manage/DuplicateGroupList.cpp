@@ -20,6 +20,7 @@
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
 #include "ui/TolmTheme.h"
@@ -177,10 +178,7 @@ void DuplicateGroupList::paintCard(QPainter& p, int card, const CardFace& face) 
                                      m_hover.card == card && m_hover.row < 0);
     }
     if (focused == kKeepButton && !face.busy) {
-        // As a focused capsule button rings itself: in its text's colour.
-        QColor ring(Qt::white);
-        ring.setAlphaF(0.8f);
-        ui::strokeCapsuleInside(p, g.button, ring, 1.5);
+        ui::CapsuleButton::paintFocusRing(p, g.button, ui::CapsuleButton::Look::custom, Qt::white, t);
     }
 
     for (std::size_t i = 0; i < set.copies.size(); ++i) {
@@ -203,7 +201,7 @@ void DuplicateGroupList::paintCard(QPainter& p, int card, const CardFace& face) 
         ui::Symbols::draw(p, g.reveals[i], "magnifyingglass", hovered || ringed ? t.ink : t.inkSoft, 12);
         if (ringed) {
             // As a focused symbol button draws its ring.
-            p.setPen(QPen(t.accent, 1.5));
+            p.setPen(QPen(ui::focusRingColor(t), 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(g.reveals[i].adjusted(-2.25, -2.25, 2.25, 2.25), 5, 5);
         }

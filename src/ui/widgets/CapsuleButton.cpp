@@ -157,6 +157,15 @@ void CapsuleButton::paintFace(QPainter& painter, const QRectF& box, const QStrin
     painter.restore();
 }
 
+void CapsuleButton::paintFocusRing(QPainter& painter, const QRectF& box, Look look, const QColor& ink,
+                                   const TolmTheme& theme) {
+    if (look == Look::quiet) {
+        strokeCapsuleInside(painter, box, focusRingColor(theme), 1.5);
+    } else {
+        strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, 1.5);
+    }
+}
+
 QSizeF CapsuleButton::faceSize(const QString& text, const QFont& font, QSizeF padding) {
     const QFontMetricsF metrics(font);
     return {std::ceil(metrics.horizontalAdvance(text) + 2 * padding.width()),
@@ -202,16 +211,7 @@ void CapsuleButton::paintEvent(QPaintEvent*) {
             off.redF() + (on.redF() - off.redF()) * blend, off.greenF() + (on.greenF() - off.greenF()) * blend,
             off.blueF() + (on.blueF() - off.blueF()) * blend, off.alphaF() + (on.alphaF() - off.alphaF()) * blend);
     }
-    if (showsKeyboardFocus(this)) {
-        // On a filled capsule the ring takes the label's ink, which reads on
-        // the fill, drawn a little inside its edge so the fill frames it on
-        // any ground; on the quiet look the accent at the edge.
-        if (m_look == Look::quiet) {
-            strokeCapsuleInside(painter, box, focusRingColor(t), 1.5);
-        } else {
-            strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, 1.5);
-        }
-    }
+    if (showsKeyboardFocus(this)) paintFocusRing(painter, box, m_look, ink, t);
     QRectF label = box;
     if (!m_symbol.empty()) {
         // Symbol, gap and text centred as one group.

@@ -75,6 +75,12 @@ public:
     static void paintFace(QPainter& painter, const QRectF& box, const QString& text, const QFont& font, Look look,
                           const TolmTheme& theme, const QBrush& fill = {}, const QColor& ink = Qt::white,
                           bool hovered = false);
+    // The keyboard focus ring of a button of `look` in `box`: on a filled
+    // capsule in its label's `ink`, which reads on the fill, a little inside
+    // the edge so the fill frames it on any ground; on the quiet look the
+    // focus colour at the edge.
+    static void paintFocusRing(QPainter& painter, const QRectF& box, Look look, const QColor& ink,
+                               const TolmTheme& theme);
     // The box such a face needs: the text's advance and line height with
     // `padding` on each side, rounded up to whole pixels.
     static QSizeF faceSize(const QString& text, const QFont& font, QSizeF padding);
