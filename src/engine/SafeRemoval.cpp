@@ -117,12 +117,8 @@ std::string changeReason(const ResolvedItem& item) {
     return "it has changed since it was listed.";
 }
 
-// Checks the rules on the text, resolves the path, checks them on the
-// identities and, when listed is given, that the item is still the one
-// listed. The resolved item in out, and the folders no removal takes in
-// kept, when none refuses.
-std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
-                                    const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept) {
+// The rules on the path's text alone: no file-system access.
+std::optional<RemovalOutcome> checkText(const std::string& path, RemovalMode mode, const RemovalRules& rules) {
     const std::string never = " is never " + verbFor(mode) + ".";
     if (path.empty() || path.front() != '/')
         return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
@@ -144,6 +140,18 @@ std::optional<RemovalOutcome> check(const std::string& path, const FileID* liste
     // "x/.." names x's parent only through the text; a removal names its item.
     const std::string_view last = lastComponent(path);
     if (last == "." || last == "..") return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
+    return std::nullopt;
+}
+
+// Checks the rules on the text, resolves the path, checks them on the
+// identities and, when listed is given, that the item is still the one
+// listed. The resolved item in out, and the folders no removal takes in
+// kept, when none refuses.
+std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
+                                    const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept) {
+    if (auto outcome = checkText(path, mode, rules)) return outcome;
+    const std::string target = normalisePath(path);
+    const std::string home = homeOf(rules);
 
     // Where the walk may start: the folders the user keeps things in, as
     // configured (links to them are fine).
@@ -253,6 +261,11 @@ std::vector<FileID> keptFolders(const RemovalRules& rules) {
     });
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     return ids;
+}
+
+std::optional<std::string> refusalByText(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
+    if (auto outcome = checkText(path, mode, rules)) return std::move(outcome->message);
+    return std::nullopt;
 }
 
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules, RemovalMode mode) {

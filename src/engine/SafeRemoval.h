@@ -77,7 +77,11 @@ struct RemovalOutcome {
 
 // Why path may not be removed under the rules, as one line for the user;
 // none when it may (it may still fail, or turn out changed since listed).
-// Resolves the path as a removal would.
+// By the path's text alone, without touching the file system: a screen's
+// look before it asks, on its own thread. The removal checks the rest.
+std::optional<std::string> refusalByText(const std::string& path, const RemovalRules& rules,
+                                         RemovalMode mode = RemovalMode::trash);
+// The same, resolving the path as a removal would and comparing identities.
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules,
                                           RemovalMode mode = RemovalMode::trash);
 // The same, and also when the item is no longer the one listed.
