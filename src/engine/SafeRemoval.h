@@ -55,7 +55,7 @@ struct RemovalOutcome {
 
     std::string path;  // as given, raw bytes
     Result result = Result::failed;
-    // errno value when refused (EPERM, EINVAL, ELOOP, ESTALE; EBUSY where a
+    // errno value when refused (EPERM, EINVAL, ESTALE; EBUSY where a
     // clean-up leaves an item a running program holds) or failed.
     int error = 0;
     // One plain-text line for the user: why it was refused, or the system's
