@@ -746,6 +746,8 @@ TEST_F(MapViewTest, WhileFoldersMoveTheyShowBusyAndNothingActsOnThemAgain) {
     QTest::mouseClick(view.reviewDialog()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1 || m_onWindowThread > 0; }, 30000));
     ASSERT_EQ(m_onWindowThread.load(), 0);
+    // The answered question goes once the event loop deletes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.reviewDialog() == nullptr; }, 5000));
 
     EXPECT_TRUE(view.removing());
     EXPECT_FALSE(view.reviewButton()->isEnabled());
