@@ -67,9 +67,6 @@ public:
     // `globalPos`. Null for a row out of range, or one with no actions.
     QMenu* openRowMenu(int row, QPoint globalPos);
 
-    // What a busy card shows in place of its action or figure.
-    static QString busyText();
-
 protected:
     // Replaces the subclass's `items` (one per card, in order) with `fresh`
     // while the list looks away.
