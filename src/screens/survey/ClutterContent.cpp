@@ -119,14 +119,9 @@ void ClutterContent::setNotice(const QString& text) {
     m_notice->setVisible(!text.isEmpty());
 }
 
-void ClutterContent::setBusy(const std::string& path, bool busy) {
-    if (busy) {
-        m_busy.insert(path);
-    } else {
-        m_busy.erase(path);
-    }
-    m_list->setBusy(m_busy);
-}
+void ClutterContent::setBusy(std::set<std::string> paths) { m_list->setBusy(std::move(paths)); }
+
+const std::set<std::string>& ClutterContent::busyPaths() const { return m_list->busyKeys(); }
 
 QString ClutterContent::subtitle() const { return m_subtitle->text(); }
 

@@ -55,6 +55,7 @@ public:
     // The cards whose key is in `keys` are busy; they are repainted when the
     // set changes.
     void setBusyKeys(std::set<std::string> keys);
+    const std::set<std::string>& busyKeys() const { return m_busy; }
     bool anyBusy() const { return !m_busy.empty(); }
     // False for a row out of range.
     bool rowBusy(int row) const;
