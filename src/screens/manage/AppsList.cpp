@@ -112,7 +112,7 @@ void AppsList::paintCard(QPainter& p, int row, const CardFace& face) const {
 }
 
 void AppsList::cardClicked(int row, QPoint pos) {
-    if (!rowBusy(row) && uninstallButtonRect(row).contains(pos)) emit uninstallRequested(row);
+    if (uninstallButtonRect(row).contains(pos)) emit uninstallRequested(row);
 }
 
 void AppsList::addRowActions(QMenu& menu, int row) {

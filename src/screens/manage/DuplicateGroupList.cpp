@@ -296,7 +296,7 @@ void DuplicateGroupList::keyPressEvent(QKeyEvent* event) {
         // Copied: the handler may replace the list.
         if (button == kKeepButton) {
             const std::string hash = group(card).hash;
-            if (!rowBusy(card)) emit keepFirstRequested(hash);
+            emit keepFirstRequested(hash);
         } else {
             const std::string path = group(card).copies[static_cast<std::size_t>(button - kKeepButton - 1)].path;
             emit revealRequested(path);
@@ -374,7 +374,7 @@ void DuplicateGroupList::cardClicked(int card, QPoint pos) {
     if (keepButtonRect(card).contains(pos)) {
         // Copied: the handler may replace the list.
         const std::string hash = group(card).hash;
-        if (!rowBusy(card)) emit keepFirstRequested(hash);
+        emit keepFirstRequested(hash);
         return;
     }
     for (int row = 0; row < static_cast<int>(group(card).copies.size()); ++row) {
