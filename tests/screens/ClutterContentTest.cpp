@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "screens/survey/LargeFileList.h"
 #include "ui/widgets/EmptyState.h"
@@ -115,6 +118,38 @@ TEST(ClutterContent, RowMenuButtonOpensShowInFolderAndMoveToTrash) {
     second->actions()[1]->trigger();
     second->close();
     EXPECT_EQ(trash, std::vector<std::string>{"/home/u/Movies/holiday.mov"});
+}
+
+// The files on their way to the Trash are the list's busy rows, whatever the
+// filter: a mark on a file the filter hides shows again with it, and a new
+// set of marks replaces the old one.
+TEST(ClutterContent, BusyMarksFollowTheFilesThroughTheFilter) {
+    ClutterContent content;
+    content.resize(900, 600);
+    content.setSurvey(survey(), breakdown());
+    const std::string disk = "/home/u/Downloads/debian.iso";
+    const std::string holiday = "/home/u/Movies/holiday.mov";
+    content.setBusy({disk, holiday});
+    LargeFileList* list = content.list();
+    EXPECT_EQ(content.busyPaths(), (std::set<std::string>{disk, holiday}));
+    EXPECT_TRUE(list->rowBusy(1));
+    EXPECT_EQ(list->rowTexts(1).size, QString::fromUtf8("Moving…"));
+
+    content.setTypeFilter(FileType::video);
+    EXPECT_EQ(listedPaths(content), (std::vector<std::string>{holiday, "/home/u/Movies/talk.mp4"}));
+    EXPECT_TRUE(content.isBusy(disk));
+    EXPECT_TRUE(list->rowBusy(0));
+    EXPECT_FALSE(list->rowBusy(1));
+
+    content.setTypeFilter(std::nullopt);
+    EXPECT_TRUE(list->rowBusy(1));
+    content.setBusy({holiday});
+    EXPECT_FALSE(content.isBusy(disk));
+    EXPECT_FALSE(list->rowBusy(1));
+    EXPECT_TRUE(list->rowBusy(0));
+    content.setBusy({});
+    EXPECT_TRUE(content.busyPaths().empty());
+    EXPECT_FALSE(list->rowBusy(0));
 }
 
 }  // namespace

@@ -362,6 +362,31 @@ TEST_F(ClutterViewTest, WhileAFileMovesItsRowIsBusyAndCannotBeMovedAgain) {
     }
 }
 
+// A menu opened before its file set off still offers "Move to Trash";
+// choosing it once the file is on its way starts nothing more.
+TEST_F(ClutterViewTest, AMoveChosenFromAMenuOpenedBeforeTheFileSetOffStartsNothing) {
+    standardSurvey();
+    ClutterView& view = show();
+    LargeFileList* list = view.content()->list();
+    const std::string disk = m_tree.path("Downloads/disk.iso");
+    QMenu* menu = view.content()->openRowMenu(1, view.mapToGlobal(QPoint(10, 10)));
+    ASSERT_NE(menu, nullptr);
+    QAction* trash = menu->actions().back();
+    ASSERT_EQ(trash->text(), QStringLiteral("Move to Trash"));
+    ASSERT_TRUE(trash->isEnabled());
+    hold(true);
+    view.trashFile(list->files()[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waiting() == 1; }, 30000));
+    EXPECT_TRUE(list->rowBusy(1));
+
+    trash->trigger();
+    menu->close();
+    hold(false);
+    waitForMoves();
+    EXPECT_EQ(moved(), std::vector<std::string>{disk});
+    EXPECT_FALSE(exists(disk));
+}
+
 // Leaving the screen while a file moves and coming back: the fresh view shows
 // the row busy too, and it leaves once the model has the outcome.
 TEST_F(ClutterViewTest, AViewMadeWhileAFileMovesShowsItBusy) {

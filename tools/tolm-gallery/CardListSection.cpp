@@ -6,6 +6,7 @@
 
 #include "GalleryPage.h"
 #include "Sections.h"
+#include "ui/BusyText.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/widgets/CapsuleButton.h"

@@ -58,8 +58,8 @@ AppsContent::AppsContent(model::AppsModel& apps, QWidget* parent) : QWidget(pare
         m_apps.setSort(index == 1 ? model::AppsModel::Sort::bundle : model::AppsModel::Sort::footprint);
     });
     connect(m_list, &AppsList::uninstallRequested, this, [this](int row) {
-        if (row >= 0 && row < m_list->rowCount() && !m_list->rowBusy(row))
-            emit uninstallRequested(m_list->apps()[static_cast<size_t>(row)]);
+        // An application being uninstalled is turned away by the owner.
+        if (row >= 0 && row < m_list->rowCount()) emit uninstallRequested(m_list->apps()[static_cast<size_t>(row)]);
     });
     connect(&m_apps, &model::AppsModel::appsChanged, this, &AppsContent::refresh);
     connect(&m_apps, &model::AppsModel::sortChanged, this, &AppsContent::refresh);

@@ -5,6 +5,7 @@
 
 #include "model/ToQString.h"
 #include "screens/manage/AppsText.h"
+#include "ui/BusyText.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/widgets/CapsuleButton.h"
@@ -68,7 +69,7 @@ QIcon AppsList::iconFor(const model::AppsModel::AppEntry& app) const {
 AppsList::RowTexts AppsList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};
     return {nameOf(app(row)), appDetailLine(app(row)), appTotalText(app(row)),
-            rowBusy(row) ? busyText() : buttonText()};
+            rowBusy(row) ? ui::busyText() : buttonText()};
 }
 
 QRect AppsList::uninstallButtonRect(int row) const {
@@ -103,7 +104,7 @@ void AppsList::paintCard(QPainter& p, int row, const CardFace& face) const {
     if (face.busy) {
         // What the row is doing reads at full strength; the rest fades.
         p.setOpacity(1.0);
-        ui::drawElidedLine(p, g.button, ui::centredBaseline(g.button, buttonFont()), busyText(), buttonFont(),
+        ui::drawElidedLine(p, g.button, ui::centredBaseline(g.button, buttonFont()), ui::busyText(), buttonFont(),
                            t.inkSoft, Qt::AlignRight, Qt::ElideRight);
     } else {
         ui::CapsuleButton::paintFace(p, g.button, buttonText(), buttonFont(), ui::CapsuleButton::Look::quiet, t);
@@ -111,7 +112,7 @@ void AppsList::paintCard(QPainter& p, int row, const CardFace& face) const {
 }
 
 void AppsList::cardClicked(int row, QPoint pos) {
-    if (!rowBusy(row) && uninstallButtonRect(row).contains(pos)) emit uninstallRequested(row);
+    if (uninstallButtonRect(row).contains(pos)) emit uninstallRequested(row);
 }
 
 void AppsList::addRowActions(QMenu& menu, int row) {

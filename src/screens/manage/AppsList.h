@@ -3,9 +3,9 @@
 // over the detail line, total footprint and an "Uninstall" capsule) in a card
 // list, so a long Applications folder costs nothing until its rows scroll
 // into view. A row whose application is being uninstalled is busy: dimmed,
-// with "Moving…" where its capsule was, and neither its capsule nor its menu
-// asks for an uninstall. Names and paths are drawn as plain text. Main
-// thread only.
+// with "Moving…" where its capsule was and its menu's "Uninstall…" disabled
+// (the screen does not act on a click there while the application is being
+// uninstalled). Names and paths are drawn as plain text. Main thread only.
 
 #include <QHash>
 #include <QIcon>
@@ -49,7 +49,8 @@ public:
     QRect uninstallButtonRect(int row) const;
 
 signals:
-    // The "Uninstall" capsule of `row`, not busy, was clicked.
+    // The "Uninstall" capsule of `row` (while busy, "Moving…" in its place)
+    // was clicked, or its menu's "Uninstall…" chosen.
     void uninstallRequested(int row);
 
 protected:

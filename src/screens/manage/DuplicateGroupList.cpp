@@ -17,6 +17,7 @@
 #include "model/FormatBytes.h"
 #include "model/HomePath.h"
 #include "model/ToQString.h"
+#include "ui/BusyText.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
@@ -122,7 +123,7 @@ void paintBusyFace(QPainter& p, const QRectF& box, const ui::TolmTheme& t) {
     p.fillPath(shape, t.surfaceHi);
     ui::strokeCapsuleInside(p, box, t.hairline, 1.0);
     const double spinner = std::min<double>(ui::SmallSpinner::kSize, box.height());
-    const QString busy = ui::CardList::busyText();
+    const QString busy = ui::busyText();
     const double text = QFontMetricsF(buttonFont()).horizontalAdvance(busy);
     const double left = box.left() + (box.width() - spinner - kBusyGap - text) / 2;
     ui::SmallSpinner::paint(p, QRectF(left, box.center().y() - spinner / 2, spinner, spinner), t);
@@ -250,7 +251,7 @@ DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
     if (!holdsRow(card)) return {};
     const model::DuplicateGroup& set = group(card);
     const bool busy = rowBusy(card);
-    CardTexts texts{titleOf(set), savingOf(set), busy ? busyText() : kButtonText, {}, {}, busy};
+    CardTexts texts{titleOf(set), savingOf(set), busy ? ui::busyText() : kButtonText, {}, {}, busy};
     for (std::size_t i = 0; i < set.copies.size(); ++i) {
         texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
         texts.paths << pathText(set.copies[i].path);
@@ -295,7 +296,7 @@ void DuplicateGroupList::keyPressEvent(QKeyEvent* event) {
         // Copied: the handler may replace the list.
         if (button == kKeepButton) {
             const std::string hash = group(card).hash;
-            if (!rowBusy(card)) emit keepFirstRequested(hash);
+            emit keepFirstRequested(hash);
         } else {
             const std::string path = group(card).copies[static_cast<std::size_t>(button - kKeepButton - 1)].path;
             emit revealRequested(path);
@@ -373,7 +374,7 @@ void DuplicateGroupList::cardClicked(int card, QPoint pos) {
     if (keepButtonRect(card).contains(pos)) {
         // Copied: the handler may replace the list.
         const std::string hash = group(card).hash;
-        if (!rowBusy(card)) emit keepFirstRequested(hash);
+        emit keepFirstRequested(hash);
         return;
     }
     for (int row = 0; row < static_cast<int>(group(card).copies.size()); ++row) {

@@ -14,8 +14,9 @@
 //
 // A set whose copies are being moved shows it: its button turns into a
 // turning spinner and "Moving…" on a disabled face, its "dup" rows fade, and
-// its "Keep first, trash rest" is off (pointer, keyboard and menu; Tab passes
-// over it) until the set's outcome is in. Main thread only.
+// its "Keep first, trash rest" looks off (no hover, a disabled menu entry;
+// Tab passes over it) until the set's outcome is in. The screen does not act
+// on a press of it meanwhile. Main thread only.
 
 #include <string>
 #include <vector>
@@ -69,7 +70,8 @@ public:
     int focusedButton() const { return m_focusedButton; }
 
 signals:
-    // "Keep first, trash rest" on the card of the set with this hash.
+    // "Keep first, trash rest" on the card of the set with this hash (also
+    // pressed on a busy card's disabled face).
     void keepFirstRequested(const std::string& hash);
     // Show in Folder on a copy.
     void revealRequested(const std::string& path);

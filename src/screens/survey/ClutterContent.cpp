@@ -119,14 +119,9 @@ void ClutterContent::setNotice(const QString& text) {
     m_notice->setVisible(!text.isEmpty());
 }
 
-void ClutterContent::setBusy(const std::string& path, bool busy) {
-    if (busy) {
-        m_busy.insert(path);
-    } else {
-        m_busy.erase(path);
-    }
-    m_list->setBusy(m_busy);
-}
+void ClutterContent::setBusy(std::set<std::string> paths) { m_list->setBusy(std::move(paths)); }
+
+const std::set<std::string>& ClutterContent::busyPaths() const { return m_list->busyKeys(); }
 
 QString ClutterContent::subtitle() const { return m_subtitle->text(); }
 
@@ -191,11 +186,10 @@ QMenu* ClutterContent::openRowMenu(int row, QPoint globalPos) {
             [this, file] { emit revealRequested(file); });
     if (!m_trashable || m_trashable(file.path)) {
         QAction* trash = menu->addAction(QStringLiteral("Move to Trash"));
-        // Once is enough: a file on its way there waits for the outcome.
+        // Once is enough: a file on its way there waits for the outcome (and
+        // the owner turns away one that got on its way while the menu was open).
         trash->setEnabled(!isBusy(file.path));
-        connect(trash, &QAction::triggered, this, [this, file] {
-            if (!isBusy(file.path)) emit trashRequested(file);
-        });
+        connect(trash, &QAction::triggered, this, [this, file] { emit trashRequested(file); });
     }
     menu->popup(globalPos);
     return menu;

@@ -2,8 +2,9 @@
 // What the Clutter screen shows once a survey has finished: the header with
 // the order picker and the type chips, a divider and the list of files; or,
 // when the survey found no large files, the "Nothing heavy" empty state.
-// Holds the screen's view state (type filter, order and the files on their way
-// to the Trash) and asks its owner to reveal or trash a file. Main thread only.
+// Holds the screen's view state (type filter and order), shows the files its
+// owner says are on their way to the Trash, and asks its owner to reveal or
+// trash a file. Main thread only.
 
 #include <QWidget>
 
@@ -62,12 +63,13 @@ public:
     QString notice() const;
     bool noticeVisible() const;
 
-    // Marks a file (by path) as on its way to the Trash, or no longer: its
-    // row shows busy and its menu's "Move to Trash" is disabled. The marks
-    // outlive a new list; a path no row shows is kept until unmarked.
-    void setBusy(const std::string& path, bool busy);
-    bool isBusy(const std::string& path) const { return m_busy.count(path) != 0; }
-    const std::set<std::string>& busyPaths() const { return m_busy; }
+    // The files (by path) on their way to the Trash, all of them: their rows
+    // show busy and their menus' "Move to Trash" is disabled. The marks
+    // outlive a new list, and a path no row shows keeps its mark for when a
+    // filter shows it again.
+    void setBusy(std::set<std::string> paths);
+    bool isBusy(const std::string& path) const { return busyPaths().count(path) != 0; }
+    const std::set<std::string>& busyPaths() const;
 
     // Whether a file's menu offers "Move to Trash"; every file when unset.
     void setTrashable(std::function<bool(const std::string&)> trashable) { m_trashable = std::move(trashable); }
@@ -105,7 +107,6 @@ private:
     ui::FlowRow* m_chipRow;
     ui::ThemedLabel* m_notice;
     std::function<bool(const std::string&)> m_trashable;
-    std::set<std::string> m_busy;
     LargeFileList* m_list;
     // The chips' types, in chip order, to tell whether a rebuild is needed.
     std::vector<std::pair<std::optional<engine::FileType>, qint64>> m_chipKeys;

@@ -66,13 +66,11 @@ void ClutterView::trashFile(const engine::LargeFile& file) {
 void ClutterView::showBusy() {
     // Also the moves this view did not start: a view made afresh while one
     // runs shows its file busy as well.
-    const std::set<std::string> marked = m_content->busyPaths();
-    for (const std::string& path : marked) {
-        if (!m_app.isBeingRemoved(path)) m_content->setBusy(path, false);
-    }
+    std::set<std::string> busy;
     for (const engine::LargeFile& file : m_app.insights().topFiles) {
-        if (m_app.isBeingRemoved(file.path)) m_content->setBusy(file.path, true);
+        if (m_app.isBeingRemoved(file.path)) busy.insert(file.path);
     }
+    m_content->setBusy(std::move(busy));
 }
 
 void ClutterView::showSurvey() {

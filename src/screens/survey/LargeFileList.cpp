@@ -7,6 +7,7 @@
 #include "model/ToQString.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
+#include "ui/BusyText.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
@@ -59,7 +60,7 @@ LargeFileList::RowTexts LargeFileList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};
     const engine::LargeFile& f = file(row);
     return {nameOf(f.path), folderOf(f.path), ageLabel(f.modified),
-            rowBusy(row) ? busyText() : model::formatBytes(f.size)};
+            rowBusy(row) ? ui::busyText() : model::formatBytes(f.size)};
 }
 
 QRect LargeFileList::menuButtonRect(int row) const {
@@ -84,7 +85,7 @@ void LargeFileList::paintCard(QPainter& p, int row, const CardFace& face) const 
     ui::drawElidedLine(p, g.age, ui::centredBaseline(face.card, ageFont()), ageLabel(f.modified), ageFont(), t.inkSoft,
                        Qt::AlignRight, Qt::ElideRight);
     if (face.busy) {
-        ui::drawElidedLine(p, g.size, ui::centredBaseline(face.card, busyFont()), busyText(), busyFont(), t.inkSoft,
+        ui::drawElidedLine(p, g.size, ui::centredBaseline(face.card, busyFont()), ui::busyText(), busyFont(), t.inkSoft,
                            Qt::AlignRight, Qt::ElideRight);
     } else {
         const QFont size = ui::CardRowLayout::figureFont();

@@ -7,6 +7,7 @@
 
 #include "model/FormatBytes.h"
 #include "screens/survey/LensListModel.h"
+#include "ui/BusyText.h"
 #include "ui/Fonts.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/RowMenu.h"
@@ -68,7 +69,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         ui::Symbols::draw(*p, QRectF(right - 10, row.top(), 10, row.height()), "chevron.right", theme.inkSoft, 11);
         right -= 10 + kSpacing;
     }
-    const QString size = busy ? QStringLiteral("Moving\u2026")
+    const QString size = busy ? ui::busyText()
                               : model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
     const QFont sizeFont = busy ? ui::uiFont(12) : ui::monoFont(12, QFont::Medium);
     const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);

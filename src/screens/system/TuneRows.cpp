@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/BusyText.h"
 #include "ui/FileIcons.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
@@ -56,7 +57,7 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
         m_spinner = new ui::SmallSpinner;
         m_spinner->hide();
         row->addWidget(m_spinner);
-        m_moving = new ui::ThemedLabel(QStringLiteral("Moving\u2026"), ui::uiFont(10), ui::ThemeRole::inkSoft);
+        m_moving = new ui::ThemedLabel(ui::busyText(), ui::uiFont(10), ui::ThemeRole::inkSoft);
         m_moving->hide();
         row->addWidget(m_moving);
     }

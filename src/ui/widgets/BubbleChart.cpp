@@ -10,6 +10,7 @@
 
 #include "model/FormatBytes.h"
 #include "ui/BubbleLayout.h"
+#include "ui/BusyText.h"
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
@@ -30,13 +31,13 @@ QColor withAlpha(QColor c, double alpha) {
 QString sizeLine(const BubbleSlice& slice) {
     QString text = model::formatBytes(slice.bytes);
     if (slice.reclaimable) text += BubbleChart::tr(" · reclaimable");
-    if (slice.busy) text += BubbleChart::tr(" · moving…");
+    if (slice.busy) text += QStringLiteral(" · ") + busyText().toLower();
     return text;
 }
 
 // What a bubble writes under its label.
 QString bubbleSizeText(const BubbleSlice& slice) {
-    return slice.busy ? BubbleChart::tr("Moving…") : model::formatBytes(slice.bytes);
+    return slice.busy ? busyText() : model::formatBytes(slice.bytes);
 }
 
 }  // namespace

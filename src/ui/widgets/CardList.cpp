@@ -120,8 +120,6 @@ QMenu* CardList::openRowMenu(int row, QPoint globalPos) {
     return menu;
 }
 
-QString CardList::busyText() { return QStringLiteral("Moving\u2026"); }
-
 void CardList::replaceCards(const std::function<int()>& replace) { m_model->replace(replace); }
 
 int CardList::cardHeight(int) const { return m_look.height; }

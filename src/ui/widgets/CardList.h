@@ -55,6 +55,7 @@ public:
     // The cards whose key is in `keys` are busy; they are repainted when the
     // set changes.
     void setBusyKeys(std::set<std::string> keys);
+    const std::set<std::string>& busyKeys() const { return m_busy; }
     bool anyBusy() const { return !m_busy.empty(); }
     // False for a row out of range.
     bool rowBusy(int row) const;
@@ -66,9 +67,6 @@ public:
     // The menu of `row` with the actions addRowActions puts in it, opened at
     // `globalPos`. Null for a row out of range, or one with no actions.
     QMenu* openRowMenu(int row, QPoint globalPos);
-
-    // What a busy card shows in place of its action or figure.
-    static QString busyText();
 
 protected:
     // Replaces the subclass's `items` (one per card, in order) with `fresh`
