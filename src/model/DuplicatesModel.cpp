@@ -53,10 +53,7 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system(std::string home, Back
     };
     backend.anchors = [home = std::move(home)](const std::vector<std::string>& roots) {
         std::vector<engine::Anchor> anchors = engine::userFolderAnchors(home);
-        for (const std::string& root : roots) {
-            engine::Anchor anchor = engine::anchorNow(root);
-            if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
-        }
+        for (engine::Anchor& root : engine::existingAnchors(roots)) anchors.push_back(std::move(root));
         return anchors;
     };
     backend.check = engine::checkCopy;
