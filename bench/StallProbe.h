@@ -54,17 +54,17 @@ public:
     // Between start() and stop(); false when timeoutMs passed first.
     bool runUntil(const std::function<bool()>& done, int timeoutMs, const std::function<void()>& first = {});
 
-    // The latest tick of a stretch of the run: how late it came, and when
-    // (ms after start()).
+    // The most delayed tick of a stretch of the run: how late it came, and
+    // when (ms after start()).
     struct Span {
         qint64 longestUs = 0;
         qint64 endedMs = 0;
     };
 
     // --- the last run, valid after stop() ---
-    qint64 longestUs() const { return m_longest.longestUs; }     // how late the latest tick came
+    qint64 longestUs() const { return m_longest.longestUs; }     // how late the most delayed tick came
     qint64 longestEndedMs() const { return m_longest.endedMs; }  // ms after start() that tick came
-    // The latest of the ticks that came from fromMs to before toMs.
+    // The most delayed of the ticks that came from fromMs to before toMs.
     Span longestBetween(qint64 fromMs, qint64 toMs) const;
     qint64 p99Us() const;
     std::size_t ticks() const { return m_ticks.size(); }

@@ -8,7 +8,6 @@
 // Thread: any; no state. runCommand blocks until its tool has ended.
 // Failure: never throws; a tool that fails says why in its record.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

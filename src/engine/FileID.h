@@ -3,6 +3,7 @@
 // and its inode number. Devices are full 64-bit dev_t values: truncating them
 // would make files on two volumes look like one.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -17,6 +18,9 @@ struct FileID {
 
     friend bool operator==(const FileID&, const FileID&) = default;
 };
+
+// The identity of a stat result.
+inline FileID identityOf(const struct stat& st) { return FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}; }
 
 }  // namespace tolm::engine
 

@@ -7,16 +7,11 @@
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
-namespace {
-
-FileID identityOfStat(const struct stat& st) { return FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}; }
-
-}  // namespace
 
 FileID identityAt(const std::string& path) {
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
-    return identityOfStat(st);
+    return identityOf(st);
 }
 
 ListedItem listedNow(const std::string& path) { return ListedItem{path, identityAt(path)}; }
@@ -24,7 +19,7 @@ ListedItem listedNow(const std::string& path) { return ListedItem{path, identity
 Anchor anchorNow(const std::string& path) {
     struct stat st;
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Anchor{path, {}};
-    return Anchor{path, identityOfStat(st)};
+    return Anchor{path, identityOf(st)};
 }
 
 std::vector<Anchor> userFolderAnchors(const std::string& home) {

@@ -110,14 +110,17 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
     std::vector<std::pair<FSNode*, std::string>> pending;
     pending.emplace_back(&node, node.path());
     // A folder met twice (a bind mount inside a root showing another root's
-    // folders) is one item: listed once, where the walk met it first.
-    std::unordered_set<FileID> seen;
+    // folders) is one item: listed once, where the walk met it first. Only
+    // matched folders are remembered: they are few, and what lies below a
+    // folder met again is matched, and remembered, on its own.
+    std::unordered_set<FileID> listed;
     while (!pending.empty()) {
         auto [current, path] = std::move(pending.back());
         pending.pop_back();
         if (trash.isTrash(current->name, path)) continue;
-        if (current->identity.inode != 0 && !seen.insert(current->identity).second) continue;
-        if (auto match = classify(*current, path, home)) {
+        std::optional<Match> match = classify(*current, path, home);
+        if (match && current->identity.inode != 0 && !listed.insert(current->identity).second) continue;
+        if (match) {
             current->reclaimCategory = match->category;
             Reclaimable item;
             item.id = path;

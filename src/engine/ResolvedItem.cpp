@@ -1,6 +1,7 @@
 #include "engine/ResolvedItem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <string_view>
@@ -90,6 +91,12 @@ ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor
     out.parent = std::move(folder);
     out.path = path;
     return {};
+}
+
+bool isMountRoot(int folderFd) {
+    struct statx sx;
+    if (::statx(folderFd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
+    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
 }
 
 std::vector<FileID> folderAndAncestors(int folderFd) {

@@ -53,7 +53,8 @@ ResolveStatus resolveItem(const std::string& path, const std::vector<Anchor>& an
 // not matter: ".." is the kernel's answer.
 std::vector<FileID> folderAndAncestors(int folderFd);
 
-// The identity of a stat result.
-inline FileID identityOf(const struct stat& st) { return FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}; }
+// Whether the opened folder is the root of a mount (false when the kernel
+// cannot say).
+bool isMountRoot(int folderFd);
 
 }  // namespace tolm::engine

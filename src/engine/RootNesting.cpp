@@ -25,12 +25,6 @@ bool liesInside(const std::vector<FileID>& inner, const std::vector<FileID>& out
     return false;
 }
 
-bool isMountRoot(int fd) {
-    struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
-    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-}
-
 }  // namespace
 
 std::vector<FileID> folderChain(const std::string& path) {

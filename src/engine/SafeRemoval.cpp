@@ -16,6 +16,7 @@
 #include "engine/MountTable.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
+#include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
 #include "engine/Trash.h"
 #include "engine/XdgBaseDirs.h"
@@ -116,11 +117,8 @@ std::string changeReason(const ResolvedItem& item) {
     return "it has changed since it was listed.";
 }
 
-// Checks the rules on the text, resolves the path, checks them on the
-// identities and, when listed is given, that the item is still the one
-// listed. The resolved item in out when none refuses.
-std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
-                                    const RemovalRules& rules, ResolvedItem& out) {
+// The rules on the path's text alone: no file-system access.
+std::optional<RemovalOutcome> checkText(const std::string& path, RemovalMode mode, const RemovalRules& rules) {
     const std::string never = " is never " + verbFor(mode) + ".";
     if (path.empty() || path.front() != '/')
         return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
@@ -142,6 +140,18 @@ std::optional<RemovalOutcome> check(const std::string& path, const FileID* liste
     // "x/.." names x's parent only through the text; a removal names its item.
     const std::string_view last = lastComponent(path);
     if (last == "." || last == "..") return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");
+    return std::nullopt;
+}
+
+// Checks the rules on the text, resolves the path, checks them on the
+// identities and, when listed is given, that the item is still the one
+// listed. The resolved item in out, and the folders no removal takes in
+// kept, when none refuses.
+std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
+                                    const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept) {
+    if (auto outcome = checkText(path, mode, rules)) return outcome;
+    const std::string target = normalisePath(path);
+    const std::string home = homeOf(rules);
 
     // Where the walk may start: the folders the user keeps things in, as
     // configured (links to them are fine).
@@ -159,7 +169,7 @@ std::optional<RemovalOutcome> check(const std::string& path, const FileID* liste
     if (!status.resolved()) return failed(path, status.error, failureLine(target, mode, status.error));
 
     const FileID id = identityOf(out.item);
-    const std::vector<FileID> kept = keptFolders(rules);
+    kept = keptFolders(rules);
     if (std::find(kept.begin(), kept.end(), id) != kept.end()) {
         return refused(path, EPERM,
                        "The whole disk, the home folder, the folders that hold it and the survey's own folders are "
@@ -181,23 +191,31 @@ std::string stagingName() {
            std::to_string(now.tv_nsec);
 }
 
+// Puts what was staged back under the item's own name; when that name has
+// been taken meanwhile, says where it stays instead.
+std::string putBack(const ResolvedItem& item, const std::string& staged) {
+    if (renameNoReplace(item.parent.get(), staged, item.parent.get(), item.name) == 0) return {};
+    return " What remains of it is in the same folder, named " + staged + ".";
+}
+
 // Removes the resolved item for good. It is first renamed to a name of its
 // own in the same folder and checked there: whatever took the listed name
 // between the check and the rename is put back untouched. Whatever of the
-// item stays after a failure goes back under its own name.
-RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, const RemovalRules& rules) {
+// item stays after a failure goes back under its own name. kept: the folders
+// no removal takes, as the check found them.
+RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept) {
     const std::string staged = stagingName();
-    if (::renameat2(item.parent.get(), item.name.c_str(), item.parent.get(), staged.c_str(), RENAME_NOREPLACE) != 0)
-        return failed(path, errno, failureLine(item.path, RemovalMode::permanent, errno));
+    if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
+        return failed(path, error, failureLine(item.path, RemovalMode::permanent, error));
     struct stat now;
     if (::fstatat(item.parent.get(), staged.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(identityOf(now) == identityOf(item.item))) {
-        ::renameat2(item.parent.get(), staged.c_str(), item.parent.get(), item.name.c_str(), RENAME_NOREPLACE);
-        return refused(path, ESTALE, path + " was not deleted: it has changed since it was listed.");
+        return refused(path, ESTALE,
+                       path + " was not deleted: it has changed since it was listed." + putBack(item, staged));
     }
 
     RemovalOptions options;
-    options.keep = keptFolders(rules);
+    options.keep = std::move(kept);
     const RemovalReport report = removeEntryAt(item.parent.get(), staged, item.path, options, &item.item);
     RemovalOutcome outcome;
     outcome.path = path;
@@ -206,10 +224,9 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
         outcome.result = RemovalOutcome::Result::removed;
         return outcome;
     }
-    ::renameat2(item.parent.get(), staged.c_str(), item.parent.get(), item.name.c_str(), RENAME_NOREPLACE);
     outcome.result = RemovalOutcome::Result::failed;
     outcome.error = report.failures.front().error;
-    outcome.message = report.description();
+    outcome.message = report.description() + putBack(item, staged);
     return outcome;
 }
 
@@ -246,9 +263,15 @@ std::vector<FileID> keptFolders(const RemovalRules& rules) {
     return ids;
 }
 
+std::optional<std::string> refusalByText(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
+    if (auto outcome = checkText(path, mode, rules)) return std::move(outcome->message);
+    return std::nullopt;
+}
+
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
-    if (auto outcome = check(path, nullptr, mode, rules, item);
+    std::vector<FileID> kept;
+    if (auto outcome = check(path, nullptr, mode, rules, item, kept);
         outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
@@ -256,7 +279,8 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
 
 std::optional<std::string> removalRefusal(const ListedItem& listed, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
-    if (auto outcome = check(listed.path, &listed.identity, mode, rules, item);
+    std::vector<FileID> kept;
+    if (auto outcome = check(listed.path, &listed.identity, mode, rules, item, kept);
         outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
@@ -265,8 +289,9 @@ std::optional<std::string> removalRefusal(const ListedItem& listed, const Remova
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
     const std::string& path = listed.path;
     ResolvedItem item;
-    if (auto outcome = check(path, &listed.identity, mode, rules, item)) return std::move(*outcome);
-    if (mode == RemovalMode::permanent) return removeForGood(path, item, rules);
+    std::vector<FileID> kept;
+    if (auto outcome = check(path, &listed.identity, mode, rules, item, kept)) return std::move(*outcome);
+    if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept));
 
     RemovalOutcome outcome;
     outcome.path = path;

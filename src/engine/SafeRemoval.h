@@ -55,7 +55,7 @@ struct RemovalOutcome {
 
     std::string path;  // as given, raw bytes
     Result result = Result::failed;
-    // errno value when refused (EPERM, EINVAL, ELOOP, ESTALE; EBUSY where a
+    // errno value when refused (EPERM, EINVAL, ESTALE; EBUSY where a
     // clean-up leaves an item a running program holds) or failed.
     int error = 0;
     // One plain-text line for the user: why it was refused, or the system's
@@ -77,7 +77,11 @@ struct RemovalOutcome {
 
 // Why path may not be removed under the rules, as one line for the user;
 // none when it may (it may still fail, or turn out changed since listed).
-// Resolves the path as a removal would.
+// By the path's text alone, without touching the file system: a screen's
+// look before it asks, on its own thread. The removal checks the rest.
+std::optional<std::string> refusalByText(const std::string& path, const RemovalRules& rules,
+                                         RemovalMode mode = RemovalMode::trash);
+// The same, resolving the path as a removal would and comparing identities.
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules,
                                           RemovalMode mode = RemovalMode::trash);
 // The same, and also when the item is no longer the one listed.

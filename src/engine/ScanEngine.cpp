@@ -84,7 +84,8 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
 
     InodeDeduper deduper;
     ScanCounters counters;
-    TopFilesCollector topFiles;
+    // A file already in a Trash is not one of the largest files of the drive.
+    TopFilesCollector topFiles(TopFilesCollector::kDefaultCapacity, TrashFolders(homeFolder()));
     TypeAggregator types;
     DiskImageCollector diskImages;
 

@@ -4,7 +4,8 @@
 
 namespace tolm::engine {
 
-TopFilesCollector::TopFilesCollector(std::int64_t capacity) : m_capacity(capacity) {
+TopFilesCollector::TopFilesCollector(std::int64_t capacity, std::optional<TrashFolders> leftOut)
+    : m_capacity(capacity), m_leftOut(std::move(leftOut)) {
     // The kept files plus one newcomer: admissions never reallocate.
     m_items.reserve(static_cast<std::size_t>(capacity) + 1);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The largest files of a survey: at most `capacity` (250), kept in arrival
 // order. Once full, a newcomer must be strictly larger than the smallest file
-// held, which it evicts (the earliest-admitted of equal smallest ones).
+// held, which it evicts (the earliest-admitted of equal smallest ones). Files
+// in a Trash, when given one, were already thrown away: they never take a
+// place.
 //
 // Threads: any worker may offer. Every field is guarded by one mutex; the
 // threshold (smallest size held once full, 0 before) is also published
@@ -10,10 +12,13 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/LargeFile.h"
+#include "engine/TrashFolders.h"
 
 namespace tolm::engine {
 
@@ -21,13 +26,14 @@ class TopFilesCollector {
 public:
     static constexpr std::int64_t kDefaultCapacity = 250;
 
-    explicit TopFilesCollector(std::int64_t capacity = kDefaultCapacity);
+    explicit TopFilesCollector(std::int64_t capacity = kDefaultCapacity,
+                               std::optional<TrashFolders> leftOut = std::nullopt);
 
     // Size a file must exceed to have a chance; read without the lock.
     std::int64_t threshold() const { return m_threshold.load(std::memory_order_acquire); }
 
     // Offers a file of `size` allocated bytes (>= 1) and its identity. `makePath` is called,
-    // under the lock, only when the file is admitted.
+    // under the lock, only when the file is large enough to get in.
     template <typename MakePath>
     void offer(MakePath&& makePath, std::int64_t size, TimePoint modified, FileType type, FileID identity = {}) {
         std::lock_guard guard(m_lock);
@@ -35,7 +41,9 @@ public:
             m_threshold.load(std::memory_order_relaxed) >= size) {
             return;
         }
-        m_items.push_back(LargeFile{std::forward<MakePath>(makePath)(), size, modified, type, identity});
+        std::string path = std::forward<MakePath>(makePath)();
+        if (m_leftOut && m_leftOut->holds(path)) return;
+        m_items.push_back(LargeFile{std::move(path), size, modified, type, identity});
         admitted();
     }
 
@@ -46,6 +54,7 @@ private:
     void admitted();  // with m_lock held
 
     const std::int64_t m_capacity;
+    const std::optional<TrashFolders> m_leftOut;
     mutable std::mutex m_lock;
     std::vector<LargeFile> m_items;            // guarded by m_lock
     std::atomic<std::int64_t> m_threshold{0};  // written under m_lock

@@ -12,6 +12,8 @@
 #include "engine/Descriptor.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
+#include "engine/RenameNoReplace.h"
+#include "engine/ResolvedItem.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
@@ -61,17 +63,11 @@ std::string pathOfDescriptor(int fd) {
     return path;
 }
 
-bool mountRoot(int fd) {
-    struct statx sx;
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0) return false;
-    return (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-}
-
 // The top folder of the volume holding the opened folder: climbed through
 // "..", never through a link, until the next step would leave the mount.
 Descriptor topFolderOf(int folderFd, dev_t device) {
     Descriptor top(::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    for (int depth = 0; top.valid() && depth < 4096 && !mountRoot(top.get()); ++depth) {
+    for (int depth = 0; top.valid() && depth < 4096 && !isMountRoot(top.get()); ++depth) {
         Descriptor up(::openat(top.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat here;
         struct stat above;
@@ -197,17 +193,6 @@ bool writeAll(int fd, const std::string& text) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-// Moves without ever replacing an existing entry. Falls back to a checked
-// plain rename on file systems that lack RENAME_NOREPLACE; the reserved
-// .trashinfo already keeps other well-behaved trashers off the name.
-int renameNoReplace(int fromFd, const std::string& from, int toFd, const std::string& to) {
-    if (::renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    struct stat st;
-    if (::fstatat(toFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
-    return ::renameat(fromFd, from.c_str(), toFd, to.c_str()) == 0 ? 0 : errno;
 }
 
 // Whether the entry that arrived in files/ is the resolved item.

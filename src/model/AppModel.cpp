@@ -228,7 +228,8 @@ RemovalRules AppModel::removalRules(std::vector<engine::Anchor> anchors) const {
 }
 
 std::optional<QString> AppModel::removalRefusal(const std::string& path) const {
-    return model::removalRefusal(path, removalRules());
+    if (auto refusal = engine::refusalByText(path, removalRules())) return QString::fromStdString(*refusal);
+    return std::nullopt;
 }
 
 void AppModel::removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,

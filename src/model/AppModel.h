@@ -89,7 +89,10 @@ public:
     // Home, the scan roots of the settings and the tree, the home trash, and
     // the anchors of the listing the items come from.
     RemovalRules removalRules(std::vector<engine::Anchor> anchors = {}) const;
-    std::optional<QString> removalRefusal(const std::string& path) const;  // why not, for the user
+    // Why path may not be removed, for the user, by its text alone: a
+    // screen's look before it asks, with no file-system work on its thread.
+    // The removal itself checks identities too.
+    std::optional<QString> removalRefusal(const std::string& path) const;
     // Removes each listed item unless refused or changed since it was listed
     // (to the Trash, or for good), on a background thread under the rules of
     // now and the listing's anchors (precheck, when set, looks at each item

@@ -1,7 +1,6 @@
 #include "model/SurveyRun.h"
 
 #include "engine/ReclaimClassifier.h"
-#include "engine/TrashFolders.h"
 #include "model/AppModel.h"
 #include "model/HistoryFile.h"
 #include "model/ResultFigures.h"
@@ -61,11 +60,6 @@ void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {
                 m_model.setBytesScanned(message.bytes);
                 m_model.setCurrentPath(QString::fromStdString(message.currentPath));
             } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Insights>) {
-                // A file in a Trash was already thrown away: not clutter, by
-                // the rule that keeps the Trash out of the reclaimable items.
-                const engine::TrashFolders trash(m_model.home());
-                std::erase_if(message.insights.topFiles,
-                              [&trash](const engine::LargeFile& file) { return trash.holds(file.path); });
                 m_model.setInsights(std::move(message.insights));
             } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Blocked>) {
                 m_model.setBlockedPaths(message.count);

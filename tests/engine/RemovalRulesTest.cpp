@@ -65,6 +65,31 @@ TEST(RemovalRules, RefusesEverySpellingOfHomeAndTheFoldersAboveIt) {
     EXPECT_TRUE(removalRefusal(fixture.dir / "x/..", {}));
 }
 
+// A screen's look before it asks reads only the text: the spellings its
+// text gives away are refused, the ones only the file system knows (through
+// the link) are left to the removal, which refuses them on their identity.
+TEST(RemovalRules, TheLookByTextRefusesWhatTheTextSays) {
+    LinkedHome fixture;
+    const struct {
+        std::string path;
+        bool byText;
+    } cases[] = {
+        {fixture.home, true},
+        {fixture.dir / "home//user/", true},
+        {fixture.dir / "home", true},  // holds HOME by its text
+        {"/", true},
+        {"relative/path", true},
+        {fixture.dir / "x/..", true},
+        {fixture.realHome, false},
+        {fixture.dir / "var/home", false},
+        {fixture.realHome + "/keep.txt", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(refusalByText(c.path, {}).has_value(), c.byText) << c.path;
+        EXPECT_EQ(removalRefusal(c.path, {}).has_value(), c.path != fixture.realHome + "/keep.txt") << c.path;
+    }
+}
+
 TEST(RemovalRules, BothRemoversRefuseEverySpelling) {
     LinkedHome fixture;
     for (const std::string& path : fixture.spellings()) {
