@@ -31,7 +31,6 @@ TrayItem::TrayItem(model::AppModel& app, TrayHandlers handlers, QObject* parent)
     // The clean-up's figure comes from a look at the running programs in
     // the background, taken when the survey's items change and on every
     // opening; the entry follows once the look is in.
-    connect(&m_app, &AppModel::reclaimablesChanged, this, [this] { m_app.quickCleanup().refreshOffer(); });
     connect(&m_app.quickCleanup(), &model::QuickCleanup::offerChanged, this, &TrayItem::scheduleRebuild);
     // Free space is read afresh on every opening while no volume is known.
     connect(&m_menu, &QMenu::aboutToShow, this, [this] {

@@ -23,10 +23,14 @@ Anchor anchorNow(const std::string& path) {
 }
 
 std::vector<Anchor> userFolderAnchors(const std::string& home) {
-    std::vector<Anchor> anchors;
     const XdgBaseDirs xdg = xdgBaseDirs([](const char* name) { return std::getenv(name); }, home);
-    for (const std::string* folder : {&home, &xdg.dataHome, &xdg.configHome, &xdg.cacheHome, &xdg.stateHome}) {
-        Anchor anchor = anchorNow(*folder);
+    return existingAnchors({home, xdg.dataHome, xdg.configHome, xdg.cacheHome, xdg.stateHome});
+}
+
+std::vector<Anchor> existingAnchors(const std::vector<std::string>& folders) {
+    std::vector<Anchor> anchors;
+    for (const std::string& folder : folders) {
+        Anchor anchor = anchorNow(folder);
         if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
     }
     return anchors;

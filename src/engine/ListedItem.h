@@ -52,4 +52,8 @@ Anchor anchorNow(const std::string& path);
 // folders. Folders that do not exist are left out.
 std::vector<Anchor> userFolderAnchors(const std::string& home);
 
+// anchorNow of each folder, in order, less those that cannot be read (a
+// folder that does not exist, an empty path).
+std::vector<Anchor> existingAnchors(const std::vector<std::string>& folders);
+
 }  // namespace tolm::engine

@@ -27,8 +27,8 @@ struct AppBackend {
     // folder holding it or a scan root given, and says what it did.
     std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> emptyTrashFolder;
     // Removes one item under the rules (engine::removeItem): a move to the
-    // Trash is a rename, never a copy. Called on the main thread by remove(),
-    // on a background thread by removeInBackground().
+    // Trash is a rename, never a copy. Called on background threads only
+    // (removeInBackground() and the clean-ups), from several at once.
     ItemRemover remove;
     // Starts a cache's own clean-up tool and waits for it (engine::runChild);
     // called from several background threads at once.

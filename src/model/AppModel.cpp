@@ -256,11 +256,8 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
 }
 
 bool AppModel::isBeingRemoved(const std::string& path) const {
-    if (m_beingRemoved.empty()) return false;
-    for (std::string folder = path; !folder.empty() && folder != "/"; folder = engine::parentFolder(folder)) {
-        if (m_beingRemoved.count(folder) != 0) return true;
-    }
-    return false;
+    return std::any_of(m_beingRemoved.begin(), m_beingRemoved.end(),
+                       [&](const std::string& removing) { return engine::isAtOrInside(path, removing); });
 }
 
 void AppModel::pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes) {

@@ -160,10 +160,9 @@ private:
     engine::ScanInsights m_insights;
     std::optional<services::VolumeInfo> m_volume;
     std::vector<SurveyRecord> m_history;
-    std::vector<engine::Anchor> m_userFolderAnchors;
-    std::multiset<std::string>
-        m_beingRemoved;  // paths of background removals not yet back  // the home and XDG folders as the last survey began
-    quint64 m_historyGeneration = 0;  // counts setHistory calls
+    std::vector<engine::Anchor> m_userFolderAnchors;  // the home and XDG folders as the last survey began
+    std::multiset<std::string> m_beingRemoved;        // paths of background removals not yet back
+    quint64 m_historyGeneration = 0;                  // counts setHistory calls
     std::string m_home;
     services::DeviceInfo m_device;
     std::unique_ptr<SurveyRun> m_survey;

@@ -305,14 +305,8 @@ AppsPlaces currentAppsPlaces(std::vector<std::string> scanRoots) {
 }
 
 std::vector<engine::Anchor> listingAnchors(const AppsPlaces& places) {
-    std::vector<engine::Anchor> anchors;
-    for (const std::string* folder :
-         {&places.home, &places.dataHome, &places.configHome, &places.cacheHome, &places.stateHome,
-          &places.applications, &places.desktopEntries, &places.sandboxData}) {
-        engine::Anchor anchor = engine::anchorNow(*folder);
-        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
-    }
-    return anchors;
+    return engine::existingAnchors({places.home, places.dataHome, places.configHome, places.cacheHome, places.stateHome,
+                                    places.applications, places.desktopEntries, places.sandboxData});
 }
 
 bool hasAppImageSuffix(std::string_view fileName) {

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/PathText.h"
 #include "model/Assign.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
-namespace {
-
-QString lastComponent(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return toQString(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-}  // namespace
 
 AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::string>()> scanRoots,
                                               BackgroundTrash trash) {
@@ -132,9 +125,7 @@ void AppsModel::setUninstalling(const std::string& appPath, bool busy) {
 
 bool AppsModel::uninstall(const AppEntry& app, const std::vector<Leftover>& leftovers) {
     if (isUninstalling(app.path)) return false;
-    const auto entry =
-        std::find_if(m_apps.begin(), m_apps.end(), [&](const AppEntry& a) { return a.path == app.path; });
-    const QString name = entry != m_apps.end() ? toQString(entry->name) : lastComponent(app.path);
+    const QString name = toQString(app.name.empty() ? engine::lastComponent(app.path) : std::string_view(app.name));
 
     setUninstalling(app.path, true);
     // The application goes first: while it stays installed, its data is still its own.

@@ -28,7 +28,7 @@ QString categoryID(const engine::ReclaimCategory& category) { return toQString(c
 }  // namespace
 
 DevCleanupModel::DevCleanupModel(Backend backend, QObject* parent)
-    : QObject(parent), m_backend(std::move(backend)), m_cleanupRun(m_backend.cleanup) {}
+    : QObject(parent), m_backend(std::move(backend)), m_cleanupRun(std::move(m_backend.cleanup)) {}
 
 DevCleanupModel::~DevCleanupModel() = default;
 

@@ -86,7 +86,7 @@ public:
         // The items a running program holds: item id -> the program's name,
         // from one look at the running processes per call (main thread).
         std::function<std::unordered_map<std::string, std::string>(const ReclaimItems&)> runningConflicts;
-        // What the clean-up works through.
+        // What the clean-up works through; cleanupRun() takes it over.
         CleanupRun::Backend cleanup;
 
         // The real world: the clean-up and the Trash are the application's;

@@ -18,12 +18,7 @@ namespace {
 // "Skipped …" for copies that are not what was hashed any more.
 QString skippedText(const std::vector<std::pair<std::string, engine::CopyState>>& skipped) {
     if (skipped.empty()) return {};
-    if (skipped.size() == 1) {
-        const auto& [path, state] = skipped.front();
-        return state == engine::CopyState::gone
-                   ? QStringLiteral("Skipped %1: it is no longer there.").arg(quotedName(path))
-                   : QStringLiteral("Skipped %1: it changed since the scan.").arg(quotedName(path));
-    }
+    if (skipped.size() == 1) return skippedCopyText(skipped.front().first, skipped.front().second);
     return QStringLiteral("Skipped %1 that changed or went away since the scan.")
         .arg(countText(static_cast<qint64>(skipped.size()), QStringLiteral("copy"), QStringLiteral("copies")));
 }
@@ -53,10 +48,7 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system(std::string home, Back
     };
     backend.anchors = [home = std::move(home)](const std::vector<std::string>& roots) {
         std::vector<engine::Anchor> anchors = engine::userFolderAnchors(home);
-        for (const std::string& root : roots) {
-            engine::Anchor anchor = engine::anchorNow(root);
-            if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
-        }
+        for (engine::Anchor& root : engine::existingAnchors(roots)) anchors.push_back(std::move(root));
         return anchors;
     };
     backend.check = engine::checkCopy;

@@ -10,6 +10,12 @@ QString quotedName(const std::string& path) {
         .arg(QString::fromStdString(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
+QString skippedCopyText(const std::string& path, engine::CopyState state) {
+    return state == engine::CopyState::gone
+               ? QStringLiteral("Skipped %1: it is no longer there.").arg(quotedName(path))
+               : QStringLiteral("Skipped %1: it changed since the scan.").arg(quotedName(path));
+}
+
 engine::CopyState recheckCopy(const CopyChecks& checks, const engine::DuplicateCopy& copy, std::int64_t size,
                               const ChangeTimes& changeTimes) {
     const engine::CopyState state = checks.check(copy, size);
@@ -29,12 +35,6 @@ engine::RemovalOutcome vetoed(const std::string& path, const QString& message) {
     outcome.result = engine::RemovalOutcome::Result::refused;
     outcome.message = message.toStdString();
     return outcome;
-}
-
-QString staleText(const std::string& path, engine::CopyState state) {
-    return state == engine::CopyState::gone
-               ? QStringLiteral("Skipped %1: it is no longer there.").arg(quotedName(path))
-               : QStringLiteral("Skipped %1: it changed since the scan.").arg(quotedName(path));
 }
 
 QString heldBackText(const std::string& path, const std::string& keep, engine::CopyState kept) {
@@ -59,7 +59,7 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
         const auto copy = byPath(item.path);
         // Only the set's own copies, as they were listed, go.
         if (kept == group.copies.end() || copy == group.copies.end() || copy == kept || !(copy->id == item.identity)) {
-            return vetoed(item.path, staleText(item.path, engine::CopyState::changed));
+            return vetoed(item.path, skippedCopyText(item.path, engine::CopyState::changed));
         }
         const auto holdBack = [&](engine::CopyState keptState) {
             std::lock_guard lock(verdicts->mutex);
@@ -70,7 +70,7 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
         const auto skip = [&](engine::CopyState state) {
             std::lock_guard lock(verdicts->mutex);
             verdicts->stale.emplace_back(item.path, state);
-            return vetoed(item.path, staleText(item.path, state));
+            return vetoed(item.path, skippedCopyText(item.path, state));
         };
         {
             std::lock_guard lock(verdicts->mutex);

@@ -48,6 +48,10 @@ struct CopyChecks {
 // A file's name in curly quotes, for a message (shown as plain text).
 QString quotedName(const std::string& path);
 
+// "Skipped …" for one copy that went away (state gone) or changed since the
+// scan (any other state).
+QString skippedCopyText(const std::string& path, engine::CopyState state);
+
 // Each copy's change time right after the scan, by path.
 using ChangeTimes = std::unordered_map<std::string, engine::TimePoint>;
 

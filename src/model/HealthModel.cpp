@@ -45,7 +45,7 @@ void HealthModel::refreshVitals() {
 std::function<void(const QString&)> HealthModel::answerHere() {
     return [self = QPointer<HealthModel>(this)](const QString& text) {
         if (!self) return;
-        self->setLastOutput(text);
+        self->m_lastOutput = text;
         emit self->actionAnswered();
     };
 }
@@ -53,10 +53,6 @@ std::function<void(const QString&)> HealthModel::answerHere() {
 void HealthModel::freeUpRAM() { m_maintenance.freeUpRAM(answerHere()); }
 
 void HealthModel::flushDNS() { m_maintenance.flushDNS(answerHere()); }
-
-void HealthModel::setLastOutput(std::optional<QString> value) {
-    assign(this, m_lastOutput, std::move(value), &HealthModel::lastOutputChanged);
-}
 
 void HealthModel::setCpuUsage(double value) { assign(this, m_cpuUsage, value, &HealthModel::cpuUsageChanged); }
 void HealthModel::setMemory(services::MemoryStats value) {

@@ -11,9 +11,10 @@
 // was freed.
 //
 // Thread: the main thread only.
-// Change notices: cpuUsage, uptime, volume and lastOutput notify only when
-// the value differs; memory, power and prevTicks on every assignment;
-// actionAnswered() follows every answer to an action started here.
+// Change notices: cpuUsage, uptime and volume notify only when the value
+// differs; memory, power and prevTicks on every assignment; lastOutput has
+// no notice of its own: actionAnswered() follows every answer to an action
+// started here.
 
 #include <QObject>
 #include <QString>
@@ -82,14 +83,12 @@ signals:
     void powerChanged();
     void uptimeChanged();
     void prevTicksChanged();
-    void lastOutputChanged();
     // An action started here answered; lastOutput() holds its text.
     void actionAnswered();
 
 private:
     // What an action started here hands back its answer through.
     std::function<void(const QString&)> answerHere();
-    void setLastOutput(std::optional<QString> value);
     void setCpuUsage(double value);
     void setMemory(services::MemoryStats value);
     void setVolume(std::optional<services::VolumeInfo> value);

@@ -10,13 +10,18 @@
 #include "engine/Cleaner.h"
 #include "engine/ItemSize.h"
 #include "model/AppModel.h"
+#include "model/Assign.h"
 #include "model/MeasuredCleanup.h"
 #include "model/ResultFigures.h"
 
 namespace tolm::model {
 
 QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent)
-    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
+    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {
+    // One look per change of the survey's items, however many places show
+    // the offer.
+    connect(&m_app, &AppModel::reclaimablesChanged, this, &QuickCleanup::refreshOffer);
+}
 
 std::vector<engine::Reclaimable> QuickCleanup::offeredItems() const {
     // The items as the survey lists them now, kept when the last look
@@ -66,8 +71,8 @@ void QuickCleanup::refreshOffer() {
 }
 
 void QuickCleanup::setOffer(std::vector<engine::Reclaimable> items) {
-    m_offer = std::move(items);
-    emit offerChanged();
+    // Items compare by path: the figure is read from the survey's own list.
+    assign(this, m_offer, std::move(items), &QuickCleanup::offerChanged);
 }
 
 void QuickCleanup::run(QObject* context, Done done) {

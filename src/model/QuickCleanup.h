@@ -8,7 +8,8 @@
 // programs for the offer run on background threads and hand their results
 // back in one queued call each; destroying this object waits for them.
 // Change notices: finished() after every run, whoever started it;
-// offerChanged() whenever a look for the offer is in.
+// offerChanged() when a look for the offer is in and the items offered
+// differ. A change of the survey's items starts a look by itself.
 
 #include <QObject>
 
@@ -52,7 +53,8 @@ public:
     std::vector<engine::Reclaimable> offeredItems() const;
     qint64 offeredBytes() const;
     // Looks at the running programs again for the offer: one process
-    // snapshot on a background thread, then offerChanged(). Returns at once.
+    // snapshot on a background thread, then offerChanged() if the items
+    // offered differ. Returns at once.
     // Asked while a look runs, one more follows it. With no safe item (or
     // no way to look) the offer is settled at once, without a look.
     void refreshOffer();

@@ -76,11 +76,11 @@ void TuneModel::refresh() {
     if (!m_agents.empty()) return;
     // The folders first: what is then listed below them is theirs.
     std::vector<engine::Anchor> anchors = m_backend.anchors ? m_backend.anchors() : std::vector<engine::Anchor>{};
+    std::vector<std::string> autostart;
     for (const AgentFolder& folder : m_backend.folders) {
-        if (folder.kind != AgentFolderKind::userAutostart) continue;
-        engine::Anchor anchor = engine::anchorNow(folder.path);
-        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+        if (folder.kind == AgentFolderKind::userAutostart) autostart.push_back(folder.path);
     }
+    for (engine::Anchor& anchor : engine::existingAnchors(autostart)) anchors.push_back(std::move(anchor));
     m_anchors = std::move(anchors);
     std::vector<Agent> agents;
     for (AgentEntry& entry : listAgentEntries(m_backend.folders, m_backend.searchPath)) {

@@ -12,10 +12,13 @@
 #include "app/TrayItem.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
+#include "model/HealthModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/QuickCleanup.h"
+#include "screens/system/HealthView.h"
 #include "support/ModelTestAccess.h"
 #include "support/TempTree.h"
+#include "ui/widgets/CapsuleButton.h"
 
 using tolm::model::AppModelTestAccess;
 
@@ -166,6 +169,34 @@ TEST_F(TrayMenuTest, CleanSafeCachesLooksAtTheRunningProgramsOffTheMainThread) {
     }
     EXPECT_GE(looks.load(), 1);
     EXPECT_EQ(onMainThread.load(), 0);
+}
+
+// The tray and Health both show the figure: one change of the survey's
+// items still brings one look at the running programs, and both follow it.
+TEST_F(TrayMenuTest, TheTrayAndHealthShareOneLookPerChangeOfTheSurveysItems) {
+    std::atomic<int> looks{0};
+    AppModel::Backend backend = mt::inertBackend();
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
+    backend.takeSnapshot = [&] {
+        ++looks;
+        return tolm::engine::ProcessSnapshot({{3, "chrome", "chrome", {}}});
+    };
+    tolm::model::HealthModel::Backend readings;
+    readings.sampleCPU = [](const std::optional<tolm::services::CPUTicks>&) { return tolm::services::CPUSample{}; };
+    readings.readMemory = [] { return tolm::services::MemoryStats{}; };
+    readings.readVolume = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
+    readings.readPower = [] { return tolm::services::PowerInfo{}; };
+    readings.awakeSeconds = [] { return 0.0; };
+    AppModel app(backend);
+    TrayItem tray(app, {});
+    tolm::screens::HealthView health(app, readings, [](Screen) {});
+    AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
+    AppModelTestAccess::setReclaimables(app, chromeAndYarnCaches());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.quickCleanup().lookingAtRunning(); }, 10'000));
+    EXPECT_EQ(looks.load(), 1);
+    EXPECT_EQ(health.improveButtons()[0]->text(), "Reclaim 6 MB");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find(tray.menu(), "Clean safe caches (6 MB)") != nullptr; }, 10'000))
+        << lines(tray.menu()).join(" | ").toStdString();
 }
 
 TEST_F(TrayMenuTest, FreeSpaceIsANumberWhenTheVolumeCannotBeRead) {

@@ -367,3 +367,19 @@ TEST(ListedRemoval, TheFreedFigureNeedsNoDescriptorPerFolder) {
     EXPECT_FALSE(changed.complete);
     EXPECT_EQ(changed.bytes, 0);
 }
+
+// The anchors of a listing are the folders that exist, in the order given,
+// each with the identity of the folder a link leads to.
+TEST(ListedRemoval, AnchorsAreTakenOfTheFoldersThatExist) {
+    ScratchHome fixture;
+    const std::string real = fixture.home + "/real";
+    const std::string link = fixture.home + "/link";
+    makeFolders(real);
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    const std::vector<Anchor> anchors = existingAnchors({link, fixture.home + "/missing", "", fixture.home});
+    ASSERT_EQ(anchors.size(), 2u);
+    EXPECT_EQ(anchors[0].path, link);
+    EXPECT_EQ(anchors[0].identity, identityAt(real));
+    EXPECT_EQ(anchors[1], anchorNow(fixture.home));
+    EXPECT_TRUE(existingAnchors({}).empty());
+}

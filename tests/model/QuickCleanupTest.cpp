@@ -131,9 +131,10 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
         item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe);
     const engine::Reclaimable yarn = item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe);
     const engine::Reclaimable pycache = item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe);
+    // New items start a look of their own.
     AppModelTestAccess::setReclaimables(model, {code, yarn, pycache});
     EXPECT_EQ(cleanup.offeredBytes(), 0) << "nothing judged yet";
-    look(model);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanup.lookingAtRunning(); }, 10'000));
     EXPECT_EQ(cleanup.offeredBytes(), 750'000);
     EXPECT_EQ(offer.count(), 1);
 
@@ -142,7 +143,6 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
         open = false;
     }
     AppModelTestAccess::setReclaimables(model, {code, pycache});
-    cleanup.refreshOffer();
     EXPECT_TRUE(cleanup.lookingAtRunning());
     // Asked again while it looks: one more look follows.
     cleanup.refreshOffer();
@@ -153,7 +153,7 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
     }
     opened.notify_all();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanup.lookingAtRunning(); }, 10'000));
-    EXPECT_EQ(offer.count(), 3);
+    EXPECT_EQ(offer.count(), 2) << "the look that followed found the same offer";
     EXPECT_EQ(looks.load(), 3);
     EXPECT_EQ(onMainThread.load(), 0);
     EXPECT_EQ(cleanup.offeredBytes(), 50'000);
@@ -164,6 +164,49 @@ TEST_F(QuickCleanupTest, TheOfferFollowsItsLookInTheBackground) {
     EXPECT_FALSE(cleanup.lookingAtRunning());
     EXPECT_EQ(cleanup.offeredBytes(), 0);
     EXPECT_EQ(looks.load(), 3);
+}
+
+// A change of the survey's items starts one look by itself, whichever
+// screens show the offer; a look that finds the same items offered says
+// nothing, one that finds others says so once.
+TEST_F(QuickCleanupTest, TheSurveysItemsStartOneLookAndOnlyANewOfferIsAnnounced) {
+    std::atomic<int> looks{0};
+    AppModel::Backend backend = inertBackend();
+    backend.takeSnapshot = [&] {
+        ++looks;
+        return engine::ProcessSnapshot({{1, "code", "code", {}}});
+    };
+    AppModel model(backend);
+    QuickCleanup& cleanup = model.quickCleanup();
+    QSignalSpy offer(&cleanup, &QuickCleanup::offerChanged);
+    const auto settled = [&] { return QTest::qWaitFor([&] { return !cleanup.lookingAtRunning(); }, 10'000); };
+    const engine::Reclaimable code =
+        item("/h/.config/Code/Cache", 1'600'000, "electron_cache", engine::ReclaimSafety::safe);
+    const engine::Reclaimable yarn = item("/h/.cache/yarn", 700'000, "yarn_cache", engine::ReclaimSafety::safe);
+    const engine::Reclaimable pycache = item("/h/p/__pycache__", 50'000, "python_pycache", engine::ReclaimSafety::safe);
+
+    AppModelTestAccess::setReclaimables(model, {code, yarn});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(looks.load(), 1);
+    EXPECT_EQ(offer.count(), 1);
+    EXPECT_EQ(cleanup.offeredBytes(), 700'000);
+
+    // The same programs run: the same items are offered, and nothing is said.
+    cleanup.refreshOffer();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(looks.load(), 2);
+    EXPECT_EQ(offer.count(), 1);
+
+    // The list in another order: looked at again, the same items offered.
+    AppModelTestAccess::setReclaimables(model, {yarn, code});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(looks.load(), 3);
+    EXPECT_EQ(offer.count(), 1);
+
+    AppModelTestAccess::setReclaimables(model, {code, yarn, pycache});
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(offer.count(), 2);
+    EXPECT_EQ(cleanup.offeredBytes(), 750'000);
 }
 
 // A tool's clean-up counts by what its listed folder lost: one that freed

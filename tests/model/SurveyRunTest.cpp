@@ -448,6 +448,9 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     AppModelTestAccess::setReclaimables(
         *model, {item("/h/.config/Code/Cache", 10, "electron_cache", engine::ReclaimSafety::safe),
                  item("/h/p/__pycache__", 5, "python_pycache", engine::ReclaimSafety::safe)});
+    // New items bring a look for the offer; only the clean-up's own counts here.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->quickCleanup().lookingAtRunning(); }, kWait));
+    snapshots = 0;
     QSignalSpy done(&model->quickCleanup(), &QuickCleanup::finished);
     std::optional<QuickCleanCounts> shown;
     QObject receiver;

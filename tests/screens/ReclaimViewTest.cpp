@@ -30,6 +30,7 @@
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/QuickCleanup.h"
 #include "model/ToQString.h"
 #include "screens/ContrastAudit.h"
 #include "screens/reclaim/DevListModel.h"
@@ -122,6 +123,13 @@ protected:
         m_app->startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
         ASSERT_FALSE(m_app->reclaimables().empty());
+        settleOffer();
+    }
+
+    // The survey's new items bring a look at the running programs for the
+    // quick clean-up's offer: done before a test changes what runs.
+    void settleOffer() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleanup().lookingAtRunning(); }, 30000));
     }
 
     // A survey of the tree's folders alone, by the real engine: the Trash
@@ -133,6 +141,7 @@ protected:
             {home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle"});
         m_app->startScan();
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+        settleOffer();
     }
 
     // A finished survey with these items, nothing on disk.
@@ -440,6 +449,7 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         m_app->settings().setScanRoots({"/h"});
         AppModelTestAccess::setReclaimables(*m_app, {generated(1, "python_pycache", ReclaimSafety::safe, 30)});
+        settleOffer();
         AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
         m_app->settings().setHardDeleteEnabled(developer);
         m_app->settings().setAudience(audience);

@@ -45,7 +45,7 @@ void addBubbleChartSection(GalleryPage& page) {
             {"/home/u/Movies", "Movies", 18'500'000'000, lens, false, true, film, false, {}, false},
             {"/home/u/Projects|old", "Projects", 9'200'000'000, lens, true, true, folder, false, {}, false},
             {"/home/u/Downloads", "Downloads", 4'100'000'000, lens, false, true, folder, true, {}, false},
-            {"/home/u/Pictures", "Pictures", 2'300'000'000, lens, false, true, folder, true, {}, true},
+            {"/home/u/Pictures", "Pictures", 2'300'000'000, lens, false, true, folder, false, {}, true},
             {"/home/u/a-very-long-folder-name-indeed",
              "a-very-long-folder-name-indeed",
              1'400'000'000,

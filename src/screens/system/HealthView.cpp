@@ -115,7 +115,6 @@ HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::fu
     connect(&app.quickCleanup(), &model::QuickCleanup::finished, this, &HealthView::showImprove);
     // The offer's look at the running programs runs in the background; the
     // button keeps the last figure until it is in.
-    connect(&app, &model::AppModel::reclaimablesChanged, this, [this] { m_app.quickCleanup().refreshOffer(); });
     connect(&app.quickCleanup(), &model::QuickCleanup::offerChanged, this, &HealthView::showImprove);
 
     showReadings();
