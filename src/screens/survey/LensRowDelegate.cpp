@@ -69,8 +69,8 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         ui::Symbols::draw(*p, QRectF(right - 10, row.top(), 10, row.height()), "chevron.right", theme.inkSoft, 11);
         right -= 10 + kSpacing;
     }
-    const QString size = busy ? ui::busyText()
-                              : model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
+    const QString size =
+        busy ? ui::busyText() : model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
     const QFont sizeFont = busy ? ui::uiFont(12) : ui::monoFont(12, QFont::Medium);
     const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
     p->setFont(sizeFont);

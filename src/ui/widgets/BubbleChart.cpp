@@ -36,9 +36,7 @@ QString sizeLine(const BubbleSlice& slice) {
 }
 
 // What a bubble writes under its label.
-QString bubbleSizeText(const BubbleSlice& slice) {
-    return slice.busy ? busyText() : model::formatBytes(slice.bytes);
-}
+QString bubbleSizeText(const BubbleSlice& slice) { return slice.busy ? busyText() : model::formatBytes(slice.bytes); }
 
 }  // namespace
 
