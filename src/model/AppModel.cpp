@@ -256,8 +256,10 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
 }
 
 bool AppModel::isBeingRemoved(const std::string& path) const {
-    return std::any_of(m_beingRemoved.begin(), m_beingRemoved.end(),
-                       [&](const std::string& removing) { return engine::isAtOrInside(path, removing); });
+    return std::any_of(
+        m_beingRemoved.begin(), m_beingRemoved.end(),
+        // "/" is always refused: it never makes the whole drive look busy.
+        [&](const std::string& removing) { return removing != "/" && engine::isAtOrInside(path, removing); });
 }
 
 void AppModel::pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes) {
