@@ -410,7 +410,12 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
     const auto expectRings = [&](const char* face) {
         QApplication::setActiveWindow(m_view.get());
         int stops = 0;
-        for (QWidget* widget : m_view->findChildren<QWidget*>()) {
+        // Processing events may rebuild cards and delete the widgets listed
+        // before: each is held weakly and skipped once gone.
+        QList<QPointer<QWidget>> widgets;
+        for (QWidget* widget : m_view->findChildren<QWidget*>()) widgets.append(widget);
+        for (const QPointer<QWidget>& widget : widgets) {
+            if (!widget) continue;
             if (!widget->isVisibleTo(m_view.get()) || !(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
                 widget->visibleRegion().isEmpty()) {
                 continue;
@@ -421,10 +426,11 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
             const QImage without = widget->grab().toImage();
             widget->setFocus(Qt::TabFocusReason);
             QCoreApplication::processEvents();
+            if (!widget) continue;
             const QImage with = widget->grab().toImage();
             EXPECT_NE(with, without) << face << ": " << widget->metaObject()->className() << " "
                                      << qPrintable(widget->objectName());
-            widget->clearFocus();
+            if (widget) widget->clearFocus();
         }
         EXPECT_GT(stops, 0) << face;
     };
