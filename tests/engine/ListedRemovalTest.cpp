@@ -368,6 +368,51 @@ TEST(ListedRemoval, TheFreedFigureNeedsNoDescriptorPerFolder) {
     EXPECT_EQ(changed.bytes, 0);
 }
 
+// What emptying gives back for a folder moved to the Trash: a file whose
+// every link lies inside it counts once; one linked from outside counts
+// nothing; a mount inside (a bind mount of the same volume) is not entered.
+TEST(ListedRemoval, TheFreedFigureCountsWhatEveryLinkLeavesAndStopsAtMounts) {
+    Scratch dir;
+    const auto blocks = [](const std::string& path) {
+        struct stat st;
+        EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    };
+    const auto figureOf = [](const std::string& path) {
+        ResolvedItem item;
+        EXPECT_TRUE(resolveItem(path, {}, {}, item).resolved());
+        return freedWhenEmptied(item.parent.get(), item.name, item.item);
+    };
+    constexpr size_t kMB = 1'000'000;
+
+    // Both links of a 4 MB file inside, beside a 2 MB file: 6 MB comes back.
+    const std::string item = dir / "item";
+    writeFile(item + "/alone.bin", std::string(2 * kMB, 'a'));
+    writeFile(item + "/one/twin.bin", std::string(4 * kMB, 't'));
+    makeFolders(item + "/two");
+    ASSERT_EQ(link((item + "/one/twin.bin").c_str(), (item + "/two/twin.bin").c_str()), 0);
+    // Three links, one of them outside: nothing comes back.
+    writeFile(dir / "kept.bin", std::string(kMB, 'k'));
+    ASSERT_EQ(link((dir / "kept.bin").c_str(), (item + "/kept-a.bin").c_str()), 0);
+    ASSERT_EQ(link((dir / "kept.bin").c_str(), (item + "/two/kept-b.bin").c_str()), 0);
+    const std::int64_t folders = blocks(item) + blocks(item + "/one") + blocks(item + "/two");
+    const FreedFigure linked = figureOf(item);
+    EXPECT_TRUE(linked.complete);
+    EXPECT_EQ(linked.bytes, folders + blocks(item + "/alone.bin") + blocks(item + "/one/twin.bin"));
+
+    // A 1 MB folder holding a bind mount of a 5 MB one on the same volume.
+    const std::string small = dir / "small";
+    writeFile(small + "/data.bin", std::string(kMB, 's'));
+    makeFolders(small + "/mnt");
+    writeFile(dir / "big/data.bin", std::string(5 * kMB, 'b'));
+    const std::int64_t smallOwn = blocks(small) + blocks(small + "/data.bin");
+    const TestMount mounted = TestMount::bind(dir / "big", small + "/mnt");
+    if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+    const FreedFigure withMount = figureOf(small);
+    EXPECT_TRUE(withMount.complete);
+    EXPECT_EQ(withMount.bytes, smallOwn);
+}
+
 // The anchors of a listing are the folders that exist, in the order given,
 // each with the identity of the folder a link leads to.
 TEST(ListedRemoval, AnchorsAreTakenOfTheFoldersThatExist) {
