@@ -1,8 +1,6 @@
 #include "engine/Trash.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -10,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/Descriptor.h"
+#include "engine/DescriptorPath.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
@@ -50,17 +49,6 @@ bool openTrashFolders(int trashFd, TrashPlace& place) {
     place.files.reset(::openat(trashFd, "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     place.info.reset(::openat(trashFd, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     return place.files.valid() && place.info.valid();
-}
-
-// The path the kernel gives an open folder.
-std::string pathOfDescriptor(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link, path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size() || path[0] != '/') return {};
-    path.resize(static_cast<size_t>(length));
-    return path;
 }
 
 // The top folder of the volume holding the opened folder: climbed through

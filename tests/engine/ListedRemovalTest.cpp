@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -315,6 +316,89 @@ TEST(ListedRemoval, TheFoldersHoldingABindMountedHomeAreKept) {
     EXPECT_EQ(readFile(fixture.home + "/thesis.tex"), "precious");
     EXPECT_EQ(readFile(data + "/u/thesis.tex"), "precious");
     EXPECT_FALSE(exists(data + "/other.txt"));
+}
+
+// A folder with a live mount inside (a bind mount of Documents, even on the
+// same volume, or a tmpfs) stays out of the Trash: another tool's emptying
+// would delete through the mount. The mount is found where the folder really
+// lies, also when the listed path leads there through a link. Deleting for
+// good leaves the mount alone.
+TEST(ListedRemoval, AFolderHoldingAMountStaysOutOfTheTrash) {
+    struct Case {
+        const char* name;
+        bool tmpfs;
+        const char* listed;   // below home
+        const char* folder;   // where the listed folder really lies, below home
+        const char* mountAt;  // below the folder
+    };
+    const Case cases[] = {
+        {"a bind mount of Documents", false, "proj", "proj", "sub/docs"},
+        {"a tmpfs", true, "proj", "proj", "cache"},
+        {"listed through a link", true, "link/proj", "real/proj", "deep/er/m"},
+    };
+    for (const Case& c : cases) {
+        for (const RemovalMode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(mode));
+            ScratchHome fixture;
+            const std::string& home = fixture.home;
+            const std::string folder = home + "/" + c.folder;
+            const std::string mountPoint = folder + "/" + c.mountAt;
+            writeFile(folder + "/build/out.o", "listed");
+            writeFile(home + "/Documents/thesis.tex", "precious");
+            makeFolders(mountPoint);
+            if (std::string(c.listed) != c.folder) {
+                ASSERT_EQ(symlink((home + "/real").c_str(), (home + "/link").c_str()), 0);
+            }
+            const TestMount mounted =
+                c.tmpfs ? TestMount::tmpfs(mountPoint) : TestMount::bind(home + "/Documents", mountPoint);
+            if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+            if (c.tmpfs) writeFile(mountPoint + "/thesis.tex", "precious");
+            const std::string listedPath = home + "/" + c.listed;
+            RemovalRules rules;
+            rules.home = home;
+
+            const RemovalOutcome outcome = removeItem(listedNow(listedPath), mode, rules);
+            // Carried into the Trash, the mount would outlive the test.
+            if (!outcome.trashedPath.empty()) umount2((outcome.trashedPath + "/" + c.mountAt).c_str(), MNT_DETACH);
+            EXPECT_EQ(readFile(mountPoint + "/thesis.tex"), "precious");
+            if (mode == RemovalMode::trash) {
+                EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+                EXPECT_EQ(outcome.error, EBUSY);
+                EXPECT_EQ(outcome.message,
+                          listedPath + " holds a mounted drive at " + mountPoint + "; unmount it first.");
+                EXPECT_EQ(readFile(folder + "/build/out.o"), "listed");
+                EXPECT_TRUE(listing(homeTrashFolder() + "/files").empty());
+            } else {
+                EXPECT_FALSE(outcome.removed());
+                EXPECT_FALSE(exists(folder + "/build"));
+            }
+            if (!c.tmpfs) {
+                EXPECT_EQ(readFile(home + "/Documents/thesis.tex"), "precious");
+            }
+        }
+    }
+}
+
+// A mount made through another view of the folder (a bind mount of the
+// folder holding it) hangs inside the folder all the same.
+TEST(ListedRemoval, AMountMadeThroughAnotherViewOfTheFolderCounts) {
+    ScratchHome fixture;
+    const std::string work = fixture.home + "/work";
+    const std::string view = fixture.above / "view";
+    writeFile(work + "/proj/build/out.o", "listed");
+    makeFolders(work + "/proj/m");
+    makeFolders(view);
+    const TestMount shown = TestMount::bind(work, view);
+    if (!shown.mounted()) GTEST_SKIP() << shown.skipReason();
+    const TestMount stick = TestMount::tmpfs(view + "/proj/m");
+    if (!stick.mounted()) GTEST_SKIP() << stick.skipReason();
+    RemovalRules rules;
+    rules.home = fixture.home;
+
+    const RemovalOutcome outcome = removeItem(listedNow(work + "/proj"), RemovalMode::trash, rules);
+    EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+    EXPECT_EQ(outcome.message, work + "/proj holds a mounted drive at " + view + "/proj/m; unmount it first.");
+    EXPECT_EQ(readFile(work + "/proj/build/out.o"), "listed");
 }
 
 // The figure of a Trash move holds no descriptor per waiting folder: a wide

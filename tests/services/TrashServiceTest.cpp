@@ -241,9 +241,10 @@ TEST_F(TrashService, HardLinkedFilesCountOnceWhenEveryLinkIsInTheTrash) {
                                  allocated(files + "/pair-a.bin"));
 }
 
-// A mount inside the Trash is not emptied, so it is not counted: neither a
-// bind mount of a folder on the same volume nor what it shows.
-TEST_F(TrashService, AMountInsideTheTrashIsNotCounted) {
+// A mount inside the Trash (put there by another tool) is not emptied, so
+// it is not counted: neither a bind mount of a folder on the same volume nor
+// what it shows. Emptying leaves it and what holds it.
+TEST_F(TrashService, AMountInsideTheTrashIsNeitherCountedNorEmptied) {
     FakeTree outside;
     outside.write("/big/data.bin", std::string(500000, 'b'));
     const std::string files = trash() + "/files";
@@ -256,6 +257,10 @@ TEST_F(TrashService, AMountInsideTheTrashIsNotCounted) {
     const TrashMeasure measure = measureTrash();
     EXPECT_FALSE(measure.failed);
     EXPECT_EQ(measure.bytes, own);
+
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.stayed, 1);
+    EXPECT_EQ(fs::file_size(outside.root() + "/big/data.bin"), 500000u);
 }
 
 // A folder in the Trash that cannot be read leaves the figure short, and
