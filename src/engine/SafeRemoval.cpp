@@ -319,6 +319,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
         return result;
     }
     outcome.result = RemovalOutcome::Result::removed;
+    if (moved.emptied) outcome.message = moved.description;
     outcome.trashedPath = moved.trashedPath;
     outcome.infoPath = moved.infoPath;
     outcome.freedBytes = freed.bytes;

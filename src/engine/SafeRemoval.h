@@ -60,7 +60,9 @@ struct RemovalOutcome {
     // a mount stays out of the Trash) or failed.
     int error = 0;
     // One plain-text line for the user: why it was refused, or the system's
-    // reason it failed. Empty when removed.
+    // reason it failed. Empty when removed, except when a move to the Trash
+    // met an emptying of it that took the item at once: then it says so
+    // (the item went; no trashedPath or infoPath).
     std::string message;
     std::string trashedPath;  // trash mode: where the item now lies (…/Trash/files/NAME)
     std::string infoPath;     // trash mode: its …/Trash/info/NAME.trashinfo

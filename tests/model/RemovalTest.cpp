@@ -530,3 +530,27 @@ TEST_F(Removal, AFolderHoldingAMountStaysWhereItIs) {
     EXPECT_EQ(removalMessage(outcomes).toStdString(), reason);
     EXPECT_EQ(tolm::test::readFile(stick + "/photo.jpg"), "precious");
 }
+
+// An item the Trash's emptying took as soon as it arrived went: its row
+// goes, and its note is no failure for any screen to show.
+TEST_F(Removal, AnItemTheEmptyingTookAsItArrivedCountsAsRemoved) {
+    AppModel::Backend backend = inertBackend();
+    backend.remove = [](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
+        return outcomeOf(listed.path, Result::removed,
+                         listed.path + " was moved to the Trash while it was being emptied.");
+    };
+    AppModel model(backend);
+    auto root = makeRoot();
+    auto data = addNode(root, "/data", 20);
+    addNode(data, "a", 10);
+    addNode(data, "b", 10);
+    AppModelTestAccess::setRoot(model, root);
+
+    const std::vector<engine::RemovalOutcome> outcomes = removeAndWait(model, listedNow({"/data/a"}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].removed());
+    EXPECT_EQ(removalMessage(outcomes), QString());
+    ASSERT_EQ(data->children.size(), 1u);
+    EXPECT_EQ(data->children[0]->name, "b");
+    EXPECT_EQ(data->size, 10);
+}
