@@ -1,7 +1,9 @@
 #include "engine/FreedWhenEmptied.h"
 
 #include <fcntl.h>
+#include <sys/sysmacros.h>
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Descriptor.h"
@@ -14,6 +16,25 @@ constexpr int kListFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::int64_t blocksOf(const struct stat& st) { return static_cast<std::int64_t>(st.st_blocks) * 512; }
 
+// An opened folder as the walk needs it: where it lies, its own blocks, and
+// whether a mount starts there (a bind mount keeps the device number).
+struct Folder {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t bytes = 0;
+    bool mountRoot = false;
+};
+
+bool identify(int fd, Folder& out) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_INO | STATX_BLOCKS, &sx) != 0) return false;
+    out.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    out.inode = sx.stx_ino;
+    out.bytes = static_cast<std::int64_t>(sx.stx_blocks) * 512;
+    out.mountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) && (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return true;
+}
+
 // One folder on the way down: its descriptor (closed when the bound asks),
 // its identity, and the subfolders still to visit.
 struct Frame {
@@ -23,43 +44,71 @@ struct Frame {
     std::vector<std::string> pending;
 };
 
+// A file with several links: its blocks come back only once the walk has
+// met every one of them.
+struct LinkTally {
+    std::uint32_t links = 0;
+    std::uint32_t seen = 0;
+    std::int64_t bytes = 0;
+};
+
 class FreedWalk {
 public:
     FreedWalk(dev_t device, const FreedWalkOptions& options) : m_device(device), m_options(options) {}
 
-    FreedFigure run(Descriptor item) {
-        if (!enter(std::move(item))) m_figure.complete = false;
+    // Walks the open folder; countTop: whether the folder itself goes too.
+    // False when the folder itself cannot be listed.
+    bool run(Descriptor top, bool countTop) {
+        if (!enter(std::move(top), countTop)) {
+            m_figure.complete = false;
+            return false;
+        }
         while (!m_stack.empty()) {
-            Frame& top = m_stack.back();
-            if (top.pending.empty()) {
+            Frame& frame = m_stack.back();
+            if (frame.pending.empty()) {
                 leaveTop();
                 continue;
             }
-            const std::string name = std::move(top.pending.back());
-            top.pending.pop_back();
-            Descriptor child(::openat(top.fd.get(), name.c_str(), kListFlags));
-            if (!child.valid() || !enter(std::move(child))) m_figure.complete = false;
+            const std::string name = std::move(frame.pending.back());
+            frame.pending.pop_back();
+            Descriptor child(::openat(frame.fd.get(), name.c_str(), kListFlags));
+            if (!child.valid() || !enter(std::move(child), true)) m_figure.complete = false;
         }
-        return m_figure;
+        return true;
+    }
+
+    FreedFigure figure() const {
+        FreedFigure figure = m_figure;
+        for (const auto& [inode, tally] : m_linked) {
+            if (tally.seen >= tally.links) figure.bytes += tally.bytes;
+        }
+        return figure;
     }
 
 private:
     // Lists the folder, counts its entries and pushes it with its
-    // subfolders. False when it cannot be listed (it counts nothing).
-    bool enter(Descriptor folder) {
-        struct stat st;
-        if (::fstat(folder.get(), &st) != 0 || st.st_dev != m_device) return false;
+    // subfolders. False when it cannot be listed (it counts nothing). A
+    // mount below the top is not emptied with it: passed over, uncounted.
+    bool enter(Descriptor folder, bool countOwn) {
+        Folder identity;
+        if (!identify(folder.get(), identity) || identity.device != m_device) return false;
+        if (identity.mountRoot && !m_stack.empty()) return true;
         if (!m_reader.readOpen(folder.get())) return false;
-        m_figure.bytes += blocksOf(st);
+        if (countOwn && m_options.countFolders) m_figure.bytes += identity.bytes;
         Frame frame;
-        frame.device = st.st_dev;
-        frame.inode = st.st_ino;
+        frame.device = identity.device;
+        frame.inode = identity.inode;
         for (const DirEntryView& entry : m_reader.entries()) {
             if (entry.deviceID != m_device) continue;  // a mount point: not the item's
             if (entry.isDirectory()) {
                 frame.pending.emplace_back(entry.name);
             } else if (entry.linkCount == 1) {
                 m_figure.bytes += static_cast<std::int64_t>(entry.allocSize);
+            } else {
+                LinkTally& tally = m_linked[entry.fileID];
+                tally.links = entry.linkCount;
+                tally.bytes = static_cast<std::int64_t>(entry.allocSize);
+                ++tally.seen;
             }
         }
         frame.fd = std::move(folder);
@@ -102,6 +151,7 @@ private:
     const FreedWalkOptions& m_options;
     DirectoryReader m_reader;
     std::vector<Frame> m_stack;
+    std::unordered_map<std::uint64_t, LinkTally> m_linked;
     int m_open = 0;
     FreedFigure m_figure;
 };
@@ -115,7 +165,19 @@ FreedFigure freedWhenEmptied(int parentFd, const std::string& name, const struct
     struct stat st;
     if (!folder.valid() || ::fstat(folder.get(), &st) != 0 || st.st_dev != item.st_dev || st.st_ino != item.st_ino)
         return {0, false};
-    return FreedWalk(item.st_dev, options).run(std::move(folder));
+    FreedWalk walk(item.st_dev, options);
+    walk.run(std::move(folder), true);
+    return walk.figure();
+}
+
+std::optional<FreedFigure> freedWhenEmptiedInside(int folderFd, const FreedWalkOptions& options) {
+    // A descriptor of its own: listing must not move the caller's offset.
+    Descriptor folder(::openat(folderFd, ".", kListFlags));
+    struct stat st;
+    if (!folder.valid() || ::fstat(folder.get(), &st) != 0) return std::nullopt;
+    FreedWalk walk(st.st_dev, options);
+    if (!walk.run(std::move(folder), false)) return std::nullopt;
+    return walk.figure();
 }
 
 }  // namespace tolm::engine

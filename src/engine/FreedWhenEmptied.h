@@ -1,10 +1,13 @@
 #pragma once
-// What emptying the Trash will give back for an item moved there: the blocks
-// of each file whose one link it is, and the folders' own, staying on the
-// item's volume and never following a link. The walk keeps a bounded number
-// of folders open whatever the tree's breadth or depth: a folder's
-// subfolders wait by name, and a folder closed to stay under the bound is
-// reopened through ".." (checked by identity) on the way back up.
+// What emptying the Trash will give back: the blocks of each file whose
+// every link lies inside what is emptied (a file with several links counts
+// once, when the walk has met all of them; one linked from elsewhere counts
+// nothing), and the folders' own, staying on one volume, never entering a
+// mount (a bind mount of the same volume included) and never following a
+// link. The walk keeps a bounded number of folders open whatever the tree's
+// breadth or depth: a folder's subfolders wait by name, and a folder closed
+// to stay under the bound is reopened through ".." (checked by identity) on
+// the way back up.
 //
 // Thread: any; blocking file-system work; no state.
 // Failure: never throws. A folder that cannot be read leaves the figure
@@ -13,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tolm::engine {
@@ -23,7 +27,8 @@ struct FreedFigure {
 };
 
 struct FreedWalkOptions {
-    int maxOpenFolders = 64;  // descriptors held at once, the item's own included
+    int maxOpenFolders = 64;   // descriptors held at once, the item's own included
+    bool countFolders = true;  // the folders' own blocks; false: files only, as the survey counts
 };
 
 // The figure for the entry name inside the open folder parentFd, which must
@@ -31,5 +36,11 @@ struct FreedWalkOptions {
 // otherwise nothing is counted and the figure is not complete.
 FreedFigure freedWhenEmptied(int parentFd, const std::string& name, const struct stat& item,
                              const FreedWalkOptions& options = {});
+
+// The figure for everything inside the open folder folderFd, the folder
+// itself staying (the Trash's files/): one walk over all its entries, so a
+// file whose links lie in several of them counts too. None when the folder
+// itself cannot be listed.
+std::optional<FreedFigure> freedWhenEmptiedInside(int folderFd, const FreedWalkOptions& options = {});
 
 }  // namespace tolm::engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 
 #include "engine/PathText.h"
 #include "engine/SmallFile.h"
@@ -49,6 +50,24 @@ std::string joined(const std::string& folder, std::string_view relative) {
     return (folder == "/" ? std::string() : folder) + "/" + std::string(relative);
 }
 
+// The mount realPath is reached through: the last listed one whose mount
+// point is the longest that holds it (a later mount hides an earlier one at
+// the same place).
+const MountEntry* mountShowing(const std::string& realPath, const std::vector<MountEntry>& table) {
+    const MountEntry* through = nullptr;
+    for (const MountEntry& entry : table) {
+        if (!isAtOrInside(realPath, entry.mountPoint)) continue;
+        if (!through || entry.mountPoint.size() >= through->mountPoint.size()) through = &entry;
+    }
+    return through;
+}
+
+// Where path, shown through the mount, lies inside its file system, from
+// the file system's top. path must be at or inside the mount point.
+std::string placeIn(const MountEntry& mount, const std::string& path) {
+    return normalisePath(joined(mount.root, below(path, mount.mountPoint)));
+}
+
 }  // namespace
 
 std::vector<MountEntry> parseMountInfo(std::string_view text) {
@@ -69,6 +88,9 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
             std::from_chars(numbers.data() + colon + 1, numbers.data() + numbers.size(), minor).ec != std::errc())
             continue;
         MountEntry entry{makedev(major, minor), decoded(fields[3]), decoded(fields[4])};
+        if (std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), entry.id).ec != std::errc() ||
+            std::from_chars(fields[1].data(), fields[1].data() + fields[1].size(), entry.parentId).ec != std::errc())
+            continue;
         if (entry.root.empty() || entry.root.front() != '/' || entry.mountPoint.empty() ||
             entry.mountPoint.front() != '/')
             continue;
@@ -88,17 +110,9 @@ std::vector<MountEntry> readMountTable(const std::string& procRoot) {
 }
 
 std::vector<std::string> foldersHolding(const std::string& realPath, const std::vector<MountEntry>& table) {
-    // The mount realPath is reached through: the last listed one whose mount
-    // point is the longest that holds it (a later mount hides an earlier one
-    // at the same place).
-    const MountEntry* through = nullptr;
-    for (const MountEntry& entry : table) {
-        if (!isAtOrInside(realPath, entry.mountPoint)) continue;
-        if (!through || entry.mountPoint.size() >= through->mountPoint.size()) through = &entry;
-    }
+    const MountEntry* through = mountShowing(realPath, table);
     if (!through) return {};
-    // Where realPath lies inside its file system, from the file system's top.
-    const std::string place = normalisePath(joined(through->root, below(realPath, through->mountPoint)));
+    const std::string place = placeIn(*through, realPath);
 
     std::vector<std::string> folders;
     const auto add = [&](std::string path) {
@@ -113,6 +127,24 @@ std::vector<std::string> foldersHolding(const std::string& realPath, const std::
         }
     }
     return folders;
+}
+
+std::string firstMountInside(const std::string& realPath, const std::vector<MountEntry>& table) {
+    const MountEntry* through = mountShowing(realPath, table);
+    if (!through) return {};
+    const std::string place = placeIn(*through, realPath);
+    std::unordered_map<int, const MountEntry*> byID;
+    for (const MountEntry& entry : table) byID.emplace(entry.id, &entry);
+    // Each mount is made on a folder of the mount it hangs from; compared
+    // where both lie on the file system, whatever path shows them.
+    for (const MountEntry& entry : table) {
+        const auto found = byID.find(entry.parentId);
+        if (found == byID.end() || found->second == &entry) continue;
+        const MountEntry& parent = *found->second;
+        if (parent.device != through->device || !isAtOrInside(entry.mountPoint, parent.mountPoint)) continue;
+        if (isStrictlyInside(placeIn(parent, entry.mountPoint), place)) return entry.mountPoint;
+    }
+    return {};
 }
 
 }  // namespace tolm::engine

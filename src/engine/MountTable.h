@@ -1,9 +1,9 @@
 #pragma once
-// The mount table of this process (/proc/self/mountinfo), read for one
-// question: which folders really hold a given folder on its volume. A home
-// folder that is a bind mount of /data/u sits, on disk, inside /data; the
-// path /home/u and climbing ".." from it never show that, the mount table's
-// root field does.
+// The mount table of this process (/proc/self/mountinfo), read for two
+// questions: which folders really hold a given folder on its volume, and
+// which mounts lie inside it. A home folder that is a bind mount of /data/u
+// sits, on disk, inside /data; the path /home/u and climbing ".." from it
+// never show that, the mount table's root field does.
 //
 // Thread: any; no state. Failure: an unreadable table reads as empty.
 
@@ -19,6 +19,8 @@ struct MountEntry {
     dev_t device = 0;        // the mounted file system's device
     std::string root;        // the folder of that file system the mount shows, from its top ("/" for all)
     std::string mountPoint;  // where it is mounted
+    int id = 0;              // the mount's own number
+    int parentId = 0;        // the number of the mount it is mounted on
 };
 
 // Parses mountinfo text; octal escapes ("\040" for a space) are decoded.
@@ -33,5 +35,13 @@ std::vector<MountEntry> readMountTable(const std::string& procRoot = "/proc");
 // folders from that place up to the mount's root. realPath must be canonical
 // (no links, no "."), as realpath() gives it. Empty when no mount holds it.
 std::vector<std::string> foldersHolding(const std::string& realPath, const std::vector<MountEntry>& table);
+
+// The mount point, as the table names it, of the first mount (in the
+// table's order) made on a folder strictly inside the folder realPath, on
+// its file system: seen through whichever mount of that file system, so a
+// mount made through another view of the same folder (a bind mount of it,
+// or of a folder holding it) counts too. realPath must be canonical. Empty
+// when there is none.
+std::string firstMountInside(const std::string& realPath, const std::vector<MountEntry>& table);
 
 }  // namespace tolm::engine

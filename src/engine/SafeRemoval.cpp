@@ -11,6 +11,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "engine/DescriptorPath.h"
 #include "engine/FileID.h"
 #include "engine/FreedWhenEmptied.h"
 #include "engine/MountTable.h"
@@ -198,6 +199,18 @@ std::string putBack(const ResolvedItem& item, const std::string& staged) {
     return " What remains of it is in the same folder, named " + staged + ".";
 }
 
+// The first mount inside the resolved folder, as the mount table names it;
+// empty when none, or for a file. Looked for where the folder really lies
+// (its opened parent as the kernel names it), so a link on the listed path
+// hides none. Moved to the Trash, a live mount would go with the folder,
+// and another tool's emptying would delete through it.
+std::string mountInside(const ResolvedItem& item) {
+    if (!S_ISDIR(item.item.st_mode)) return {};
+    const std::string parent = pathOfDescriptor(item.parent.get());
+    if (parent.empty()) return {};
+    return firstMountInside((parent == "/" ? std::string() : parent) + "/" + item.name, readMountTable());
+}
+
 // Removes the resolved item for good. It is first renamed to a name of its
 // own in the same folder and checked there: whatever took the listed name
 // between the check and the rename is put back untouched. Whatever of the
@@ -293,6 +306,9 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     if (auto outcome = check(path, &listed.identity, mode, rules, item, kept)) return std::move(*outcome);
     if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept));
 
+    if (const std::string mount = mountInside(item); !mount.empty())
+        return refused(path, EBUSY, path + " holds a mounted drive at " + mount + "; unmount it first.");
+
     RemovalOutcome outcome;
     outcome.path = path;
     const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item);
@@ -303,6 +319,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
         return result;
     }
     outcome.result = RemovalOutcome::Result::removed;
+    if (moved.emptied) outcome.message = moved.description;
     outcome.trashedPath = moved.trashedPath;
     outcome.infoPath = moved.infoPath;
     outcome.freedBytes = freed.bytes;

@@ -56,10 +56,13 @@ struct RemovalOutcome {
     std::string path;  // as given, raw bytes
     Result result = Result::failed;
     // errno value when refused (EPERM, EINVAL, ESTALE; EBUSY where a
-    // clean-up leaves an item a running program holds) or failed.
+    // clean-up leaves an item a running program holds, or a folder holding
+    // a mount stays out of the Trash) or failed.
     int error = 0;
     // One plain-text line for the user: why it was refused, or the system's
-    // reason it failed. Empty when removed.
+    // reason it failed. Empty when removed, except when a move to the Trash
+    // met an emptying of it that took the item at once: then it says so
+    // (the item went; no trashedPath or infoPath).
     std::string message;
     std::string trashedPath;  // trash mode: where the item now lies (…/Trash/files/NAME)
     std::string infoPath;     // trash mode: its …/Trash/info/NAME.trashinfo
@@ -90,7 +93,10 @@ std::optional<std::string> removalRefusal(const ListedItem& item, const RemovalR
 
 // Checks the item against the rules and its listed identity, then moves it
 // to the Trash or removes it for good. A symbolic link is removed as a link;
-// a mount point inside a removed folder is neither entered nor removed.
+// a mount point inside a folder removed for good is neither entered nor
+// removed. A folder holding a mount point is never moved to the Trash
+// (refused, EBUSY): the mount would go with it, and another tool's emptying
+// would delete through it. The mount table is read once for that.
 RemovalOutcome removeItem(const ListedItem& item, RemovalMode mode, const RemovalRules& rules);
 
 // The folders no removal takes, by identity: "/", the home folder and every

@@ -1,8 +1,6 @@
 #include "engine/Trash.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -10,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/Descriptor.h"
+#include "engine/DescriptorPath.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
@@ -50,17 +49,6 @@ bool openTrashFolders(int trashFd, TrashPlace& place) {
     place.files.reset(::openat(trashFd, "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     place.info.reset(::openat(trashFd, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     return place.files.valid() && place.info.valid();
-}
-
-// The path the kernel gives an open folder.
-std::string pathOfDescriptor(int fd) {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    std::string path(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(link, path.data(), path.size());
-    if (length <= 0 || static_cast<size_t>(length) >= path.size() || path[0] != '/') return {};
-    path.resize(static_cast<size_t>(length));
-    return path;
 }
 
 // The top folder of the volume holding the opened folder: climbed through
@@ -195,11 +183,26 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// Whether the entry that arrived in files/ is the resolved item.
-bool arrivedAsResolved(int filesFd, const std::string& trashName, const ResolvedItem& item) {
+// What lies in files/ under the name the item took, right after the move:
+// the resolved item; nothing, when an emptying of the Trash took it at once;
+// or another file, which took the item's name between the check and the move.
+enum class Arrival { resolved, gone, other };
+
+Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item) {
     struct stat st;
-    return ::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == item.item.st_dev &&
-           st.st_ino == item.item.st_ino;
+    if (::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Arrival::gone : Arrival::other;
+    return st.st_dev == item.item.st_dev && st.st_ino == item.item.st_ino ? Arrival::resolved : Arrival::other;
+}
+
+// Removes the description written for this move, unless what lies under its
+// name now is another one (an emptying took ours, and a later move took the
+// name).
+void removeOwnDescription(int infoFd, const std::string& infoName, const struct stat& written) {
+    struct stat st;
+    if (::fstatat(infoFd, infoName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == written.st_dev &&
+        st.st_ino == written.st_ino)
+        ::unlinkat(infoFd, infoName.c_str(), 0);
 }
 
 TrashOutcome failure(const std::string& path, int error) {
@@ -231,7 +234,7 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived) {
     TrashPlace place;
     TrashRefusal refusal;
     if (!chooseTrash(item, place, refusal)) {
@@ -265,20 +268,35 @@ TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
         }
         const bool written = writeAll(fd, info);
         const int writeError = errno;
-        if (::close(fd) != 0 || !written) {
+        struct stat description {};
+        const bool described = ::fstat(fd, &description) == 0;
+        if (::close(fd) != 0 || !written || !described) {
             ::unlinkat(place.info.get(), infoName.c_str(), 0);
             return failure(item.path, written ? EIO : writeError);
         }
         const int error = renameNoReplace(item.parent.get(), item.name, place.files.get(), trashName);
-        if (error == 0 && !arrivedAsResolved(place.files.get(), trashName, item)) {
+        if (error == 0 && arrived) arrived(place.files.get(), trashName);
+        const Arrival arrival = error == 0 ? arrivalOf(place.files.get(), trashName, item) : Arrival::other;
+        if (error == 0 && arrival == Arrival::gone) {
+            // The Trash was being emptied, and the emptying took the item
+            // as soon as it arrived: it went, and nothing of it stays.
+            removeOwnDescription(place.info.get(), infoName, description);
+            TrashOutcome outcome;
+            outcome.trashed = true;
+            outcome.emptied = true;
+            outcome.description = item.path + " was moved to the Trash while it was being emptied.";
+            return outcome;
+        }
+        if (error == 0 && arrival == Arrival::other) {
             // Another file took the item's name between the check and the
             // move: it goes back where it was, and nothing was trashed.
             TrashOutcome outcome;
             outcome.changed = true;
             outcome.error = ESTALE;
             outcome.description = item.path + " was not moved to the Trash: it has changed since it was listed.";
-            if (renameNoReplace(place.files.get(), trashName, item.parent.get(), item.name) == 0) {
-                ::unlinkat(place.info.get(), infoName.c_str(), 0);
+            const int back = renameNoReplace(place.files.get(), trashName, item.parent.get(), item.name);
+            if (back == 0 || back == ENOENT) {
+                removeOwnDescription(place.info.get(), infoName, description);
             } else {
                 outcome.description += " What took its place is in the Trash, ready to be put back.";
             }

@@ -11,6 +11,7 @@
 // Failure: never throws; the outcome carries the reason and nothing is left
 // half-done (a reserved .trashinfo is removed again when the move fails).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ struct TrashOutcome {
     // Not trashed because what arrived in the Trash was not the resolved item
     // (another file took its name meanwhile); that was put back.
     bool changed = false;
+    // Trashed, and taken at once by an emptying of the Trash that was under
+    // way: it went, nothing of it is in the Trash (no paths below), and
+    // description says so.
+    bool emptied = false;
     int error = 0;            // errno value when not trashed
-    std::string description;  // one line for the user when not trashed
+    std::string description;  // one line for the user when not trashed, or when emptied
     std::string trashedPath;  // where the item now lies (…/Trash/files/NAME)
     std::string infoPath;     // its …/Trash/info/NAME.trashinfo
 };
@@ -39,10 +44,16 @@ struct TrashOutcome {
 // Path= is then relative to that volume's top folder; Path= names where the
 // item really lay when a link on its path was followed. What arrived is
 // checked to be the resolved item (device and inode); anything else is
-// renamed back. A volume trash that is a link or not the user's is refused
+// renamed back. Nothing at all there means an emptying of the Trash took the
+// item at once: it went (emptied), and its .trashinfo goes too. A volume trash that is a link or not the user's is refused
 // with that reason. Checks nothing else: the rules every removal obeys are
 // SafeRemoval.h's, which calls this.
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item);
+//
+// arrived, when set, is called right after the rename, before what arrived
+// is checked, with files/ and the name taken there: tests empty the Trash
+// at that moment.
+using TrashArrival = std::function<void(int filesFd, const std::string& name)>;
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived = {});
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash
 // when XDG_DATA_HOME is unset, empty or not absolute (XdgBaseDirs.h). Read

@@ -11,6 +11,7 @@ TrashFigures::TrashFigures(Backend backend, QObject* parent) : QObject(parent), 
 TrashFigures::~TrashFigures() { m_jobs.joinAll(); }
 
 void TrashFigures::setBytes(qint64 value) { assign(this, m_bytes, value, &TrashFigures::bytesChanged); }
+void TrashFigures::setComplete(bool value) { assign(this, m_complete, value, &TrashFigures::completeChanged); }
 void TrashFigures::setAccessible(bool value) { assign(this, m_accessible, value, &TrashFigures::accessibleChanged); }
 void TrashFigures::setLoading(bool value) { assign(this, m_loading, value, &TrashFigures::loadingChanged); }
 void TrashFigures::setEmptying(bool value) { assign(this, m_emptying, value, &TrashFigures::emptyingChanged); }
@@ -25,6 +26,7 @@ void TrashFigures::takeFromTree(const std::shared_ptr<engine::FSNode>& tree) {
     }
     m_applied = ++m_ticket;
     setBytes(found->size);
+    setComplete(true);
     setAccessible(true);
     setLoading(false);
 }
@@ -66,6 +68,7 @@ void TrashFigures::apply(const services::TrashMeasure& measure) {
         setAccessible(false);
     } else {
         setBytes(measure.bytes);
+        setComplete(measure.complete);
         setAccessible(true);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The Trash row's figures: the allocated bytes in the home Trash, whether it
-// could be read, whether a measurement or an emptying runs, and the actions
+// The Trash row's figures: the allocated bytes in the home Trash, whether
+// they are all of it, whether it could be read, whether a measurement or an emptying runs, and the actions
 // that change them. The application model owns the one instance and passes
 // its figures on as its own trash* properties.
 //
@@ -28,8 +28,8 @@ class TrashFigures final : public QObject {
     Q_OBJECT
 public:
     struct Backend {
-        // Allocated bytes in the Trash; failed when it cannot be listed. Any
-        // thread.
+        // Allocated bytes in the Trash; failed when it cannot be listed,
+        // not complete when part of it cannot. Any thread.
         std::function<services::TrashMeasure()> measure;
         // Removes every entry of the Trash for good, never a scan root
         // given, and says what it did. Any thread.
@@ -42,6 +42,8 @@ public:
     ~TrashFigures() override;
 
     qint64 bytes() const { return m_bytes; }
+    // False when part of the Trash could not be read: bytes() is then short.
+    bool complete() const { return m_complete; }
     bool accessible() const { return m_accessible; }
     bool loading() const { return m_loading; }
     bool emptying() const { return m_emptying; }
@@ -63,6 +65,7 @@ public:
 
 signals:
     void bytesChanged();
+    void completeChanged();
     void accessibleChanged();
     void loadingChanged();
     void emptyingChanged();
@@ -74,6 +77,7 @@ private:
     // Written from the measurements and the emptying; tests write through
     // the friend above.
     void setBytes(qint64 value);
+    void setComplete(bool value);
     void setAccessible(bool value);
     void setLoading(bool value);
     void setEmptying(bool value);
@@ -82,6 +86,7 @@ private:
 
     Backend m_backend;
     qint64 m_bytes = 0;
+    bool m_complete = true;
     bool m_accessible = true;
     bool m_loading = false;
     bool m_emptying = false;

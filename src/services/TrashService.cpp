@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
+#include "engine/FreedWhenEmptied.h"
 #include "engine/PermanentRemover.h"
 #include "engine/SafeRemoval.h"
 #include "engine/Trash.h"
@@ -37,35 +39,6 @@ Opened openFiles(const std::string& trash, Descriptor& files) {
     return Opened::folder;
 }
 
-// The bytes emptying would free: a file's blocks count only when the Trash
-// holds its one link; another link elsewhere keeps them in use.
-int64_t freedBytes(const engine::EntryAttributes& entry) {
-    return entry.linkCount == 1 ? static_cast<int64_t>(entry.allocSize) : 0;
-}
-
-// Allocated bytes of everything below folder, hidden entries included (an
-// empty frees them too), not following links and staying on device. Folders
-// add nothing of their own. A sub-folder that cannot be read adds 0.
-int64_t folderBytes(engine::DirectoryReader& reader, const std::string& folder, dev_t device) {
-    int64_t total = 0;
-    std::vector<std::string> pending{folder};
-    while (!pending.empty()) {
-        const std::string path = std::move(pending.back());
-        pending.pop_back();
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd.valid() || !reader.readOpen(fd.get())) continue;
-        for (const auto& entry : reader.entries()) {
-            if (entry.deviceID != device) continue;
-            if (entry.isDirectory()) {
-                pending.push_back(path + "/" + std::string(entry.name));
-            } else {
-                total += freedBytes(entry);
-            }
-        }
-    }
-    return total;
-}
-
 bool exists(int dirfd, const std::string& name) {
     struct stat st;
     return ::fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
@@ -80,30 +53,13 @@ TrashMeasure measureTrashFolder(const std::string& trash) {
         case Opened::unreadable: return TrashMeasure{0, true};
         case Opened::folder: break;
     }
-    struct stat filesStat;
-    engine::DirectoryReader reader;
-    if (::fstat(files.get(), &filesStat) != 0 || !reader.readOpen(files.get())) return TrashMeasure{0, true};
-
-    // Copy the listing first: measuring a folder reuses the reader.
-    std::vector<engine::DirEntry> entries;
-    for (const auto& view : reader.entries()) {
-        engine::DirEntry entry;
-        static_cast<engine::EntryAttributes&>(entry) = view;
-        entry.name = std::string(view.name);
-        entries.push_back(std::move(entry));
-    }
-
-    TrashMeasure measure;
-    const std::string filesPath = trash + "/files/";
-    for (const auto& entry : entries) {
-        if (entry.deviceID != filesStat.st_dev) continue;  // a mount inside the Trash is not emptied
-        if (entry.isDirectory()) {
-            measure.bytes += folderBytes(reader, filesPath + entry.name, filesStat.st_dev);
-        } else {
-            measure.bytes += freedBytes(entry);
-        }
-    }
-    return measure;
+    // Folders add nothing of their own, as in the survey's figure for the
+    // same folder.
+    engine::FreedWalkOptions options;
+    options.countFolders = false;
+    const std::optional<engine::FreedFigure> figure = engine::freedWhenEmptiedInside(files.get(), options);
+    if (!figure) return TrashMeasure{0, true};
+    return TrashMeasure{figure->bytes, false, figure->complete};
 }
 
 TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove) {

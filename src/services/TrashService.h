@@ -20,15 +20,17 @@
 namespace tolm::services {
 
 struct TrashMeasure {
-    int64_t bytes = 0;    // allocated bytes emptying frees in files/, hidden entries included
-    bool failed = false;  // the Trash could not be listed; bytes is then 0
+    int64_t bytes = 0;     // allocated bytes emptying frees in files/, hidden entries included
+    bool failed = false;   // the Trash could not be listed; bytes is then 0
+    bool complete = true;  // false when part of it could not be read: bytes is then short
 };
 
-// What emptying would free: the allocated bytes of every file below files/
-// whose link count is 1. A hard-linked file (link count above 1) adds
-// nothing, since its blocks stay in use through its other links, even when
-// they too lie in the Trash. Folders add nothing of their own; a mount inside
-// files/ is not entered.
+// What emptying would free (engine/FreedWhenEmptied.h): the allocated bytes
+// of every file below files/ whose every link lies in the Trash, counted
+// once. A file also linked from outside adds nothing, since its blocks stay
+// in use through that link. Folders add nothing of their own; a mount inside
+// files/ (a bind mount of the same volume included) is not entered, as
+// emptying does not enter it either.
 // A Trash that was never created is empty, not unreadable. A Trash, or its
 // files/ folder, that is not a real folder (a regular file, a symbolic link)
 // cannot be listed.

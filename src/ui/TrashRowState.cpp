@@ -1,5 +1,7 @@
 #include "ui/TrashRowState.h"
 
+#include "model/FormatBytes.h"
+
 namespace tolm::ui {
 
 bool isReadingTrash(const TrashFigures& figures) { return figures.loading && figures.bytes == 0 && figures.accessible; }
@@ -15,6 +17,11 @@ TrashRowState trashRowState(const TrashFigures& figures) {
         return {QStringLiteral("Tolm can't read the Trash"), TrashFigure::none, TrashButton::openFolder};
     if (figures.bytes < 1) return {QStringLiteral("empty"), TrashFigure::size, TrashButton::none};
     return {QStringLiteral("free it by emptying the Trash"), TrashFigure::size, TrashButton::empty};
+}
+
+QString trashSizeText(const TrashFigures& figures) {
+    const QString size = model::formatBytes(figures.bytes);
+    return figures.complete ? size : QStringLiteral("at least %1").arg(size);
 }
 
 }  // namespace tolm::ui

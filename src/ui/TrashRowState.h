@@ -8,12 +8,13 @@
 
 namespace tolm::ui {
 
-// The application model's four Trash figures, as the row reads them.
+// The application model's Trash figures, as the row reads them.
 struct TrashFigures {
     std::int64_t bytes = 0;
     bool accessible = true;
     bool loading = false;
     bool emptying = false;
+    bool complete = true;  // false: part of the Trash could not be read, bytes is short
 };
 
 enum class TrashFigure { none, spinner, size };
@@ -35,5 +36,9 @@ bool trashRowVisible(const TrashFigures& figures, bool showWhenEmpty);
 // Subtitle, figure and button: the first rule that applies wins, emptying
 // before reading before unreadable before the size.
 TrashRowState trashRowState(const TrashFigures& figures);
+
+// The size as the row and its question show it: "at least …" when it may be
+// short.
+QString trashSizeText(const TrashFigures& figures);
 
 }  // namespace tolm::ui

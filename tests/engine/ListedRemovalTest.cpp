@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +318,89 @@ TEST(ListedRemoval, TheFoldersHoldingABindMountedHomeAreKept) {
     EXPECT_FALSE(exists(data + "/other.txt"));
 }
 
+// A folder with a live mount inside (a bind mount of Documents, even on the
+// same volume, or a tmpfs) stays out of the Trash: another tool's emptying
+// would delete through the mount. The mount is found where the folder really
+// lies, also when the listed path leads there through a link. Deleting for
+// good leaves the mount alone.
+TEST(ListedRemoval, AFolderHoldingAMountStaysOutOfTheTrash) {
+    struct Case {
+        const char* name;
+        bool tmpfs;
+        const char* listed;   // below home
+        const char* folder;   // where the listed folder really lies, below home
+        const char* mountAt;  // below the folder
+    };
+    const Case cases[] = {
+        {"a bind mount of Documents", false, "proj", "proj", "sub/docs"},
+        {"a tmpfs", true, "proj", "proj", "cache"},
+        {"listed through a link", true, "link/proj", "real/proj", "deep/er/m"},
+    };
+    for (const Case& c : cases) {
+        for (const RemovalMode mode : kModes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + nameOf(mode));
+            ScratchHome fixture;
+            const std::string& home = fixture.home;
+            const std::string folder = home + "/" + c.folder;
+            const std::string mountPoint = folder + "/" + c.mountAt;
+            writeFile(folder + "/build/out.o", "listed");
+            writeFile(home + "/Documents/thesis.tex", "precious");
+            makeFolders(mountPoint);
+            if (std::string(c.listed) != c.folder) {
+                ASSERT_EQ(symlink((home + "/real").c_str(), (home + "/link").c_str()), 0);
+            }
+            const TestMount mounted =
+                c.tmpfs ? TestMount::tmpfs(mountPoint) : TestMount::bind(home + "/Documents", mountPoint);
+            if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+            if (c.tmpfs) writeFile(mountPoint + "/thesis.tex", "precious");
+            const std::string listedPath = home + "/" + c.listed;
+            RemovalRules rules;
+            rules.home = home;
+
+            const RemovalOutcome outcome = removeItem(listedNow(listedPath), mode, rules);
+            // Carried into the Trash, the mount would outlive the test.
+            if (!outcome.trashedPath.empty()) umount2((outcome.trashedPath + "/" + c.mountAt).c_str(), MNT_DETACH);
+            EXPECT_EQ(readFile(mountPoint + "/thesis.tex"), "precious");
+            if (mode == RemovalMode::trash) {
+                EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+                EXPECT_EQ(outcome.error, EBUSY);
+                EXPECT_EQ(outcome.message,
+                          listedPath + " holds a mounted drive at " + mountPoint + "; unmount it first.");
+                EXPECT_EQ(readFile(folder + "/build/out.o"), "listed");
+                EXPECT_TRUE(listing(homeTrashFolder() + "/files").empty());
+            } else {
+                EXPECT_FALSE(outcome.removed());
+                EXPECT_FALSE(exists(folder + "/build"));
+            }
+            if (!c.tmpfs) {
+                EXPECT_EQ(readFile(home + "/Documents/thesis.tex"), "precious");
+            }
+        }
+    }
+}
+
+// A mount made through another view of the folder (a bind mount of the
+// folder holding it) hangs inside the folder all the same.
+TEST(ListedRemoval, AMountMadeThroughAnotherViewOfTheFolderCounts) {
+    ScratchHome fixture;
+    const std::string work = fixture.home + "/work";
+    const std::string view = fixture.above / "view";
+    writeFile(work + "/proj/build/out.o", "listed");
+    makeFolders(work + "/proj/m");
+    makeFolders(view);
+    const TestMount shown = TestMount::bind(work, view);
+    if (!shown.mounted()) GTEST_SKIP() << shown.skipReason();
+    const TestMount stick = TestMount::tmpfs(view + "/proj/m");
+    if (!stick.mounted()) GTEST_SKIP() << stick.skipReason();
+    RemovalRules rules;
+    rules.home = fixture.home;
+
+    const RemovalOutcome outcome = removeItem(listedNow(work + "/proj"), RemovalMode::trash, rules);
+    EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+    EXPECT_EQ(outcome.message, work + "/proj holds a mounted drive at " + view + "/proj/m; unmount it first.");
+    EXPECT_EQ(readFile(work + "/proj/build/out.o"), "listed");
+}
+
 // The figure of a Trash move holds no descriptor per waiting folder: a wide
 // folder under a low limit of open files, and a deep one with a tight bound,
 // both count every block.
@@ -366,6 +450,51 @@ TEST(ListedRemoval, TheFreedFigureNeedsNoDescriptorPerFolder) {
     const FreedFigure changed = freedWhenEmptied(item.parent.get(), item.name, item.item);
     EXPECT_FALSE(changed.complete);
     EXPECT_EQ(changed.bytes, 0);
+}
+
+// What emptying gives back for a folder moved to the Trash: a file whose
+// every link lies inside it counts once; one linked from outside counts
+// nothing; a mount inside (a bind mount of the same volume) is not entered.
+TEST(ListedRemoval, TheFreedFigureCountsWhatEveryLinkLeavesAndStopsAtMounts) {
+    Scratch dir;
+    const auto blocks = [](const std::string& path) {
+        struct stat st;
+        EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    };
+    const auto figureOf = [](const std::string& path) {
+        ResolvedItem item;
+        EXPECT_TRUE(resolveItem(path, {}, {}, item).resolved());
+        return freedWhenEmptied(item.parent.get(), item.name, item.item);
+    };
+    constexpr size_t kMB = 1'000'000;
+
+    // Both links of a 4 MB file inside, beside a 2 MB file: 6 MB comes back.
+    const std::string item = dir / "item";
+    writeFile(item + "/alone.bin", std::string(2 * kMB, 'a'));
+    writeFile(item + "/one/twin.bin", std::string(4 * kMB, 't'));
+    makeFolders(item + "/two");
+    ASSERT_EQ(link((item + "/one/twin.bin").c_str(), (item + "/two/twin.bin").c_str()), 0);
+    // Three links, one of them outside: nothing comes back.
+    writeFile(dir / "kept.bin", std::string(kMB, 'k'));
+    ASSERT_EQ(link((dir / "kept.bin").c_str(), (item + "/kept-a.bin").c_str()), 0);
+    ASSERT_EQ(link((dir / "kept.bin").c_str(), (item + "/two/kept-b.bin").c_str()), 0);
+    const std::int64_t folders = blocks(item) + blocks(item + "/one") + blocks(item + "/two");
+    const FreedFigure linked = figureOf(item);
+    EXPECT_TRUE(linked.complete);
+    EXPECT_EQ(linked.bytes, folders + blocks(item + "/alone.bin") + blocks(item + "/one/twin.bin"));
+
+    // A 1 MB folder holding a bind mount of a 5 MB one on the same volume.
+    const std::string small = dir / "small";
+    writeFile(small + "/data.bin", std::string(kMB, 's'));
+    makeFolders(small + "/mnt");
+    writeFile(dir / "big/data.bin", std::string(5 * kMB, 'b'));
+    const std::int64_t smallOwn = blocks(small) + blocks(small + "/data.bin");
+    const TestMount mounted = TestMount::bind(dir / "big", small + "/mnt");
+    if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+    const FreedFigure withMount = figureOf(small);
+    EXPECT_TRUE(withMount.complete);
+    EXPECT_EQ(withMount.bytes, smallOwn);
 }
 
 // The anchors of a listing are the folders that exist, in the order given,

@@ -120,6 +120,57 @@ TEST(Trash, MissingItemAndHomeFail) {
     EXPECT_FALSE(removeItem(listedNow("/"), RemovalMode::trash, {}).removed());
 }
 
+// The Trash is emptied while an item arrives: taken by the emptying right
+// after its move, whether or not its description went too, the item went,
+// and says so, and no description of it stays behind.
+TEST(Trash, AnItemTheEmptyingTakesAsItArrivesWent) {
+    for (const bool descriptionToo : {false, true}) {
+        SCOPED_TRACE(descriptionToo ? "entry and description emptied" : "entry emptied");
+        Scratch dir;
+        const std::string item = dir / "item";
+        writeFile(item, "x");
+        ResolvedItem resolved;
+        ASSERT_TRUE(resolveItem(item, {}, {dir.path()}, resolved).resolved());
+        const std::string info = homeTrashFolder() + "/info/";
+        std::string taken;
+        const TrashOutcome outcome = moveResolvedToTrash(resolved, [&](int filesFd, const std::string& name) {
+            taken = name;
+            unlinkat(filesFd, name.c_str(), 0);
+            if (descriptionToo) unlink((info + name + ".trashinfo").c_str());
+        });
+        EXPECT_TRUE(outcome.trashed) << outcome.description;
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.description, item + " was moved to the Trash while it was being emptied.");
+        EXPECT_TRUE(outcome.trashedPath.empty());
+        EXPECT_TRUE(outcome.infoPath.empty());
+        EXPECT_FALSE(exists(item));
+        ASSERT_FALSE(taken.empty());
+        EXPECT_FALSE(exists(info + taken + ".trashinfo"));
+    }
+}
+
+// Another file found under the item's name in the Trash right after the
+// move is not the item: it goes back, and the item is said to have changed.
+TEST(Trash, AnotherFileFoundWhereTheItemArrivedIsAChange) {
+    Scratch dir;
+    const std::string item = dir / "item";
+    writeFile(item, "listed");
+    ResolvedItem resolved;
+    ASSERT_TRUE(resolveItem(item, {}, {dir.path()}, resolved).resolved());
+    writeFile(dir / "other", "other");
+    std::string taken;
+    const TrashOutcome outcome = moveResolvedToTrash(resolved, [&](int filesFd, const std::string& name) {
+        taken = name;
+        unlinkat(filesFd, name.c_str(), 0);
+        renameat(AT_FDCWD, (dir / "other").c_str(), filesFd, name.c_str());
+    });
+    EXPECT_FALSE(outcome.trashed);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_EQ(outcome.description, item + " was not moved to the Trash: it has changed since it was listed.");
+    EXPECT_EQ(readFile(item), "other");
+    EXPECT_FALSE(exists(homeTrashFolder() + "/info/" + taken + ".trashinfo"));
+}
+
 // Debian's trash-cli must see what we trashed, with the original paths, and
 // be able to put it back.
 TEST(Trash, TrashCliListsAndRestores) {

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,8 +23,10 @@
 #include "model/Removal.h"
 #include "support/CleanupRecords.h"
 #include "support/ModelTestAccess.h"
+#include "support/ReclaimFixtures.h"
 #include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
+#include "support/TestMount.h"
 
 using tolm::model::AppModelTestAccess;
 
@@ -498,4 +501,56 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_TRUE(fs::exists(fs::path(engine::homeTrashFolder()) / "files/__pycache__"));
     EXPECT_FALSE(fs::exists(build));
+}
+
+// A screen's removal to the Trash of a folder that holds a mount: refused,
+// with the reason as the screen's line; the folder and the mount stay.
+TEST_F(Removal, AFolderHoldingAMountStaysWhereItIs) {
+    namespace fs = std::filesystem;
+    const QTemporaryDir place(QString::fromStdString(tolm::test::tempHome()) + "/mounted-XXXXXX");
+    const std::string folder = place.path().toStdString() + "/project";
+    const std::string stick = folder + "/stick";
+    fs::create_directories(stick);
+    const tolm::test::TestMount mounted = tolm::test::TestMount::tmpfs(stick);
+    if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+    tolm::test::writeFile(stick + "/photo.jpg", "precious");
+
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    AppModel app(backend);
+    const std::vector<engine::RemovalOutcome> outcomes = removeAndWait(app, listedNow({folder}));
+    // Carried into the Trash, the mount would outlive the test.
+    for (const engine::RemovalOutcome& outcome : outcomes)
+        if (!outcome.trashedPath.empty()) ::umount2((outcome.trashedPath + "/stick").c_str(), MNT_DETACH);
+
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, Result::refused);
+    const std::string reason = folder + " holds a mounted drive at " + stick + "; unmount it first.";
+    EXPECT_EQ(removalMessage(outcomes).toStdString(), reason);
+    EXPECT_EQ(tolm::test::readFile(stick + "/photo.jpg"), "precious");
+}
+
+// An item the Trash's emptying took as soon as it arrived went: its row
+// goes, and its note is no failure for any screen to show.
+TEST_F(Removal, AnItemTheEmptyingTookAsItArrivedCountsAsRemoved) {
+    AppModel::Backend backend = inertBackend();
+    backend.remove = [](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
+        return outcomeOf(listed.path, Result::removed,
+                         listed.path + " was moved to the Trash while it was being emptied.");
+    };
+    AppModel model(backend);
+    auto root = makeRoot();
+    auto data = addNode(root, "/data", 20);
+    addNode(data, "a", 10);
+    addNode(data, "b", 10);
+    AppModelTestAccess::setRoot(model, root);
+
+    const std::vector<engine::RemovalOutcome> outcomes = removeAndWait(model, listedNow({"/data/a"}));
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_TRUE(outcomes[0].removed());
+    EXPECT_EQ(removalMessage(outcomes), QString());
+    ASSERT_EQ(data->children.size(), 1u);
+    EXPECT_EQ(data->children[0]->name, "b");
+    EXPECT_EQ(data->size, 10);
 }

@@ -80,6 +80,35 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     EXPECT_EQ(figures.lastEmptying()->stayed, 1);
 }
 
+// A measurement that could read only part of the Trash says its figure is
+// short; the next full one, or a figure from the tree, is complete again.
+TEST_F(TrashFiguresTest, AFigureThatMayBeShortIsMarked) {
+    std::atomic<bool> complete{false};
+    TrashFigures figures({[&] {
+                              return services::TrashMeasure{900, false, complete.load()};
+                          },
+                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
+                          {}});
+    QSignalSpy changed(&figures, &TrashFigures::completeChanged);
+    figures.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figures.bytes() == 900; }, 10'000));
+    EXPECT_FALSE(figures.complete());
+    EXPECT_EQ(changed.count(), 1);
+
+    auto root = makeRoot();
+    addNode(addNode(root, engine::homeTrashFolder(), 500), "files", 400);
+    figures.takeFromTree(root);
+    EXPECT_TRUE(figures.complete());
+
+    complete = false;
+    figures.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !figures.complete(); }, 10'000));
+    complete = true;
+    figures.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return figures.complete(); }, 10'000));
+    EXPECT_EQ(figures.bytes(), 900);
+}
+
 TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
     std::atomic<int> measured{0};
     TrashFigures figures({[&] {

@@ -29,6 +29,7 @@ using ui::TrashBanner;
 struct FakeTrash {
     std::atomic<std::int64_t> bytes{0};
     std::atomic<bool> failed{false};
+    std::atomic<bool> complete{true};
     std::atomic<int> measured{0};
     std::atomic<int> emptied{0};
 
@@ -37,7 +38,7 @@ struct FakeTrash {
         backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
         backend.measureTrash = [this] {
             ++measured;
-            return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load()};
+            return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load(), complete.load()};
         };
         backend.emptyTrashFolder = [this](const std::vector<std::string>&) {
             ++emptied;
@@ -98,6 +99,34 @@ TEST(TrashRow, AsksForOneMeasurementEachTimeItComesOnScreen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 3; }, 10'000));
     settle(*model);
     EXPECT_EQ(trash.measured, 3);
+}
+
+// A Trash that could be read only in part shows its figure as a floor, and
+// the question to empty it says so too.
+TEST(TrashRow, AFigureThatMayBeShortSaysAtLeast) {
+    FakeTrash trash;
+    trash.bytes = 4'000'000;
+    trash.complete = false;
+    auto model = trash.makeModel();
+    Host host;
+    auto* row = makeTrashRow(*model->trashFigures(), true, &host.window);
+    host.layout->addWidget(row);
+    host.window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 1; }, 10'000));
+    settle(*model);
+    EXPECT_EQ(row->figureText(), QStringLiteral("at least 4 MB"));
+    QTest::mouseClick(row->emptyButton(), Qt::LeftButton);
+    const QPointer<ConfirmationSheet> box = row->confirmation();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("freeing at\u00A0least\u00A04\u00A0MB")))
+        << box->text().toStdString();
+    box->reject();
+
+    trash.complete = true;
+    model->trashFigures()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trash.measured == 2; }, 10'000));
+    settle(*model);
+    EXPECT_EQ(row->figureText(), QStringLiteral("4 MB"));
 }
 
 TEST(TrashRow, AHiddenRowAsksForNoMeasurement) {

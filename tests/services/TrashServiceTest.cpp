@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/ChildProcess.h"
 #include "engine/PathText.h"
@@ -43,6 +47,23 @@ int64_t allocated(const std::string& path) {
 }
 
 void trashItem(const std::string& name) { writeFile(trash() + "/info/" + name + ".trashinfo", 40); }
+
+// Runs work on a thread of its own that is held to folders' permissions
+// even as root: the capabilities that override them are dropped for that
+// thread alone.
+void withoutReadOverride(const std::function<void()>& work) {
+    std::thread thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+                data[capability / 32].effective &= ~(1u << (capability % 32));
+            ::syscall(SYS_capset, &header, data);
+        }
+        work();
+    });
+    thread.join();
+}
 
 }  // namespace
 
@@ -198,20 +219,70 @@ TEST_F(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
     }
 }
 
-// Emptying frees a file's blocks only when the Trash holds its one link.
-TEST_F(TrashService, HardLinkedFilesAddNothing) {
+// Emptying frees a file's blocks only when the Trash holds every link to
+// it: twins both in the Trash count once, a file also linked from outside
+// counts nothing.
+TEST_F(TrashService, HardLinkedFilesCountOnceWhenEveryLinkIsInTheTrash) {
     FakeTree outside;
     outside.write("/kept.bin", std::string(30000, 'k'));
     const std::string files = trash() + "/files";
     writeFile(files + "/alone.bin", 12000);
     writeFile(files + "/folder/twin-a.bin", 20000);
     fs::create_hard_link(files + "/folder/twin-a.bin", files + "/folder/twin-b.bin");
+    writeFile(files + "/pair-a.bin", 8000);
+    fs::create_hard_link(files + "/pair-a.bin", files + "/pair-b.bin");
     fs::create_hard_link(outside.root() + "/kept.bin", files + "/kept-link.bin");
     fs::create_hard_link(outside.root() + "/kept.bin", files + "/folder/kept-link-2.bin");
 
     const TrashMeasure measure = measureTrash();
     EXPECT_FALSE(measure.failed);
-    EXPECT_EQ(measure.bytes, allocated(files + "/alone.bin"));
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.bytes, allocated(files + "/alone.bin") + allocated(files + "/folder/twin-a.bin") +
+                                 allocated(files + "/pair-a.bin"));
+}
+
+// A mount inside the Trash (put there by another tool) is not emptied, so
+// it is not counted: neither a bind mount of a folder on the same volume nor
+// what it shows. Emptying leaves it and what holds it.
+TEST_F(TrashService, AMountInsideTheTrashIsNeitherCountedNorEmptied) {
+    FakeTree outside;
+    outside.write("/big/data.bin", std::string(500000, 'b'));
+    const std::string files = trash() + "/files";
+    writeFile(files + "/project/notes.txt", 3000);
+    fs::create_directories(files + "/project/mnt");
+    const int64_t own = allocated(files + "/project/notes.txt");
+    const tolm::test::TestMount mounted = tolm::test::TestMount::bind(outside.root() + "/big", files + "/project/mnt");
+    if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+
+    const TrashMeasure measure = measureTrash();
+    EXPECT_FALSE(measure.failed);
+    EXPECT_EQ(measure.bytes, own);
+
+    const TrashEmptying emptied = emptyTrashFolder();
+    EXPECT_EQ(emptied.stayed, 1);
+    EXPECT_EQ(fs::file_size(outside.root() + "/big/data.bin"), 500000u);
+}
+
+// A folder in the Trash that cannot be read leaves the figure short, and
+// the measure says so.
+TEST_F(TrashService, AFolderThatCannotBeReadMakesTheFigureShort) {
+    const std::string files = trash() + "/files";
+    writeFile(files + "/open/notes.txt", 3000);
+    writeFile(files + "/locked/inner/secret.bin", 9000);
+    ASSERT_EQ(::chmod((files + "/locked").c_str(), 0), 0);
+    TrashMeasure measure;
+    bool readable = true;
+    withoutReadOverride([&] {
+        const int probe = ::open((files + "/locked").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        readable = probe >= 0;
+        if (probe >= 0) ::close(probe);
+        measure = measureTrash();
+    });
+    ::chmod((files + "/locked").c_str(), 0700);
+    if (readable) GTEST_SKIP() << "a folder without permissions stays readable here";
+    EXPECT_FALSE(measure.failed);
+    EXPECT_FALSE(measure.complete);
+    EXPECT_EQ(measure.bytes, allocated(files + "/open/notes.txt"));
 }
 
 // A home that is a bind mount of box/data/u, and box trashed (by another

@@ -34,6 +34,11 @@ TEST(TrashRowState, ReadingMeansLoadingWithNoFigureKnown) {
     EXPECT_FALSE(isReadingTrash({0, true, false, false}));
 }
 
+TEST(TrashRowState, AFigureThatMayBeShortSaysAtLeast) {
+    EXPECT_EQ(trashSizeText({4'000'000, true, false, false}), QStringLiteral("4 MB"));
+    EXPECT_EQ(trashSizeText({4'000'000, true, false, false, false}), QStringLiteral("at least 4 MB"));
+}
+
 TEST(TrashRowState, FirstMatchingRuleWins) {
     const struct {
         TrashFigures figures;

@@ -7,7 +7,7 @@ namespace tolm::screens {
 namespace {
 
 ui::TrashFigures valuesOf(const model::TrashFigures& figures) {
-    return {figures.bytes(), figures.accessible(), figures.loading(), figures.emptying()};
+    return {figures.bytes(), figures.accessible(), figures.loading(), figures.emptying(), figures.complete()};
 }
 
 }  // namespace
@@ -16,6 +16,7 @@ ui::TrashBanner* makeTrashRow(model::TrashFigures& figures, bool showWhenEmpty, 
     auto* row = new ui::TrashBanner(valuesOf(figures), showWhenEmpty, parent);
     const auto follow = [row, &figures] { row->setFigures(valuesOf(figures)); };
     QObject::connect(&figures, &model::TrashFigures::bytesChanged, row, follow);
+    QObject::connect(&figures, &model::TrashFigures::completeChanged, row, follow);
     QObject::connect(&figures, &model::TrashFigures::accessibleChanged, row, follow);
     QObject::connect(&figures, &model::TrashFigures::loadingChanged, row, follow);
     QObject::connect(&figures, &model::TrashFigures::emptyingChanged, row, follow);

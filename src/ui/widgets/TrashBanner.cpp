@@ -11,7 +11,6 @@
 #include <cmath>
 
 #include "engine/Trash.h"
-#include "model/FormatBytes.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"
@@ -88,7 +87,7 @@ void TrashBanner::sync() {
     const TrashFigures& f = m_figures;
     const TrashRowState s = trashRowState(f);
     m_subtitle->setText(s.subtitle);
-    m_size->setText(model::formatBytes(f.bytes));
+    m_size->setText(trashSizeText(f));
     m_size->setVisible(s.figure == TrashFigure::size);
     m_spinner->setVisible(s.figure == TrashFigure::spinner);
     m_emptyButton->setVisible(s.button == TrashButton::empty);
@@ -118,7 +117,7 @@ void TrashBanner::sync() {
 
 QString TrashBanner::confirmationText() const {
     // A no-break space keeps the amount on one line when the text wraps.
-    QString amount = model::formatBytes(m_figures.bytes);
+    QString amount = trashSizeText(m_figures);
     amount.replace(QLatin1Char(' '), QChar(0x00A0));
     return tr("Everything in the Trash will be deleted for good, freeing %1. This can't be undone.").arg(amount);
 }
