@@ -71,7 +71,8 @@ int commandCount(const std::vector<Reclaimable>& items);
 struct Holder {
     std::string program;  // the program's name as its process gives it ("signal-desktop")
     // The folder on the item's path the program's name matched ("Signal"),
-    // as the path spells it; "" when it holds a file open inside the item.
+    // as the path spells it; "" when it has a file open, or works, inside
+    // the item.
     std::string folder;
 
     friend bool operator==(const Holder& a, const Holder& b) = default;
@@ -86,10 +87,11 @@ struct Holder {
 //    folder's programs in kAppFolderPrograms ("signal-desktop" holds back
 //    ~/.config/Signal/Cache, "chrome" ~/.config/google-chrome/Default/Cache);
 //  - for any item, a program with a file open at or inside the item's path,
-//    as written or with its links resolved.
+//    or whose working folder is there, as written or with its links
+//    resolved.
 // Names are tried first, processes in the snapshot's order; none when no
 // program holds the item. Reads the item's real path only when some process
-// has a file open (ProcessSnapshot::holdingOpen).
+// has a file open or a working folder (ProcessSnapshot::holdingOpen).
 std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running);
 
 // The holder's program name, or none.

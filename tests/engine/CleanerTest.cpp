@@ -99,7 +99,7 @@ TEST(Cleaner, HolderOfAnItem) {
     using Holder = Cleaner::Holder;
     const std::string h = "/home/u";
     const struct {
-        std::vector<ProcessEntry> running;  // pid, comm, exe base name, open files
+        std::vector<ProcessEntry> running;  // pid, comm, exe base name, open files, working folder
         Reclaimable item;
         std::optional<Holder> holder;
     } cases[] = {
@@ -138,6 +138,11 @@ TEST(Cleaner, HolderOfAnItem) {
         {{{7, "node", "node", {h + "/p/node_modules-old/x.js", h + "/p/node_modules.json"}}},
          trashItem(h + "/p/node_modules"),
          std::nullopt},
+        // ...or a program working inside the item, with nothing open there.
+        {{{8, "bash", "bash", {}, h + "/.cache/yarn/v6"}},
+         trashItem(h + "/.cache/yarn", "yarn_cache"),
+         Holder{"bash", ""}},
+        {{{8, "bash", "bash", {}, h + "/.cache/yarn-old"}}, trashItem(h + "/.cache/yarn", "yarn_cache"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.path);
