@@ -74,7 +74,16 @@ ChildOutcome runChild(const ChildRequest& request) {
     posix_spawn_file_actions_adddup2(&setup.m_actions, writeEnd, STDERR_FILENO);
     // Descriptors the application opened without close-on-exec (another
     // child's pipe among them) must not keep a pipe open or leak into tools.
-    posix_spawn_file_actions_addclosefrom_np(&setup.m_actions, STDERR_FILENO + 1);
+    // The one passed goes in place after the standard ones, which may have
+    // been the pipe's numbers; a close of a number not open is no error.
+    const ChildRequest::PassedDescriptor& passed = request.passed;
+    if (passed.from >= 0 && passed.as > STDERR_FILENO) {
+        posix_spawn_file_actions_adddup2(&setup.m_actions, passed.from, passed.as);
+        for (int fd = STDERR_FILENO + 1; fd < passed.as; ++fd) posix_spawn_file_actions_addclose(&setup.m_actions, fd);
+        posix_spawn_file_actions_addclosefrom_np(&setup.m_actions, passed.as + 1);
+    } else {
+        posix_spawn_file_actions_addclosefrom_np(&setup.m_actions, STDERR_FILENO + 1);
+    }
     if (!request.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&setup.m_actions, request.workingDirectory.c_str());
 

@@ -23,6 +23,13 @@ struct ChildRequest {
     // assignments (an assignment replaces an inherited value of the same name).
     std::vector<std::string> unsetEnvironment;
     std::vector<std::pair<std::string, std::string>> setEnvironment;
+    // One of the caller's descriptors the child gets as descriptor number
+    // `as` (above 2), whatever its close-on-exec flag: a folder opened here
+    // that the child reaches as /proc/self/fd/AS. from -1: none.
+    struct PassedDescriptor {
+        int from = -1;
+        int as = -1;
+    } passed = {};
 };
 
 struct ChildOutcome {
@@ -35,7 +42,8 @@ struct ChildOutcome {
 
 // Starts the tool, reads its output to the end, waits for it. Never throws for
 // a failed start: the outcome says so. The child's standard input is /dev/null
-// and it inherits no descriptor beyond the three standard ones.
+// and it inherits no descriptor beyond the three standard ones and the one
+// the request passes.
 ChildOutcome runChild(const ChildRequest& request);
 
 // How callers that must be testable without real tools start children

@@ -1,5 +1,8 @@
 #include "engine/Cleaner.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -7,6 +10,8 @@
 #include "engine/PathText.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
+#include "engine/ReclaimClassifierRules.h"
+#include "engine/ResolvedItem.h"
 
 namespace tolm::engine::Cleaner {
 namespace {
@@ -14,10 +19,66 @@ namespace {
 // Where a tool runs: a folder no scanned project can put a file in.
 constexpr std::string_view kNeutralFolder = "/";
 
+// The argument of item's tool that names the place it cleans, and what
+// that place is, by the classifier's rule for the item; Place::none when
+// the arguments name none.
+struct PlaceArgument {
+    classifier::Place place = classifier::Place::none;
+    size_t index = 0;  // into item.method.args
+};
+
+PlaceArgument placeArgumentOf(const Reclaimable& item) {
+    const std::vector<std::string>& args = item.method.args;
+    for (const classifier::Rule& rule : classifier::kRules) {
+        if (rule.place == classifier::Place::none || rule.categoryID != item.categoryID ||
+            rule.tool != item.method.tool)
+            continue;
+        for (size_t i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == rule.placeOption) return {rule.place, i + 1};
+        }
+    }
+    return {};
+}
+
+Record changedSinceListed(const Reclaimable& item) {
+    RemovalOutcome outcome;
+    outcome.result = RemovalOutcome::Result::refused;
+    outcome.error = ESTALE;
+    outcome.message = item.path + " was not deleted: it has changed since it was listed.";
+    return recordOf(item, std::move(outcome));
+}
+
 }  // namespace
 
-ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable&) {
-    return ChildRequest{tool, args, std::string(kNeutralFolder), {}, {}};
+std::optional<Record> checkCommand(const Reclaimable& item, const RemovalRules& rules, Descriptor& place) {
+    place.reset();
+    ResolvedItem checked;
+    if (auto outcome = checkRemoval(item.listed(), RemovalMode::permanent, rules, checked))
+        return recordOf(item, std::move(*outcome));
+    switch (placeArgumentOf(item).place) {
+        case classifier::Place::none: return std::nullopt;
+        case classifier::Place::parentFolder: place = std::move(checked.parent); return std::nullopt;
+        case classifier::Place::folder: break;
+    }
+    // The item itself, opened where it was checked: a link or another
+    // folder put in its place since is not the item.
+    Descriptor folder(
+        ::openat(checked.parent.get(), checked.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat now;
+    if (!folder.valid() || ::fstat(folder.get(), &now) != 0 || !(identityOf(now) == identityOf(checked.item)))
+        return changedSinceListed(item);
+    place = std::move(folder);
+    return std::nullopt;
+}
+
+ChildRequest commandRequest(const Reclaimable& item, int place) {
+    ChildRequest request{item.method.tool, item.method.args, std::string(kNeutralFolder), {}, {}};
+    const PlaceArgument argument = placeArgumentOf(item);
+    if (place >= 0 && argument.place != classifier::Place::none) {
+        request.args[argument.index] = "/proc/self/fd/" + std::to_string(kPlaceDescriptor);
+        request.passed = {place, kPlaceDescriptor};
+    }
+    return request;
 }
 
 bool Record::heldBack() const { return outcome.result == RemovalOutcome::Result::refused && outcome.error == EBUSY; }
@@ -50,10 +111,9 @@ Record heldBy(const Reclaimable& item, const std::string& program) {
     return recordOf(item, std::move(outcome));
 }
 
-Record runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
-                  const ChildLauncher& launcher) {
-    const ChildOutcome outcome = launcher(commandRequest(tool, args, item));
-    if (!outcome.started) return failedWith(item, "Couldn't start " + tool + ": " + outcome.startError);
+Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher) {
+    const ChildOutcome outcome = launcher(commandRequest(item, place));
+    if (!outcome.started) return failedWith(item, "Couldn't start " + item.method.tool + ": " + outcome.startError);
     std::string output = outputText(outcome.output);
     if (outcome.exitStatus != 0 || outcome.signaled)
         return failedWith(item, "exit " + std::to_string(outcome.exitStatus) + ": " + output);

@@ -1,11 +1,14 @@
 #pragma once
 // What a clean-up of reclaimable items needs of the engine: the record of
-// one item, the running of a cache's own tool from a neutral working folder
-// ("/"), so no file in a scanned folder can choose which program runs or what
-// it removes, the counts the review shows and the running-program test. The
-// clean-up itself, with its removals, is the model's (model/ReclaimCleaner.h).
+// one item; the check of a cache's folder before its own tool runs, and the
+// run of that tool on the folder that was checked, from a neutral working
+// folder ("/"), so no file in a scanned folder can choose which program runs
+// or what it removes; the counts the review shows and the running-program
+// test. The clean-up itself, with its removals, is the model's
+// (model/ReclaimCleaner.h).
 //
-// Thread: any; no state. runCommand blocks until its tool has ended.
+// Thread: any; no state. runCommand blocks until its tool has ended;
+// checkCommand reads the file system.
 // Failure: never throws; a tool that fails says why in its record.
 
 #include <optional>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "engine/ChildProcess.h"
+#include "engine/Descriptor.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
 #include "engine/SafeRemoval.h"
@@ -49,19 +53,35 @@ Record failedWith(const Reclaimable& item, std::string message);
 // item was left alone while program runs: refused, EBUSY, "PROGRAM is running".
 Record heldBy(const Reclaimable& item, const std::string& program);
 
-// Runs tool with args for item: toolRan with the output on exit status 0,
-// failed "exit N: OUTPUT" otherwise, failed "Couldn't start TOOL: ERROR"
-// when the tool cannot be started. Output that is not UTF-8 reads as "".
-Record runCommand(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item,
-                  const ChildLauncher& launcher = runChild);
+// The descriptor number a tool finds the place it cleans at: /proc/self/fd/3.
+inline constexpr int kPlaceDescriptor = 3;
 
-// The child process runCommand starts: the tool and its arguments as the
-// classifier gave them, run from "/", where no project's configuration
+// Checks a command item before its tool runs, as a removal checks its
+// folder (checkRemoval, SafeRemoval.h): the rules, the listing's anchors and
+// the identity it was listed with. The tool removes for good, so a refusal
+// reads as one ("… was not deleted: …"); it comes back as the item's
+// record, refused or failed. When the item passes, place holds the folder
+// its tool's arguments name (npm's --cache: the folder that holds the item;
+// pnpm's --store-dir: the item), opened from what was checked; it is left
+// invalid when they name none.
+std::optional<Record> checkCommand(const Reclaimable& item, const RemovalRules& rules, Descriptor& place);
+
+// Runs item's tool (commandRequest) once checkCommand let it: toolRan with
+// the output on exit status 0, failed "exit N: OUTPUT" otherwise, failed
+// "Couldn't start TOOL: ERROR" when the tool cannot be started. Output that
+// is not UTF-8 reads as "". place: the folder checkCommand opened, or -1.
+Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher = runChild);
+
+// The child process runCommand starts: the item's tool and its arguments as
+// the classifier gave them, run from "/", where no project's configuration
 // (.npmrc, rust-toolchain.toml, .cargo/config.toml) can redirect it. The
 // user's own configuration still applies, except where the arguments name
 // the place to clean themselves (npm's --cache, pnpm's --store-dir: see
-// ReclaimClassifierRules.h).
-ChildRequest commandRequest(const std::string& tool, const std::vector<std::string>& args, const Reclaimable& item);
+// ReclaimClassifierRules.h). Given a place (a descriptor, not -1), that
+// argument reads /proc/self/fd/3 and the child gets place as descriptor 3:
+// the tool cleans the folder that was checked, whatever link is made on its
+// path after the check. Without one the arguments stay as listed.
+ChildRequest commandRequest(const Reclaimable& item, int place);
 
 // Items whose method is trash / a command; the two add up to items.size().
 int trashCount(const std::vector<Reclaimable>& items);
@@ -71,7 +91,8 @@ int commandCount(const std::vector<Reclaimable>& items);
 struct Holder {
     std::string program;  // the program's name as its process gives it ("signal-desktop")
     // The folder on the item's path the program's name matched ("Signal"),
-    // as the path spells it; "" when it holds a file open inside the item.
+    // as the path spells it; "" when it has a file open, or works, inside
+    // the item.
     std::string folder;
 
     friend bool operator==(const Holder& a, const Holder& b) = default;
@@ -86,10 +107,11 @@ struct Holder {
 //    folder's programs in kAppFolderPrograms ("signal-desktop" holds back
 //    ~/.config/Signal/Cache, "chrome" ~/.config/google-chrome/Default/Cache);
 //  - for any item, a program with a file open at or inside the item's path,
-//    as written or with its links resolved.
+//    or whose working folder is there, as written or with its links
+//    resolved.
 // Names are tried first, processes in the snapshot's order; none when no
 // program holds the item. Reads the item's real path only when some process
-// has a file open (ProcessSnapshot::holdingOpen).
+// has a file open or a working folder (ProcessSnapshot::holdingOpen).
 std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running);
 
 // The holder's program name, or none.

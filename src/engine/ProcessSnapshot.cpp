@@ -96,6 +96,7 @@ std::string programName(const ProcessEntry& process) {
 ProcessSnapshot::ProcessSnapshot(std::vector<ProcessEntry> processes) : m_processes(std::move(processes)) {
     for (size_t p = 0; p < m_processes.size(); ++p) {
         for (size_t f = 0; f < m_processes[p].openFiles.size(); ++f) m_byPath.push_back({p, f});
+        if (m_processes[p].workingFolder.starts_with('/')) m_byPath.push_back({p, kWorkingFolder});
     }
     std::sort(m_byPath.begin(), m_byPath.end(),
               [this](const OpenFile& a, const OpenFile& b) { return pathOf(a) < pathOf(b); });
@@ -120,7 +121,10 @@ ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
         if (fd < 0) continue;
         ProcessEntry process{pid, readComm(fd), exeBaseName(fd), {}};
         struct stat info {};
-        if (pid != self && fstat(fd, &info) == 0 && info.st_uid == owner) process.openFiles = openFiles(fd);
+        if (pid != self && fstat(fd, &info) == 0 && info.st_uid == owner) {
+            process.openFiles = openFiles(fd);
+            process.workingFolder = linkTarget(fd, "cwd");
+        }
         processes.push_back(std::move(process));
         close(fd);
     }

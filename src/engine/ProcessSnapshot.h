@@ -3,10 +3,11 @@
 // process's comm (the kernel keeps its first 15 bytes), the base name of the
 // file its exe link points to (readable for the user's own processes) and,
 // for the user's own processes (same owner as this one), where each of its
-// open file descriptors leads (the fd links). This process's own open files
-// are left out: Tolm reading a folder (a survey walking it) holds nothing.
-// Screens and the Cleaner ask it
-// whether a program runs and whether one holds a file open inside a folder;
+// open file descriptors leads (the fd links) and the folder it works in (the
+// cwd link). This process's own open files and working folder are left out:
+// Tolm reading a folder (a survey walking it) holds nothing.
+// Screens and the Cleaner ask it whether a program runs and whether one
+// holds a folder: has a file open inside it, or works inside it;
 // a program matches a name when its comm or its executable's base name
 // equals that name, ASCII letters compared case-insensitively ("code"
 // matches "Code", not "codec").
@@ -34,6 +35,9 @@ struct ProcessEntry {
     // dropped; sockets, pipes and other non-paths left out. Only for the
     // user's own processes.
     std::vector<std::string> openFiles = {};
+    // The folder it works in, as its cwd link reads, " (deleted)" dropped;
+    // "" when unread. Only for the user's own processes.
+    std::string workingFolder = {};
 };
 
 class ProcessSnapshot {
@@ -53,12 +57,13 @@ public:
     bool isRunning(std::string_view name) const;
 
     // The first process (in /proc's order) with a file open at path or
-    // inside it, compared by whole components ("/a/b" holds "/a/b/c", not
-    // "/a/bc" nor "/a/b-old/c"); null when none. The kernel names open files
-    // by their real paths: when path as written finds none, its real path
-    // (realpath, links resolved) is tried too, which reads the file system
-    // only when some process has a file open at all. A binary search, then
-    // the paths that begin with path's text.
+    // inside it, or working there, compared by whole components ("/a/b"
+    // holds "/a/b/c", not "/a/bc" nor "/a/b-old/c"); null when none. The
+    // kernel names open files and working folders by their real paths: when
+    // path as written finds none, its real path (realpath, links resolved)
+    // is tried too, which reads the file system only when some process has
+    // a path at all. A binary search, then the paths that begin with path's
+    // text.
     const ProcessEntry* holdingOpen(const std::string& path) const;
 
     // Distinct non-empty names in /proc's order (per process: comm, then the
@@ -66,15 +71,20 @@ public:
     std::vector<std::string> names() const;
 
 private:
+    // A path a process holds: one of its open files, or its working folder.
     struct OpenFile {
         std::size_t process;  // index into m_processes
-        std::size_t file;     // index into that process's openFiles
+        std::size_t file;     // index into that process's openFiles; kWorkingFolder for its working folder
     };
-    const std::string& pathOf(const OpenFile& open) const { return m_processes[open.process].openFiles[open.file]; }
+    static constexpr std::size_t kWorkingFolder = static_cast<std::size_t>(-1);
+    const std::string& pathOf(const OpenFile& open) const {
+        const ProcessEntry& process = m_processes[open.process];
+        return open.file == kWorkingFolder ? process.workingFolder : process.openFiles[open.file];
+    }
     const ProcessEntry* holdingOpenAsWritten(std::string_view path) const;
 
     std::vector<ProcessEntry> m_processes;
-    std::vector<OpenFile> m_byPath;  // every open file, sorted by path
+    std::vector<OpenFile> m_byPath;  // every open file and working folder, sorted by path
 };
 
 // Where take() looks by default: "/proc". A test process points it at a tree

@@ -299,6 +299,12 @@ std::optional<std::string> removalRefusal(const ListedItem& listed, const Remova
     return std::nullopt;
 }
 
+std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
+                                           ResolvedItem& out) {
+    std::vector<FileID> kept;
+    return check(listed.path, &listed.identity, mode, rules, out, kept);
+}
+
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
     const std::string& path = listed.path;
     ResolvedItem item;

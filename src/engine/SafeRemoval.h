@@ -35,6 +35,7 @@
 
 #include "engine/FileID.h"
 #include "engine/ListedItem.h"
+#include "engine/ResolvedItem.h"
 
 namespace tolm::engine {
 
@@ -90,6 +91,15 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
 // The same, and also when the item is no longer the one listed.
 std::optional<std::string> removalRefusal(const ListedItem& item, const RemovalRules& rules,
                                           RemovalMode mode = RemovalMode::trash);
+
+// The check removeItem makes before it acts, alone: the rules, the
+// listing's anchors and the listed identity, on the item resolved as
+// removeItem resolves it. None when the item may be removed, with what was
+// checked in out (its parent held open); otherwise the outcome removeItem
+// would give. For what acts on a listed folder by other means (a cache's
+// own tool), on what out holds.
+std::optional<RemovalOutcome> checkRemoval(const ListedItem& item, RemovalMode mode, const RemovalRules& rules,
+                                           ResolvedItem& out);
 
 // Checks the item against the rules and its listed identity, then moves it
 // to the Trash or removes it for good. A symbolic link is removed as a link;

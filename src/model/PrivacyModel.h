@@ -175,7 +175,7 @@ public:
     // executable base name is one of their running names, in any letter case.
     static QSet<QString> runningAppsAmong(const engine::ProcessSnapshot& snapshot);
     // Ids of the traces with a location that a process of the snapshot has a
-    // file open at or inside (engine::ProcessSnapshot::holdingOpen).
+    // file open at or inside, or works inside (engine::ProcessSnapshot::holdingOpen).
     static QSet<QString> openTracesAmong(const std::vector<Trace>& traces, const engine::ProcessSnapshot& snapshot);
 
 signals:

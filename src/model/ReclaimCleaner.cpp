@@ -42,7 +42,7 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
             units.push_back(Unit{{&item}});
             continue;
         }
-        const std::string key = commandKey(engine::Cleaner::commandRequest(item.method.tool, item.method.args, item));
+        const std::string key = commandKey(engine::Cleaner::commandRequest(item, -1));
         const auto [it, added] = unitOfCommand.emplace(key, units.size());
         if (added) {
             units.push_back(Unit{{&item}});
@@ -53,13 +53,47 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
     return units;
 }
 
+// The command items of one unit: each is left alone while a program holds
+// it, and checked as a removal would be; those that pass share one run of
+// the tool, on the place the first of them was checked at. What each listed
+// folder lost is measured on its own, so the others' freedBytes are 0.
+std::vector<Record> cleanCommands(const std::vector<const engine::Reclaimable*>& items, const CleanupRequest& request,
+                                  const engine::ChildLauncher& launcher) {
+    std::vector<Record> records;
+    std::vector<const engine::Reclaimable*> passed;
+    engine::Descriptor place;
+    for (const engine::Reclaimable* item : items) {
+        if (const auto program = engine::Cleaner::runningConflict(*item, request.running)) {
+            records.push_back(engine::Cleaner::heldBy(*item, *program));
+            continue;
+        }
+        engine::Descriptor checked;
+        if (auto refusal = engine::Cleaner::checkCommand(*item, request.rules, checked)) {
+            records.push_back(std::move(*refusal));
+            continue;
+        }
+        if (passed.empty()) place = std::move(checked);
+        passed.push_back(item);
+    }
+    if (passed.empty()) return records;
+    const Record first = engine::Cleaner::runCommand(*passed.front(), place.get(), launcher);
+    records.push_back(first);
+    for (size_t i = 1; i < passed.size(); ++i) {
+        Record shared = engine::Cleaner::recordOf(*passed[i], first.outcome);
+        shared.outcome.freedBytes = 0;
+        shared.toolOutput = first.toolOutput;
+        records.push_back(std::move(shared));
+    }
+    return records;
+}
+
 }  // namespace
 
 Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
                  const engine::ChildLauncher& launcher) {
+    if (item.method.isCommand()) return std::move(cleanCommands({&item}, request, launcher).front());
     if (const auto program = engine::Cleaner::runningConflict(item, request.running))
         return engine::Cleaner::heldBy(item, *program);
-    if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
     return engine::Cleaner::recordOf(
         item, remove(item.listed(), request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash,
                      request.rules));
@@ -76,17 +110,12 @@ std::vector<Record> runCleaner(const std::vector<engine::Reclaimable>& items, co
     auto work = [&] {
         for (size_t index = next.fetch_add(1); index < units.size(); index = next.fetch_add(1)) {
             const Unit& unit = units[index];
-            const Record first = cleanItem(*unit.items.front(), request, remove, launcher);
+            std::vector<Record> records =
+                unit.items.front()->method.isCommand()
+                    ? cleanCommands(unit.items, request, launcher)
+                    : std::vector<Record>{cleanItem(*unit.items.front(), request, remove, launcher)};
             std::lock_guard lock(resultsLock);
-            results.push_back(first);
-            // The others of the unit share the tool's run; what each listed
-            // folder lost is measured on its own.
-            for (size_t i = 1; i < unit.items.size(); ++i) {
-                Record shared = engine::Cleaner::recordOf(*unit.items[i], first.outcome);
-                shared.outcome.freedBytes = 0;
-                shared.toolOutput = first.toolOutput;
-                results.push_back(std::move(shared));
-            }
+            for (Record& record : records) results.push_back(std::move(record));
         }
     };
 

@@ -2,8 +2,10 @@
 // The clean-up of reclaimable items: which items run, on how many threads,
 // and which share one run of a tool. Every folder goes to the remover it is
 // given, which in the application is the one removal path (AppBackend::remove);
-// a command item runs its owner's tool through the engine
-// (engine::Cleaner::runCommand), from "/". One record per item.
+// a command item is checked as a removal would be (engine::Cleaner::
+// checkCommand), then runs its owner's tool through the engine
+// (engine::Cleaner::runCommand), from "/", on the folder that was checked.
+// One record per item.
 //
 // Thread: runCleaner blocks its caller until every item is done; the work
 // runs on a few worker threads (bounded by the machine's processors, joined
@@ -32,12 +34,14 @@ struct CleanupRequest {
 // Cleans every item: remove takes each trash-method folder, in the Trash
 // mode, or for good with hardDelete, under the request's rules; command items
 // run their tool either way. A folder keeps the remover's outcome (refused
-// with the rule's reason, failed with the system's); an item a running
+// with the rule's reason, failed with the system's); a command item its
+// check refuses keeps that refusal and runs nothing; an item a running
 // program holds is left alone (engine::Cleaner::heldBy). Records come in the
 // order the items finished. Items repeating an earlier item's id are dropped
-// (the first is kept); command items with the same tool and arguments share
-// one run of the tool and each get its record. launcher starts the
-// tools (tests pass a fake). remove is called from several threads at once.
+// (the first is kept); command items with the same tool and arguments are
+// each checked, share one run of the tool and each get its record. launcher
+// starts the tools (tests pass a fake). remove is called from several
+// threads at once.
 std::vector<engine::Cleaner::Record> runCleaner(const std::vector<engine::Reclaimable>& items,
                                                 const CleanupRequest& request, const engine::ItemRemover& remove,
                                                 const engine::ChildLauncher& launcher = engine::runChild);

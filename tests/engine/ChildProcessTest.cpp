@@ -1,6 +1,8 @@
 #include "engine/ChildProcess.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -64,6 +66,38 @@ TEST(ChildProcess, RunsInTheWorkingDirectoryAndEditsTheEnvironment) {
     const ChildOutcome outcome = runChild(request);
     unsetenv("TOLM_TEST_DROPPED");
     EXPECT_EQ(outcome.output, dir / "project" + "\nunset\nyes\n");
+}
+
+// A folder opened here reaches the child at the number asked for, as
+// /proc/self/fd/N; every other descriptor above the standard ones stays
+// closed, a leaked one among them.
+TEST(ChildProcess, PassesOneDescriptorAtTheNumberAsked) {
+    Scratch dir;
+    tolm::test::makeFolders(dir / "place");
+    char* real = ::realpath((dir / "place").c_str(), nullptr);
+    ASSERT_NE(real, nullptr);
+    const std::string place(real);
+    std::free(real);
+    const int folder = open((dir / "place").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const int leaked = fcntl(folder, F_DUPFD, 300);  // without close-on-exec
+    ASSERT_GE(leaked, 300);
+    const auto tool = writeTool(dir / "tool",
+                                "cd \"/proc/self/fd/$1\" && pwd -P\n"
+                                "for n in 3 4 5 6 7 8 9 " +
+                                    std::to_string(leaked) +
+                                    "; do [ -e /proc/$$/fd/$n ] && echo \"open $n\"; done\n"
+                                    "exit 0");
+    for (const int as : {3, 7}) {
+        SCOPED_TRACE(as);
+        ChildRequest request{tool, {std::to_string(as)}, "/", {}, {}};
+        request.passed = {folder, as};
+        EXPECT_EQ(runChild(request).output, place + "\nopen " + std::to_string(as) + "\n");
+    }
+    // Without one, nothing above the standard three.
+    EXPECT_EQ(runChild({tool, {"3"}, "/", {}, {}}).output.find("open"), std::string::npos);
+    close(leaked);
+    close(folder);
 }
 
 TEST(ChildProcess, StandardInputIsEmpty) {

@@ -1,6 +1,8 @@
 #include "engine/Cleaner.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +33,7 @@ TEST(Cleaner, ExitStatusWording) {
     int n = 0;
     for (const Case& c : cases) {
         const std::string tool = writeTool(dir / ("tool" + std::to_string(++n)), c.script);
-        const auto record = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
+        const auto record = Cleaner::runCommand(commandItem(dir / "cache", tool, {}), -1);
         EXPECT_EQ(said(record), c.expected) << c.script;
         EXPECT_EQ(record.outcome.path, dir / "cache");
     }
@@ -41,7 +43,7 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
     Scratch dir;
     const std::string tool = writeTool(
         dir / "chatty", "i=0; while [ $i -lt 3000 ]; do echo \"line $i of the tool's output\"; i=$((i+1)); done");
-    const auto record = Cleaner::runCommand(tool, {}, commandItem(dir / "cache", tool, {}));
+    const auto record = Cleaner::runCommand(commandItem(dir / "cache", tool, {}), -1);
     ASSERT_TRUE(record.ranTool());
     EXPECT_TRUE(record.outcome.removed());
     const std::string& output = *record.toolOutput;
@@ -53,7 +55,7 @@ TEST(Cleaner, ReadsLargeOutputWhole) {
 TEST(Cleaner, MissingToolFails) {
     Scratch dir;
     const auto item = commandItem(dir / "cache", dir / "no-such-tool", {"clean"});
-    const auto record = Cleaner::runCommand(item.method.tool, item.method.args, item);
+    const auto record = Cleaner::runCommand(item, -1);
     EXPECT_EQ(record.outcome.result, RemovalOutcome::Result::failed);
     EXPECT_FALSE(record.ranTool());
     EXPECT_NE(record.outcome.message.find("No such file or directory"), std::string::npos) << record.outcome.message;
@@ -61,11 +63,89 @@ TEST(Cleaner, MissingToolFails) {
 
 TEST(Cleaner, OtherCommandsRunWithTheirOwnArgumentsOnly) {
     const auto item = commandItem("/home/u/.npm/_cacache", "/usr/bin/env", {"npm", "cache", "clean", "--force"});
-    const ChildRequest request = Cleaner::commandRequest(item.method.tool, item.method.args, item);
-    EXPECT_EQ(request.args, item.method.args);
-    // Never a scanned folder: a project's .npmrc there would redirect it.
-    EXPECT_EQ(request.workingDirectory, "/");
-    EXPECT_TRUE(request.unsetEnvironment.empty());
+    for (const int place : {-1, 9}) {
+        const ChildRequest request = Cleaner::commandRequest(item, place);
+        EXPECT_EQ(request.args, item.method.args);
+        // Never a scanned folder: a project's .npmrc there would redirect it.
+        EXPECT_EQ(request.workingDirectory, "/");
+        EXPECT_TRUE(request.unsetEnvironment.empty());
+        EXPECT_EQ(request.passed.from, -1);
+    }
+}
+
+// The argument that names the place a tool cleans reads the descriptor the
+// check opened, passed to the child at a fixed number; without one, or for
+// an option the item's rule does not name, the arguments stay as listed.
+TEST(Cleaner, AToolIsHandedItsPlaceAsADescriptor) {
+    const std::vector<std::string> npm = {"npm", "cache", "clean", "--force", "--cache", "/home/u/.npm"};
+    const std::vector<std::string> pnpm = {"pnpm", "store", "prune", "--store-dir", "/home/u/.local/share/pnpm/store"};
+    const struct {
+        Reclaimable item;
+        int place;
+        std::vector<std::string> args;
+        int passedAs;
+    } cases[] = {
+        {commandItem("/home/u/.npm/_cacache", "/usr/bin/env", npm, "npm_cache"),
+         9,
+         {"npm", "cache", "clean", "--force", "--cache", "/proc/self/fd/3"},
+         3},
+        {commandItem("/home/u/.local/share/pnpm/store", "/usr/bin/env", pnpm, "pnpm_store"),
+         9,
+         {"pnpm", "store", "prune", "--store-dir", "/proc/self/fd/3"},
+         3},
+        {commandItem("/home/u/.npm/_cacache", "/usr/bin/env", npm, "npm_cache"), -1, npm, -1},
+        {commandItem("/home/u/.npm/_cacache", "/usr/bin/env", npm, "pnpm_store"), 9, npm, -1},
+        {commandItem("/home/u/.npm/_cacache", "/usr/bin/npm", npm, "npm_cache"), 9, npm, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.categoryID + " " + c.item.method.tool + " " + std::to_string(c.place));
+        const ChildRequest request = Cleaner::commandRequest(c.item, c.place);
+        EXPECT_EQ(request.args, c.args);
+        EXPECT_EQ(request.passed.as, c.passedAs);
+        EXPECT_EQ(request.passed.from, c.passedAs < 0 ? -1 : c.place);
+    }
+}
+
+// The check opens the place the tool's arguments name from what it
+// checked: npm's folder holding the cache, pnpm's store itself, nothing for
+// a tool that names none; an item no longer as listed opens nothing.
+TEST(Cleaner, TheCheckOpensThePlaceTheToolIsGiven) {
+    Scratch dir;
+    makeFolders(dir / ".npm/_cacache");
+    makeFolders(dir / "pnpm/store");
+    makeFolders(dir / "simulators");
+    const auto npm = commandItem(dir / ".npm/_cacache", "/usr/bin/env",
+                                 {"npm", "cache", "clean", "--force", "--cache", dir / ".npm"}, "npm_cache");
+    const auto pnpm = commandItem(dir / "pnpm/store", "/usr/bin/env",
+                                  {"pnpm", "store", "prune", "--store-dir", dir / "pnpm/store"}, "pnpm_store");
+    const auto other =
+        commandItem(dir / "simulators", "/usr/bin/xcrun", {"simctl", "delete", "unavailable"}, "core_simulator");
+    const struct {
+        Reclaimable item;
+        std::string place;  // "" when none is opened
+    } cases[] = {{npm, dir / ".npm"}, {pnpm, dir / "pnpm/store"}, {other, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.path);
+        Descriptor place(::open("/", O_PATH | O_CLOEXEC));  // replaced by the check
+        EXPECT_EQ(Cleaner::checkCommand(c.item, RemovalRules{}, place), std::nullopt);
+        ASSERT_EQ(place.valid(), !c.place.empty());
+        if (c.place.empty()) continue;
+        struct stat opened;
+        ASSERT_EQ(::fstat(place.get(), &opened), 0);
+        EXPECT_EQ(identityOf(opened), identityAt(c.place));
+    }
+
+    // The store replaced by another folder of the same name.
+    ASSERT_EQ(::rename((dir / "pnpm/store").c_str(), (dir / "pnpm/old").c_str()), 0);
+    makeFolders(dir / "pnpm/store");
+    Descriptor place;
+    const auto refusal = Cleaner::checkCommand(pnpm, RemovalRules{}, place);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->outcome.result, RemovalOutcome::Result::refused);
+    EXPECT_EQ(refusal->outcome.error, ESTALE);
+    EXPECT_EQ(refusal->outcome.message, pnpm.path + " was not deleted: it has changed since it was listed.");
+    EXPECT_EQ(refusal->outcome.path, pnpm.path);
+    EXPECT_FALSE(place.valid());
 }
 
 TEST(Cleaner, Counts) {
@@ -99,7 +179,7 @@ TEST(Cleaner, HolderOfAnItem) {
     using Holder = Cleaner::Holder;
     const std::string h = "/home/u";
     const struct {
-        std::vector<ProcessEntry> running;  // pid, comm, exe base name, open files
+        std::vector<ProcessEntry> running;  // pid, comm, exe base name, open files, working folder
         Reclaimable item;
         std::optional<Holder> holder;
     } cases[] = {
@@ -138,6 +218,11 @@ TEST(Cleaner, HolderOfAnItem) {
         {{{7, "node", "node", {h + "/p/node_modules-old/x.js", h + "/p/node_modules.json"}}},
          trashItem(h + "/p/node_modules"),
          std::nullopt},
+        // ...or a program working inside the item, with nothing open there.
+        {{{8, "bash", "bash", {}, h + "/.cache/yarn/v6"}},
+         trashItem(h + "/.cache/yarn", "yarn_cache"),
+         Holder{"bash", ""}},
+        {{{8, "bash", "bash", {}, h + "/.cache/yarn-old"}}, trashItem(h + "/.cache/yarn", "yarn_cache"), std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.path);

@@ -2,12 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 
 #include "engine/Cleaner.h"
 #include "support/ReclaimFixtures.h"
+
+extern char** environ;
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -25,6 +31,12 @@ void addProcess(const Scratch& proc, const std::string& pid, const std::string& 
 void addOpenFile(const Scratch& proc, const std::string& pid, int fd, const std::string& target) {
     makeFolders(proc / (pid + "/fd"));
     ASSERT_EQ(symlink(target.c_str(), (proc / (pid + "/fd/" + std::to_string(fd))).c_str()), 0);
+}
+
+// The working folder of a fake process, as the kernel spells it.
+void addWorkingFolder(const Scratch& proc, const std::string& pid, const std::string& target) {
+    makeFolders(proc / pid);
+    ASSERT_EQ(symlink(target.c_str(), (proc / (pid + "/cwd")).c_str()), 0);
 }
 
 Reclaimable appItem(const std::string& path) {
@@ -153,12 +165,14 @@ TEST(ProcessSnapshot, OnlyTheUsersOwnProcessesHoldFiles) {
     Scratch proc;
     addProcess(proc, "20", "chrome", "/opt/google/chrome/chrome");
     addOpenFile(proc, "20", 9, "/home/u/.config/google-chrome/Default/Cache/index");
+    addWorkingFolder(proc, "20", "/home/u/.cache/yarn/v6");
     ASSERT_EQ(lchown((proc / "20").c_str(), 4242, 4242), 0);
     const ProcessSnapshot snapshot = ProcessSnapshot::take(proc.path());
     ASSERT_EQ(snapshot.processes().size(), 1u);
     EXPECT_EQ(snapshot.processes()[0].comm, "chrome");  // still seen running
     EXPECT_TRUE(snapshot.processes()[0].openFiles.empty());
     EXPECT_EQ(snapshot.holdingOpen("/home/u/.config/google-chrome"), nullptr);
+    EXPECT_EQ(snapshot.holdingOpen("/home/u/.cache/yarn"), nullptr);
 }
 
 // A folder holds a path by whole components, however the sibling names sort.
@@ -207,4 +221,82 @@ TEST(ProcessSnapshot, HoldingOpenFollowsTheListedPathsLinks) {
     ASSERT_NE(snapshot.holdingOpen(dir / "home/.cache/app"), nullptr);
     EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/app")->pid, 5);
     EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/other"), nullptr);
+}
+
+// A program working inside a folder holds it, as an open file does, with
+// no file open there: its working folder (the cwd link), by whole
+// components, " (deleted)" dropped, through the links of the listed path.
+TEST(ProcessSnapshot, AProgramWorkingInsideAFolderHoldsIt) {
+    Scratch proc;
+    addProcess(proc, "30", "bash", "/usr/bin/bash");
+    addWorkingFolder(proc, "30", "/home/u/.cache/yarn/v6/npm-left-pad");
+    addProcess(proc, "31", "make", "/usr/bin/make");
+    addWorkingFolder(proc, "31", "/home/u/p/target/debug (deleted)");
+    addProcess(proc, "32", "vim", "/usr/bin/vim");
+    addWorkingFolder(proc, "32", "/home/u/.gradle/caches-old");
+    const ProcessSnapshot snapshot = ProcessSnapshot::take(proc.path());
+    const struct {
+        const char* path;
+        int pid;  // 0: none holds it
+    } cases[] = {
+        {"/home/u/.cache/yarn", 30},        {"/home/u/.cache/yarn/v6/npm-left-pad", 30},
+        {"/home/u/.cache/yar", 0},          {"/home/u/p/target", 31},
+        {"/home/u/p/target/debug", 31},     {"/home/u/.gradle/caches", 0},
+        {"/home/u/.gradle/caches-old", 32},
+    };
+    for (const auto& c : cases) {
+        const ProcessEntry* holder = snapshot.holdingOpen(c.path);
+        EXPECT_EQ(holder ? holder->pid : 0, c.pid) << c.path;
+    }
+    // The clean-ups' one test sees it too, by the program's name.
+    EXPECT_EQ(Cleaner::holderOf(appItem("/home/u/.cache/yarn"), snapshot), (Cleaner::Holder{"bash", ""}));
+}
+
+// On the kernel's own entries: a child of this test working inside a cache
+// holds it; this process working there holds nothing (Tolm reading a folder
+// is not a program using it).
+TEST(ProcessSnapshot, TheKernelsWorkingFoldersRead) {
+    Scratch dir;
+    makeFolders(dir / "cache/sub");
+    makeFolders(dir / "proc");
+    char* previous = ::getcwd(nullptr, 0);
+    ASSERT_NE(previous, nullptr);
+    ASSERT_EQ(chdir((dir / "cache").c_str()), 0);
+    const std::string self = std::to_string(getpid());
+    ASSERT_EQ(symlink(("/proc/" + self).c_str(), (dir / "proc/" + self).c_str()), 0);
+    const ProcessSnapshot alone = ProcessSnapshot::take(dir / "proc");
+    ASSERT_EQ(chdir(previous), 0);
+    std::free(previous);
+    ASSERT_EQ(alone.processes().size(), 1u);
+    EXPECT_EQ(alone.holdingOpen(dir / "cache"), nullptr);
+
+    // A child that sleeps in dir/cache/sub, with nothing open there.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, (dir / "cache/sub").c_str());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    char sleepTool[] = "/bin/sleep";
+    char seconds[] = "30";
+    char* argv[] = {sleepTool, seconds, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, sleepTool, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    const std::string pid = std::to_string(child);
+    ASSERT_EQ(symlink(("/proc/" + pid).c_str(), (dir / "proc/" + pid).c_str()), 0);
+    // The child is in its folder once its exe is the sleep program.
+    ProcessSnapshot snapshot;
+    for (int tries = 0; tries < 500; ++tries) {
+        snapshot = ProcessSnapshot::take(dir / "proc");
+        if (snapshot.isRunning("sleep")) break;
+        usleep(2000);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_EQ(snapshot.processes().size(), 2u);
+    const ProcessEntry* holder = snapshot.holdingOpen(dir / "cache");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->pid, child);
+    EXPECT_EQ(snapshot.holdingOpen(dir / "proc"), nullptr);
 }

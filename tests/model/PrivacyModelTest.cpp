@@ -268,6 +268,20 @@ TEST_F(PrivacyModelTest, AFileOpenInsideATraceHoldsIt) {
     EXPECT_FALSE(model.isRunning(model.traces()[0]));
 }
 
+// A program working inside a trace holds it as an open file would.
+TEST_F(PrivacyModelTest, AProgramWorkingInsideATraceHoldsIt) {
+    place("/.cache/mozilla/firefox/", 300 * kMB);
+    place("/.cache/chromium/", 4 * kMB);
+    holders = {{9, "bash", "bash", {}, at("/.cache/mozilla/firefox")}};
+    PrivacyModel model(backend());
+    scan(model);
+    EXPECT_TRUE(model.runningApps().isEmpty());
+    EXPECT_EQ(model.openTraces(), QSet<QString>{"FirefoxCaches"});
+    ASSERT_EQ(ids(model), (std::vector<QString>{"FirefoxCaches", "ChromiumCaches"}));
+    EXPECT_TRUE(model.isRunning(model.traces()[0]));
+    EXPECT_FALSE(model.isRunning(model.traces()[1]));
+}
+
 TEST_F(PrivacyModelTest, ClearingMovesEveryLocationIntoTheTrash) {
     place("/.local/share/epiphany/ephy-history.db", 5 * kMB);
     place("/.local/share/epiphany/ephy-history.db-wal", kMB);

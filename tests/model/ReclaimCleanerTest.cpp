@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -34,6 +36,56 @@ const Record& resultFor(const std::vector<Record>& results, const std::string& i
     const auto it = std::find_if(results.begin(), results.end(), [&](const auto& r) { return r.item.id == id; });
     if (it == results.end()) throw std::runtime_error("no result for " + id);
     return *it;
+}
+
+// The test's own npm or pnpm, in above/bin: it runs `first` (shell lines),
+// records its arguments (above/NAME-argv) and where its place option leads
+// (above/NAME-place, links resolved), then, like the real tool, removes
+// `inside` from that place, else from the one ~/.npmrc names as `key`.
+void writeFakeTool(const ScratchHome& fixture, const std::string& name, const std::string& option,
+                   const std::string& key, const std::string& inside, const std::string& first = {}) {
+    const std::string record = fixture.above / name;
+    writeTool(fixture.above / ("bin/" + name), first + "\nprintf '%s\\n' \"$@\" > '" + record + "-argv'\n" +
+                                                   "place=; previous=\n"
+                                                   "for a in \"$@\"; do [ \"$previous\" = '" +
+                                                   option +
+                                                   "' ] && place=$a; previous=$a; done\n"
+                                                   "[ -n \"$place\" ] || place=$(sed -n 's/^" +
+                                                   key +
+                                                   "=//p' \"$HOME/.npmrc\" | tail -n 1)\n"
+                                                   "case $place in '~/'*) place=$HOME/${place#'~/'};; esac\n"
+                                                   "(cd \"$place\" && pwd -P) > '" +
+                                                   record + "-place'\n" + "rm -rf \"$place/" + inside + "\"");
+}
+
+// The fake npm and pnpm.
+void writeFakeTools(const ScratchHome& fixture, const std::string& firstOfNpm = {},
+                    const std::string& firstOfPnpm = {}) {
+    writeFakeTool(fixture, "npm", "--cache", "cache", "_cacache", firstOfNpm);
+    writeFakeTool(fixture, "pnpm", "--store-dir", "store-dir", "v3", firstOfPnpm);
+}
+
+// The npm cache and the pnpm store below home, as a survey lists them: their
+// identities as the walk saw them.
+std::vector<Reclaimable> listedToolCaches(const std::string& home) {
+    auto root = std::make_shared<FSNode>();
+    auto homeNode = FSNode::addChild(root, home, {});
+    FSNode::addChild(FSNode::addChild(homeNode, ".npm", {}), "_cacache", {});
+    FSNode::addChild(
+        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "pnpm", {}), "store",
+        {});
+    std::vector<Reclaimable> items;
+    ReclaimClassifier::collectReclaimables(*root, home, items);
+    for (Reclaimable& item : items) item.identity = identityAt(item.path);
+    return items;
+}
+
+std::string realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return {};
+    std::string text(real);
+    std::free(real);
+    return text;
 }
 
 }  // namespace
@@ -76,6 +128,7 @@ TEST(ReclaimCleaner, TwentyItemsGiveTwentyResults) {
     for (int i = 0; i < 20; ++i) {
         const std::string path = dir / ("item" + std::to_string(i));
         if (i % 4 == 0) {
+            makeFolders(path);
             items.push_back(commandItem(path, tool, {std::to_string(i)}));
         } else {
             writeFile(path + "/node_modules/pkg/index.js", "module.exports = 1;");
@@ -193,6 +246,7 @@ TEST(ReclaimCleaner, SameIdTwiceIsCleanedOnce) {
 TEST(ReclaimCleaner, SameCommandForTwoItemsRunsOnce) {
     Scratch dir;
     const std::string tool = writeTool(dir / "prune", "echo run >> \"" + dir / "count" + "\"; echo pruned");
+    for (const char* folder : {"Library/pnpm", ".local/share/pnpm/store", "other"}) makeFolders(dir / folder);
     const auto a = commandItem(dir / "Library/pnpm", tool, {"store", "prune"}, "pnpm_store");
     const auto b = commandItem(dir / ".local/share/pnpm/store", tool, {"store", "prune"}, "pnpm_store");
     const auto c = commandItem(dir / "other", tool, {"store", "prune", "--other"}, "pnpm_store");
@@ -206,13 +260,19 @@ TEST(ReclaimCleaner, SameCommandForTwoItemsRunsOnce) {
 }
 
 TEST(ReclaimCleaner, ConcurrencyIsBoundedByTheMachine) {
+    Scratch dir;
     std::atomic<int> running{0};
     std::atomic<int> peak{0};
+    std::atomic<int> launches{0};
     std::set<std::thread::id> threads;
     std::mutex threadsLock;
     std::vector<Reclaimable> items;
-    for (int i = 0; i < 64; ++i) items.push_back(commandItem("/x/" + std::to_string(i), "/fake", {std::to_string(i)}));
+    for (int i = 0; i < 64; ++i) {
+        makeFolders(dir / std::to_string(i));
+        items.push_back(commandItem(dir / std::to_string(i), "/fake", {std::to_string(i)}));
+    }
     const auto results = runCleaner(items, CleanupRequest{false, {}, {}}, removeItem, [&](const ChildRequest&) {
+        ++launches;
         const int now = ++running;
         int seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
@@ -225,6 +285,7 @@ TEST(ReclaimCleaner, ConcurrencyIsBoundedByTheMachine) {
         return ChildOutcome{true, {}, 0, false, "ok"};
     });
     EXPECT_EQ(results.size(), 64u);
+    EXPECT_EQ(launches.load(), 64);
     const int limit = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
     EXPECT_LE(peak.load(), limit);
     EXPECT_LE(static_cast<int>(threads.size()), limit);
@@ -263,6 +324,7 @@ TEST(ReclaimCleaner, AProjectsOwnFilesNeverChooseWhatRuns) {
     npmCache.categoryID = "npm_cache";
     npmCache.method = ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
     makeFolders(npmCache.path);
+    npmCache.identity = identityAt(npmCache.path);
     items.push_back(npmCache);
 
     CleanupRequest request;
@@ -288,37 +350,9 @@ TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
     writeFile(home + "/Documents/pnpm-store/v3/keep", "the user's own");
     writeFile(home + "/.npm/_cacache/content-v2/blob", std::string(64 * 1024, 'n'));
     writeFile(home + "/.local/share/pnpm/store/v3/files/blob", std::string(64 * 1024, 'p'));
-    // The test's own npm and pnpm: each records its arguments and, like the
-    // real tools, cleans the place its options name, else the one ~/.npmrc
-    // names.
-    const std::string bin = fixture.above / "bin";
-    const auto fakeTool = [&](const std::string& name, const std::string& option, const std::string& key,
-                              const std::string& inside) {
-        writeTool(bin + "/" + name, "printf '%s\\n' \"$@\" > '" + fixture.above / (name + "-argv") +
-                                        "'\n"
-                                        "place=; previous=\n"
-                                        "for a in \"$@\"; do [ \"$previous\" = '" +
-                                        option +
-                                        "' ] && place=$a; previous=$a; done\n"
-                                        "[ -n \"$place\" ] || place=$(sed -n 's/^" +
-                                        key +
-                                        "=//p' \"$HOME/.npmrc\" | tail -n 1)\n"
-                                        "case $place in '~/'*) place=$HOME/${place#'~/'};; esac\n"
-                                        "rm -rf \"$place/" +
-                                        inside + "\"");
-    };
-    fakeTool("npm", "--cache", "cache", "_cacache");
-    fakeTool("pnpm", "--store-dir", "store-dir", "v3");
-    EnvOverride path("PATH", bin + ":/usr/bin:/bin");
-
-    auto root = std::make_shared<FSNode>();
-    auto homeNode = FSNode::addChild(root, home, {});
-    FSNode::addChild(FSNode::addChild(homeNode, ".npm", {}), "_cacache", {});
-    FSNode::addChild(
-        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "pnpm", {}), "store",
-        {});
-    std::vector<Reclaimable> items;
-    ReclaimClassifier::collectReclaimables(*root, home, items);
+    writeFakeTools(fixture);
+    EnvOverride path("PATH", fixture.above / "bin" + ":/usr/bin:/bin");
+    const std::vector<Reclaimable> items = listedToolCaches(home);
     ASSERT_EQ(items.size(), 2u);
     std::map<std::string, std::int64_t> before;
     for (const Reclaimable& item : items) before[item.id] = sizeOfItem(item.path);
@@ -334,9 +368,12 @@ TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
     EXPECT_EQ(readFile(home + "/Documents/pnpm-store/v3/keep"), "the user's own");
     EXPECT_FALSE(exists(home + "/.npm/_cacache"));
     EXPECT_FALSE(exists(home + "/.local/share/pnpm/store/v3"));
-    EXPECT_EQ(readFile(fixture.above / "npm-argv"), "cache\nclean\n--force\n--cache\n" + home + "/.npm\n");
-    EXPECT_EQ(readFile(fixture.above / "pnpm-argv"),
-              "store\nprune\n--store-dir\n" + home + "/.local/share/pnpm/store\n");
+    // Each was handed its listed folder, opened: npm the folder holding
+    // _cacache, pnpm the store.
+    EXPECT_EQ(readFile(fixture.above / "npm-argv"), "cache\nclean\n--force\n--cache\n/proc/self/fd/3\n");
+    EXPECT_EQ(readFile(fixture.above / "pnpm-argv"), "store\nprune\n--store-dir\n/proc/self/fd/3\n");
+    EXPECT_EQ(readFile(fixture.above / "npm-place"), realPath(home + "/.npm") + "\n");
+    EXPECT_EQ(readFile(fixture.above / "pnpm-place"), realPath(home + "/.local/share/pnpm/store") + "\n");
     ASSERT_EQ(results.size(), 2u);
     for (const Record& result : results) {
         SCOPED_TRACE(result.item.id);
@@ -389,4 +426,121 @@ TEST(ReclaimCleaner, AnItemWithAFileOpenInsideIsSkipped) {
     EXPECT_EQ(said(resultFor(results, free.id)), "removed");
     EXPECT_TRUE(exists(dir / "p/node_modules/.vite/deps/react.js"));
     EXPECT_FALSE(exists(dir / "q/node_modules"));
+}
+
+// npm and pnpm act only where the listing was: a folder on the listed path
+// made a link to the user's documents after the listing, or the listed
+// folder itself made one, is refused as a removal refuses it, and the tool
+// never starts.
+TEST(ReclaimCleaner, AToolNeverRunsWhereALinkNowLeads) {
+    const struct {
+        const char* tool;
+        const char* listed;    // below home
+        const char* replaced;  // below home: becomes a link to ~/Documents/…
+        const char* leadsTo;   // below ~/Documents
+        const char* reason;
+    } cases[] = {
+        {"npm", ".npm/_cacache", ".npm", "", ".npm has become a symbolic link since it was listed."},
+        {"pnpm", ".local/share/pnpm/store", ".local/share/pnpm", "",
+         ".local/share/pnpm has become a symbolic link since it was listed."},
+        {"pnpm", ".local/share/pnpm/store", ".local/share/pnpm/store", "store",
+         "it has become a symbolic link since it was listed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.replaced);
+        ScratchHome fixture;
+        const std::string& home = fixture.home;
+        writeFile(home + "/.npm/_cacache/content-v2/blob", "cache");
+        writeFile(home + "/.local/share/pnpm/store/v3/files/blob", "store");
+        writeFile(home + "/Documents/_cacache/keep", "the user's own");
+        writeFile(home + "/Documents/store/v3/keep", "the user's own");
+        writeFakeTools(fixture);
+        EnvOverride path("PATH", fixture.above / "bin" + ":/usr/bin:/bin");
+        std::vector<Reclaimable> items = listedToolCaches(home);
+        std::erase_if(items, [&](const Reclaimable& item) { return item.path != home + "/" + c.listed; });
+        ASSERT_EQ(items.size(), 1u);
+
+        const std::string replaced = home + "/" + c.replaced;
+        ASSERT_EQ(rename(replaced.c_str(), (fixture.above / "moved-away").c_str()), 0);
+        ASSERT_EQ(symlink((home + "/Documents/" + c.leadsTo).c_str(), replaced.c_str()), 0);
+
+        CleanupRequest request;
+        request.rules.home = home;
+        request.rules.anchors = userFolderAnchors(home);
+        for (const bool hardDelete : {false, true}) {
+            request.hardDelete = hardDelete;
+            const auto results = runCleaner(items, request, removeItem);
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(results[0].outcome.result, RemovalOutcome::Result::refused) << said(results[0]);
+            EXPECT_EQ(results[0].outcome.error, ESTALE);
+            EXPECT_EQ(results[0].outcome.message, items[0].path + " was not deleted: " +
+                                                      (c.reason[0] == '.' ? home + "/" : std::string()) + c.reason);
+            EXPECT_FALSE(exists(fixture.above / (std::string(c.tool) + "-argv")));
+            EXPECT_EQ(readFile(home + "/Documents/_cacache/keep"), "the user's own");
+            EXPECT_EQ(readFile(home + "/Documents/store/v3/keep"), "the user's own");
+        }
+    }
+}
+
+// Between the check and the run a link may still be made: the tool is
+// handed the checked folder itself (/proc/self/fd/N), which no link on its
+// path redirects, and cleans the listed cache, wherever it now lies.
+TEST(ReclaimCleaner, AToolCleansTheCheckedFolderWhateverLinkIsMadeMeanwhile) {
+    ScratchHome fixture;
+    const std::string& home = fixture.home;
+    const std::string moved = fixture.above / "moved-away";
+    writeFile(home + "/.npm/_cacache/content-v2/blob", "cache");
+    writeFile(home + "/.local/share/pnpm/store/v3/files/blob", "store");
+    writeFile(home + "/Documents/_cacache/keep", "the user's own");
+    writeFile(home + "/Documents/store/v3/keep", "the user's own");
+    // Each tool, as it starts, finds its folder replaced by a link to ~/Documents.
+    const auto swap = [&](const std::string& folder, const std::string& away) {
+        return "mv '" + folder + "' '" + away + "' && ln -s '" + home + "/Documents' '" + folder + "' || exit 9";
+    };
+    writeFakeTools(fixture, swap(home + "/.npm", moved + "-npm"), swap(home + "/.local/share/pnpm", moved + "-pnpm"));
+    EnvOverride path("PATH", fixture.above / "bin" + ":/usr/bin:/bin");
+    const std::vector<Reclaimable> items = listedToolCaches(home);
+    ASSERT_EQ(items.size(), 2u);
+
+    CleanupRequest request;
+    request.rules.home = home;
+    request.rules.anchors = userFolderAnchors(home);
+    const auto results = runCleaner(items, request, removeItem);
+    ASSERT_EQ(results.size(), 2u);
+    for (const Record& result : results) EXPECT_TRUE(result.ranTool()) << said(result);
+    EXPECT_EQ(readFile(home + "/Documents/_cacache/keep"), "the user's own");
+    EXPECT_EQ(readFile(home + "/Documents/store/v3/keep"), "the user's own");
+    EXPECT_FALSE(exists(moved + "-npm/_cacache"));
+    EXPECT_FALSE(exists(moved + "-pnpm/store/v3"));
+    // Both were told a descriptor's path, and it led to the listed folder.
+    EXPECT_EQ(readFile(fixture.above / "npm-argv"), "cache\nclean\n--force\n--cache\n/proc/self/fd/3\n");
+    EXPECT_EQ(readFile(fixture.above / "pnpm-argv"), "store\nprune\n--store-dir\n/proc/self/fd/3\n");
+    EXPECT_EQ(readFile(fixture.above / "npm-place"), realPath(moved + "-npm") + "\n");
+    EXPECT_EQ(readFile(fixture.above / "pnpm-place"), realPath(moved + "-pnpm/store") + "\n");
+}
+
+// Items that share one run of a tool are each checked: one no longer as
+// listed is refused with its reason, the others still share the run.
+TEST(ReclaimCleaner, EveryItemSharingARunIsChecked) {
+    for (const bool firstChanged : {true, false}) {
+        SCOPED_TRACE(firstChanged ? "the first changed" : "the second changed");
+        Scratch dir;
+        makeFolders(dir / "a");
+        makeFolders(dir / "b");
+        const std::string tool = writeTool(dir / "prune", "echo run >> \"" + dir / "count" + "\"; echo pruned");
+        const auto a = commandItem(dir / "a", tool, {"prune"}, "pnpm_store");
+        const auto b = commandItem(dir / "b", tool, {"prune"}, "pnpm_store");
+        // One folder is replaced by another of the same name after the listing.
+        const std::string changed = firstChanged ? a.path : b.path;
+        ASSERT_EQ(rename(changed.c_str(), (dir / "old").c_str()), 0);
+        makeFolders(changed);
+        const auto results = runCleaner({a, b}, CleanupRequest{}, removeItem);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(readFile(dir / "count"), "run\n");
+        const Record& refused = resultFor(results, changed);
+        EXPECT_EQ(refused.outcome.result, RemovalOutcome::Result::refused) << said(refused);
+        EXPECT_EQ(refused.outcome.message, changed + " was not deleted: it has changed since it was listed.");
+        EXPECT_FALSE(refused.ranTool());
+        EXPECT_EQ(said(resultFor(results, firstChanged ? b.path : a.path)), "tool ran: pruned\n");
+    }
 }

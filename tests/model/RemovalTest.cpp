@@ -475,6 +475,8 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     AppModel app(backend);
     app.settings().setScanRoots({home});
 
+    // The tool runs only for the folder the listing saw.
+    fs::create_directories(home + "/.npm/_cacache");
     engine::Reclaimable npm = item(home + "/.npm/_cacache", 10, "npm_cache", engine::ReclaimSafety::safe);
     npm.method = engine::ReclaimMethod::command("/usr/bin/npm", {"cache", "clean", "--force"});
     const auto ran = app.prepareCleanup(false)({npm});
@@ -484,6 +486,7 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     EXPECT_EQ(tools[0].tool, "/usr/bin/npm");
     EXPECT_EQ(tools[0].workingDirectory, "/");
     EXPECT_TRUE(asked.empty()) << "a tool's clean-up removes nothing itself";
+    fs::remove_all(home + "/.npm");
 
     const auto trashed = app.prepareCleanup(false)({item(cache, 10, "python_pycache", engine::ReclaimSafety::safe)});
     const auto deleted = app.prepareCleanup(true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
