@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "engine/AgeFilter.h"
-#include "engine/PermanentRemover.h"
 #include "model/Assign.h"
 #include "model/ToQString.h"
 
