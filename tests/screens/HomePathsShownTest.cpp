@@ -2,6 +2,7 @@
 // as the rows beside it do: the lists, the questions, and the failure lines,
 // whose removal messages name the item in full.
 
+#include <QAbstractButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "model/CleanupRun.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/SnapshotModel.h"
 #include "screens/manage/AppsContent.h"
 #include "screens/manage/AppsList.h"
 #include "screens/manage/AppsView.h"
@@ -26,9 +28,12 @@
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/LargeFileList.h"
+#include "screens/system/SystemView.h"
 #include "screens/system/TuneRows.h"
 #include "screens/system/TuneView.h"
+#include "services/SnapshotSource.h"
 #include "support/FakeAppsCatalogue.h"
+#include "support/LocalSnapshots.h"
 #include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
 #include "support/RemovalOutcomes.h"
@@ -241,6 +246,39 @@ TEST_F(HomePathsShownTest, EveryPlaceWritesTheHomeFolderAsTilde) {
              return view->message()->text();
          },
          "~/.cache/google-chrome was not moved to the Trash: it has changed since it was listed."},
+        {"system-disk-image",
+         [&](bool dark) {
+             engine::ScanInsights insights;
+             insights.diskImages = {{h + "/VMs/win.qcow2", 52'000'000, {}, engine::FileType::diskImage, {}}};
+             AppModelTestAccess::setInsights(*m_app, insights);
+             AppModelTestAccess::setScanPhase(*m_app, model::ScanPhase::finished);
+             m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
+             model::SnapshotModel snapshots(
+                 {std::make_shared<services::NoSnapshotSource>(), test::FakeAdmin().runner()});
+             auto* view = show(new SystemView(*m_app, snapshots, m_revealer), dark);
+             QStringList shown;
+             for (const ui::ThemedLabel* label : view->findChildren<ui::ThemedLabel*>()) {
+                 if (label->text().endsWith(QStringLiteral("/VMs"))) shown << label->text();
+             }
+             m_revealer.noFileManager = true;
+             for (QAbstractButton* button : view->findChildren<QAbstractButton*>()) {
+                 if (button->accessibleName() == QStringLiteral("Show in Folder"))
+                     QTest::mouseClick(button, Qt::LeftButton);
+             }
+             const auto said = [view] {
+                 for (const ui::ThemedLabel* label : view->findChildren<ui::ThemedLabel*>()) {
+                     if (label->text().contains(QStringLiteral("in its folder"))) return label->text();
+                 }
+                 return QString();
+             };
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !said().isEmpty(); }, 5000));
+             shown << said();
+             m_revealer.noFileManager = false;
+             screenshot(m_window.get(), "system-disk-image", dark);
+             m_window.reset();  // before the snapshot model it reads
+             return shown.join(QLatin1Char('\n'));
+         },
+         "~/VMs\nCouldn't show ~/VMs/win.qcow2 in its folder: no file manager answered."},
         {"review-failure",
          [&](bool dark) {
              model::CleanupRun::Backend backend;
