@@ -44,7 +44,10 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 
 DryRunSheet::DryRunSheet(model::CleanupRun& cleanup, std::vector<engine::Reclaimable> items,
                          const QString& heldBackNote, bool hardDeleteDefault, std::string home, QWidget* parent)
-    : QWidget(parent), m_cleanup(cleanup), m_items(new ReviewListModel(std::move(items), home, this)), m_home(home) {
+    : QWidget(parent),
+      m_cleanup(cleanup),
+      m_items(new ReviewListModel(std::move(items), home, this)),
+      m_home(std::move(home)) {
     setFixedSize(kWidth, kHeight);
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildReview(heldBackNote));
