@@ -171,6 +171,13 @@ TEST(DryRunSheet, TheDoneFigureIsTheReviewsForWhatWent) {
         sheet.confirmButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
         EXPECT_EQ(sheet.summary(), c.summary);
+        if (&c == &cases[0] || &c == &cases[2]) {
+            const QString name = &c == &cases[0] ? "reclaim-sheet-done-figure" : "reclaim-sheet-done-less";
+            for (const bool dark : {true, false}) {
+                ui::applyTheme(&sheet, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+                EXPECT_FALSE(tolm::test::saveScreenshot(&sheet, name + (dark ? "-dark" : "-light")).isEmpty());
+            }
+        }
     }
 }
 
