@@ -9,7 +9,9 @@ namespace tolm::app {
 std::optional<std::string> chooseFolderWithDialog(QWidget* parent) {
     // Opens in the home folder: the working directory of a program started
     // from the desktop is wherever the launcher happened to be.
-    QFileDialog dialog(parent, QString(), QDir::homePath());
+    // Titled for what the folder is for: the dialog's own title would be
+    // "Find Directory".
+    QFileDialog dialog(parent, QStringLiteral("Choose a Folder to Survey"), QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     // A dialog is a window of its own: palettes do not reach it by

@@ -15,8 +15,8 @@ namespace tolm::app {
 // The chosen folder as a raw path, or none when the user cancelled.
 using FolderChooser = std::function<std::optional<std::string>(QWidget* parent)>;
 
-// QFileDialog::getExistingDirectory with no title of its own, opening in the
-// home folder.
+// A folder dialog titled "Choose a Folder to Survey", opening in the home
+// folder.
 std::optional<std::string> chooseFolderWithDialog(QWidget* parent);
 
 }  // namespace tolm::app

@@ -41,8 +41,9 @@ FileType fileTypeByExtension(std::string_view lowercaseExt);
 // The type of a file name, by its extension.
 FileType fileTypeOfName(std::string_view name);
 
-// Extensions whose files are disk images or virtual-machine disks: the
-// `diskImage` type's, which the survey also lists on their own.
+// Extensions whose files are disk images or virtual-machine disks, which the
+// survey lists on their own when large: the `diskImage` type's, and "raw",
+// typed `image` (a camera's RAW photo) yet also a raw disk image.
 bool isDiskImageExtension(std::string_view lowercaseExt);
 
 }  // namespace tolm::engine

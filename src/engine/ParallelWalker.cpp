@@ -345,7 +345,7 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
         if (size > m_sinks.topFiles.threshold()) {
             m_sinks.topFiles.offer(makePath, size, entry.modTime, type, FileID{entry.deviceID, entry.fileID});
         }
-        if (size >= kDiskImageMinSize && type == FileType::diskImage) {
+        if (size >= kDiskImageMinSize && isDiskImageExtension(ext)) {
             m_sinks.diskImages.append(
                 LargeFile{makePath(), size, entry.modTime, FileType::diskImage, FileID{entry.deviceID, entry.fileID}});
         }

@@ -137,7 +137,15 @@ std::optional<RemovalOutcome> checkText(const std::string& path, RemovalMode mod
         liesInVolumeTrash(target) || isAtOrInside(target, normalisePath(homeTrashFolder())) ||
         std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(),
                     [&](const std::string& folder) { return !folder.empty() && isAtOrInside(target, folder); });
-    if (inTrashByText) return refused(path, EPERM, "This is in the Trash already.");
+    if (inTrashByText) {
+        // A Trash folder itself is not in the Trash: it is the Trash.
+        const bool theTrash =
+            (liesInVolumeTrash(target) && !liesInVolumeTrash(parentFolder(target))) ||
+            target == normalisePath(homeTrashFolder()) ||
+            std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(),
+                        [&](const std::string& folder) { return !folder.empty() && target == normalisePath(folder); });
+        return refused(path, EPERM, theTrash ? "This is the Trash." : "This is in the Trash already.");
+    }
     // "x/.." names x's parent only through the text; a removal names its item.
     const std::string_view last = lastComponent(path);
     if (last == "." || last == "..") return refused(path, EINVAL, "Only a full path can be " + verbFor(mode) + ".");

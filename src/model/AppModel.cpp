@@ -182,6 +182,10 @@ void AppModel::cancelScan() {
 
 // ---- derived figures ----
 
+void AppModel::loadVolumeIfUnknown() {
+    if (!m_volume) setVolume(m_backend.readVolumeInfo(firstRootOrHome(*this)));
+}
+
 qint64 AppModel::freeSpace() const {
     if (m_volume) return m_volume->available;
     const auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this));

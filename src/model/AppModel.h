@@ -75,6 +75,9 @@ public:
     const engine::ScanInsights& insights() const { return m_insights; }
     const std::optional<services::VolumeInfo>& volume() const { return m_volume; }
     void setVolume(std::optional<services::VolumeInfo> value);
+    // Reads the surveyed volume (the first scan root's, else the home's)
+    // through the backend when none is known yet.
+    void loadVolumeIfUnknown();
     // Available bytes of the surveyed volume, read afresh when none is known; 0 when that fails.
     qint64 freeSpace() const;
 

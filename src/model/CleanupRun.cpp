@@ -70,10 +70,32 @@ void CleanupRun::emptyTrash() {
 
 // ---- the last clean-up ----
 
+namespace {
+
+// What a record adds to the review's figure of what went, and to what came
+// back: never more than the review listed for it (a deletion that failed
+// part-way still gave back what left).
+std::int64_t reviewedBy(const Record& record) { return record.outcome.removed() ? record.item.size : 0; }
+std::int64_t freedBy(const Record& record) { return std::min(record.item.size, record.outcome.freedBytes); }
+
+}  // namespace
+
+std::int64_t CleanupRun::reviewedBytes() const {
+    std::int64_t total = 0;
+    for (const Record& record : m_lastResults) total += reviewedBy(record);
+    return total;
+}
+
 std::int64_t CleanupRun::freedBytes() const {
     std::int64_t total = 0;
-    for (const Record& record : m_lastResults) total += record.outcome.freedBytes;
+    for (const Record& record : m_lastResults) total += freedBy(record);
     return total;
+}
+
+bool CleanupRun::freedComplete() const {
+    return std::none_of(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
+        return !record.ranTool() && !record.outcome.freedComplete && record.outcome.freedBytes < record.item.size;
+    });
 }
 
 int CleanupRun::reclaimedCount() const {

@@ -74,7 +74,19 @@ public:
     // back (or will, once the Trash is emptied); for a tool's clean-up, what
     // the listed folder lost (runMeasured); never below 0.
     const std::vector<engine::Cleaner::Record>& lastResults() const { return m_lastResults; }
+    // What the review listed of the records that removed something: the
+    // sizes the user confirmed.
+    std::int64_t reviewedBytes() const;
+    // What the records gave back, in the review's figures: each counts its
+    // own freedBytes, but never more than the size the review listed for it
+    // (the measure also counts the folders' own blocks and what grew since
+    // the survey). So it equals reviewedBytes when every item went whole,
+    // and is less where an item gave back less (a tool that cleaned part of
+    // its folder, files linked elsewhere, a folder that shrank meanwhile).
     std::int64_t freedBytes() const;
+    // False when a record counted by its own freedBytes could not be
+    // measured whole, so more comes back than freedBytes says.
+    bool freedComplete() const;
     // Records that removed something: a folder of at least 1 byte trashed or
     // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
     int reclaimedCount() const;

@@ -4,6 +4,7 @@
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/DevCleanupModel.h"
+#include "model/PrivacyTraceTable.h"
 
 namespace tolm::model {
 
@@ -13,10 +14,14 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
     for (const engine::Reclaimable& item : items) {
         auto holder = engine::Cleaner::holderOf(item, running);
         if (!holder) continue;
-        // Named as the folder on the item's path reads ("Code", "Signal"),
-        // not as the process happens to spell it ("code", "signal-desktop");
-        // a program with a file open inside the item by its own name.
-        conflicts.emplace(item.id, std::move(holder->folder.empty() ? holder->program : holder->folder));
+        // A browser is named as the Privacy screen names it ("Chrome", not
+        // its folder "google-chrome"); another program as the folder on the
+        // item's path reads ("Code", "Signal"), not as the process happens
+        // to spell it ("code", "signal-desktop"); a program with a file
+        // open inside the item by its own name.
+        std::string name(privacyAppRunningAs(holder->program));
+        if (name.empty()) name = std::move(holder->folder.empty() ? holder->program : holder->folder);
+        conflicts.emplace(item.id, std::move(name));
     }
     return conflicts;
 }

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "engine/AgeFilter.h"
-#include "engine/PermanentRemover.h"
 #include "model/Assign.h"
 #include "model/ToQString.h"
 
@@ -207,15 +206,33 @@ void DevCleanupModel::followCategoryTicks() {
     assignCategories(std::move(ticks));
 }
 
+QSet<QString> DevCleanupModel::categoriesToClean() const {
+    QSet<QString> shown;
+    for (const Group& group : groupByCategory(items())) {
+        const QString id = categoryID(*group.category);
+        if (!m_selectedCategories.contains(id)) continue;
+        if (std::all_of(group.items.begin(), group.items.end(),
+                        [this](const Reclaimable& item) { return locked(item.id); }))
+            continue;
+        shown.insert(id);
+    }
+    return shown;
+}
+
 void DevCleanupModel::reviewCategories() {
-    const ReclaimItems chosen = itemsInCategories(items(), m_selectedCategories);
+    const QSet<QString> toClean = categoriesToClean();
+    const ReclaimItems chosen = itemsInCategories(items(), toClean);
     if (chosen.empty()) return;
     setAgeDays(0);
     std::unordered_set<std::string> ids;
     for (const Reclaimable& item : chosen) ids.insert(item.id);
     // Developer mode now shows these ticks: what it shows unticked must stay
     // so when a later seed (the next visit, the next survey) ticks afresh.
-    for (const Reclaimable& item : items()) m_ticks.chooseItem(item.id, ids.count(item.id) != 0);
+    for (const Reclaimable& item : items()) {
+        const QString category = toQString(item.categoryID);
+        if (m_selectedCategories.contains(category) && !toClean.contains(category)) continue;
+        m_ticks.chooseItem(item.id, ids.count(item.id) != 0);
+    }
     setSelected(std::move(ids));
     setShowDryRun(true);
 }

@@ -52,9 +52,11 @@
 namespace tolm::model {
 
 // The items a running program holds (engine::Cleaner::holderOf): item id ->
-// the name of the folder on the item's path that the program matched, as
-// the path spells it ("Code" for a running "code", "Signal" for
-// "signal-desktop"), or the program's name when it has a file open inside.
+// the program's name: a browser's as the Privacy screen gives it ("Chrome"
+// for a running "chrome"), else the name of the folder on the item's path
+// that the program matched, as the path spells it ("Code" for a running
+// "code", "Signal" for "signal-desktop"), or the program's own name when it
+// has a file open inside.
 std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
                                                                 const engine::ProcessSnapshot& running);
 
@@ -120,6 +122,11 @@ public:
     // those the user ticked and those never chosen that were graded "safe"
     // and present when this visit's Normal content first showed.
     const QSet<QString>& selectedCategories() const { return m_selectedCategories; }
+    // Normal mode's ticks as it shows them, and as "Review & Clean" takes
+    // them: selectedCategories less those whose every item a running program
+    // holds (they cannot be cleaned now; their tick shows again once the
+    // program has quit).
+    QSet<QString> categoriesToClean() const;
     // Item id -> name of the running program that holds it.
     const std::unordered_map<std::string, std::string>& runningConflicts() const { return m_runningConflicts; }
     bool showDryRun() const { return m_showDryRun; }
@@ -178,11 +185,13 @@ public:
     // items changed). A category never chosen and not among the visit's
     // defaults is unticked.
     void followCategoryTicks();
-    // Normal mode's "Review & Clean": the ticked categories' items of every
-    // age become the ticked items, the age filter shows every age and the
-    // review opens; nothing when no item is in a ticked category. Each item
-    // of the list is remembered as the user's choice, ticked or not, as
-    // Developer mode then shows it.
+    // Normal mode's "Review & Clean": the items of categoriesToClean, of
+    // every age, become the ticked items, the age filter shows every age and
+    // the review opens; nothing when no item is in such a category. Each
+    // item of the list is remembered as the user's choice, ticked or not, as
+    // Developer mode then shows it; but the items of a ticked category held
+    // whole, which the user saw unticked without choosing so, are left as
+    // they were.
     void reviewCategories();
 
 signals:

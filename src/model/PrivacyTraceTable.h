@@ -10,9 +10,12 @@
 // would let "systemd" stand for "System"). A definition without running names
 // never counts as running.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
+
+#include "engine/ProcessSnapshot.h"
 
 namespace tolm::model {
 
@@ -46,5 +49,18 @@ inline constexpr std::array<PrivacyTraceDefinition, 10> kPrivacyTraceDefinitions
     {"Firefox", "Caches", {"/.cache/mozilla/firefox"}, {"firefox", "firefox-esr", "firefox-bin"}},
     {"System", "Recent items", {"/.local/share/recently-used.xbel"}, {}},
 }};
+
+// The name the Privacy screen gives a running program: the browser whose
+// running names hold processName ("Chrome" for "chrome", "Firefox" for
+// "firefox-esr"), compared as above; empty for a program no definition names.
+inline std::string_view privacyAppRunningAs(std::string_view processName) {
+    for (const PrivacyTraceDefinition& definition : kPrivacyTraceDefinitions) {
+        const bool named = std::any_of(
+            definition.processNames.begin(), definition.processNames.end(),
+            [&](std::string_view name) { return !name.empty() && engine::sameProgramName(name, processName); });
+        if (named) return definition.app;
+    }
+    return {};
+}
 
 }  // namespace tolm::model

@@ -136,6 +136,9 @@ void TuneModel::removalDone(const std::vector<std::string>& paths, const std::ve
                                                         : toQString(outcomes[i].message);
         if (failure.isEmpty()) {
             moved.insert(path);
+        } else if (failure.contains(path)) {
+            // The removal's own line names the entry and says what befell it.
+            problems << failure;
         } else {
             problems << QStringLiteral("Could not move %1 to the Trash: %2").arg(labels[i], failure);
         }

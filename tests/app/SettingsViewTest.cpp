@@ -269,3 +269,34 @@ TEST(FolderChooser, TheDialogWearsItsWindowsPalette) {
     EXPECT_EQ(tolm::app::chooseFolderWithDialog(&window), std::nullopt);
     EXPECT_EQ(seen, tolm::ui::TolmTheme::dark().ground);
 }
+
+// The chooser is titled for what it does, not with the dialog's own "Find
+// Directory".
+TEST(FolderChooser, TheDialogSaysWhatTheFolderIsFor) {
+    for (const bool dark : {true, false}) {
+        QWidget window;
+        tolm::ui::applyTheme(&window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QString title;
+        QTimer poll;
+        poll.setInterval(20);
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                if (++tries > 500) poll.stop();
+                return;
+            }
+            poll.stop();
+            title = dialog->windowTitle();
+            EXPECT_FALSE(tolm::test::saveScreenshot(
+                             dialog, dark ? "settings-folder-chooser-dark" : "settings-folder-chooser-light")
+                             .isEmpty());
+            dialog->reject();
+        });
+        poll.start();
+        EXPECT_EQ(tolm::app::chooseFolderWithDialog(&window), std::nullopt);
+        EXPECT_EQ(title, "Choose a Folder to Survey");
+    }
+}

@@ -27,7 +27,7 @@ TEST(FileTypeTest, TableHasSeventyEightDistinctExtensionsPerTypeCounts) {
         ++perType[static_cast<int>(row.type)];
     }
     EXPECT_EQ(seen.size(), 78u);
-    const int expected[7] = {13, 10, 17, 11, 10, 17, 0};
+    const int expected[7] = {13, 10, 18, 11, 9, 17, 0};  // "raw" a picture, not a disk image
     for (int i = 0; i < 7; ++i) EXPECT_EQ(perType[i], expected[i]) << i;
 }
 
@@ -62,7 +62,8 @@ TEST(FileTypeTest, TypeOfName) {
     const Case cases[] = {
         {"IMG_0001.HEIC", FileType::image},   {"movie.MKV", FileType::video},
         {".bash_history", FileType::other},   {"Makefile", FileType::other},
-        {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::diskImage},
+        {"backup.tar.gz", FileType::archive}, {"disk.raw", FileType::image},
+        {"P1000123.RAW", FileType::image},    {"disk.img", FileType::diskImage},
         {"Win.vmdk", FileType::diskImage},    {"notes.md", FileType::document},
         {"vm.QCOW2", FileType::diskImage},    {"box.vdi", FileType::diskImage},
         {"photo.CR2", FileType::image},       {"old.cdr", FileType::diskImage},
@@ -73,17 +74,19 @@ TEST(FileTypeTest, TypeOfName) {
 }
 
 // One set of disk-image extensions: what the storage bar and Clutter type
-// as disk images is what the disk-image list collects, and the reverse.
+// as disk images is what the disk-image list collects, but for "raw", a
+// camera's RAW photo, typed as a picture while a large one is listed too.
 TEST(FileTypeTest, DiskImageExtensionsAreOneSetForTheTypeAndTheList) {
     const std::set<std::string_view> expected = {"dmg", "iso",   "img",  "sparseimage", "sparsebundle",
                                                  "cdr", "qcow2", "vmdk", "vdi",         "raw"};
     EXPECT_EQ(std::set<std::string_view>(kDiskImageExtensions.begin(), kDiskImageExtensions.end()), expected);
     for (std::string_view ext : expected) {
         EXPECT_TRUE(isDiskImageExtension(ext)) << ext;
-        EXPECT_EQ(fileTypeByExtension(ext), FileType::diskImage) << ext;
+        EXPECT_EQ(fileTypeByExtension(ext), ext == "raw" ? FileType::image : FileType::diskImage) << ext;
     }
     for (const ExtensionRow& row : kFileTypeByExtension) {
-        EXPECT_EQ(row.type == FileType::diskImage, isDiskImageExtension(row.extension)) << row.extension;
+        EXPECT_EQ(row.type == FileType::diskImage || row.extension == "raw", isDiskImageExtension(row.extension))
+            << row.extension;
     }
     for (std::string_view ext : {"", "DMG", "zip", "jpg", "vhd2"}) {
         EXPECT_FALSE(isDiskImageExtension(ext)) << ext;

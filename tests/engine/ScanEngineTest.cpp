@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <set>
 #include <thread>
 
 #include "SurveyHarness.h"
@@ -187,7 +188,9 @@ TEST(ScanEngineTest, TreeShapeSizesAndTypes) {
     }
 }
 
-// A VM disk counts as a disk image in the type totals, as in the list.
+// A VM disk counts as a disk image in the type totals, as in the list. A
+// .raw file counts as a picture (a camera's RAW photo), and a large one is
+// listed among the disk images as well.
 TEST(ScanEngineTest, DiskImagesAreTypedAndListedByOneExtensionSet) {
     TempTree tree;
     auto preallocate = [&](const std::string& name, off_t bytes) {
@@ -200,14 +203,20 @@ TEST(ScanEngineTest, DiskImagesAreTypedAndListedByOneExtensionSet) {
     preallocate("Win.vmdk", 60'000'000);
     preallocate("small.iso", 40'000'000);
     preallocate("huge.zip", 70'000'000);
+    preallocate("P1000123.RAW", 2'000'000);
 
     const auto run = survey({tree.path()});
     const auto& images = run.insights().diskImages;
     ASSERT_EQ(images.size(), 2u);
-    for (const auto& image : images) EXPECT_EQ(image.type, FileType::diskImage);
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 0);
+    std::set<std::string> listed;
+    for (const auto& image : images) {
+        EXPECT_EQ(image.type, FileType::diskImage);
+        listed.insert(image.path);
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{tree.path("disk.raw"), tree.path("Win.vmdk")}));
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::image).count, 2);  // both .raw files
     EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 0);
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 3);  // small.iso too
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 2);  // Win.vmdk, and small.iso too
     EXPECT_EQ(run.insights().topFiles.front().path, tree.path("huge.zip"));
 }
 

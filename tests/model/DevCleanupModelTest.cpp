@@ -712,8 +712,8 @@ TEST(DevCleanupModel, RunningProgramsMatchTheirFolderWhateverTheLetterCase) {
 }
 
 // Programs whose folders are named otherwise, and a program with a file open
-// inside an item, hold it back too; the name shown is the folder's, or the
-// program's for an open file.
+// inside an item, hold it back too; the name shown is a browser's as Privacy
+// gives it, else the folder's, or the program's for an open file.
 TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
     const ReclaimItems items{
         item("/h/.config/google-chrome/Default/Cache", 1, "electron_cache", ReclaimSafety::safe),
@@ -728,7 +728,7 @@ TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
         {12, "java", "java", {"/h/.gradle/caches/8.5/jars-9/lib.jar", "/h/.cache/yarn-old/x"}},
     });
     EXPECT_EQ(runningConflictsIn(items, running),
-              (std::unordered_map<std::string, std::string>{{"/h/.config/google-chrome/Default/Cache", "google-chrome"},
+              (std::unordered_map<std::string, std::string>{{"/h/.config/google-chrome/Default/Cache", "Chrome"},
                                                             {"/h/.config/Signal/Cache", "Signal"},
                                                             {"/h/.gradle/caches", "java"}}));
 
@@ -741,6 +741,83 @@ TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
     EXPECT_EQ(ids(model.selectedItems(items)),
               (std::vector<std::string>{"/h/.config/Element/Cache", "/h/.cache/yarn"}));
     EXPECT_EQ(model.selectedBytes(items), 2);
+}
+
+// A program that holds an item is named as the user knows it: a browser as
+// the Privacy screen names it, whichever of its folders or processes held
+// the item; any other program by its folder as the path spells it, or by
+// its own name for a file it has open.
+TEST(DevCleanupModel, RunningProgramsAreNamedAsPrivacyNamesThem) {
+    struct Case {
+        const char* path;
+        tolm::engine::ProcessEntry process;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/h/.config/google-chrome/Default/Cache", {10, "chrome", "chrome", {}}, "Chrome"},
+        {"/h/.var/app/com.google.Chrome/cache/Cache", {10, "chrome", "chrome", {}}, "Chrome"},
+        {"/h/.config/BraveSoftware/Brave-Browser/Default/Cache", {10, "brave", "brave", {}}, "Brave"},
+        {"/h/.config/microsoft-edge/Default/Cache", {10, "msedge", "msedge", {}}, "Edge"},
+        {"/h/.cache/mozilla/firefox/abc.default/cache2", {10, "firefox", "firefox", {}}, "Firefox"},
+        {"/h/.config/Code/Cache", {10, "code", "code", {}}, "Code"},
+        {"/h/.config/Signal/Cache", {10, "signal-desktop", "signal-desktop", {}}, "Signal"},
+        {"/h/.gradle/caches", {10, "java", "java", {"/h/.gradle/caches/lib.jar"}}, "java"},
+        {"/h/.gradle/caches", {10, "chrome", "chrome", {"/h/.gradle/caches/lib.jar"}}, "Chrome"},
+    };
+    for (const Case& c : cases) {
+        const bool app = std::string_view(c.path).find(".gradle") == std::string_view::npos;
+        const ReclaimItems items{app ? item(c.path, 1, "electron_cache", ReclaimSafety::safe)
+                                     : item(c.path, 1, "gradle", ReclaimSafety::regenerates)};
+        EXPECT_EQ(runningConflictsIn(items, tolm::engine::ProcessSnapshot({c.process})),
+                  (std::unordered_map<std::string, std::string>{{c.path, c.name}}))
+            << c.path;
+    }
+}
+
+// Normal mode shows a ticked category whose every item a running program
+// holds as unticked, and leaves it out of "Select": a review takes only the
+// categories shown ticked, so it neither cleans nor mentions the held ones.
+// A category held in part is the user's choice: its held items are what the
+// review says it leaves out.
+TEST(DevCleanupModel, AReviewTakesOnlyTheCategoriesNormalModeShowsTicked) {
+    FakeWorld world;
+    world.running = {"Code"};
+    ReclaimItems items{
+        item("/h/.config/Code/Cache", 40, "electron_cache", ReclaimSafety::safe),
+        item("/h/.config/Code/GPUCache", 10, "electron_cache", ReclaimSafety::safe),
+        item("/h/.cache/yarn", 20, "yarn_cache", ReclaimSafety::safe),
+        item("/h/x/__pycache__", 30, "python_pycache", ReclaimSafety::safe),
+    };
+    DevCleanupModel model(world.backend());
+    DevCleanupModelTestAccess::setItemSource(model, [&items]() -> const ReclaimItems& { return items; });
+    model.seed(items);
+    model.seedCategories();
+    ASSERT_EQ(model.selectedCategories(), (QSet<QString>{"electron_cache", "yarn_cache", "python_pycache"}));
+    EXPECT_EQ(model.categoriesToClean(), (QSet<QString>{"yarn_cache", "python_pycache"}));
+
+    model.reviewCategories();
+    EXPECT_EQ(model.selected(), (std::unordered_set<std::string>{"/h/.cache/yarn", "/h/x/__pycache__"}));
+    EXPECT_TRUE(model.heldBackItems(items).empty());
+    model.setShowDryRun(false);
+
+    // Code quits: the category shows ticked again, and its items were never
+    // chosen away.
+    world.running.clear();
+    model.refreshConflicts(items);
+    EXPECT_EQ(model.categoriesToClean(), (QSet<QString>{"electron_cache", "yarn_cache", "python_pycache"}));
+    model.beginVisit();
+    model.seed(items);
+    EXPECT_EQ(model.selected().size(), 4u);
+
+    // Held in part: the category is ticked, and the review leaves out what
+    // Code holds.
+    world.running = {"Code"};
+    items.push_back(item("/h/.config/Slack/Cache", 5, "electron_cache", ReclaimSafety::safe));
+    model.seed(items);
+    EXPECT_EQ(model.categoriesToClean(), (QSet<QString>{"electron_cache", "yarn_cache", "python_pycache"}));
+    model.reviewCategories();
+    EXPECT_EQ(ids(model.heldBackItems(items)),
+              (std::vector<std::string>{"/h/.config/Code/Cache", "/h/.config/Code/GPUCache"}));
 }
 
 TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpelled) {

@@ -75,6 +75,7 @@ TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
     const QString disk = "The whole disk is never moved to the Trash.";
     const QString home = "The home folder is never moved to the Trash.";
     const QString root = "A folder the survey starts from is never moved to the Trash.";
+    const QString theTrash = "This is the Trash.";
     const QString trash = "This is in the Trash already.";
     const QString relative = "Only a full path can be moved to the Trash.";
     const struct {
@@ -93,7 +94,10 @@ TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
         {"/data", root},
         {"/data/", root},
         {"/srv/media", root},
-        {"/home/ann/.local/share/Trash", trash},
+        {"/home/ann/.local/share/Trash", theTrash},
+        {"/home/ann/.local/share/Trash/", theTrash},
+        {"/media/usb/.Trash-1000", theTrash},
+        {"/media/usb/.Trash/1000", theTrash},
         {"/home/ann/.local/share/Trash/files/old", trash},
         {"/home/ann/.local/share/Trash/info/old.trashinfo", trash},
         {"/media/usb/.Trash-1000/files/x", trash},

@@ -231,6 +231,39 @@ TEST(TuneModel, RemovesOnlyWhatMovedAndSaysWhatFailed) {
     EXPECT_TRUE(std::filesystem::exists(f.user() + "/b.desktop"));
 }
 
+// A failure is said once: a removal's line that names the entry is shown as
+// it is; one that does not is prefixed with the entry's label.
+TEST(TuneModel, SaysEachFailureInOneSentence) {
+    struct Case {
+        std::string message;  // the removal's, "PATH" standing for the entry's path
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Permission denied", "Could not move b to the Trash: Permission denied"},
+        {"PATH was not moved to the Trash: it has changed since it was listed.",
+         "PATH was not moved to the Trash: it has changed since it was listed."},
+        {"Couldn't move PATH to the Trash: Read-only file system",
+         "Couldn't move PATH to the Trash: Read-only file system"},
+        {"This is in the Trash already.", "Could not move b to the Trash: This is in the Trash already."},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.tree.write("/home/.config/autostart/b.desktop", "");
+        auto model = f.model();
+        model->refresh();
+        const std::string path = f.user() + "/b.desktop";
+        auto withPath = [&](std::string text) {
+            for (size_t at = text.find("PATH"); at != std::string::npos; at = text.find("PATH", at + path.size()))
+                text.replace(at, 4, path);
+            return QString::fromStdString(text);
+        };
+        f.trash.refuse[path] = withPath(c.message);
+        model->setSelected({QString::fromStdString(path)});
+        model->removeSelected();
+        EXPECT_EQ(model->removalMessage(), withPath(c.shown)) << c.message;
+    }
+}
+
 // Each entry goes as it was listed, under the folders the listing was taken
 // under; the moves run in the background, and until their outcome is in the
 // entries are removing: listed, not counted as selected, not moved twice.
@@ -548,8 +581,7 @@ TEST(TuneModel, AnEntrySwappedAfterItWasListedIsRefusedAndNothingMoves) {
         EXPECT_EQ(tune.removing(), QSet<QString>{QString::fromStdString(chat)});
         ASSERT_TRUE(QTest::qWaitFor([&] { return tune.removing().isEmpty(); }, 20'000));
         EXPECT_EQ(tune.removalMessage(),
-                  QString::fromStdString("Could not move Chat to the Trash: " + chat +
-                                         " was not moved to the Trash: it has changed since it was listed."));
+                  QString::fromStdString(chat + " was not moved to the Trash: it has changed since it was listed."));
         EXPECT_EQ(labels(tune.agents()), (std::vector<QString>{"Chat", "Notes", "Sys"}));
         EXPECT_TRUE(fs::exists(chat));
         EXPECT_TRUE(fs::exists(user + "/chat.listed"));

@@ -123,17 +123,62 @@ TEST(DryRunSheet, AnItemLeftAloneIsNoFailure) {
 }
 
 // A moved folder part of which could not be measured gives back more than
-// its figure: the done face says "at least".
+// its figure: where that figure is below the review's, the done face says
+// "at least".
 TEST(DryRunSheet, AFreedFigureThatCameOutShortSaysAtLeast) {
     model::CleanupRun cleanup(fake([](const engine::Reclaimable& r) {
-        engine::Cleaner::Record record = movedWhole()(r);
-        record.outcome.freedComplete = r.path != "/h/b/node_modules";
+        if (r.path != "/h/b/node_modules") return movedWhole()(r);
+        engine::Cleaner::Record record = tolm::test::removedRecord(r, 600'000);
+        record.outcome.freedComplete = false;
         return record;
     }));
-    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000), item("/h/b/node_modules", 1'000)}, {}, false, "/h");
+    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000'000), item("/h/b/node_modules", 1'000'000)}, {}, false,
+                      "/h");
     sheet.confirmButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
-    EXPECT_EQ(sheet.summary(), "at least 4 KB · 2 items");
+    EXPECT_EQ(sheet.summary(), "at least 3.6 MB of the 4 MB reviewed · 2 items");
+}
+
+// The done face's figure is the review's for what went: the removal's own
+// measure (which also counts the folders' own blocks and what grew since the
+// survey) never makes it differ. Where an item gave back less than the
+// review listed, the face says so against the review's figure.
+TEST(DryRunSheet, TheDoneFigureIsTheReviewsForWhatWent) {
+    constexpr std::int64_t kChrome = 819'200'000;
+    constexpr std::int64_t kCode = 24'600'000;
+    struct Case {
+        const char* name;
+        std::int64_t chromeGave;  // -1: failed
+        std::int64_t codeGave;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"both went, measured with their folders' blocks", 826'000'000, 25'300'000, "843.8 MB · 2 items"},
+        {"both went, measured as listed", kChrome, kCode, "843.8 MB · 2 items"},
+        {"one shrank before it went", 700'000'000, 25'300'000, "724.6 MB of the 843.8 MB reviewed · 2 items"},
+        {"one failed", -1, 25'300'000, "24.6 MB · 1 item · 1 skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::CleanupRun cleanup(fake([&c](const engine::Reclaimable& r) {
+            const std::int64_t gave = r.path == "/h/.cache/google-chrome" ? c.chromeGave : c.codeGave;
+            if (gave < 0) return engine::Cleaner::failedWith(r, "Permission denied");
+            return tolm::test::removedRecord(r, gave);
+        }));
+        DryRunSheet sheet(cleanup, {item("/h/.cache/google-chrome", kChrome), item("/h/.config/Code/Cache", kCode)}, {},
+                          false, "/h");
+        EXPECT_EQ(sheet.countsText(), "2 items · 2 to Trash · 0 via command · 843.8 MB to recover");
+        sheet.confirmButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+        EXPECT_EQ(sheet.summary(), c.summary);
+        if (&c == &cases[0] || &c == &cases[2]) {
+            const QString name = &c == &cases[0] ? "reclaim-sheet-done-figure" : "reclaim-sheet-done-less";
+            for (const bool dark : {true, false}) {
+                ui::applyTheme(&sheet, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+                EXPECT_FALSE(tolm::test::saveScreenshot(&sheet, name + (dark ? "-dark" : "-light")).isEmpty());
+            }
+        }
+    }
 }
 
 // The rows name the folder that holds each item as the uninstall sheet

@@ -200,10 +200,13 @@ TEST_F(DuplicatesViewTest, KeepFirstTrashRestAsksThenMovesTheCopies) {
     ASSERT_NE(view.confirmation(), nullptr);
     const QString question = view.confirmation()->text();
     EXPECT_TRUE(question.contains(QStringLiteral("Move 2 copies to the Trash?"))) << question.toStdString();
-    EXPECT_TRUE(question.contains(QString::fromStdString(path("b"))));
-    EXPECT_TRUE(question.contains(QString::fromStdString(path("c"))));
-    EXPECT_TRUE(question.contains(QString::fromStdString(path("a"))));  // as the copy kept
-    EXPECT_TRUE(exists(path("b")));                                     // nothing moves before the answer
+    // Each copy written as the rows write it, the home folder as "~".
+    const QStringList lines = question.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(shown("b"))) << question.toStdString();
+    EXPECT_TRUE(lines.contains(shown("c")));
+    EXPECT_TRUE(lines.contains(shown("a")));  // as the copy kept
+    EXPECT_FALSE(question.contains(QString::fromStdString(tolm::test::tempHome())));
+    EXPECT_TRUE(exists(path("b")));  // nothing moves before the answer
     view.confirmation()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
 
@@ -326,7 +329,7 @@ TEST_F(DuplicatesViewTest, ACopyThatFailsToMoveStaysListed) {
     EXPECT_EQ(view.list()->cardTexts(0).paths, (QStringList{shown("a"), shown("c")}));
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 2.1 MB recoverable"));
     EXPECT_TRUE(view.messageVisible());
-    EXPECT_TRUE(view.message().startsWith(QString::fromStdString("Couldn't move " + path("c") + " to the Trash: ")))
+    EXPECT_TRUE(view.message().startsWith("Couldn't move " + shown("c") + " to the Trash: "))
         << view.message().toStdString();
 }
 
@@ -433,7 +436,7 @@ TEST_F(DuplicatesViewTest, TheSetsWorkFromTheKeyboard) {
     ASSERT_NE(view.confirmation(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.confirmation()->isVisible(); }, 5000));
     EXPECT_TRUE(view.confirmation()->text().contains(QStringLiteral("Move 1 copy to the Trash?")));
-    EXPECT_TRUE(view.confirmation()->text().contains(QString::fromStdString(path("x2"))));
+    EXPECT_TRUE(view.confirmation()->text().contains(shown("x2")));
     QWidget* confirm = view.confirmation()->confirmButton();
     // The window manager's part: the sheet becomes the active window.
     view.confirmation()->activateWindow();
@@ -481,7 +484,7 @@ TEST_F(DuplicatesViewTest, ShowInFolderWithNoFileManagerSaysSoInTheMessageLine) 
     DuplicateGroupList* list = view.list();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->revealButtonRect(0, 1).center());
     QTRY_VERIFY(view.messageVisible());
-    EXPECT_EQ(view.message().toStdString(), "Couldn't show " + path("b") + " in its folder: no file manager answered.");
+    EXPECT_EQ(view.message(), "Couldn't show " + shown("b") + " in its folder: no file manager answered.");
     EXPECT_TRUE(exists(path("b")));
 }
 

@@ -889,9 +889,10 @@ TEST_F(MapViewTest, ASurveyFinishingDuringARemovalKeepsItsOwnTree) {
     EXPECT_TRUE(trashHolds("old"));
 }
 
-// What the review says of a folder it will not move: one in a Trash is in
-// the Trash already; a scan root or the home folder is never moved; both
-// reasons when both kinds are ticked, the folders in the same order.
+// What the review says of a folder it will not move: the Trash is the Trash;
+// one in a Trash is in the Trash already; a scan root or the home folder is
+// never moved; both reasons when both kinds are ticked, the folders in the
+// same order.
 TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
     const std::string home = tolm::test::tempHome();
     const std::string share = home + "/.local/share";
@@ -914,12 +915,10 @@ TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
     };
     // Folders under the home folder are written from "~", as everywhere.
     const Case cases[] = {
-        {{share + "/Trash", share + "/other"}, "This is in the Trash already.", {"~/.local/share/Trash"}},
+        {{share + "/Trash", share + "/other"}, "This is the Trash.", {"~/.local/share/Trash"}},
         {{share + "/Trash/files"}, "This is in the Trash already.", {"~/.local/share/Trash/files"}},
         {{"/srv-data", share + "/other"}, kept, {"/srv-data"}},
-        {{share + "/Trash", "/srv-data"},
-         kept + " This is in the Trash already.",
-         {"/srv-data", "~/.local/share/Trash"}},
+        {{share + "/Trash", "/srv-data"}, kept + " This is the Trash.", {"/srv-data", "~/.local/share/Trash"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.note);
@@ -932,7 +931,7 @@ TEST_F(MapViewTest, TheReviewGivesTheReasonAFolderStays) {
         const auto note = lines.indexOf(QString::fromStdString(c.note));
         ASSERT_GE(note, 0) << sheet->text().toStdString();
         EXPECT_EQ(lines.mid(note + 1, c.keptPaths.size()), c.keptPaths);
-        EXPECT_FALSE(sheet->text().contains("the home folder") && c.note == "This is in the Trash already.");
+        EXPECT_FALSE(sheet->text().contains("the home folder") && c.note.starts_with("This is"));
         if (&c == &cases[0]) {
             EXPECT_FALSE(tolm::test::saveScreenshot(sheet, "lens-review-in-trash-dark").isEmpty());
             sheet->reject();

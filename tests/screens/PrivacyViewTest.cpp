@@ -266,7 +266,8 @@ TEST_F(PrivacyViewTest, AFailedMoveKeepsTheRowAndSaysSo) {
     EXPECT_EQ(rowIDs(), (std::vector<QString>{"ChromeCaches", "ChromeHistory", "ChromeCookies", "SystemRecent items"}));
     EXPECT_TRUE(view.message()->isVisible());
     EXPECT_TRUE(view.message()->text().contains("Operation not permitted"));
-    EXPECT_TRUE(view.message()->text().contains(QString::fromStdString(at("/.cache/google-chrome"))));
+    EXPECT_TRUE(view.message()->text().contains("~/.cache/google-chrome")) << view.message()->text().toStdString();
+    EXPECT_FALSE(view.message()->text().contains(QString::fromStdString(home())));
     EXPECT_EQ(view.message()->textFormat(), Qt::PlainText);
     EXPECT_FALSE(exists("/.cache/mozilla/firefox"));
 }
@@ -362,7 +363,7 @@ TEST_F(PrivacyViewTest, AFolderSwappedInSinceTheScanStaysAndTheLineSaysWhy) {
     EXPECT_EQ(rowIDs(), (std::vector<QString>{"FirefoxCaches", "ChromeCaches", "ChromeHistory", "ChromeCookies",
                                               "SystemRecent items"}));
     EXPECT_EQ(view.message()->text().toStdString(),
-              cache + " was not moved to the Trash: it has changed since it was listed.");
+              "~/.cache/google-chrome was not moved to the Trash: it has changed since it was listed.");
     EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
     EXPECT_TRUE(exists("/.cache/google-chrome-listed/data_0"));
     EXPECT_TRUE(exists("/.cache/mozilla/firefox/data_0"));

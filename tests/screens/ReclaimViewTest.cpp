@@ -336,6 +336,22 @@ TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramH
     EXPECT_TRUE(exists(tree.pycache));
 }
 
+// Code ran before the screen showed: its category shows unticked and out of
+// "Select", so the review neither holds it nor says it left it out.
+TEST_F(ReclaimViewTest, ACategoryHeldWholeBeforeTheReviewIsNeitherTakenNorMentioned) {
+    HomeTree tree;
+    survey();
+    m_running = {{4242, "code", "code"}};
+    DevCleanupView& view = show();
+    ASSERT_EQ(ticked(), (QSet<QString>{"python_pycache", "yarn_cache", "electron_cache"}));
+    EXPECT_EQ(view.model().categoriesToClean(), (QSet<QString>{"python_pycache", "yarn_cache"}));
+    EXPECT_EQ(view.normalMode()->selectButton()->text(), "2");
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
+    EXPECT_EQ(sheet->heldBackText(), QString());
+}
+
 TEST_F(ReclaimViewTest, ReturnOnTheReviewCancelsAndRemovesNothing) {
     HomeTree tree;
     survey();

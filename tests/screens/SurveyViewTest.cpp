@@ -18,6 +18,7 @@
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/FormatBytes.h"
+#include "model/ModelTestSupport.h"
 #include "model/ResultFigures.h"
 #include "screens/survey/ChangesSheet.h"
 #include "support/BackgroundIdle.h"
@@ -443,6 +444,26 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
 }
 
 namespace tolm::screens {
+
+// The Overview asks the model for the volume, which reads it through its
+// backend (as a test fakes it) for the surveyed folders, once.
+TEST(SurveyViewVolume, TheOverviewAsksTheModelForTheVolume) {
+    const services::VolumeInfo faked{500'000'000'000, 120'000'000'000, 145'000'000'000};
+    std::vector<std::string> asked;
+    auto backend = model::test::inertBackend();
+    backend.readVolumeInfo = [&](const std::string& path) {
+        asked.push_back(path);
+        return std::optional<services::VolumeInfo>(faked);
+    };
+    AppModel app(backend);
+    app.settings().setScanRoots({"/srv/media"});
+    SurveyView view(app);
+    view.resize(900, 700);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(app.volume(), faked);
+    EXPECT_EQ(asked, std::vector<std::string>{"/srv/media"});
+}
 
 // With a second scan folder the Downloads card still shows the home's
 // Downloads folder, wherever among the roots the home lies.

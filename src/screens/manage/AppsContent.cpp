@@ -4,6 +4,7 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include "model/HomePath.h"
 #include "screens/manage/AppsList.h"
 #include "screens/manage/AppsText.h"
 #include "ui/Fonts.h"
@@ -74,8 +75,10 @@ void AppsContent::refresh() {
     m_subtitle = appsHeaderSubtitle(m_apps.apps().size());
     m_header->setSubtitle(m_subtitle);
     m_sort->setCurrent(m_apps.sort() == model::AppsModel::Sort::bundle ? 1 : 0);
-    m_message->setText(m_apps.message());
+    const std::string home = m_apps.places().home;
+    m_message->setText(model::homeRelativeText(m_apps.message(), home));
     m_message->setVisible(!m_apps.message().isEmpty());
+    m_list->setHomeFolder(home);
     m_list->setApps(m_apps.sortedApps());
     m_list->setBusyPaths(m_apps.uninstalling());
 }

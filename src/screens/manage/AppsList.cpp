@@ -59,6 +59,12 @@ void AppsList::setIconLookup(IconLookup lookup) {
     viewport()->update();
 }
 
+void AppsList::setHomeFolder(std::string home) {
+    if (home == m_home) return;
+    m_home = std::move(home);
+    viewport()->update();
+}
+
 QIcon AppsList::iconFor(const model::AppsModel::AppEntry& app) const {
     const QString key = QString::fromStdString(app.path);
     auto it = m_icons.find(key);
@@ -68,7 +74,7 @@ QIcon AppsList::iconFor(const model::AppsModel::AppEntry& app) const {
 
 AppsList::RowTexts AppsList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};
-    return {nameOf(app(row)), appDetailLine(app(row)), appTotalText(app(row)),
+    return {nameOf(app(row)), appDetailLine(app(row), m_home), appTotalText(app(row)),
             rowBusy(row) ? ui::busyText() : buttonText()};
 }
 
@@ -96,7 +102,7 @@ void AppsList::paintCard(QPainter& p, int row, const CardFace& face) const {
         ui::Symbols::draw(p, g.icon, "app", t.inkSoft, 22);
     }
 
-    ui::paintNameOverDetail(p, g.text, nameOf(entry), t.ink, Qt::ElideRight, appDetailLine(entry), t.inkSoft);
+    ui::paintNameOverDetail(p, g.text, nameOf(entry), t.ink, Qt::ElideRight, appDetailLine(entry, m_home), t.inkSoft);
     const QFont total = ui::CardRowLayout::figureFont();
     ui::drawElidedLine(p, g.total, ui::centredBaseline(face.card, total), appTotalText(entry), total, t.ink,
                        Qt::AlignRight, Qt::ElideRight);

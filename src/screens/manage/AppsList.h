@@ -34,6 +34,8 @@ public:
     void setBusyPaths(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
     // Where each row's icon comes from (looked up once per application path).
     void setIconLookup(IconLookup lookup);
+    // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
+    void setHomeFolder(std::string home);
 
     // What row `row` shows, as the user reads it.
     struct RowTexts {
@@ -69,6 +71,7 @@ private:
     std::vector<model::AppsModel::AppEntry> m_apps;
     IconLookup m_lookup;
     mutable QHash<QString, QIcon> m_icons;  // by application path
+    std::string m_home;
 };
 
 }  // namespace tolm::screens

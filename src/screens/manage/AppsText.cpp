@@ -15,8 +15,9 @@ QString appsHeaderSubtitle(std::size_t count) {
         .arg(model::countText(qint64(count), QStringLiteral("app"), QStringLiteral("apps")));
 }
 
-QString appDetailLine(const model::AppsModel::AppEntry& app) {
-    if (app.dataTotal < 1) return model::toQString(app.bundleID.value_or(app.path));
+QString appDetailLine(const model::AppsModel::AppEntry& app, const std::string& home) {
+    if (app.dataTotal < 1)
+        return app.bundleID ? model::toQString(*app.bundleID) : model::homeRelativePath(app.path, home);
     return QStringLiteral("app %1 · data %2").arg(model::formatBytes(app.size), model::formatBytes(app.dataTotal));
 }
 

@@ -18,9 +18,10 @@ QString appsReadingLabel(const std::string& applications, const std::string& hom
 // "3 apps · footprint includes caches, support & containers" ("1 app · …").
 QString appsHeaderSubtitle(std::size_t count);
 
-// The row's second line: the identifier (or, without one, the path) until
-// the data footprint is known, then "app 1.2 MB · data 340 KB".
-QString appDetailLine(const model::AppsModel::AppEntry& app);
+// The row's second line: the identifier (or, without one, the path, under
+// `home` written "~/…") until the data footprint is known, then
+// "app 1.2 MB · data 340 KB".
+QString appDetailLine(const model::AppsModel::AppEntry& app, const std::string& home);
 
 // The row's total: application plus data, as a byte amount.
 QString appTotalText(const model::AppsModel::AppEntry& app);

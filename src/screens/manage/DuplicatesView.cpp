@@ -10,8 +10,8 @@
 #include "model/CountText.h"
 #include "model/DuplicatesModel.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/ModuleModels.h"
-#include "model/ToQString.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "ui/FileReveal.h"
 #include "ui/Fonts.h"
@@ -122,7 +122,7 @@ void DuplicatesView::showGroups() {
 void DuplicatesView::showMoving() { m_list->setMovingSets(m_app.modules().duplicates()->movingSets()); }
 
 void DuplicatesView::showMessage() {
-    const QString& text = m_app.modules().duplicates()->message();
+    const QString text = model::homeRelativeText(m_app.modules().duplicates()->message(), m_app.home());
     m_message->setText(text);
     m_message->setVisible(!text.isEmpty());
 }
@@ -130,7 +130,7 @@ void DuplicatesView::showMessage() {
 void DuplicatesView::revealInFinder(const std::string& path) {
     // Said in the message line until the model has news of its own.
     ui::showInFolder(m_revealer, path, this, [this](const QString& text) {
-        m_message->setText(text);
+        m_message->setText(model::homeRelativeText(text, m_app.home()));
         m_message->show();
     });
 }
@@ -146,13 +146,14 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
         QStringLiteral("Move %1 to the Trash?")
             .arg(model::countText(qint64(it->copies.size() - 1), QStringLiteral("copy"), QStringLiteral("copies")));
     question.message = QStringLiteral("Each copy is checked again first: one that changed since the scan stays.");
-    for (std::size_t i = 1; i < it->copies.size(); ++i) question.paths << model::toQString(it->copies[i].path);
+    for (std::size_t i = 1; i < it->copies.size(); ++i)
+        question.paths << model::homeRelativePath(it->copies[i].path, m_app.home());
     question.bytes = it->wastedBytes();
     question.itemNoun = QStringLiteral("copy");
     question.itemsNoun = QStringLiteral("copies");
     question.action = QStringLiteral("Move to Trash");
     question.keptNote = QStringLiteral("Kept in place:");
-    question.keptPaths << model::toQString(it->copies.front().path);
+    question.keptPaths << model::homeRelativePath(it->copies.front().path, m_app.home());
     m_confirmation = ui::confirmDestructive(this, question,
                                             [this, hash] { m_app.modules().duplicates()->keepFirstTrashRest(hash); });
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/AppModel.h"
+#include "model/HomePath.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"
 #include "model/ToQString.h"
@@ -207,7 +208,8 @@ void PrivacyView::clearTraces() {
 void PrivacyView::showCleared(const model::PrivacyModel::ClearReport& report) {
     QStringList lines;
     if (const QString kept = privacySkippedMessage(report.skipped); !kept.isEmpty()) lines << kept;
-    if (const QString failed = failureLine(report.failures); !failed.isEmpty()) lines << failed;
+    if (const QString failed = failureLine(report.failures); !failed.isEmpty())
+        lines << model::homeRelativeText(failed, m_model.home());
     m_message->setText(lines.join(QLatin1Char('\n')));
     m_message->setVisible(!lines.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "model/CleanupRun.h"
+#include "model/HomePath.h"
 #include "screens/reclaim/ReclaimTexts.h"
 #include "screens/reclaim/ReviewList.h"
 #include "ui/Fonts.h"
@@ -43,7 +44,10 @@ CapsuleButton* fixedCapsule(const QString& text, const QFont& font, QSize paddin
 
 DryRunSheet::DryRunSheet(model::CleanupRun& cleanup, std::vector<engine::Reclaimable> items,
                          const QString& heldBackNote, bool hardDeleteDefault, std::string home, QWidget* parent)
-    : QWidget(parent), m_cleanup(cleanup), m_items(new ReviewListModel(std::move(items), std::move(home), this)) {
+    : QWidget(parent),
+      m_cleanup(cleanup),
+      m_items(new ReviewListModel(std::move(items), home, this)),
+      m_home(std::move(home)) {
     setFixedSize(kWidth, kHeight);
     m_faces = new QStackedLayout(this);
     m_faces->addWidget(buildReview(heldBackNote));
@@ -256,7 +260,7 @@ void DryRunSheet::showDone() {
     if (!m_trashEmptied) {
         for (const auto& record : m_cleanup.failures()) failed.emplace_back(record.item.path, record.outcome.message);
     }
-    m_failures->setText(failureLines(failed));
+    m_failures->setText(model::homeRelativeText(failureLines(failed), m_home));
     m_failures->setVisible(!failed.empty());
 
     // Emptying the Trash is offered only when this clean-up put something in

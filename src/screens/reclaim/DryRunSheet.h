@@ -48,7 +48,8 @@ public:
 
     // hardDeleteDefault: the permanent-deletion box starts ticked (the
     // application's "Delete permanently by default" setting). home: the
-    // user's home folder, written "~" in the rows' folder lines.
+    // user's home folder, written "~" in the rows' folder lines and the
+    // failure lines.
     DryRunSheet(model::CleanupRun& cleanup, std::vector<engine::Reclaimable> items, const QString& heldBackNote,
                 bool hardDeleteDefault, std::string home, QWidget* parent = nullptr);
 
@@ -100,6 +101,7 @@ private:
 
     model::CleanupRun& m_cleanup;
     ReviewListModel* m_items;
+    std::string m_home;
     Phase m_phase = Phase::review;
     bool m_cleaningStarted = false;
     bool m_cleanedHardDelete = false;

@@ -229,12 +229,13 @@ void NormalMode::rebuildRows() {
 }
 
 void NormalMode::followTicks() {
-    const QSet<QString>& chosen = m_cleanup.selectedCategories();
+    const QSet<QString> chosen = m_cleanup.categoriesToClean();
     const auto& conflicts = m_cleanup.runningConflicts();
     const auto groups = model::DevCleanupModel::groupByCategory(m_cleanup.items());
     const ReclaimItems items = model::distinctByID(m_cleanup.items());
     // A category whose every item a running program holds can't be cleaned
-    // now: it shows as held back, its tick off, whatever the user chose.
+    // now: it shows as held back, its tick off, whatever the user chose; the
+    // review takes the same ticks (categoriesToClean).
     QSet<QString> ticked;
     QList<ui::BubbleSlice> slices;
     for (size_t i = 0; i < groups.size() && i < m_rows.size(); ++i) {
@@ -242,7 +243,7 @@ void NormalMode::followTicks() {
         const QString id = model::toQString(group.category->id);
         const int count = static_cast<int>(group.items.size());
         const HeldBack held = heldBackIn(items, group.category->id, conflicts);
-        const bool on = chosen.contains(id) && held.count < count;
+        const bool on = chosen.contains(id);
         if (on) ticked.insert(id);
         m_rows[i]->refresh(group, on, held.count > 0 && held.count == count, held.program);
         ui::BubbleSlice slice;

@@ -168,8 +168,13 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
 
 DoneTexts doneTexts(const DoneFacts& facts) {
     DoneTexts texts;
-    const QString freed =
-        facts.freedComplete ? formatBytes(facts.freed) : QStringLiteral("at least %1").arg(formatBytes(facts.freed));
+    QString freed = formatBytes(facts.freed);
+    const QString reviewed = formatBytes(facts.reviewed);
+    if (!facts.freedComplete) freed = QStringLiteral("at least %1").arg(freed);
+    // Less came back than the review listed: said against the review's
+    // figure, when the two read differently at all.
+    if (facts.freed < facts.reviewed && formatBytes(facts.freed) != reviewed)
+        freed = QStringLiteral("%1 of the %2 reviewed").arg(freed, reviewed);
     texts.summary = freed + QStringLiteral(" · ") + items(facts.reclaimed);
     if (facts.failed >= 1) texts.summary += QStringLiteral(" · %1 skipped").arg(facts.failed);
     const QString noUndo = QStringLiteral("Clean-ups that ran a tool can't be undone.");
@@ -228,6 +233,8 @@ DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete) {
     facts.hardDelete = hardDelete;
     facts.reclaimed = cleanup.reclaimedCount();
     facts.freed = cleanup.freedBytes();
+    facts.reviewed = cleanup.reviewedBytes();
+    facts.freedComplete = cleanup.freedComplete();
     for (const engine::Cleaner::Record& record : cleanup.lastResults()) {
         if (record.heldBack()) continue;
         if (record.failed()) {
@@ -239,7 +246,6 @@ DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete) {
             facts.ranCommands = true;
         } else {
             ++facts.removedFolders;
-            if (!record.outcome.freedComplete) facts.freedComplete = false;
         }
     }
     return facts;

@@ -86,7 +86,9 @@ QString confirmLabel(const ReclaimItems& items, bool hardDelete);
 // programs' names.
 QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std::string, std::string>& conflicts);
 
-// The done face of the sheet, from what happened.
+// The done face of the sheet, from what happened. Its figure is the
+// review's for what went: "1.2 GB · 2 items"; where less came back than the
+// review listed, it says so: "900 MB of the 1.2 GB reviewed · 2 items".
 struct DoneFacts {
     bool hardDelete = false;                // the clean-up deleted for good
     int reclaimed = 0;                      // removed (or cleaned by their tool), of at least 1 byte
@@ -94,7 +96,8 @@ struct DoneFacts {
     int failed = 0;                         // results that failed
     int removedFolders = 0;                 // folders moved to the Trash (or deleted, with hardDelete)
     bool ranCommands = false;               // a tool's clean-up ran
-    qint64 freed = 0;                       // bytes given back (or moved to the Trash)
+    qint64 freed = 0;                       // bytes given back (or moved to the Trash), in the review's figures
+    qint64 reviewed = 0;                    // what the review listed of the items that went
     bool freedComplete = true;              // false: part of a folder could not be read, more comes back
     bool trashEmptied = false;              // the Trash was emptied from the sheet
     services::TrashEmptying emptying = {};  // what that emptying did

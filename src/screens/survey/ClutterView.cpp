@@ -7,8 +7,10 @@
 #include <algorithm>
 
 #include "model/AppModel.h"
+#include "model/HomePath.h"
 #include "model/ResultFigures.h"
 #include "screens/survey/ClutterContent.h"
+#include "screens/survey/LargeFileList.h"
 #include "ui/FileReveal.h"
 #include "ui/SurveyScaffold.h"
 #include "ui/widgets/ModuleScaffold.h"
@@ -32,6 +34,7 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
     m_scaffold->setScanLabel(QStringLiteral("Find large files"));
     m_scaffold->setScanningLabel(QStringLiteral("Hunting for heavy files\u2026"));
     m_scaffold->setContent(m_content);
+    m_content->list()->setHomeFolder(m_app.home());
 
     connect(m_content, &ClutterContent::revealRequested, this,
             [this](const engine::LargeFile& file) { revealInFinder(file); });
@@ -49,7 +52,9 @@ ClutterView::ClutterView(model::AppModel& app, ui::FileRevealer& revealer, QWidg
 }
 
 void ClutterView::revealInFinder(const engine::LargeFile& file) {
-    ui::showInFolder(m_revealer, file.path, this, [this](const QString& text) { m_content->setNotice(text); });
+    ui::showInFolder(m_revealer, file.path, this, [this](const QString& text) {
+        m_content->setNotice(model::homeRelativeText(text, m_app.home()));
+    });
 }
 
 void ClutterView::trashFile(const engine::LargeFile& file) {
@@ -57,10 +62,11 @@ void ClutterView::trashFile(const engine::LargeFile& file) {
     // The model marks the file busy at once (removingChanged), drops it from
     // the largest files when it moved, which redraws the list through
     // insightsChanged, and only then tells this view what became of it.
-    m_app.removeInBackground({file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
-                             [this](std::vector<engine::RemovalOutcome> outcomes) {
-                                 m_content->setNotice(model::removalMessage(outcomes));
-                             });
+    m_app.removeInBackground(
+        {file.listed()}, model::RemovalMode::trash, m_app.surveyAnchors(), this,
+        [this](std::vector<engine::RemovalOutcome> outcomes) {
+            m_content->setNotice(model::homeRelativeText(model::removalMessage(outcomes), m_app.home()));
+        });
 }
 
 void ClutterView::showBusy() {

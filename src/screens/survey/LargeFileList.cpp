@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
@@ -32,8 +33,6 @@ QString nameOf(const std::string& path) {
     return model::toQString(name);
 }
 
-QString folderOf(const std::string& path) { return model::toQString(ui::parentFolder(path)); }
-
 // Where each part of a row goes; `card` excludes the gap below it.
 struct RowGeometry {
     QRectF symbol, text, age, size, menu;
@@ -55,6 +54,15 @@ RowGeometry rowGeometry(const QRectF& card) {
 LargeFileList::LargeFileList(QWidget* parent) : ui::CardList(Look{.height = ui::CardRowLayout::height()}, parent) {}
 
 void LargeFileList::setFiles(std::vector<engine::LargeFile> files) { replaceCards(m_files, std::move(files)); }
+
+void LargeFileList::setHomeFolder(std::string home) {
+    m_home = std::move(home);
+    viewport()->update();
+}
+
+QString LargeFileList::folderOf(const std::string& path) const {
+    return model::homeRelativePath(ui::parentFolder(path), m_home);
+}
 
 LargeFileList::RowTexts LargeFileList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};

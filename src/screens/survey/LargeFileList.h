@@ -2,7 +2,7 @@
 // The rows of the Clutter screen: one painted card per file (type symbol,
 // name over folder, age, size and a menu button), in a card list so a few
 // hundred rows cost nothing until they scroll into view. Names are drawn as
-// plain text. A row's menu opens from its menu button, a right-click on the
+// plain text; a folder under the home folder reads "~/…". A row's menu opens from its menu button, a right-click on the
 // row, and the Menu key or Space on the current row (which shows a focus ring
 // while the keyboard is in the list). A busy row (a file on its way to the
 // Trash) is drawn faded with "Moving…" in place of its size. Main thread only.
@@ -26,11 +26,13 @@ public:
     const std::vector<engine::LargeFile>& files() const { return m_files; }
     // The files (by path) to draw as busy; the rows stay.
     void setBusy(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
+    // Folders under `home` are shown "~/…"; "" (the default) shows them whole.
+    void setHomeFolder(std::string home);
 
     // What row `row` shows, as the user reads it.
     struct RowTexts {
         QString name;    // the path's last component
-        QString folder;  // the path without it
+        QString folder;  // the path without it, the home folder written "~"
         QString age;     // ageLabel of the modification time
         QString size;    // formatted bytes; "Moving…" while busy
     };
@@ -56,8 +58,10 @@ protected:
 
 private:
     const engine::LargeFile& file(int row) const { return m_files[static_cast<size_t>(row)]; }
+    QString folderOf(const std::string& path) const;
 
     std::vector<engine::LargeFile> m_files;
+    std::string m_home;
 };
 
 }  // namespace tolm::screens

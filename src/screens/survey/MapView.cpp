@@ -47,9 +47,11 @@ constexpr int kMaxBubbles = 16;
 constexpr int kListWidth = 340;
 const QColor kBubbleColor(124, 92, 255);
 const QString kOtherId = QStringLiteral("__other__");
-// Why a folder the review names stays: the rules' reason for an item in a
-// Trash as the removal words it, and one sentence for the folders the rules
-// keep (the disk, the home folder and what holds it, the scan roots).
+// Why a folder the review names stays: the rules' reasons for a Trash and
+// for an item in one as the removal words them, and one sentence for the
+// folders the rules keep (the disk, the home folder and what holds it, the
+// scan roots).
+const QString kTheTrash = QStringLiteral("This is the Trash.");
 const QString kInTrashAlready = QStringLiteral("This is in the Trash already.");
 const QString kKeptFolders = QStringLiteral(
     "These stay where they are: the whole disk, the home folder and the survey's own folders are never moved.");
@@ -365,13 +367,17 @@ void MapView::reviewAndRemove() {
     if (m_state.selected().empty() || m_reviewDialog || m_state.removing()) return;
     QStringList going;
     QStringList kept;
+    QStringList theTrash;
     QStringList inTrash;
     std::set<std::string> staying;
     qint64 total = 0;
     for (const auto& node : m_state.outermostSelected()) {
         const std::string path = node->path();
         if (const std::optional<QString> why = m_app.removalRefusal(path)) {
-            (*why == kInTrashAlready ? inTrash : kept) << model::homeRelativePath(path, m_app.home());
+            (*why == kTheTrash         ? theTrash
+             : *why == kInTrashAlready ? inTrash
+                                       : kept)
+                << model::homeRelativePath(path, m_app.home());
             staying.insert(path);
         } else {
             going << model::homeRelativePath(path, m_app.home());
@@ -394,9 +400,10 @@ void MapView::reviewAndRemove() {
     // Each reason that applies, the folders it keeps listed in the same order.
     QStringList reasons;
     if (!kept.isEmpty()) reasons << kKeptFolders;
+    if (!theTrash.isEmpty()) reasons << kTheTrash;
     if (!inTrash.isEmpty()) reasons << kInTrashAlready;
     question.keptNote = reasons.join(QLatin1Char(' '));
-    question.keptPaths = kept + inTrash;
+    question.keptPaths = kept + theTrash + inTrash;
     const QPointer<MapView> guard(this);
     m_reviewDialog = ui::confirmDestructive(this, question, [guard, staying] {
         if (guard) guard->removeSelected(staying);

@@ -11,7 +11,6 @@
 #include "model/ToQString.h"
 #include "screens/survey/ChangesSheet.h"
 #include "screens/survey/SurveyFigures.h"
-#include "services/VolumeInfo.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/DeviceHeader.h"
@@ -140,7 +139,7 @@ SurveyView::SurveyView(model::AppModel& app, QWidget* parent) : QWidget(parent),
     }
     // The view is built as it comes on screen: read the volume before the
     // first layout so the header does not change size in front of the user.
-    loadVolumeIfNeeded();
+    m_app.loadVolumeIfUnknown();
     syncPhase();
 }
 
@@ -161,14 +160,9 @@ void SurveyView::showRootProblems() {
 }
 QString SurveyView::pathText() const { return m_path->text(); }
 
-void SurveyView::loadVolumeIfNeeded() {
-    if (m_app.volume()) return;
-    m_app.setVolume(services::readVolumeInfo(m_app.home()));
-}
-
 void SurveyView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) loadVolumeIfNeeded();
+    if (!event->spontaneous()) m_app.loadVolumeIfUnknown();
     if (!m_resultsWarmedUp) {
         m_resultsWarmedUp = true;
         QTimer::singleShot(kResultsWarmUpDelayMs, this, &SurveyView::warmUpResults);

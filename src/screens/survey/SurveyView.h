@@ -97,7 +97,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void loadVolumeIfNeeded();
     void syncPhase();
     void showRootProblems();
     void refreshProgress();

@@ -8,6 +8,7 @@
 #include "engine/DiskImageAdvice.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/SnapshotModel.h"
 #include "model/ToQString.h"
 #include "screens/system/SystemFigures.h"
@@ -208,7 +209,8 @@ void SystemPage::showDiskImages() {
         nameStack->setContentsMargins(0, 0, 0, 0);
         nameStack->setSpacing(1);
         nameStack->addWidget(new ThemedLabel(model::toQString(name), ui::uiFont(12)));
-        auto* folderLabel = new ThemedLabel(model::toQString(folder), ui::monoFont(10), ThemeRole::inkSoft);
+        auto* folderLabel =
+            new ThemedLabel(model::homeRelativePath(folder, m_app.home()), ui::monoFont(10), ThemeRole::inkSoft);
         folderLabel->setElideMode(Qt::ElideMiddle);
         folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameStack->addWidget(folderLabel);
@@ -222,7 +224,7 @@ void SystemPage::showDiskImages() {
         reveal->setAccessibleName(QStringLiteral("Show in Folder"));
         connect(reveal, &QAbstractButton::clicked, this, [this, path] {
             ui::showInFolder(m_revealer, path, this, [this](const QString& text) {
-                m_message->setText(text);
+                m_message->setText(model::homeRelativeText(text, m_app.home()));
                 m_message->show();
             });
         });

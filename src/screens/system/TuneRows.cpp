@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "model/HomePath.h"
 #include "ui/BusyText.h"
 #include "ui/FileIcons.h"
 #include "ui/Fonts.h"
@@ -18,7 +19,7 @@
 
 namespace tolm::screens {
 
-TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QWidget* parent)
+TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, const std::string& home, QWidget* parent)
     : QWidget(parent), m_path(agent.path), m_removable(agent.removable), m_opacity(agent.removable ? 1.0 : 0.6) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
@@ -42,7 +43,8 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QW
     m_label = new ui::ThemedLabel(agent.label, ui::uiFont(12));
     m_label->setElideMode(Qt::ElideRight);
     texts->addWidget(m_label);
-    m_pathLine = new ui::ThemedLabel(agent.pathText(), ui::monoFont(10), ui::ThemeRole::inkSoft);
+    m_pathLine =
+        new ui::ThemedLabel(model::homeRelativePath(agent.path, home), ui::monoFont(10), ui::ThemeRole::inkSoft);
     m_pathLine->setElideMode(Qt::ElideMiddle);
     texts->addWidget(m_pathLine);
     row->addLayout(texts, 1);

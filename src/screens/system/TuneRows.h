@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 #include "model/TuneModel.h"
 
 class QCheckBox;
@@ -15,14 +17,16 @@ class ThemedLabel;
 namespace tolm::screens {
 
 // One entry: a tick box (only for the user's own entries), the icon of its
-// program or file, the label over the path, and "system" (or "turns off a
+// program or file, the label over the path (under `home` written "~/…";
+// whole when `home` is ""), and "system" (or "turns off a
 // system item") for entries that cannot be removed, dimmed. While the entry
 // is being moved to the Trash the row is busy: dimmed, its tick box
 // disabled, with a spinner and "Moving…" at its end.
 class TuneAgentRow : public QWidget {
     Q_OBJECT
 public:
-    TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, QWidget* parent = nullptr);
+    TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, const std::string& home = {},
+                 QWidget* parent = nullptr);
 
     const std::string& path() const { return m_path; }
     QCheckBox* checkBox() const { return m_check; }

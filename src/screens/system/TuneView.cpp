@@ -10,6 +10,7 @@
 
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/MaintenanceModel.h"
 #include "model/ModuleModels.h"
 #include "model/TuneModel.h"
@@ -285,7 +286,7 @@ void TuneView::showAgents() {
     m_rows.clear();
     const std::vector<model::TuneModel::Agent> shown = m_tune.filtered();
     for (const auto& agent : shown) {
-        auto* row = new TuneAgentRow(agent, m_tune.selected().contains(agent.pathText()));
+        auto* row = new TuneAgentRow(agent, m_tune.selected().contains(agent.pathText()), m_app.home());
         const QString path = agent.pathText();
         connect(row, &TuneAgentRow::toggled, this, [this, path](bool ticked) {
             QSet<QString> selected = m_tune.selected();
@@ -338,7 +339,7 @@ void TuneView::showResult() {
 }
 
 void TuneView::showRemovalMessage() {
-    const QString& message = m_tune.removalMessage();
+    const QString message = model::homeRelativeText(m_tune.removalMessage(), m_app.home());
     m_removalMessage->setText(message);
     m_removalMessage->setVisible(!message.isEmpty());
 }

@@ -36,6 +36,8 @@ TEST(AppsText, HeaderCountHasOneFormForEveryCount) {
     EXPECT_EQ(appsHeaderSubtitle(12), QStringLiteral("12 apps · footprint includes caches, support & containers"));
 }
 
+// An application without an identifier (an AppImage with no desktop entry)
+// is named by its path, under the home folder written "~/…".
 TEST(AppsText, DetailLineShowsTheIdentifierOrPathUntilTheDataIsKnown) {
     const struct {
         Entry app;
@@ -43,12 +45,14 @@ TEST(AppsText, DetailLineShowsTheIdentifierOrPathUntilTheDataIsKnown) {
         const char* total;
     } cases[] = {
         {entry("/h/A/Editor", std::string("org.example.Editor"), 1'200'000, 0), "org.example.Editor", "1.2 MB"},
-        {entry("/h/A/Editor", std::nullopt, 1'200'000, 0), "/h/A/Editor", "1.2 MB"},
+        {entry("/h/A/Editor", std::nullopt, 1'200'000, 0), "~/A/Editor", "1.2 MB"},
+        {entry("/opt/A/Editor", std::nullopt, 1'200'000, 0), "/opt/A/Editor", "1.2 MB"},
+        {entry("/hx/Editor.AppImage", std::nullopt, 1'200'000, 0), "/hx/Editor.AppImage", "1.2 MB"},
         {entry("/h/A/Editor", std::string("org.example.Editor"), 1'200'000, 340'000), "app 1.2 MB · data 340 KB",
          "1.5 MB"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(appDetailLine(c.app), QString::fromUtf8(c.detail));
+        EXPECT_EQ(appDetailLine(c.app, "/h"), QString::fromUtf8(c.detail));
         EXPECT_EQ(appTotalText(c.app), QString::fromUtf8(c.total));
     }
 }

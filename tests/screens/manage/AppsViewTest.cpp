@@ -203,8 +203,10 @@ TEST_F(AppsViewTest, AFailedMoveKeepsTheRowAndShowsWhy) {
     EXPECT_FALSE(m_view->content()->list()->rowBusy(0));
     EXPECT_EQ(m_view->content()->list()->rowCount(), 3);
     EXPECT_TRUE(m_view->content()->messageVisible());
+    // The home folder written "~", as the rows write it.
+    ASSERT_TRUE(path.startsWith("/home/u/"));
     EXPECT_EQ(m_view->content()->message(),
-              QStringLiteral("Couldn't move %1 to the Trash: Permission denied").arg(path));
+              QStringLiteral("Couldn't move ~%1 to the Trash: Permission denied").arg(path.mid(7)));
 }
 
 // The moves run in the background: the sheet closes at once and the row
