@@ -30,6 +30,10 @@ public:
     FreedFigure run(Descriptor item) {
         if (!enter(std::move(item))) m_figure.complete = false;
         while (!m_stack.empty()) {
+            if (m_options.cancel && m_options.cancel->isRaised()) {
+                m_figure.complete = false;
+                break;
+            }
             Frame& top = m_stack.back();
             if (top.pending.empty()) {
                 leaveTop();

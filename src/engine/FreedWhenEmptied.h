@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/CancelFlag.h"
+
 namespace tolm::engine {
 
 struct FreedFigure {
@@ -24,6 +26,9 @@ struct FreedFigure {
 
 struct FreedWalkOptions {
     int maxOpenFolders = 64;  // descriptors held at once, the item's own included
+    // Once raised, the walk stops at the next folder; the figure is then
+    // not complete.
+    const CancelFlag* cancel = nullptr;
 };
 
 // The figure for the entry name inside the open folder parentFd, which must

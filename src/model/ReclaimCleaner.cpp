@@ -57,6 +57,9 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
 
 Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
                  const engine::ChildLauncher& launcher) {
+    // Quitting: no tool starts and no folder goes any more.
+    if (request.rules.cancel && request.rules.cancel->isRaised())
+        return engine::Cleaner::failedWith(item, item.path + " was not cleaned: Tolm is quitting.");
     if (const auto program = engine::Cleaner::runningConflict(item, request.running))
         return engine::Cleaner::heldBy(item, *program);
     if (item.method.isCommand()) return engine::Cleaner::runCommand(item.method.tool, item.method.args, item, launcher);
