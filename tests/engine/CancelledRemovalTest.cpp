@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/SafeRemoval.h"
 #include "engine/StagedRemoval.h"
+#include "engine/Trash.h"
 #include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
@@ -153,4 +155,43 @@ TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
     EXPECT_EQ(recovery.running[0].original, "item");
     EXPECT_TRUE(exists(dir / staged.front()));
     for (const std::string& file : recordFiles()) ::unlink(file.c_str());
+}
+
+// Stopped while the Trash's freed figure is measured (a walk of the whole
+// item, before the move): the item is not moved.
+TEST(CancelledRemoval, AMoveToTheTrashStoppedWhileItIsMeasuredDoesNotMove) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Scratch dir;
+        const std::string item = dir / "item";
+        for (int i = 0; i < 20'000; ++i) writeFile(item + "/d" + std::to_string(i / 10) + "/f" + std::to_string(i), "");
+        const auto cancel = std::make_shared<CancelFlag>();
+        std::atomic<bool> done = false;
+        std::atomic<bool> raised = false;
+        // The walk holds the item's folders open: once one below the item
+        // shows among this process's descriptors, it is under way.
+        std::thread stopper([&] {
+            while (!done && !raised) {
+                std::error_code ec;
+                for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
+                     it.increment(ec)) {
+                    std::error_code unreadable;
+                    if (std::filesystem::read_symlink(it->path(), unreadable).string().starts_with(item + "/")) {
+                        cancel->raise();
+                        raised = true;
+                        break;
+                    }
+                }
+            }
+        });
+        const RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::trash, rulesWith(cancel));
+        done = true;
+        stopper.join();
+        if (!raised) continue;  // measured before it was seen: again
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed);
+        EXPECT_EQ(outcome.error, ECANCELED);
+        EXPECT_EQ(filesBelow(item), 20'000);
+        EXPECT_FALSE(exists(homeTrashFolder() + "/files/item"));
+        return;
+    }
+    FAIL() << "the walk was never seen under way";
 }
