@@ -1,6 +1,7 @@
 #pragma once
-// Raised once when a survey's consumer has gone away; never lowered.
-// Any thread may raise or read it; reads are cheap enough for every folder.
+// Raised once when the work's consumer has gone away (a survey's, or the
+// application quitting during a removal); never lowered. Any thread may
+// raise or read it; reads are cheap enough for every entry.
 
 #include <atomic>
 

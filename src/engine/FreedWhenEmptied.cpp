@@ -64,6 +64,10 @@ public:
             return false;
         }
         while (!m_stack.empty()) {
+            if (m_options.cancel && m_options.cancel->isRaised()) {
+                m_figure.complete = false;
+                break;
+            }
             Frame& frame = m_stack.back();
             if (frame.pending.empty()) {
                 leaveTop();

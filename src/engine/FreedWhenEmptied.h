@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/CancelFlag.h"
+
 namespace tolm::engine {
 
 struct FreedFigure {
@@ -29,6 +31,9 @@ struct FreedFigure {
 struct FreedWalkOptions {
     int maxOpenFolders = 64;   // descriptors held at once, the item's own included
     bool countFolders = true;  // the folders' own blocks; false: files only, as the survey counts
+    // Once raised, the walk stops at the next folder; the figure is then
+    // not complete.
+    const CancelFlag* cancel = nullptr;
 };
 
 // The figure for the entry name inside the open folder parentFd, which must

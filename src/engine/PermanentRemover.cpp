@@ -117,6 +117,7 @@ private:
 
     void walk() {
         while (!m_stack.empty()) {
+            if (cancelled()) return stop();
             Frame& top = m_stack.back();
             errno = 0;
             dirent* entry = readdir(top.dir);
@@ -257,6 +258,18 @@ private:
         return true;
     }
 
+    bool cancelled() const { return m_options.cancel && m_options.cancel->isRaised(); }
+
+    // Told to stop: what is left stays, reported once as the item's.
+    void stop() {
+        for (Frame& frame : m_stack) {
+            if (frame.dir) closedir(frame.dir);
+        }
+        m_stack.clear();
+        m_open = 0;
+        fail(m_rootPath, ECANCELED);
+    }
+
     // The way back up is lost: report every folder still pending.
     void abandon() {
         while (!m_stack.empty()) {
@@ -294,7 +307,9 @@ RemovalReport removeEntryAt(int folderFd, const std::string& name, const std::st
                             const RemovalOptions& options, const struct stat* expected) {
     RemovalReport report;
     struct stat st;
-    if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (options.cancel && options.cancel->isRaised()) {
+        report.failures.push_back({shownPath, ECANCELED});
+    } else if (fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         report.failures.push_back({shownPath, errno});
     } else if (expected && (st.st_ino != expected->st_ino || st.st_dev != expected->st_dev)) {
         // Something else took the checked item's name since the check.

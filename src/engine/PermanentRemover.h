@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/FileID.h"
 #include "engine/ResolvedItem.h"
 
@@ -45,6 +46,9 @@ struct RemovalOptions {
     // folder, the folders holding it, the scan roots): one met is left whole
     // and reported (EPERM), and so are the folders holding it.
     std::vector<FileID> keep{};
+    // Once raised, the removal stops before its next entry: what is left
+    // stays, and the item's own path is reported with ECANCELED.
+    const CancelFlag* cancel = nullptr;
 };
 
 // Removes the resolved item and everything below it, relative to its opened

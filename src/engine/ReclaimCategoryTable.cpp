@@ -1,4 +1,4 @@
-// The 22 reclaim categories. Which folders fall into each is the
+// The 23 reclaim categories. Which folders fall into each is the
 // classifier's business; this is only what the user is told about them.
 
 #include <array>
@@ -11,7 +11,7 @@ namespace {
 
 using S = ReclaimSafety;
 
-constexpr std::array<ReclaimCategory, 22> kCategories = {{
+constexpr std::array<ReclaimCategory, 23> kCategories = {{
     {"node_modules", "node_modules", S::regenerates, "Rebuilds via npm/pnpm install.", true, false},
     {"derived_data", "Xcode DerivedData", S::safe, "Xcode rebuilds these on next build.", true, false},
     {"ios_device_support", "iOS DeviceSupport", S::review, "Re-created when you attach that iOS version again.", true,
@@ -40,6 +40,10 @@ constexpr std::array<ReclaimCategory, 22> kCategories = {{
     {"mail_downloads", "Mail downloads", S::review, "Saved Mail attachments.", true, false},
     {"music_cache", "Music & Podcasts cache", S::safe, "Re-downloaded as needed.", true, false},
     {"photos_cache", "Photos cache", S::safe, "Rebuilt by Photos.", true, false},
+    {"cut_short_removal", "Left from a deletion cut short", S::review,
+     "Tolm was ended while it deleted this for good. What is left lies under a hidden name that ends with the one it "
+     "had, which something else has taken since.",
+     true, false},
 }};
 
 }  // namespace

@@ -21,6 +21,12 @@ bool nameIsOneOf(const Rule& rule, std::string_view name) {
     return false;
 }
 
+bool nameBeginsWithOneOf(const Rule& rule, std::string_view name) {
+    for (std::string_view value : rule.values)
+        if (!value.empty() && name.starts_with(value)) return true;
+    return false;
+}
+
 bool pathIsHomePlus(std::string_view path, std::string_view home, std::string_view suffix) {
     return !suffix.empty() && path.size() > home.size() && path.substr(0, home.size()) == home &&
            path.substr(home.size()) == suffix;
@@ -48,6 +54,7 @@ bool cargoManifestBeside(const FSNode& parent) {
 bool holds(const Rule& rule, const FSNode& node, std::string_view path, std::string_view home) {
     switch (rule.test) {
         case Test::homePath: return pathIsHomePlusOneOf(rule, path, home);
+        case Test::namePrefix: return nameBeginsWithOneOf(rule, node.name);
         case Test::name: return nameIsOneOf(rule, node.name) && !pathIsHomePlus(path, home, rule.exceptAtHome);
         case Test::cargoTarget: {
             if (!nameIsOneOf(rule, node.name)) return false;

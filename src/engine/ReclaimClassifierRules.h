@@ -2,6 +2,7 @@
 // The classifier's rules, tried in order; the first that holds decides.
 //
 //   homePath  the folder's full path equals home + one of the suffixes
+//   namePrefix    the folder's name begins with one of the values
 //   name      the folder's name equals one of the names, and the folder is
 //             not home + `exceptAtHome` (a tool's own home folder that shares
 //             the name of its per-project cache)
@@ -24,9 +25,11 @@
 #include <array>
 #include <string_view>
 
+#include "engine/StagedRemoval.h"
+
 namespace tolm::engine::classifier {
 
-enum class Test { homePath, name, cargoTarget, appData, appDataUnderParent };
+enum class Test { homePath, namePrefix, name, cargoTarget, appData, appDataUnderParent };
 enum class AgeDate { own, parent };
 enum class Place { none, folder, parentFolder };
 
@@ -46,7 +49,7 @@ struct Rule {
 
 inline constexpr std::string_view kAppDataFolder = "/.config/";
 
-inline constexpr std::array<Rule, 24> kRules = {{
+inline constexpr std::array<Rule, 25> kRules = {{
     {Test::homePath, {"/Library/Developer/Xcode/DerivedData"}, "derived_data", "", {}, AgeDate::own},
     {Test::homePath, {"/Library/Developer/Xcode/iOS DeviceSupport"}, "ios_device_support", "", {}, AgeDate::own},
     {Test::homePath,
@@ -113,6 +116,9 @@ inline constexpr std::array<Rule, 24> kRules = {{
     {Test::appData, {"workspaceStorage"}, "electron_workspace", "", {}, AgeDate::own, "/User/"},
     {Test::appData, {"Cache", "Code Cache", "GPUCache"}, "electron_cache", "", {}, AgeDate::own},
     {Test::appDataUnderParent, {"CacheStorage"}, "electron_cache", "", {}, AgeDate::own, {}, "Service Worker"},
+    // What a permanent removal cut short left under its hidden name
+    // (StagedRemoval.h); the survey keeps only those whose process ended.
+    {Test::namePrefix, {kStagedNamePrefix}, "cut_short_removal", "", {}, AgeDate::own},
 }};
 
 // The project file whose presence beside a "target" folder makes it a Rust build folder.

@@ -5,10 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 
 #include "engine/DescriptorPath.h"
@@ -19,6 +17,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
+#include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
 #include "engine/XdgBaseDirs.h"
 
@@ -191,19 +190,18 @@ std::optional<RemovalOutcome> check(const std::string& path, const FileID* liste
     return std::nullopt;
 }
 
-// A name in the item's own folder that nothing but this removal uses.
-std::string stagingName() {
-    static std::atomic<unsigned> counter{0};
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return ".tolm-removing-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)) + "-" +
-           std::to_string(now.tv_nsec);
+bool cancelled(const RemovalRules& rules) { return rules.cancel && rules.cancel->isRaised(); }
+
+RemovalOutcome stopped(const std::string& path, RemovalMode mode) {
+    return failed(path, ECANCELED, path + " was not " + verbFor(mode) + ": Tolm is quitting.");
 }
 
 // Puts what was staged back under the item's own name; when that name has
-// been taken meanwhile, says where it stays instead.
-std::string putBack(const ResolvedItem& item, const std::string& staged) {
+// been taken meanwhile, says where it stays instead, and keeps its record
+// for a later start.
+std::string putBack(const ResolvedItem& item, const std::string& staged, StagingRecord& record) {
     if (renameNoReplace(item.parent.get(), staged, item.parent.get(), item.name) == 0) return {};
+    record.keep();
     return " What remains of it is in the same folder, named " + staged + ".";
 }
 
@@ -222,21 +220,24 @@ std::string mountInside(const ResolvedItem& item) {
 // Removes the resolved item for good. It is first renamed to a name of its
 // own in the same folder and checked there: whatever took the listed name
 // between the check and the rename is put back untouched. Whatever of the
-// item stays after a failure goes back under its own name. kept: the folders
-// no removal takes, as the check found them.
-RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept) {
-    const std::string staged = stagingName();
+// item stays after a failure, or once cancel is raised, goes back under its
+// own name. kept: the folders no removal takes, as the check found them.
+RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept,
+                             const CancelFlag* cancel) {
+    const std::string staged = stagedNameFor(item.name);
+    StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name);
     if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
         return failed(path, error, failureLine(item.path, RemovalMode::permanent, error));
     struct stat now;
     if (::fstatat(item.parent.get(), staged.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(identityOf(now) == identityOf(item.item))) {
         return refused(path, ESTALE,
-                       path + " was not deleted: it has changed since it was listed." + putBack(item, staged));
+                       path + " was not deleted: it has changed since it was listed." + putBack(item, staged, record));
     }
 
     RemovalOptions options;
     options.keep = std::move(kept);
+    options.cancel = cancel;
     const RemovalReport report = removeEntryAt(item.parent.get(), staged, item.path, options, &item.item);
     RemovalOutcome outcome;
     outcome.path = path;
@@ -247,7 +248,7 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     }
     outcome.result = RemovalOutcome::Result::failed;
     outcome.error = report.failures.front().error;
-    outcome.message = report.description() + putBack(item, staged);
+    outcome.message = report.description() + putBack(item, staged, record);
     return outcome;
 }
 
@@ -315,17 +316,21 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
     const std::string& path = listed.path;
+    if (cancelled(rules)) return stopped(path, mode);
     ResolvedItem item;
     std::vector<FileID> kept;
     if (auto outcome = check(path, &listed.identity, mode, rules, item, kept)) return std::move(*outcome);
-    if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept));
+    if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept), rules.cancel.get());
 
     if (const std::string mount = mountInside(item); !mount.empty())
         return refused(path, EBUSY, path + " holds a mounted drive at " + mount + "; unmount it first.");
 
     RemovalOutcome outcome;
     outcome.path = path;
-    const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item);
+    FreedWalkOptions walk;
+    walk.cancel = rules.cancel.get();
+    const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item, walk);
+    if (cancelled(rules)) return stopped(path, mode);
     const TrashOutcome moved = moveResolvedToTrash(item);
     if (!moved.trashed) {
         RemovalOutcome result = failed(path, moved.error, moved.description);

@@ -19,7 +19,11 @@
 //     it was moved, so a folder renamed into its place meanwhile is put back,
 //     not removed;
 //   - removing for good never removes a folder that the rules keep, wherever
-//     it lies inside the item.
+//     it lies inside the item;
+//   - removing for good first moves the item to a hidden name beside it,
+//     with a record of it in Tolm's data folder (StagedRemoval.h): whatever
+//     of it stays, when the removal fails or is stopped, goes back under its
+//     own name, and what a killed process left is put back by the next.
 // The text is checked first (for the reason to show), then the identities,
 // so "//home/u", "/x/../home/u" or a home reached through a link are all
 // recognised.
@@ -29,10 +33,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/FileID.h"
 #include "engine/ListedItem.h"
 #include "engine/ResolvedItem.h"
@@ -48,6 +54,11 @@ struct RemovalRules {
     std::vector<std::string> scanRoots;     // each scan root itself
     std::vector<std::string> trashFolders;  // further trash folders; nothing at or inside them
     std::vector<Anchor> anchors{};          // the listings' anchors as they were when listed
+    // Raised when the application quits: a removal not begun yet does
+    // nothing; one under way stops between entries and puts what is left
+    // back under its own name, or, while the Trash's freed figure is still
+    // being measured, is not moved. Both fail with ECANCELED.
+    std::shared_ptr<const CancelFlag> cancel{};
 };
 
 // What became of one item.

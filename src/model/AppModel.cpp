@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/PathText.h"
+#include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
 #include "model/AppSettings.h"
 #include "model/Assign.h"
@@ -89,11 +90,17 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
                [this, generation = m_historyGeneration](std::vector<SurveyRecord> records) {
                    if (generation == m_historyGeneration) setHistory(std::move(records));
                });
+    // What a removal cut short by a killed process left goes back under its
+    // own name; what cannot, the next survey lists.
+    m_jobs.run([] { engine::recoverStagedRemovals(); }, [] {});
     m_device = services::DeviceInfo::current();
     m_survey = std::make_unique<SurveyRun>(*this);
 }
 
 AppModel::~AppModel() {
+    // A removal under way stops between entries and puts back what is left:
+    // the process must not outlive its window by a whole removal.
+    m_quitting->raise();
     // Stop feeding the model before anything of it goes away, then wait for
     // every thread we started; their undelivered results die with us.
     m_survey->shutdown();
@@ -228,6 +235,7 @@ RemovalRules AppModel::removalRules(std::vector<engine::Anchor> anchors) const {
     }
     rules.trashFolders = {engine::homeTrashFolder()};
     rules.anchors = std::move(anchors);
+    rules.cancel = m_quitting;
     return rules;
 }
 

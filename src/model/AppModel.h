@@ -2,9 +2,11 @@
 // The one application model: the survey's state, results and history, the
 // screen shown and the one removal path. Owns the settings, the Trash figures,
 // the quick clean-up and the module models. Main thread only; destroying it
-// cancels the survey and joins its threads. Screens read the survey's state
-// and results and ask for a survey or a removal; only the survey run (and, in
-// tests, AppModelTestAccess) writes them. A setter emits <name>Changed() only
+// cancels the survey, stops every removal and clean-up between entries
+// (what is left goes back under its own name) and joins its threads.
+// Screens read the survey's state and results and ask for a survey or a
+// removal; only the survey run (and, in tests, AppModelTestAccess) writes
+// them. A setter emits <name>Changed() only
 // when the value differs (volume: all three figures; reclaimables: ids by
 // position); root, stats, insights and history emit on every assignment.
 
@@ -15,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/CancelFlag.h"
 #include "engine/FSNode.h"
 #include "engine/ListedItem.h"
 #include "engine/Reclaimable.h"
@@ -169,6 +172,8 @@ private:
     std::string m_home;
     services::DeviceInfo m_device;
     std::unique_ptr<SurveyRun> m_survey;
+    // Raised first thing on destruction; every removal's rules carry it.
+    std::shared_ptr<engine::CancelFlag> m_quitting = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};
 };
 

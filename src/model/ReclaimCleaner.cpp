@@ -53,6 +53,13 @@ std::vector<Unit> plan(const std::vector<engine::Reclaimable>& items) {
     return units;
 }
 
+// Quitting: no tool starts and no folder goes any more.
+bool quitting(const CleanupRequest& request) { return request.rules.cancel && request.rules.cancel->isRaised(); }
+
+Record notCleanedOnQuit(const engine::Reclaimable& item) {
+    return engine::Cleaner::failedWith(item, item.path + " was not cleaned: Tolm is quitting.");
+}
+
 // The command items of one unit: each is left alone while a program holds
 // it, and checked as a removal would be; those that pass share one run of
 // the tool, on the place the first of them was checked at. What each listed
@@ -63,6 +70,10 @@ std::vector<Record> cleanCommands(const std::vector<const engine::Reclaimable*>&
     std::vector<const engine::Reclaimable*> passed;
     engine::Descriptor place;
     for (const engine::Reclaimable* item : items) {
+        if (quitting(request)) {
+            records.push_back(notCleanedOnQuit(*item));
+            continue;
+        }
         if (const auto program = engine::Cleaner::runningConflict(*item, request.running)) {
             records.push_back(engine::Cleaner::heldBy(*item, *program));
             continue;
@@ -92,6 +103,7 @@ std::vector<Record> cleanCommands(const std::vector<const engine::Reclaimable*>&
 Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request, const engine::ItemRemover& remove,
                  const engine::ChildLauncher& launcher) {
     if (item.method.isCommand()) return std::move(cleanCommands({&item}, request, launcher).front());
+    if (quitting(request)) return notCleanedOnQuit(item);
     if (const auto program = engine::Cleaner::runningConflict(item, request.running))
         return engine::Cleaner::heldBy(item, *program);
     return engine::Cleaner::recordOf(

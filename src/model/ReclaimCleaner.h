@@ -46,7 +46,8 @@ std::vector<engine::Cleaner::Record> runCleaner(const std::vector<engine::Reclai
                                                 const CleanupRequest& request, const engine::ItemRemover& remove,
                                                 const engine::ChildLauncher& launcher = engine::runChild);
 
-// The work for one item, on the calling thread.
+// The work for one item, on the calling thread. Once the rules' cancel flag
+// is raised, it fails at once: no removal begins and no tool starts.
 engine::Cleaner::Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request,
                                   const engine::ItemRemover& remove,
                                   const engine::ChildLauncher& launcher = engine::runChild);

@@ -9,6 +9,14 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
     return std::nullopt;
 }
 
+namespace {
+
+// Once the application quits, the remover does nothing more: a last look
+// (comparing a duplicate's bytes, say) would only keep the process waiting.
+bool quitting(const RemovalRules& rules) { return rules.cancel && rules.cancel->isRaised(); }
+
+}  // namespace
+
 std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedItem>& items, RemovalMode mode,
                                                const RemovalRules& rules, const ItemRemover& remove,
                                                const RemovalPrecheck& precheck) {
@@ -20,7 +28,8 @@ std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedI
         if (auto refusal = engine::removalRefusal(path, rules, mode)) {
             outcome.result = engine::RemovalOutcome::Result::refused;
             outcome.message = std::move(*refusal);
-        } else if (std::optional<engine::RemovalOutcome> instead = precheck ? precheck(item) : std::nullopt) {
+        } else if (std::optional<engine::RemovalOutcome> instead =
+                       precheck && !quitting(rules) ? precheck(item) : std::nullopt) {
             outcome = std::move(*instead);
         } else {
             outcome = remove(item, mode, rules);

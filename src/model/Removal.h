@@ -54,7 +54,8 @@ using RemovalPrecheck = std::function<std::optional<engine::RemovalOutcome>(cons
 
 // Applies the rules to each item's path, then removes each one that passed by
 // `remove` (one call per item, in order), which also checks that it is still
-// the item listed; precheck, when set, looks at each item first. One outcome
+// the item listed; precheck, when set, looks at each item first, unless the
+// rules' cancel flag is up. One outcome
 // per item, in the order given, its path the item's; one the remover did not
 // remove always says why ("Couldn't remove PATH." when the remover did not).
 // Blocks: call it off the main thread.

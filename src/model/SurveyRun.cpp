@@ -2,6 +2,7 @@
 
 #include "engine/ReclaimClassifier.h"
 #include "model/AppModel.h"
+#include "model/CutShortRemovals.h"
 #include "model/HistoryFile.h"
 #include "model/ResultFigures.h"
 #include "model/SurveyFolders.h"
@@ -92,7 +93,11 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
     model.m_jobs.run(
         [root = std::move(root), home = model.home()]() mutable {
             Classified result{std::move(root), {}, {}};
+            // What a removal cut short left goes back before the tree is
+            // classified; what cannot is listed as such.
+            const engine::StagedRecovery recovery = recoverIntoTree(result.root);
             engine::ReclaimClassifier::collectReclaimables(*result.root, home, result.items);
+            keepLeftOversOnly(result.root, recovery, result.items);
             result.folders = folderSizes(*result.root, kHistoryFolderMinSize, kHistoryFolderCount);
             return result;
         },

@@ -20,10 +20,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "TraySession.h"
@@ -33,7 +37,12 @@
 #include "app/TolmApp.h"
 #include "app/TrayItem.h"
 #include "app/WelcomeView.h"
+#include "engine/ListedItem.h"
+#include "engine/Reclaimable.h"
 #include "model/AppSettings.h"
+#include "model/CleanupRun.h"
+#include "model/DevCleanupModel.h"
+#include "model/ModuleModels.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -136,6 +145,78 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
         EXPECT_TRUE(settled) << way.name;
         EXPECT_EQ(threadNames().toStdString(), before.toStdString()) << way.name;
     }
+}
+
+namespace {
+
+// count empty files under folder, 1,000 to a subfolder, by a few threads.
+void makeFiles(const std::string& folder, int count) {
+    const int folders = (count + 999) / 1000;
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int f = next++; f < folders; f = next++) {
+            const std::string sub = folder + "/d" + std::to_string(f);
+            std::error_code ignored;
+            std::filesystem::create_directories(sub, ignored);
+            for (int i = 0; i < 1000 && f * 1000 + i < count; ++i) {
+                const int fd = ::open((sub + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+}
+
+bool removalBegunIn(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().starts_with(".tolm-removing-")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// "Quit Tolm" while the review sheet's clean-up deletes a large folder for
+// good: the application is gone well within a second, and what is left of
+// the folder is back under its own name.
+TEST(Quit, QuittingDuringAPermanentCleanUpEndsAtOnceAndPutsTheFolderBack) {
+    tolm::test::TempTree tree;
+    const std::string site = tree.path("site");
+    const std::string modules = site + "/node_modules";
+    makeFiles(modules, 100'000);  // seconds of removing, many times the bound below
+
+    auto app = std::make_unique<TolmApp>(TolmApp::Options{false});
+    app->mainWindow().rootView()->setLaunchCheck({});
+    app->mainWindow().show();
+    QElapsedTimer sinceQuit;
+    QTimer look;
+    look.setInterval(5);
+    QObject::connect(&look, &QTimer::timeout, app.get(), [&] {
+        if (!removalBegunIn(site)) return;
+        look.stop();
+        sinceQuit.start();
+        menuAction(app->mainWindow().menuBar(), "Quit Tolm")->trigger();
+    });
+    QTimer::singleShot(0, app.get(), [&] {
+        tolm::engine::Reclaimable item;
+        item.id = item.path = modules;
+        item.identity = tolm::engine::identityAt(modules);
+        item.categoryID = "node_modules";
+        app->model().modules().cleanup()->cleanupRun().clean({item}, true);
+        look.start();
+    });
+    // Ends a run the quit did not end.
+    QTimer::singleShot(60'000, app.get(), [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(app->run(), 0);
+    app.reset();
+    ASSERT_TRUE(sinceQuit.isValid());
+    EXPECT_LT(sinceQuit.elapsed(), 1000);
+    EXPECT_FALSE(removalBegunIn(site));
+    ASSERT_TRUE(std::filesystem::is_directory(modules));
+    EXPECT_GT(std::distance(std::filesystem::directory_iterator(modules), std::filesystem::directory_iterator()), 0);
 }
 
 // Ctrl+Q quits from the welcome sheet (which blocks the main window and its

@@ -12,9 +12,9 @@
 namespace tolm::engine {
 namespace {
 
-TEST(ReclaimCategoryTest, TableHasTwentyTwoUniqueRows) {
+TEST(ReclaimCategoryTest, TableHasTwentyThreeUniqueRows) {
     const auto all = allReclaimCategories();
-    ASSERT_EQ(all.size(), 22u);
+    ASSERT_EQ(all.size(), 23u);
     std::set<std::string_view> ids;
     for (const ReclaimCategory& row : all) {
         EXPECT_TRUE(ids.insert(row.id).second) << row.id;
@@ -23,7 +23,7 @@ TEST(ReclaimCategoryTest, TableHasTwentyTwoUniqueRows) {
         EXPECT_FALSE(row.note.empty()) << row.id;
         EXPECT_EQ(findCategory(row.id), &row);
     }
-    EXPECT_EQ(categoriesByID().size(), 22u);
+    EXPECT_EQ(categoriesByID().size(), 23u);
 }
 
 TEST(ReclaimCategoryTest, RowsAsWritten) {
@@ -56,6 +56,7 @@ TEST(ReclaimCategoryTest, RowsAsWritten) {
         {"mail_downloads", "Mail downloads", ReclaimSafety::review, false},
         {"music_cache", "Music & Podcasts cache", ReclaimSafety::safe, false},
         {"photos_cache", "Photos cache", ReclaimSafety::safe, false},
+        {"cut_short_removal", "Left from a deletion cut short", ReclaimSafety::review, false},
     };
     const auto all = allReclaimCategories();
     ASSERT_EQ(std::size(rows), all.size());

@@ -121,6 +121,8 @@ TEST(ReclaimClassifier, EveryRuleMatchesItsFolder) {
         {23, h, ".config/Cursor/Code Cache", "electron_cache", "Trash", false},
         {23, h, ".config/Claude/GPUCache", "electron_cache", "Trash", false},
         {24, h, ".config/Code/Service Worker/CacheStorage", "electron_cache", "Trash", false},
+        {25, "/work/p", "site/.tolm-removing-41-0-7-node_modules", "cut_short_removal", "Trash", false},
+        {25, h, ".npm/.tolm-removing-41-1-7-_cacache", "cut_short_removal", "Trash", false},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE("rule " + std::to_string(c.rule) + ": " + c.relative);
@@ -294,8 +296,8 @@ TEST(ReclaimClassifier, DeepTreeUsesNoRecursion) {
     EXPECT_EQ(tree.collect().size(), 1u);
 }
 
-TEST(ReclaimClassifier, RuleTableHasTwentyFourRulesWithKnownCategories) {
-    EXPECT_EQ(classifier::kRules.size(), 24u);
+TEST(ReclaimClassifier, RuleTableHasTwentyFiveRulesWithKnownCategories) {
+    EXPECT_EQ(classifier::kRules.size(), 25u);
     for (const auto& rule : classifier::kRules) EXPECT_NE(findCategory(rule.categoryID), nullptr) << rule.categoryID;
 }
 

@@ -178,6 +178,33 @@ TEST(ReclaimCleaner, HardDeleteStillRunsCommands) {
     EXPECT_TRUE(exists(dir / "store"));
 }
 
+// Once the application quits, a clean-up still going starts no tool and
+// removes no folder: each item left fails at once, untouched.
+TEST(ReclaimCleaner, OnceQuittingNothingMoreIsCleaned) {
+    Scratch dir;
+    makeFolders(dir / "store");
+    writeFile(dir / "cache/file");
+    std::atomic<int> started = 0;
+    const tolm::engine::ChildLauncher launcher = [&](const ChildRequest&) {
+        ++started;
+        return ChildOutcome{true, {}, 0, false, {}};
+    };
+    CleanupRequest request{true, {}, {}};
+    auto cancel = std::make_shared<CancelFlag>();
+    cancel->raise();
+    request.rules.cancel = cancel;
+    const auto results = runCleaner({commandItem(dir / "store", "/bin/true", {}), trashItem(dir / "cache")}, request,
+                                    removeItem, launcher);
+    ASSERT_EQ(results.size(), 2u);
+    for (const Record& record : results) {
+        EXPECT_TRUE(record.failed()) << said(record);
+        EXPECT_FALSE(record.outcome.message.empty());
+    }
+    EXPECT_EQ(started, 0);
+    EXPECT_TRUE(exists(dir / "store"));
+    EXPECT_TRUE(exists(dir / "cache/file"));
+}
+
 TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
     Scratch dir;
     for (const bool hardDelete : {false, true}) {

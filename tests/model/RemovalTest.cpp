@@ -367,6 +367,31 @@ TEST(RemoveEach, EveryOutcomeIsTheItemsAndSaysWhy) {
     EXPECT_EQ(removalMessage(outcomes), "Couldn't remove /data/mute. (and 2 more)");
 }
 
+// Once the application quits, no item gets its last look (a duplicate's
+// bytes compared, say): the remover alone answers, and the real one does
+// nothing.
+TEST_F(Removal, OnceQuittingNoItemGetsItsLastLook) {
+    namespace fs = std::filesystem;
+    const std::string copy = tolm::test::tempHome() + "/copy-of-a-copy";
+    fs::create_directories(copy);
+    int looked = 0;
+    const RemovalPrecheck precheck = [&](const engine::ListedItem&) -> std::optional<engine::RemovalOutcome> {
+        ++looked;
+        return std::nullopt;
+    };
+    auto cancel = std::make_shared<engine::CancelFlag>();
+    cancel->raise();
+    RemovalRules rules;
+    rules.home = tolm::test::tempHome();
+    rules.cancel = cancel;
+    const auto outcomes =
+        removeEach(listedNow({copy, copy}), RemovalMode::trash, rules, AppModel::Backend::system().remove, precheck);
+    EXPECT_EQ(looked, 0);
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const engine::RemovalOutcome& outcome : outcomes) EXPECT_EQ(outcome.error, ECANCELED) << outcome.message;
+    EXPECT_TRUE(fs::exists(copy));
+}
+
 // Every way a screen removes through the application model, on the real
 // file system: the protected targets are refused and nothing moves.
 TEST_F(Removal, EveryRemovalOfTheApplicationRefusesTheProtectedTargets) {

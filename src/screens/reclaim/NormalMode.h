@@ -3,7 +3,7 @@
 // found beside a bubble map of the same categories, and a bottom bar with the
 // safety legend, its explanation, a summary of what is ticked and "Review &
 // Clean". Ticks are whole categories (every item of every age) and live in
-// the clean-up model, which is all this mode talks to. The category rows are widgets: the table has 22
+// the clean-up model, which is all this mode talks to. The category rows are widgets: the table has 23
 // categories at most. Main thread only.
 
 #include <QFrame>

@@ -1,0 +1,247 @@
+// How long the application takes to end when it is quit while the Reclaim
+// review sheet deletes a large folder for good, and what becomes of the
+// folder. The real application object (TolmApp, as main() makes it) in a
+// fresh temporary home: a survey of ~/code finds ~/code/site/node_modules
+// (ENTRIES small files, 1,000 to a folder), the review sheet's clean-up
+// deletes it permanently, and once the deletion has begun (its hidden name
+// shows in ~/code/site) and AFTER milliseconds more, "Quit Tolm" is chosen.
+//
+// Times, from the quit: the event loop left (the window closes then), and
+// the application object gone with every thread it started joined (what is
+// left of the process's life after main returns is the C++ runtime's own).
+// Then says where the folder is: back under its own name with how many of
+// its files, gone, or left under the hidden name.
+//
+// Usage: quit-removing [--entries N] [--runs N] [--after MS]
+//   defaults: 100000 entries, 3 runs, 200 ms. QT_QPA_PLATFORM defaults to
+//   offscreen.
+
+#include <QApplication>
+#include <QSettings>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "StallProbe.h"
+#include "app/MainWindow.h"
+#include "app/TolmApp.h"
+#include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/DevCleanupModel.h"
+#include "model/ModuleModels.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using tolm::bench::runEventLoopFor;
+using tolm::bench::runEventLoopUntil;
+
+constexpr int kFolderEntries = 1000;
+constexpr int kTimeoutMs = 300'000;
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+
+struct Options {
+    int entries = 100'000;
+    int runs = 3;
+    int afterMs = 200;
+};
+
+// `entries` empty files under folder, kFolderEntries to a subfolder.
+void makeEntries(const std::string& folder, int entries) {
+    const int folders = (entries + kFolderEntries - 1) / kFolderEntries;
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    auto work = [&] {
+        for (int f = next++; f < folders; f = next++) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/d%03d", f);
+            const std::string sub = folder + name;
+            fs::create_directories(sub);
+            const int count = std::min(kFolderEntries, entries - f * kFolderEntries);
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(name, sizeof name, "/f%04d", i);
+                const int fd = ::open((sub + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd < 0) failed = true;
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    if (failed) fail("can't make the entries under " + folder);
+}
+
+long filesBelow(const std::string& folder) {
+    long count = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) ++count;
+    }
+    return count;
+}
+
+// The hidden names a permanent removal stages its item under, in folder.
+std::vector<std::string> stagedIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(".tolm-removing-")) names.push_back(name);
+    }
+    return names;
+}
+
+class Home {
+public:
+    Home() {
+        std::string pattern = (fs::temp_directory_path() / "quit-removing-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) fail("can't make a temporary folder");
+        m_root = pattern;
+        m_home = m_root + "/home";
+        const std::pair<const char*, std::string> vars[] = {
+            {"HOME", m_home},
+            {"XDG_DATA_HOME", m_home + "/.local/share"},
+            {"XDG_CONFIG_HOME", m_home + "/.config"},
+            {"XDG_CACHE_HOME", m_home + "/.cache"},
+            {"XDG_STATE_HOME", m_home + "/.local/state"},
+        };
+        for (const auto& [name, value] : vars) {
+            fs::create_directories(value);
+            ::setenv(name, value.c_str(), 1);
+        }
+        const std::string runtime = m_root + "/runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    ~Home() {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    std::string path(const std::string& relative) const { return m_home + "/" + relative; }
+
+private:
+    std::string m_root;
+    std::string m_home;
+};
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+void oneRun(const Home& home, const Options& options, int run) {
+    const std::string site = home.path("code/site");
+    const std::string modules = site + "/node_modules";
+    std::error_code ignored;
+    fs::remove_all(home.path("code"), ignored);
+    makeEntries(modules, options.entries);
+    {
+        std::FILE* manifest = std::fopen((site + "/package.json").c_str(), "w");
+        if (!manifest) fail("can't write package.json");
+        std::fputs("{}\n", manifest);
+        std::fclose(manifest);
+    }
+    const long made = filesBelow(modules);
+
+    auto app = std::make_unique<tolm::app::TolmApp>(tolm::app::TolmApp::Options{false});
+    tolm::model::AppModel& model = app->model();
+    model.settings().setScanRoots({home.path("code")});
+    app->mainWindow().show();
+    model.startScan();
+    if (!runEventLoopUntil([&] { return model.scanPhase() == tolm::model::ScanPhase::finished; }, kTimeoutMs))
+        fail("the survey did not finish");
+    tolm::model::ReclaimItems chosen;
+    for (const auto& item : model.reclaimables()) {
+        if (item.path == modules) chosen.push_back(item);
+    }
+    if (chosen.empty()) fail("the survey did not list " + modules);
+
+    model.modules().cleanup()->cleanupRun().clean(chosen, true);
+    if (!runEventLoopUntil([&] { return !stagedIn(site).empty(); }, kTimeoutMs)) fail("the deletion did not begin");
+    runEventLoopFor(options.afterMs);
+    const long atQuit = filesBelow(site + "/" + stagedIn(site).front());
+
+    Clock::time_point quit;
+    QTimer::singleShot(0, app.get(), [&] {
+        quit = Clock::now();
+        app->quit();
+    });
+    app->run();
+    const Clock::time_point loopLeft = Clock::now();
+    app.reset();
+    const Clock::time_point gone = Clock::now();
+
+    std::string where;
+    const std::vector<std::string> staged = stagedIn(site);
+    if (!staged.empty()) {
+        where = "left under " + staged.front() + " with " + std::to_string(filesBelow(site + "/" + staged.front())) +
+                " files";
+    } else if (fs::exists(modules)) {
+        where = "back as node_modules with " + std::to_string(filesBelow(modules)) + " files";
+    } else {
+        where = "deleted whole";
+    }
+    std::printf("run %d: %ld files made, %ld left at the quit; loop left %.1f ms, gone %.1f ms after the quit; %s\n",
+                run, made, atQuit, msBetween(quit, loopLeft), msBetween(quit, gone), where.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value = [&] {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return std::atoi(argv[++i]);
+        };
+        if (arg == "--entries") {
+            options.entries = value();
+        } else if (arg == "--runs") {
+            options.runs = value();
+        } else if (arg == "--after") {
+            options.afterMs = value();
+        } else {
+            std::fprintf(stderr, "usage: quit-removing [--entries N] [--runs N] [--after MS]\n");
+            return 2;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    try {
+        Home home;
+        QApplication application(argc, argv);
+        QApplication::setOrganizationName(QStringLiteral("Tolm"));
+        QApplication::setApplicationName(QStringLiteral("Tolm"));
+        // Past the welcome pages: no sheet over the window.
+        QSettings(QStringLiteral("Tolm"), QStringLiteral("Tolm")).setValue(QStringLiteral("tolm.didOnboard"), true);
+        for (int run = 1; run <= options.runs; ++run) oneRun(home, options, run);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "quit-removing: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

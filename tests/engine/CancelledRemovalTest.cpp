@@ -1,0 +1,197 @@
+// A removal told to stop (the application quits): nothing begun does
+// anything, and a permanent removal under way stops between entries and
+// puts what is left back under the item's own name.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/CancelFlag.h"
+#include "engine/FreedWhenEmptied.h"
+#include "engine/PermanentRemover.h"
+#include "engine/SafeRemoval.h"
+#include "engine/StagedRemoval.h"
+#include "engine/Trash.h"
+#include "support/ReclaimFixtures.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+
+namespace {
+
+void makeFiles(const std::string& folder, int count) {
+    for (int i = 0; i < count; ++i) writeFile(folder + "/d" + std::to_string(i / 1000) + "/f" + std::to_string(i), "");
+}
+
+long filesBelow(const std::string& folder) {
+    long count = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) ++count;
+    }
+    return count;
+}
+
+std::vector<std::string> stagedIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::string_view(entry->d_name).starts_with(kStagedNamePrefix)) names.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+std::vector<std::string> recordFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(stagedRemovalRecords(), ec), end; !ec && it != end; it.increment(ec))
+        files.push_back(it->path().string());
+    return files;
+}
+
+RemovalRules rulesWith(std::shared_ptr<CancelFlag> cancel) {
+    RemovalRules rules;
+    rules.home = tempHome();
+    rules.cancel = std::move(cancel);
+    return rules;
+}
+
+// Removes item for good while another thread, once the removal has begun
+// (its staged name shows), runs meanwhile() and raises the flag.
+RemovalOutcome removeAndStopMidway(
+    const std::string& item, const std::function<void()>& meanwhile = [] {}) {
+    const auto cancel = std::make_shared<CancelFlag>();
+    const std::string folder = std::filesystem::path(item).parent_path().string();
+    std::thread stopper([&] {
+        for (int i = 0; i < 150'000 && stagedIn(folder).empty(); ++i) ::usleep(200);
+        meanwhile();
+        cancel->raise();
+    });
+    RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::permanent, rulesWith(cancel));
+    stopper.join();
+    return outcome;
+}
+
+}  // namespace
+
+TEST(CancelledRemoval, NothingBegunOnceTheFlagIsUp) {
+    Scratch dir;
+    makeFiles(dir / "item", 10);
+    writeFile(dir / "file");
+    const auto cancel = std::make_shared<CancelFlag>();
+    cancel->raise();
+    for (const RemovalMode mode : {RemovalMode::permanent, RemovalMode::trash}) {
+        for (const std::string& path : {dir / "item", dir / "file"}) {
+            const RemovalOutcome outcome = removeItem(listedNow(path), mode, rulesWith(cancel));
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed) << path;
+            EXPECT_EQ(outcome.error, ECANCELED) << path;
+            EXPECT_FALSE(outcome.message.empty()) << path;
+        }
+    }
+    EXPECT_EQ(filesBelow(dir / "item"), 10);
+    EXPECT_TRUE(exists(dir / "file"));
+    EXPECT_TRUE(stagedIn(dir.path()).empty());
+
+    // The remover and the Trash's freed figure stop before their first entry.
+    RemovalOptions options;
+    options.cancel = cancel.get();
+    const RemovalReport report = removePermanently(dir / "item", options);
+    EXPECT_FALSE(report.removed);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].error, ECANCELED);
+    EXPECT_EQ(filesBelow(dir / "item"), 10);
+    FreedWalkOptions walk;
+    walk.cancel = cancel.get();
+    struct stat st;
+    ASSERT_EQ(::lstat((dir / "item").c_str(), &st), 0);
+    EXPECT_FALSE(freedWhenEmptied(AT_FDCWD, dir / "item", st, walk).complete);
+}
+
+// Stopped mid-way: what is left is back under the item's own name, and
+// neither a hidden name nor a record stays.
+TEST(CancelledRemoval, AStoppedPermanentRemovalPutsWhatIsLeftBack) {
+    Scratch dir;
+    makeFiles(dir / "item", 20'000);
+    const RemovalOutcome outcome = removeAndStopMidway(dir / "item");
+    EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed);
+    EXPECT_EQ(outcome.error, ECANCELED);
+    EXPECT_TRUE(stagedIn(dir.path()).empty());
+    const long left = filesBelow(dir / "item");
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 20'001);
+    EXPECT_TRUE(recordFiles().empty());
+}
+
+// Its name taken while it was removed: what is left stays under the hidden
+// name, the outcome says which, and its record stays for a later start.
+TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
+    Scratch dir;
+    makeFiles(dir / "item", 20'000);
+    const RemovalOutcome outcome = removeAndStopMidway(dir / "item", [&] { makeFolders(dir / "item/new"); });
+    EXPECT_EQ(outcome.error, ECANCELED);
+    const std::vector<std::string> staged = stagedIn(dir.path());
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_NE(outcome.message.find(staged.front()), std::string::npos) << outcome.message;
+    EXPECT_GT(filesBelow(dir / staged.front()), 0);
+    EXPECT_TRUE(exists(dir / "item/new"));
+    ASSERT_EQ(recordFiles().size(), 1u);
+
+    // This process still runs: a recovery leaves it be.
+    const StagedRecovery recovery = recoverStagedRemovals();
+    ASSERT_EQ(recovery.running.size(), 1u);
+    EXPECT_EQ(recovery.running[0].stagedPath(), dir / staged.front());
+    EXPECT_EQ(recovery.running[0].original, "item");
+    EXPECT_TRUE(exists(dir / staged.front()));
+    for (const std::string& file : recordFiles()) ::unlink(file.c_str());
+}
+
+// Stopped while the Trash's freed figure is measured (a walk of the whole
+// item, before the move): the item is not moved.
+TEST(CancelledRemoval, AMoveToTheTrashStoppedWhileItIsMeasuredDoesNotMove) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Scratch dir;
+        const std::string item = dir / "item";
+        for (int i = 0; i < 20'000; ++i) writeFile(item + "/d" + std::to_string(i / 10) + "/f" + std::to_string(i), "");
+        const auto cancel = std::make_shared<CancelFlag>();
+        std::atomic<bool> done = false;
+        std::atomic<bool> raised = false;
+        // The walk holds the item's folders open: once one below the item
+        // shows among this process's descriptors, it is under way.
+        std::thread stopper([&] {
+            while (!done && !raised) {
+                std::error_code ec;
+                for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
+                     it.increment(ec)) {
+                    std::error_code unreadable;
+                    if (std::filesystem::read_symlink(it->path(), unreadable).string().starts_with(item + "/")) {
+                        cancel->raise();
+                        raised = true;
+                        break;
+                    }
+                }
+            }
+        });
+        const RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::trash, rulesWith(cancel));
+        done = true;
+        stopper.join();
+        if (!raised) continue;  // measured before it was seen: again
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed);
+        EXPECT_EQ(outcome.error, ECANCELED);
+        EXPECT_EQ(filesBelow(item), 20'000);
+        EXPECT_FALSE(exists(homeTrashFolder() + "/files/item"));
+        return;
+    }
+    FAIL() << "the walk was never seen under way";
+}

@@ -1,0 +1,325 @@
+// A permanent removal cut short: by a quit, which stops it between entries
+// and puts what is left back under its own name; or by the process being
+// killed (a log-out), after which the next start or survey puts it back, or
+// lists it as reclaimable when its name has been taken meanwhile.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "engine/ProcessSnapshot.h"
+#include "engine/ReclaimCategory.h"
+#include "engine/SafeRemoval.h"
+#include "model/AppModel.h"
+#include "model/AppSettings.h"
+#include "model/CleanupRun.h"
+#include "model/DevCleanupModel.h"
+#include "model/ModuleModels.h"
+#include "model/SurveyTree.h"
+#include "support/BackgroundIdle.h"
+#include "support/TempHome.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kStagedPrefix = ".tolm-removing-";
+
+// count empty files under folder, 1,000 to a subfolder, by a few threads.
+void makeFiles(const std::string& folder, int count) {
+    const int folders = (count + 999) / 1000;
+    std::atomic<int> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        for (int f = next++; f < folders; f = next++) {
+            const std::string sub = folder + "/d" + std::to_string(f);
+            std::error_code ignored;
+            fs::create_directories(sub, ignored);
+            for (int i = 0; i < 1000 && f * 1000 + i < count; ++i) {
+                const int fd = ::open((sub + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd < 0) failed = true;
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_FALSE(failed) << folder;
+}
+
+long filesBelow(const std::string& folder) {
+    long count = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) ++count;
+    }
+    return count;
+}
+
+// The names in folder a permanent removal stages its item under.
+std::vector<std::string> stagedIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::string_view(entry->d_name).starts_with(kStagedPrefix)) names.emplace_back(entry->d_name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// Files in Tolm's data folder, its own history aside: what removals leave
+// there for a later start.
+std::vector<std::string> recordsLeft(const std::string& dataHome) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dataHome + "/Tolm", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && it->path().filename() != "history.json") files.push_back(it->path());
+    }
+    return files;
+}
+
+AppModel::Backend systemBackend() {
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    return backend;
+}
+
+// Removes path for good in a child process, as the application would, and
+// once the removal has begun (its hidden name shows beside it) sends the
+// child `signal`: SIGKILL is a log-out ending the application mid-way,
+// SIGSTOP keeps it alive but still. A killed child is reaped; a stopped one
+// is returned for the test to end (endChild).
+pid_t removeInAChildThen(const std::string& path, int signal) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        engine::RemovalRules rules;
+        rules.home = tolm::test::tempHome();
+        engine::removeItem(engine::listedNow(path), engine::RemovalMode::permanent, rules);
+        ::_exit(0);
+    }
+    EXPECT_GT(child, 0);
+    bool begun = false;
+    for (int i = 0; i < 150'000 && !(begun = !stagedIn(folder).empty()); ++i) ::usleep(200);
+    ::kill(child, signal);
+    if (signal == SIGKILL) ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(begun) << "the child's removal of " << path << " never began";
+    return child;
+}
+
+void endChild(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+bool surveyed(AppModel& app, const std::string& root) {
+    app.settings().setScanRoots({root});
+    app.startScan();
+    return QTest::qWaitFor([&] { return app.scanPhase() == AppModel::ScanPhase::finished; }, 60'000) &&
+           tolm::test::waitForBackgroundIdle();
+}
+
+const engine::Reclaimable* reclaimableAt(const AppModel& app, const std::string& path) {
+    for (const engine::Reclaimable& item : app.reclaimables()) {
+        if (item.path == path) return &item;
+    }
+    return nullptr;
+}
+
+class CutShortRemoval : public FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_root = tolm::test::tempHome() + "/cut-" + std::to_string(++s_count);
+        fs::create_directories(m_root);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+        FreshDataHome::TearDown();
+    }
+
+    std::string m_root;
+    static inline int s_count = 0;
+};
+
+}  // namespace
+
+// Quitting destroys the model: a permanent removal of a large folder under
+// way stops between entries, and what is left of it is back under its own
+// name, well within a second, whichever way the removal was asked for.
+TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
+    // Some seconds of removing: many times the bound below.
+    constexpr int kFiles = 100'000;
+    const std::string site = m_root + "/site";
+    const std::string modules = site + "/node_modules";
+    makeFiles(modules, kFiles);
+
+    struct Way {
+        const char* name;
+        void (*start)(AppModel& app, const std::string& path, QObject& receiver);
+    };
+    const Way ways[] = {
+        {"the model's removal",
+         [](AppModel& app, const std::string& path, QObject& receiver) {
+             app.removeInBackground({engine::listedNow(path)}, RemovalMode::permanent, {}, &receiver,
+                                    [](std::vector<engine::RemovalOutcome>) {});
+         }},
+        {"the review sheet's clean-up",
+         [](AppModel& app, const std::string& path, QObject&) {
+             engine::Reclaimable item = model::test::item(path, 1, "node_modules", engine::ReclaimSafety::regenerates);
+             app.modules().cleanup()->cleanupRun().clean({item}, true);
+         }},
+    };
+    for (const Way& way : ways) {
+        if (!fs::exists(modules)) makeFiles(modules, kFiles);
+        const long before = filesBelow(modules);
+        auto app = std::make_unique<AppModel>(systemBackend());
+        QObject receiver;
+        way.start(*app, modules, receiver);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stagedIn(site).empty(); }, 30'000)) << way.name;
+
+        QElapsedTimer clock;
+        clock.start();
+        app.reset();
+        const qint64 elapsed = clock.elapsed();
+
+        EXPECT_LT(elapsed, 1000) << way.name;
+        EXPECT_TRUE(stagedIn(site).empty()) << way.name;
+        ASSERT_TRUE(fs::is_directory(modules)) << way.name;
+        const long left = filesBelow(modules);
+        EXPECT_GT(left, 0) << way.name;
+        EXPECT_LT(left, before + 1) << way.name;
+        EXPECT_TRUE(recordsLeft(dataHome()).empty()) << way.name;
+    }
+}
+
+// The application was killed while it removed a folder for good: the next
+// start puts what is left back under the folder's own name.
+TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextStart) {
+    const std::string modules = m_root + "/site/node_modules";
+    makeFiles(modules, 30'000);
+    removeInAChildThen(modules, SIGKILL);
+    ASSERT_EQ(stagedIn(m_root + "/site").size(), 1u);
+    ASSERT_FALSE(fs::exists(modules));
+
+    AppModel app(systemBackend());
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    EXPECT_TRUE(stagedIn(m_root + "/site").empty());
+    EXPECT_TRUE(fs::is_directory(modules));
+    EXPECT_GT(filesBelow(modules), 0);
+    EXPECT_TRUE(recordsLeft(dataHome()).empty());
+}
+
+// The same when the application already runs: the next survey puts it back,
+// and shows it under its own name, not as something to reclaim.
+TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextSurvey) {
+    const std::string modules = m_root + "/site/node_modules";
+    makeFiles(modules, 30'000);
+    AppModel app(systemBackend());
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    removeInAChildThen(modules, SIGKILL);
+    ASSERT_EQ(stagedIn(m_root + "/site").size(), 1u);
+
+    ASSERT_TRUE(surveyed(app, m_root));
+    EXPECT_TRUE(stagedIn(m_root + "/site").empty());
+    EXPECT_TRUE(fs::is_directory(modules));
+    EXPECT_NE(findNodeByPath(app.root(), modules), nullptr);
+    EXPECT_NE(reclaimableAt(app, modules), nullptr);
+    for (const engine::Reclaimable& item : app.reclaimables())
+        EXPECT_EQ(item.path.find(kStagedPrefix), std::string::npos) << item.path;
+    EXPECT_TRUE(recordsLeft(dataHome()).empty());
+}
+
+// When its own name has been taken meanwhile, what is left stays under the
+// hidden name and the survey lists it among the reclaimables, in a category
+// of its own that says what it is; removing it the usual way works, and
+// leaves the folder that took the name alone.
+TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
+    const std::string site = m_root + "/site";
+    const std::string modules = site + "/node_modules";
+    makeFiles(modules, 30'000);
+    removeInAChildThen(modules, SIGKILL);
+    const std::vector<std::string> staged = stagedIn(site);
+    ASSERT_EQ(staged.size(), 1u);
+    fs::create_directories(modules + "/left-pad");  // a fresh install took the name
+
+    AppModel app(systemBackend());
+    ASSERT_TRUE(surveyed(app, m_root));
+    EXPECT_EQ(stagedIn(site), staged);
+    const std::string leftOver = site + "/" + staged.front();
+    const engine::Reclaimable* listed = reclaimableAt(app, leftOver);
+    ASSERT_NE(listed, nullptr);
+    const engine::ReclaimCategory* category = engine::findCategory(listed->categoryID);
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->id, "cut_short_removal");
+    EXPECT_NE(category->displayName.find("cut short"), std::string_view::npos) << category->displayName;
+    EXPECT_EQ(listed->safety, engine::ReclaimSafety::review);
+    // The hidden name still says what the folder was.
+    EXPECT_TRUE(staged.front().ends_with("-node_modules")) << staged.front();
+
+    CleanupRun& cleanup = app.modules().cleanup()->cleanupRun();
+    cleanup.clean({*listed}, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanup.isCleaning(); }, 60'000));
+    ASSERT_EQ(cleanup.lastResults().size(), 1u);
+    EXPECT_TRUE(cleanup.lastResults().front().outcome.removed()) << cleanup.lastResults().front().outcome.message;
+    EXPECT_TRUE(stagedIn(site).empty());
+    EXPECT_TRUE(fs::is_directory(modules + "/left-pad"));
+
+    // Nothing of it stays on record either, once looked at again.
+    ASSERT_TRUE(surveyed(app, m_root));
+    EXPECT_TRUE(recordsLeft(dataHome()).empty());
+}
+
+// A removal whose process still runs is never touched, nor listed: only
+// once that process has ended is what it left put back.
+TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
+    const std::string site = m_root + "/site";
+    const std::string modules = site + "/node_modules";
+    makeFiles(modules, 30'000);
+    const pid_t child = removeInAChildThen(modules, SIGSTOP);
+    // The running programs are made up in tests: the child is one of them.
+    const std::string running = engine::processRoot() + "/" + std::to_string(child);
+    fs::create_directories(running);
+    const std::vector<std::string> staged = stagedIn(site);
+    ASSERT_EQ(staged.size(), 1u);
+
+    {
+        AppModel app(systemBackend());
+        ASSERT_TRUE(surveyed(app, m_root));
+        EXPECT_EQ(stagedIn(site), staged);
+        EXPECT_FALSE(fs::exists(modules));
+        EXPECT_EQ(reclaimableAt(app, site + "/" + staged.front()), nullptr);
+    }
+
+    endChild(child);
+    fs::remove_all(running);
+    AppModel app(systemBackend());
+    ASSERT_TRUE(surveyed(app, m_root));
+    EXPECT_TRUE(stagedIn(site).empty());
+    EXPECT_TRUE(fs::is_directory(modules));
+}
