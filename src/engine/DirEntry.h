@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ItemIdentity.h"
 #include "engine/TimePoint.h"
 
 namespace tolm::engine {
@@ -34,6 +35,9 @@ struct EntryAttributes {
     std::uint64_t logicalSize = 0;         // length of the content in bytes
     dev_t deviceID = 0;                    // device of the volume holding the entry
     TimePoint modTime{};                   // modification time, nanoseconds kept
+    // The birth time, where the file system keeps one; never the generation,
+    // which needs the file opened (ItemIdentity.h).
+    Incarnation birth{};
 
     bool isDirectory() const { return objType == kObjTypeDirectory; }
 };

@@ -96,6 +96,9 @@ private:
                                                  bool fromSharedStack);
     std::shared_ptr<OpenFolder> keepOpen(int fd);
     void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
+    // The generation of the folder open as fd, into its node: one ioctl on
+    // the descriptor the walk holds anyway.
+    static void addGeneration(Worker& worker, int fd, FSNode& node);
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
                      std::shared_ptr<OpenFolder> folder);

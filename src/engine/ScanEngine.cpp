@@ -25,6 +25,7 @@
 
 #include "engine/ScanEngine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 
 #include "engine/DiskImageCollector.h"
 #include "engine/InodeDeduper.h"
+#include "engine/ItemIdentity.h"
 #include "engine/ParallelWalker.h"
 #include "engine/PathText.h"
 #include "engine/RootNesting.h"
@@ -54,6 +56,17 @@ namespace {
 void sortLargestFirst(std::vector<LargeFile>& files) {
     std::stable_sort(files.begin(), files.end(),
                      [](const LargeFile& a, const LargeFile& b) { return a.size > b.size; });
+}
+
+// The walk reads no file's generation: that takes the file opened, which
+// for every file would cost the survey its speed. The few files it lists are
+// opened once, now. One that is no longer the file the walk saw keeps what
+// the walk read of it, and a removal will find it changed.
+void addGenerations(std::vector<LargeFile>& files) {
+    for (LargeFile& file : files) {
+        const ItemIdentity now = identityAt(AT_FDCWD, file.path.c_str());
+        if (file.identity.admits(now)) file.identity = now;
+    }
 }
 
 }  // namespace
@@ -134,7 +147,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
         if (!walked[i]) continue;
         const auto& [path, st] = usable[i];
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
-        node->identity = FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)};
+        node->fileID = identityOf(st);
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }
 
@@ -153,6 +166,10 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     insights.typeTotals = types.totals();
     insights.diskImages = diskImages.items();
     sortLargestFirst(insights.diskImages);
+    if (!wasCancelled) {
+        addGenerations(insights.topFiles);
+        addGenerations(insights.diskImages);
+    }
     stream.send(ScanUpdate{ScanUpdate::Insights{std::move(insights)}});
 
     ScanStats stats;

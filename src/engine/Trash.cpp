@@ -195,11 +195,10 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// Whether the entry that arrived in files/ is the resolved item.
+// Whether the entry that arrived in files/ is the resolved item (a rename
+// keeps its birth time and generation).
 bool arrivedAsResolved(int filesFd, const std::string& trashName, const ResolvedItem& item) {
-    struct stat st;
-    return ::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == item.item.st_dev &&
-           st.st_ino == item.item.st_ino;
+    return item.identity.admits(identityAt(filesFd, trashName.c_str()));
 }
 
 TrashOutcome failure(const std::string& path, int error) {
