@@ -64,7 +64,10 @@ int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool 
     out.logicalSize = sx.stx_size;
     out.deviceID = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.modTime = timePointFrom(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
-    out.birth = birthOf(sx);
+    if (sx.stx_mask & STATX_BTIME) {
+        out.birthSeconds = static_cast<std::uint32_t>(sx.stx_btime.tv_sec);
+        out.birthNanoseconds = sx.stx_btime.tv_nsec;
+    }
     return 0;
 }
 

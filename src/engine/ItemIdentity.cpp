@@ -43,6 +43,10 @@ void Incarnation::setGeneration(std::uint32_t value) {
     hasGeneration = 1;
 }
 
+bool Incarnation::bornBefore(std::int64_t seconds) const {
+    return hasBirth && static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds) - birthSeconds) > 0;
+}
+
 bool Incarnation::admits(const Incarnation& now) const {
     if (hasBirth && !(now.hasBirth && now.birthSeconds == birthSeconds && now.birthNanoseconds == birthNanoseconds))
         return false;

@@ -8,10 +8,11 @@
 //     the same number and the same birth time;
 //   - the generation (FS_IOC_GETVERSION), which ext4, XFS, Btrfs and F2FS
 //     set anew each time they hand an inode out.
-// Both are kept where the file system gives them, and each part a listing
-// recorded must be read again, unchanged, before a removal acts. A part it
-// could not record (tmpfs has no generation, some file systems no birth
-// time) is not compared.
+// Both are kept where the file system gives them (the survey leaves out the
+// generation of what was born long before it: see needsGeneration), and each
+// part a listing recorded must be read again, unchanged, before a removal
+// acts. A part it could not record (tmpfs has no generation, some file
+// systems no birth time) is not compared.
 //
 // engine::FileID stays the plain (device, inode) for what means "the same
 // inode now": hard links, the folders no removal takes, a walk's loops.
@@ -43,6 +44,10 @@ struct Incarnation {
 
     void setBirth(std::int64_t seconds, std::uint32_t nanoseconds);
     void setGeneration(std::uint32_t value);
+    // Whether a birth time was recorded, and lies before `seconds` (wall
+    // clock). Compared on the seconds' low 32 bits: right for any two times
+    // less than 68 years apart.
+    bool bornBefore(std::int64_t seconds) const;
 
     // Whether `now` can be this same file: every part recorded here is also
     // read now, with the same value. A part never recorded is not compared.
@@ -63,6 +68,20 @@ struct ItemIdentity {
 
     friend bool operator==(const ItemIdentity&, const ItemIdentity&) = default;
 };
+
+// A file born this long before a listing cannot share its birth time with
+// any file made after the listing: a coarse clock ticks in milliseconds, and
+// the coarsest birth time a file system keeps is to 2 s.
+constexpr std::int64_t kSettledBirthSeconds = 60;
+
+// Whether a listing taken at `listedAt` (wall-clock seconds) needs the
+// generation of a file of this incarnation: when it has no birth time, or
+// one recent enough for a file made after the listing to share it. A
+// listing of many files (the survey) spares itself the others' generation:
+// reading it takes one more system call per file.
+inline bool needsGeneration(const Incarnation& incarnation, std::int64_t listedAt) {
+    return !incarnation.bornBefore(listedAt - kSettledBirthSeconds);
+}
 
 // The birth time of a statx result, when its mask says it was read.
 Incarnation birthOf(const struct statx& sx);

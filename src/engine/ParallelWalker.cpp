@@ -329,7 +329,8 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     return keepOpen(fd);
 }
 
-void ParallelWalker::addGeneration(Worker& worker, int fd, FSNode& node) {
+void ParallelWalker::addGeneration(Worker& worker, int fd, FSNode& node) const {
+    if (m_listedAt && !needsGeneration(node.incarnation, *m_listedAt)) return;
     if (worker.withoutGenerations == node.fileID.device) return;
     if (const std::optional<std::uint32_t> generation = generationOf(fd)) {
         node.incarnation.setGeneration(*generation);
@@ -362,11 +363,11 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
         };
         if (size > m_sinks.topFiles.threshold()) {
             m_sinks.topFiles.offer(makePath, size, entry.modTime, type,
-                                   ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth});
+                                   ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth()});
         }
         if (size >= kDiskImageMinSize && type == FileType::diskImage) {
             m_sinks.diskImages.append(LargeFile{makePath(), size, entry.modTime, FileType::diskImage,
-                                                ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth}});
+                                                ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth()}});
         }
     }
 }

@@ -59,11 +59,13 @@ void sortLargestFirst(std::vector<LargeFile>& files) {
 }
 
 // The walk reads no file's generation: that takes the file opened, which
-// for every file would cost the survey its speed. The few files it lists are
-// opened once, now. One that is no longer the file the walk saw keeps what
-// the walk read of it, and a removal will find it changed.
-void addGenerations(std::vector<LargeFile>& files) {
+// for every file would cost the survey its speed. The few files it lists
+// whose birth time alone does not settle them are opened once, now. One that
+// is no longer the file the walk saw keeps what the walk read of it, and a
+// removal will find it changed.
+void addGenerations(std::vector<LargeFile>& files, std::int64_t listedAt) {
     for (LargeFile& file : files) {
+        if (!needsGeneration(file.identity.incarnation, listedAt)) continue;
         const ItemIdentity now = identityAt(AT_FDCWD, file.path.c_str());
         if (file.identity.admits(now)) file.identity = now;
     }
@@ -104,9 +106,12 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
 
     auto root = std::make_shared<FSNode>();
     root->lastModified = std::chrono::system_clock::now();
+    const std::int64_t listedAt =
+        std::chrono::duration_cast<std::chrono::seconds>(root->lastModified.time_since_epoch()).count();
 
     ParallelWalker walker(workerCount > 0 ? workerCount : defaultWorkerCount(),
                           ParallelWalker::Sinks{deduper, counters, cancel, stream, topFiles, types, diskImages});
+    walker.setListedAt(listedAt);
 
     std::vector<std::string> rootPaths;
     rootPaths.reserve(roots.size());
@@ -167,8 +172,8 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     insights.diskImages = diskImages.items();
     sortLargestFirst(insights.diskImages);
     if (!wasCancelled) {
-        addGenerations(insights.topFiles);
-        addGenerations(insights.diskImages);
+        addGenerations(insights.topFiles, listedAt);
+        addGenerations(insights.diskImages, listedAt);
     }
     stream.send(ScanUpdate{ScanUpdate::Insights{std::move(insights)}});
 

@@ -20,6 +20,7 @@
 #include "engine/ListedItem.h"
 #include "engine/ParallelWalker.h"
 #include "engine/SafeRemoval.h"
+#include "engine/UpdateStream.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
 #include "support/TestMount.h"
@@ -89,6 +90,62 @@ TEST(ItemIdentity, EachRecordedPartMustBeReadAgainUnchanged) {
     // Births are kept to the nanosecond, the seconds' low 32 bits.
     EXPECT_TRUE(born(-1, 5).admits(born(0xFFFFFFFF, 5)));
     EXPECT_FALSE(born(1, 999'999'999).admits(born(2, 0)));
+}
+
+// A listing needs a file's generation unless its birth time lies long
+// enough before the listing for no later file to share it.
+TEST(ItemIdentity, OnlyABirthLongBeforeTheListingSparesTheGeneration) {
+    const std::int64_t listedAt = 1'797'425'241;
+    const struct {
+        const char* what;
+        Incarnation incarnation;
+        bool needed;
+    } cases[] = {
+        {"no birth time", Incarnation{}, true},
+        {"born a day before", born(listedAt - 86'400, 5), false},
+        {"born just over a minute before", born(listedAt - kSettledBirthSeconds - 1, 999'999'999), false},
+        {"born a minute before", born(listedAt - kSettledBirthSeconds, 0), true},
+        {"born a second before", born(listedAt - 1, 0), true},
+        {"born after", born(listedAt + 3, 0), true},
+        {"born in 1970", born(0, 0), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(needsGeneration(c.incarnation, listedAt), c.needed) << c.what;
+}
+
+// The walk reads a folder's generation unless its birth time settles it:
+// the same fresh folders, walked as if the listing began an hour later,
+// keep their birth time alone.
+TEST(ItemIdentity, TheWalkReadsTheGenerationOnlyOfFoldersBornLately) {
+    Scratch scratch;
+    const std::string root = scratch / "tree";
+    makeFolders(root + "/a/b");
+    if (!identityAt(root).incarnation.hasGeneration || !identityAt(root).incarnation.hasBirth)
+        GTEST_SKIP() << "the temp folder's file system gives no generation or no birth time";
+    const std::int64_t now = identityAt(root).incarnation.birthSeconds;
+    for (const std::int64_t listedAt : {now, now + 3600}) {
+        SCOPED_TRACE(listedAt - now);
+        InodeDeduper deduper;
+        ScanCounters counters;
+        CancelFlag cancel;
+        UpdateStream stream([](ScanUpdate&&) {});
+        TopFilesCollector topFiles;
+        TypeAggregator types;
+        DiskImageCollector diskImages;
+        ParallelWalker walker(2, {deduper, counters, cancel, stream, topFiles, types, diskImages});
+        walker.setListedAt(listedAt);
+        auto node = std::make_shared<FSNode>();
+        node->name = root;
+        struct stat st;
+        ASSERT_EQ(stat(root.c_str(), &st), 0);
+        walker.run({ParallelWalker::Work{node, root, 0, st.st_dev, nullptr}});
+        const std::vector<std::shared_ptr<FSNode>> nodes = {node, node->children.at(0),
+                                                            node->children.at(0)->children.at(0)};
+        for (const auto& folder : nodes) {
+            EXPECT_TRUE(folder->incarnation.hasBirth);
+            EXPECT_EQ(folder->incarnation.hasGeneration, listedAt == now);
+            EXPECT_TRUE(folder->identity().admits(identityAt(folder->path())));
+        }
+    }
 }
 
 // On ext4 a file and a folder have both parts, read the same from a path
