@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libfontconfig-dev dbus-daemon
   fonts-material-design-icons-iconfont fonts-dejavu-core
-  trash-cli xvfb xauth desktop-file-utils
+  trash-cli xvfb xauth desktop-file-utils e2fsprogs
   openbox trayer xdotool x11-utils
 )
 

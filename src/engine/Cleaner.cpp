@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/AppFolderPrograms.h"
+#include "engine/ItemIdentity.h"
 #include "engine/PathText.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
@@ -64,9 +65,7 @@ std::optional<Record> checkCommand(const Reclaimable& item, const RemovalRules& 
     // folder put in its place since is not the item.
     Descriptor folder(
         ::openat(checked.parent.get(), checked.name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat now;
-    if (!folder.valid() || ::fstat(folder.get(), &now) != 0 || !(identityOf(now) == identityOf(checked.item)))
-        return changedSinceListed(item);
+    if (!folder.valid() || !checked.identity.admits(identityOfFolder(folder.get()))) return changedSinceListed(item);
     place = std::move(folder);
     return std::nullopt;
 }

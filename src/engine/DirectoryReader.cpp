@@ -22,8 +22,10 @@ struct LinuxDirent64 {
     char d_name[1];
 };
 
+// The birth time comes with the same call at no cost: it lets a listed file
+// be told from a later one given its inode number.
 constexpr unsigned kStatxMask =
-    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_MTIME | STATX_SIZE | STATX_BLOCKS;
+    STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_MTIME | STATX_SIZE | STATX_BLOCKS | STATX_BTIME;
 
 std::uint32_t objTypeOfMode(mode_t mode) {
     switch (mode & S_IFMT) {
@@ -62,6 +64,10 @@ int readEntryAttributes(int dirfd, const char* name, EntryAttributes& out, bool 
     out.logicalSize = sx.stx_size;
     out.deviceID = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     out.modTime = timePointFrom(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
+    if (sx.stx_mask & STATX_BTIME) {
+        out.birthSeconds = static_cast<std::uint32_t>(sx.stx_btime.tv_sec);
+        out.birthNanoseconds = sx.stx_btime.tv_nsec;
+    }
     return 0;
 }
 

@@ -286,10 +286,11 @@ constexpr std::int64_t kReadWholeUpTo = 4 * kSampleBytes;
 struct Candidate {
     const WalkFile* file = nullptr;
     std::uint32_t bucket = 0;
-    bool readable = false;  // still in the running; at the end: `full` is its digest
-    TimePoint modTime{};    // read from the open file in the first stage
-    Digest sample{};        // digest of the first and the last kSampleBytes
-    Digest full{};          // digest of the whole file
+    bool readable = false;      // still in the running; at the end: `full` is its digest
+    TimePoint modTime{};        // read from the open file in the first stage
+    Incarnation incarnation{};  // read from the open file in the first stage
+    Digest sample{};            // digest of the first and the last kSampleBytes
+    Digest full{};              // digest of the whole file
 };
 
 struct Bucket {
@@ -427,6 +428,7 @@ private:
         FdGuard fd{open(candidate, false, &st)};
         if (fd.fd < 0) return;
         candidate.modTime = timePointFrom(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        candidate.incarnation = incarnationOf(fd.fd);
         const std::int64_t size = candidate.file->size;
         std::size_t length = static_cast<std::size_t>(size);
         if (size <= kReadWholeUpTo) {
@@ -605,7 +607,8 @@ std::vector<DuplicateGroup> findDuplicates(const DuplicateSearch& search) {
             group.size = bucket.size;
             for (std::uint32_t index : members) {
                 const Candidate& candidate = candidates[index];
-                group.copies.push_back(DuplicateCopy{candidate.file->path, candidate.file->id, candidate.modTime});
+                group.copies.push_back(
+                    DuplicateCopy{candidate.file->path, candidate.file->id, candidate.modTime, candidate.incarnation});
             }
             groups.push_back(std::move(group));
         }

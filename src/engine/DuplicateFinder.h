@@ -25,6 +25,7 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/FileID.h"
+#include "engine/ItemIdentity.h"
 #include "engine/TimePoint.h"
 
 namespace tolm::engine {
@@ -34,6 +35,12 @@ struct DuplicateCopy {
     std::string path;   // full path, raw bytes
     FileID id;          // device and inode
     TimePoint modTime;  // modification time read from the open file
+    // Its birth time and generation, read from the file as it was hashed,
+    // as far as the file system gives them: a removal refuses a later file
+    // given the same inode number.
+    Incarnation incarnation{};
+
+    ItemIdentity identity() const { return ItemIdentity{id, incarnation}; }
 };
 
 // One set of byte-identical files.

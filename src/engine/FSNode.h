@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/FileID.h"
+#include "engine/ItemIdentity.h"
 #include "engine/ListedItem.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/TimePoint.h"
@@ -31,10 +32,20 @@ struct FSNode {
     // Allocated bytes of the whole subtree once sizes are rolled up; 0 while
     // the walk runs.
     std::int64_t size = 0;
-    // The folder's device and inode as the walk opened it (a scan root's
-    // with links followed); a removal acts only on this very folder.
-    FileID identity;
-    bool isDirectory = true;
+    // The folder as the walk opened it (a scan root's with links followed):
+    // its device and inode, and its birth time and generation where the
+    // file system gives them (identity() puts them together). A removal acts
+    // only on this very folder.
+    //
+    // The layout is packed on purpose: a survey holds one node per folder,
+    // and a node with its shared-pointer block must stay inside a 160-byte
+    // allocation (136 bytes here + 16). The 12-byte incarnation and the
+    // 4-byte file count fill one 16-byte slot; kept as one ItemIdentity
+    // (32 bytes with its padding) the node would take the next size up.
+    FileID fileID;
+    Incarnation incarnation;
+    // Non-folder entries directly in this folder (every hard link counts).
+    std::int32_t fileCount = 0;
     // Subfolders the walk entered, in listing order.
     std::vector<std::shared_ptr<FSNode>> children;
     // Absent for the root; never keeps the parent alive.
@@ -46,8 +57,6 @@ struct FSNode {
     // Allocated bytes of the non-folder entries directly in this folder, each
     // hard-linked file counted once per survey.
     std::int64_t ownFileBytes = 0;
-    // Non-folder entries directly in this folder (every hard link counts).
-    std::int64_t fileCount = 0;
 
     FSNode() = default;
     FSNode(const FSNode&) = delete;
@@ -60,8 +69,15 @@ struct FSNode {
     // scan root's path for its child, an absolute path below that.
     std::string path() const;
 
-    // What a removal is told: this folder as the survey listed it.
-    ListedItem listed() const { return ListedItem{path(), identity}; }
+    ItemIdentity identity() const { return ItemIdentity{fileID, incarnation}; }
+    void setIdentity(const ItemIdentity& identity) {
+        fileID = identity.file;
+        incarnation = identity.incarnation;
+    }
+
+    // What a removal is told: this folder as the survey listed it, never
+    // through a link.
+    ListedItem listed() const { return ListedItem{path(), identity(), true}; }
 
     // Makes a child named `childName`, links it to `parent` and appends it to
     // parent's children. Returns the child.

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/FileID.h"
 #include "engine/FileType.h"
 #include "engine/ListedItem.h"
 #include "engine/TimePoint.h"
@@ -18,10 +17,11 @@ struct LargeFile {
     std::int64_t size = 0;  // allocated bytes
     TimePoint modified{};   // modification time from the directory listing
     FileType type = FileType::other;
-    FileID identity{};  // device and inode when listed; a removal acts only on this file
+    ItemIdentity identity{};  // as the survey listed it; a removal acts only on this file
 
-    // What a removal is told: the file the user saw listed.
-    ListedItem listed() const { return ListedItem{path, identity}; }
+    // What a removal is told: the file the user saw listed, never through a
+    // link (the survey follows none).
+    ListedItem listed() const { return ListedItem{path, identity, true}; }
 
     friend bool operator==(const LargeFile&, const LargeFile&) = default;
 };

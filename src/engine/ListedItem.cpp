@@ -1,25 +1,26 @@
 #include "engine/ListedItem.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <cstdlib>
 
+#include "engine/Descriptor.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
 
-FileID identityAt(const std::string& path) {
-    struct stat st;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
-    return identityOf(st);
+ItemIdentity identityAt(const std::string& path) {
+    if (path.empty()) return {};
+    return identityAt(AT_FDCWD, path.c_str());
 }
 
 ListedItem listedNow(const std::string& path) { return ListedItem{path, identityAt(path)}; }
 
 Anchor anchorNow(const std::string& path) {
-    struct stat st;
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Anchor{path, {}};
-    return Anchor{path, identityOf(st)};
+    // Opened as a removal opens its anchors (ResolvedItem.cpp), links followed.
+    const Descriptor folder(path.empty() ? -1 : ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return Anchor{path, {}};
+    return Anchor{path, identityOfFolder(folder.get())};
 }
 
 std::vector<Anchor> userFolderAnchors(const std::string& home) {
@@ -31,7 +32,7 @@ std::vector<Anchor> existingAnchors(const std::vector<std::string>& folders) {
     std::vector<Anchor> anchors;
     for (const std::string& folder : folders) {
         Anchor anchor = anchorNow(folder);
-        if (anchor.identity.inode != 0) anchors.push_back(std::move(anchor));
+        if (anchor.identity.recorded()) anchors.push_back(std::move(anchor));
     }
     return anchors;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the user saw listed, as a removal is told it: the item's path and the
-// identity of what that path named when it was listed, and the folders the
-// listing was taken under (anchors) with theirs. A removal acts only when
+// identity of what that path named when it was listed (ItemIdentity.h:
+// device, inode, and its birth time and generation where the file system
+// gives them), and the folders the listing was taken under (anchors) with
+// theirs. A removal acts only when
 // what it opens now is the same file or folder (SafeRemoval.h): a folder
 // swapped in under the listed name, or a scan root replaced by a link to
 // somewhere else, is refused, not removed.
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileID.h"
+#include "engine/ItemIdentity.h"
 
 namespace tolm::engine {
 
@@ -20,9 +22,15 @@ namespace tolm::engine {
 // recorded, and a removal refuses it.
 struct ListedItem {
     std::string path;  // absolute, raw bytes
-    FileID identity;
+    ItemIdentity identity;
+    // The listing walked down from its anchors without following a link
+    // (the survey, and the tree, largest files and reclaimables it gives):
+    // a link on the path below the anchor now is a change since the
+    // listing. Other listings follow a link that was there when they were
+    // taken; the identity says whether it still leads to the listed item.
+    bool listedWithoutLinks = false;
 
-    bool recorded() const { return identity.inode != 0; }
+    bool recorded() const { return identity.recorded(); }
     friend bool operator==(const ListedItem&, const ListedItem&) = default;
 };
 
@@ -31,14 +39,14 @@ struct ListedItem {
 // identity it had when the listing was taken.
 struct Anchor {
     std::string path;
-    FileID identity;
+    ItemIdentity identity;
 
     friend bool operator==(const Anchor&, const Anchor&) = default;
 };
 
 // The identity of what path names now, its last component not followed;
 // a default identity when it cannot be read.
-FileID identityAt(const std::string& path);
+ItemIdentity identityAt(const std::string& path);
 
 // path with the identity it has now: for a listing taken on the spot.
 ListedItem listedNow(const std::string& path);

@@ -49,12 +49,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 
 #include <string>
 #include <utility>
 
 #include "engine/DirectoryReader.h"
 #include "engine/FileType.h"
+#include "engine/ItemIdentity.h"
 
 namespace tolm::engine {
 
@@ -95,6 +98,9 @@ struct ParallelWalker::Worker {
     std::string walkPath;
     // Every file this worker counted, by type; merged once, when it ends.
     LocalTypeTallies types;
+    // A volume found to give no generation (tmpfs, most network and FUSE
+    // file systems): not asked again for each folder.
+    std::optional<dev_t> withoutGenerations;
 };
 
 ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks) : m_workerCount(workerCount), m_sinks(sinks) {
@@ -268,10 +274,11 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     const int fd = path.size() >= PATH_MAX ? -1
                    : parent                ? openFolderAt(parent->fd(), node->name.c_str())
                                            : openFolder(path.c_str());
-    // The folder's own device and time, from the open descriptor (no second
-    // path lookup); without a descriptor, from its parent's listing.
+    // The folder's own device, time and birth time, from the open descriptor
+    // (no second path lookup); without a descriptor, from its parent's
+    // listing.
     struct statx own;
-    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME | STATX_INO;
+    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME | STATX_INO | STATX_BTIME;
     const bool known = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
                        : parent
                            ? ::statx(parent->fd(), node->name.c_str(),
@@ -285,7 +292,9 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
             m_otherDevices.push_back(node);
             return nullptr;
         }
-        node->identity = FileID{makedev(own.stx_dev_major, own.stx_dev_minor), own.stx_ino};
+        node->fileID = FileID{makedev(own.stx_dev_major, own.stx_dev_minor), own.stx_ino};
+        node->incarnation = birthOf(own);
+        if (fd >= 0) addGeneration(worker, fd, *node);
         // A scan root arrives with its time; a subfolder learns it here.
         if (node->lastModified == TimePoint{}) {
             node->lastModified = timePointFrom(own.stx_mtime.tv_sec, own.stx_mtime.tv_nsec);
@@ -300,7 +309,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     std::int64_t files = 0;
     tallyFiles(worker, path, bytes, files);
     node->ownFileBytes = bytes;
-    node->fileCount = files;
+    node->fileCount = static_cast<std::int32_t>(std::min<std::int64_t>(files, INT32_MAX));
     reportProgress(files, bytes, path);
 
     // Child nodes are made before any of them is read: the reader's entries
@@ -318,6 +327,16 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
         return nullptr;
     }
     return keepOpen(fd);
+}
+
+void ParallelWalker::addGeneration(Worker& worker, int fd, FSNode& node) const {
+    if (m_listedAt && !needsGeneration(node.incarnation, *m_listedAt)) return;
+    if (worker.withoutGenerations == node.fileID.device) return;
+    if (const std::optional<std::uint32_t> generation = generationOf(fd)) {
+        node.incarnation.setGeneration(*generation);
+    } else if (errno == ENOTTY || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL) {
+        worker.withoutGenerations = node.fileID.device;
+    }
 }
 
 void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files) {
@@ -343,11 +362,12 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
             return full;
         };
         if (size > m_sinks.topFiles.threshold()) {
-            m_sinks.topFiles.offer(makePath, size, entry.modTime, type, FileID{entry.deviceID, entry.fileID});
+            m_sinks.topFiles.offer(makePath, size, entry.modTime, type,
+                                   ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth()});
         }
         if (size >= kDiskImageMinSize && isDiskImageExtension(ext)) {
-            m_sinks.diskImages.append(
-                LargeFile{makePath(), size, entry.modTime, FileType::diskImage, FileID{entry.deviceID, entry.fileID}});
+            m_sinks.diskImages.append(LargeFile{makePath(), size, entry.modTime, FileType::diskImage,
+                                                ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth()}});
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,11 @@ public:
     // walked on the calling thread).
     std::int64_t startedWorkers() const { return m_startedWorkers; }
 
+    // The wall-clock second the listing began: a folder born long before it
+    // keeps its birth time alone (needsGeneration, ItemIdentity.h). Unset,
+    // every folder's generation is read. Set before run().
+    void setListedAt(std::int64_t seconds) { m_listedAt = seconds; }
+
     // Test hook: called on the reading thread at the start of every folder
     // that is read (after the cancel check), with whether the folder came
     // from the shared stack. Set before run().
@@ -96,6 +102,10 @@ private:
                                                  bool fromSharedStack);
     std::shared_ptr<OpenFolder> keepOpen(int fd);
     void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
+    // The generation of the folder open as fd, into its node, when its birth
+    // time alone does not settle it: one ioctl on the descriptor the walk
+    // holds anyway.
+    void addGeneration(Worker& worker, int fd, FSNode& node) const;
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
                      std::shared_ptr<OpenFolder> folder);
@@ -104,6 +114,7 @@ private:
     const std::int64_t m_workerCount;
     Sinks m_sinks;
     FolderObserver m_observer;
+    std::optional<std::int64_t> m_listedAt;
     std::int64_t m_startedWorkers = 0;
     // Folders held open at once stay well below the descriptor limit; past
     // it, subfolders are opened by their full path instead.

@@ -126,14 +126,14 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
         pending.pop_back();
         if (trash.isTrash(current->name, path)) continue;
         std::optional<Match> match = classify(*current, path, home);
-        if (match && current->identity.inode != 0 && !listed.insert(current->identity).second) continue;
+        if (match && current->fileID.inode != 0 && !listed.insert(current->fileID).second) continue;
         if (match) {
             current->reclaimCategory = match->category;
             Reclaimable item;
             item.id = path;
             item.path = std::move(path);
             item.size = current->size;
-            item.identity = current->identity;
+            item.identity = current->identity();
             item.categoryID = std::string(match->category->id);
             item.safety = match->category->safety;
             item.method = std::move(match->method);

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/FileID.h"
 #include "engine/ListedItem.h"
 #include "engine/ReclaimMethod.h"
 #include "engine/ReclaimSafety.h"
@@ -22,10 +21,11 @@ struct Reclaimable {
     ReclaimSafety safety = ReclaimSafety::review;
     ReclaimMethod method;
     TimePoint lastModified{};  // the date the age filter compares against
-    FileID identity{};         // the folder's device and inode as the survey saw it
+    ItemIdentity identity{};   // the folder as the survey saw it
 
-    // What a removal is told: the folder the user saw listed.
-    ListedItem listed() const { return ListedItem{path, identity}; }
+    // What a removal is told: the folder the user saw listed, never through
+    // a link (the survey follows none).
+    ListedItem listed() const { return ListedItem{path, identity, true}; }
 
     // Items are identified by id alone: the same path is the same item.
     friend bool operator==(const Reclaimable& a, const Reclaimable& b) { return a.id == b.id; }

@@ -14,10 +14,9 @@ namespace {
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 // Opens an anchor as configured, links followed; its identity in out.
-Descriptor openAnchor(const std::string& anchor, FileID& out) {
+Descriptor openAnchor(const std::string& anchor, ItemIdentity& out) {
     Descriptor folder(::open(anchor.c_str(), kFolderFlags));
-    struct stat st;
-    if (folder.valid() && ::fstat(folder.get(), &st) == 0) out = identityOf(st);
+    if (folder.valid()) out = identityOfFolder(folder.get());
     return folder;
 }
 
@@ -36,12 +35,12 @@ ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor
     std::string start = "/";
     Descriptor folder;
     for (const Anchor& anchor : anchors) {
-        if (anchor.path.empty() || anchor.path.front() != '/' || anchor.identity.inode == 0) continue;
+        if (anchor.path.empty() || anchor.path.front() != '/' || !anchor.identity.recorded()) continue;
         const std::string anchorPath = normalisePath(anchor.path);
         if (!isStrictlyInside(path, anchorPath)) continue;
-        FileID now;
+        ItemIdentity now;
         Descriptor opened = openAnchor(anchorPath, now);
-        if (!(now == anchor.identity)) return {ESTALE, anchorPath};
+        if (!anchor.identity.admits(now)) return {ESTALE, anchorPath};
         if (anchorPath.size() > start.size()) {
             start = anchorPath;
             folder = std::move(opened);
@@ -51,8 +50,7 @@ ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor
         if (given.empty() || given.front() != '/') continue;
         const std::string point = normalisePath(given);
         if (point.size() > start.size() && isStrictlyInside(path, point)) {
-            FileID ignored;
-            Descriptor opened = openAnchor(point, ignored);
+            Descriptor opened(::open(point.c_str(), kFolderFlags));
             if (!opened.valid()) continue;
             start = point;
             folder = std::move(opened);
@@ -88,6 +86,7 @@ ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor
 
     out.name = path.substr(nameStart);
     if (::fstatat(folder.get(), out.name.c_str(), &out.item, AT_SYMLINK_NOFOLLOW) != 0) return {errno, {}};
+    out.identity = identityAt(folder.get(), out.name.c_str());
     out.parent = std::move(folder);
     out.path = path;
     return {};

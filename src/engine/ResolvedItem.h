@@ -21,16 +21,18 @@
 
 #include "engine/Descriptor.h"
 #include "engine/FileID.h"
+#include "engine/ItemIdentity.h"
 #include "engine/ListedItem.h"
 
 namespace tolm::engine {
 
 struct ResolvedItem {
-    Descriptor parent;    // the item's parent folder (O_PATH), as checked
-    std::string name;     // the item's name inside parent
-    std::string path;     // the normalised path as text
-    std::string linkAt;   // the first folder below the anchor that was a symbolic link; "" when none
-    struct stat item {};  // the item itself, not followed, as it was when resolved
+    Descriptor parent;      // the item's parent folder (O_PATH), as checked
+    std::string name;       // the item's name inside parent
+    std::string path;       // the normalised path as text
+    std::string linkAt;     // the first folder below the anchor that was a symbolic link; "" when none
+    struct stat item {};    // the item itself, not followed, as it was when resolved
+    ItemIdentity identity;  // the item's full identity, read just after `item`
 };
 
 struct ResolveStatus {

@@ -151,11 +151,20 @@ std::optional<RemovalOutcome> checkText(const std::string& path, RemovalMode mod
     return std::nullopt;
 }
 
+// Whether the resolved item is still the listed one: the same identity, as
+// far as the listing recorded it, read on what was resolved; and, for a
+// listing that never followed a link, no link on the way to it.
+bool isStillListed(const ListedItem& listed, const ResolvedItem& item) {
+    if (!listed.identity.recorded() || !listed.identity.admits(item.identity)) return false;
+    if (!(item.identity.file == identityOf(item.item))) return false;  // swapped between the two readings
+    return !(listed.listedWithoutLinks && !item.linkAt.empty());
+}
+
 // Checks the rules on the text, resolves the path, checks them on the
 // identities and, when listed is given, that the item is still the one
 // listed. The resolved item in out, and the folders no removal takes in
 // kept, when none refuses.
-std::optional<RemovalOutcome> check(const std::string& path, const FileID* listed, RemovalMode mode,
+std::optional<RemovalOutcome> check(const std::string& path, const ListedItem* listed, RemovalMode mode,
                                     const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept) {
     if (auto outcome = checkText(path, mode, rules)) return outcome;
     const std::string target = normalisePath(path);
@@ -185,7 +194,7 @@ std::optional<RemovalOutcome> check(const std::string& path, const FileID* liste
                            verbFor(mode) + ".");
     }
     if (atOrInsideATrash(out, rules.trashFolders)) return refused(path, EPERM, "This is in the Trash already.");
-    if (listed && !(*listed == id && listed->inode != 0))
+    if (listed && !isStillListed(*listed, out))
         return refused(path, ESTALE, path + " was not " + verbFor(mode) + ": " + changeReason(out));
     return std::nullopt;
 }
@@ -228,9 +237,7 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name);
     if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
         return failed(path, error, failureLine(item.path, RemovalMode::permanent, error));
-    struct stat now;
-    if (::fstatat(item.parent.get(), staged.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !(identityOf(now) == identityOf(item.item))) {
+    if (!item.identity.admits(identityAt(item.parent.get(), staged.c_str()))) {
         return refused(path, ESTALE,
                        path + " was not deleted: it has changed since it was listed." + putBack(item, staged, record));
     }
@@ -274,9 +281,9 @@ std::vector<FileID> keptFolders(const RemovalRules& rules) {
     }
     for (const std::string& root : rules.scanRoots) addFollowed(root, ids);
     for (const Anchor& anchor : rules.anchors) {
-        if (anchor.identity.inode == 0) continue;
+        if (!anchor.identity.recorded()) continue;
         if (std::find(rules.scanRoots.begin(), rules.scanRoots.end(), anchor.path) != rules.scanRoots.end())
-            ids.push_back(anchor.identity);
+            ids.push_back(anchor.identity.file);
     }
     std::sort(ids.begin(), ids.end(), [](const FileID& a, const FileID& b) {
         return a.device != b.device ? a.device < b.device : a.inode < b.inode;
@@ -302,7 +309,7 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
 std::optional<std::string> removalRefusal(const ListedItem& listed, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
     std::vector<FileID> kept;
-    if (auto outcome = check(listed.path, &listed.identity, mode, rules, item, kept);
+    if (auto outcome = check(listed.path, &listed, mode, rules, item, kept);
         outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
@@ -311,7 +318,7 @@ std::optional<std::string> removalRefusal(const ListedItem& listed, const Remova
 std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
                                            ResolvedItem& out) {
     std::vector<FileID> kept;
-    return check(listed.path, &listed.identity, mode, rules, out, kept);
+    return check(listed.path, &listed, mode, rules, out, kept);
 }
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
@@ -319,7 +326,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     if (cancelled(rules)) return stopped(path, mode);
     ResolvedItem item;
     std::vector<FileID> kept;
-    if (auto outcome = check(path, &listed.identity, mode, rules, item, kept)) return std::move(*outcome);
+    if (auto outcome = check(path, &listed, mode, rules, item, kept)) return std::move(*outcome);
     if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept), rules.cancel.get());
 
     if (const std::string mount = mountInside(item); !mount.empty())

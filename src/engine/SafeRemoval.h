@@ -11,8 +11,11 @@
 //     further trash folder the caller names;
 //   - only the item the user saw: the listing's anchors must still be the
 //     folders it was taken under, and the item opened now must have the
-//     identity it was listed with. A link on the path is followed, and the
-//     identity says whether it still leads to the listed item;
+//     identity it was listed with (ItemIdentity.h: a file given the listed
+//     item's freed inode number is not it). A link on the path is followed,
+//     and the identity says whether it still leads to the listed item;
+//     where the listing itself followed none (the survey's), a link below
+//     its anchor is a change since the listing;
 //   - the item is resolved once (ResolvedItem.h): every identity is compared
 //     on what was opened, and the move or removal works relative to that same
 //     parent. Under a name only Tolm uses, the item is checked once more after

@@ -25,6 +25,7 @@
 
 #include "engine/ScanEngine.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@
 
 #include "engine/DiskImageCollector.h"
 #include "engine/InodeDeduper.h"
+#include "engine/ItemIdentity.h"
 #include "engine/ParallelWalker.h"
 #include "engine/PathText.h"
 #include "engine/RootNesting.h"
@@ -54,6 +56,19 @@ namespace {
 void sortLargestFirst(std::vector<LargeFile>& files) {
     std::stable_sort(files.begin(), files.end(),
                      [](const LargeFile& a, const LargeFile& b) { return a.size > b.size; });
+}
+
+// The walk reads no file's generation: that takes the file opened, which
+// for every file would cost the survey its speed. The few files it lists
+// whose birth time alone does not settle them are opened once, now. One that
+// is no longer the file the walk saw keeps what the walk read of it, and a
+// removal will find it changed.
+void addGenerations(std::vector<LargeFile>& files, std::int64_t listedAt) {
+    for (LargeFile& file : files) {
+        if (!needsGeneration(file.identity.incarnation, listedAt)) continue;
+        const ItemIdentity now = identityAt(AT_FDCWD, file.path.c_str());
+        if (file.identity.admits(now)) file.identity = now;
+    }
 }
 
 }  // namespace
@@ -91,9 +106,12 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
 
     auto root = std::make_shared<FSNode>();
     root->lastModified = std::chrono::system_clock::now();
+    const std::int64_t listedAt =
+        std::chrono::duration_cast<std::chrono::seconds>(root->lastModified.time_since_epoch()).count();
 
     ParallelWalker walker(workerCount > 0 ? workerCount : defaultWorkerCount(),
                           ParallelWalker::Sinks{deduper, counters, cancel, stream, topFiles, types, diskImages});
+    walker.setListedAt(listedAt);
 
     std::vector<std::string> rootPaths;
     rootPaths.reserve(roots.size());
@@ -134,7 +152,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
         if (!walked[i]) continue;
         const auto& [path, st] = usable[i];
         auto node = FSNode::addChild(root, path, timePointFrom(st.st_mtim.tv_sec));
-        node->identity = FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)};
+        node->fileID = identityOf(st);
         items.push_back(ParallelWalker::Work{std::move(node), path, 0, st.st_dev, nullptr});
     }
 
@@ -153,6 +171,10 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     insights.typeTotals = types.totals();
     insights.diskImages = diskImages.items();
     sortLargestFirst(insights.diskImages);
+    if (!wasCancelled) {
+        addGenerations(insights.topFiles, listedAt);
+        addGenerations(insights.diskImages, listedAt);
+    }
     stream.send(ScanUpdate{ScanUpdate::Insights{std::move(insights)}});
 
     ScanStats stats;

@@ -35,7 +35,8 @@ public:
     // Offers a file of `size` allocated bytes (>= 1) and its identity. `makePath` is called,
     // under the lock, only when the file is large enough to get in.
     template <typename MakePath>
-    void offer(MakePath&& makePath, std::int64_t size, TimePoint modified, FileType type, FileID identity = {}) {
+    void offer(MakePath&& makePath, std::int64_t size, TimePoint modified, FileType type,
+               const ItemIdentity& identity = {}) {
         std::lock_guard guard(m_lock);
         if (static_cast<std::int64_t>(m_items.size()) >= m_capacity &&
             m_threshold.load(std::memory_order_relaxed) >= size) {

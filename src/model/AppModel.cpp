@@ -220,7 +220,7 @@ ReclaimCleanup AppModel::prepareCleanup(bool hardDelete) const {
 std::vector<engine::Anchor> AppModel::surveyAnchors() const {
     std::vector<engine::Anchor> anchors = m_userFolderAnchors;
     if (m_root) {
-        for (const NodePtr& scanRoot : m_root->children) anchors.push_back({scanRoot->name, scanRoot->identity});
+        for (const NodePtr& scanRoot : m_root->children) anchors.push_back({scanRoot->name, scanRoot->identity()});
     }
     return anchors;
 }

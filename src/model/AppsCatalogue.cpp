@@ -400,7 +400,7 @@ namespace {
 
 struct ExistingPlace {
     std::string path;
-    engine::FileID identity;  // the place itself (a link's own)
+    engine::ItemIdentity identity;  // the place itself (a link's own)
 };
 
 // The existing places among paths, each file or folder once (two spellings
@@ -412,7 +412,7 @@ std::vector<ExistingPlace> existingOnce(const std::vector<std::string>& paths) {
         struct stat st;
         if (!exists(path, &st)) continue;
         if (!seen.insert({st.st_dev, st.st_ino}).second) continue;
-        out.push_back({path, engine::FileID{st.st_dev, static_cast<std::uint64_t>(st.st_ino)}});
+        out.push_back({path, engine::identityAt(path)});
     }
     return out;
 }
@@ -486,7 +486,7 @@ std::vector<InstalledApp> collectApplications(const engine::FSNode* folder, cons
         InstalledApp app;
         app.path = joined(places.applications, entry.name);
         app.name = appNameFromFileName(entry.name);
-        app.identity = engine::FileID{entry.deviceID, entry.fileID};
+        app.identity = engine::identityAt(app.path);
         std::string innerEntry;
         if (entry.objType == engine::kObjTypeRegular && hasAppImageSuffix(entry.name)) {
             app.size = static_cast<std::int64_t>(entry.allocSize);

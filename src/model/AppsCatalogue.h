@@ -70,7 +70,7 @@ struct InstalledApp {
     std::int64_t dataTotal = 0;  // data footprint; 0 until measured
     // The file or folder itself when it was listed (a link's own); a
     // removal refuses whatever has taken its place since.
-    engine::FileID identity{};
+    engine::ItemIdentity identity{};
 
     engine::ListedItem listed() const { return {path, identity}; }
 };
@@ -86,7 +86,7 @@ struct AppLeftover {
     // "" when the place is this application's alone.
     std::string sharedWith;
     // The place itself when it was found (a link's own).
-    engine::FileID identity{};
+    engine::ItemIdentity identity{};
 
     engine::ListedItem listed() const { return {path, identity}; }
 };

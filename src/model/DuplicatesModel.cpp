@@ -156,7 +156,7 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
         const auto time = m_changeTimes.find(copy.path);
         if (time != m_changeTimes.end()) changeTimes.insert(*time);
         if (copy.path == keep) continue;
-        items.push_back({copy.path, copy.id});
+        items.push_back({copy.path, copy.identity()});
         paths.push_back(copy.path);
     }
     auto verdicts = std::make_shared<CopyVerdicts>();

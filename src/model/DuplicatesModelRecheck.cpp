@@ -58,7 +58,8 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
         const auto kept = byPath(keep);
         const auto copy = byPath(item.path);
         // Only the set's own copies, as they were listed, go.
-        if (kept == group.copies.end() || copy == group.copies.end() || copy == kept || !(copy->id == item.identity)) {
+        if (kept == group.copies.end() || copy == group.copies.end() || copy == kept ||
+            !(copy->identity() == item.identity)) {
             return vetoed(item.path, skippedCopyText(item.path, engine::CopyState::changed));
         }
         const auto holdBack = [&](engine::CopyState keptState) {

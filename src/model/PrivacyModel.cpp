@@ -62,7 +62,7 @@ std::vector<engine::ListedItem> PrivacyModel::Trace::listedItems() const {
     std::vector<engine::ListedItem> items;
     items.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i)
-        items.push_back({paths[i], i < identities.size() ? identities[i] : engine::FileID{}});
+        items.push_back({paths[i], i < identities.size() ? identities[i] : engine::ItemIdentity{}});
     return items;
 }
 
@@ -318,7 +318,7 @@ void PrivacyModel::finishClear(const std::vector<engine::RemovalOutcome>& outcom
                 const qint64 size = p < trace.sizes.size() ? trace.sizes[p] : 0;
                 rest.paths.push_back(trace.paths[p]);
                 rest.sizes.push_back(size);
-                rest.identities.push_back(p < trace.identities.size() ? trace.identities[p] : engine::FileID{});
+                rest.identities.push_back(p < trace.identities.size() ? trace.identities[p] : engine::ItemIdentity{});
                 rest.size += size;
             }
             if (!rest.paths.empty()) kept.push_back(std::move(rest));

@@ -52,7 +52,7 @@ public:
         qint64 size = 0;                 // allocated bytes of those locations together
         // The identity of each of paths when it was listed (a link's own, the
         // links on the way followed), in the same order: what a clear moves.
-        std::vector<engine::FileID> identities = {};
+        std::vector<engine::ItemIdentity> identities = {};
         QString id() const { return app + kind; }
         // paths with their identities, as a removal is told them.
         std::vector<engine::ListedItem> listedItems() const;

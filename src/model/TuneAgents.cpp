@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/DirectoryReader.h"
+#include "engine/ListedItem.h"
 #include "engine/PathText.h"
 #include "engine/XdgBaseDirs.h"
 #include "services/DesktopEntry.h"
@@ -86,7 +87,7 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
     std::unordered_set<std::string> systemAutostartNames;
     struct Listed {
         std::string name;
-        engine::FileID identity;
+        engine::ItemIdentity identity;
     };
     std::vector<std::pair<const AgentFolder*, std::vector<Listed>>> listed;
     for (const AgentFolder& folder : folders) {
@@ -97,7 +98,7 @@ std::vector<AgentEntry> listAgentEntries(const std::vector<AgentFolder>& folders
         for (const engine::DirEntry& entry : *entries) {
             if (!endsWith(entry.name, suffix)) continue;
             if (entry.objType != engine::kObjTypeRegular && entry.objType != engine::kObjTypeSymlink) continue;
-            files.push_back({entry.name, engine::FileID{entry.deviceID, entry.fileID}});
+            files.push_back({entry.name, engine::identityAt(folder.path + "/" + entry.name)});
             if (folder.kind == AgentFolderKind::systemAutostart) systemAutostartNames.insert(entry.name);
         }
         listed.emplace_back(&folder, std::move(files));

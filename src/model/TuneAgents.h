@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileID.h"
+#include "engine/ItemIdentity.h"
 
 namespace tolm::model {
 
@@ -34,7 +34,7 @@ struct AgentEntry {
     std::optional<std::string> program;  // what it starts, found on disk; never run
     bool removable = false;              // a user entry that switches off no system entry
     bool overridesSystem = false;        // a user entry named like a system autostart entry
-    engine::FileID identity{};           // the file itself as listed (a link's own)
+    engine::ItemIdentity identity{};     // the file itself as listed (a link's own)
 };
 
 // This user's folders: agentFolders of $XDG_CONFIG_HOME and $XDG_CONFIG_DIRS.

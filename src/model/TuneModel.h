@@ -44,7 +44,7 @@ public:
         std::optional<std::string> program;  // what it starts, when that exists; raw bytes
         bool removable = false;              // the user's own entries only
         bool overridesSystem = false;        // a user entry that switches a system entry off
-        engine::FileID identity{};           // the file itself when it was listed (a link's own)
+        engine::ItemIdentity identity{};     // the file itself when it was listed (a link's own)
 
         QString pathText() const { return QString::fromStdString(path); }
         engine::ListedItem listed() const { return {path, identity}; }

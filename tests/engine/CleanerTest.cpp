@@ -132,7 +132,7 @@ TEST(Cleaner, TheCheckOpensThePlaceTheToolIsGiven) {
         if (c.place.empty()) continue;
         struct stat opened;
         ASSERT_EQ(::fstat(place.get(), &opened), 0);
-        EXPECT_EQ(identityOf(opened), identityAt(c.place));
+        EXPECT_EQ(identityOf(opened), identityAt(c.place).file);
     }
 
     // The store replaced by another folder of the same name.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "SurveyHarness.h"
 #include "engine/Descriptor.h"
 #include "engine/FreedWhenEmptied.h"
 #include "engine/ListedItem.h"
@@ -140,7 +141,7 @@ TEST(ListedRemoval, ASiblingSwappedIntoTheListedNameIsNeverRemoved) {
         const std::string& home = fixture.home;
         const std::string names[] = {home + "/item", home + "/sibling"};
         writeFile(names[1] + "/keep.txt", "precious");
-        const FileID sibling = identityAt(names[1]);
+        const ItemIdentity sibling = identityAt(names[1]);
         RemovalRules rules;
         rules.home = home;
         rules.anchors = userFolderAnchors(home);
@@ -174,7 +175,7 @@ TEST(ListedRemoval, ASiblingSwappedIntoTheListedNameIsNeverRemoved) {
         };
         int removed = 0;
         bool intact = true;
-        FileID listedID;
+        ItemIdentity listedID;
         const auto siblingNotTrashed = [&] {
             for (const std::string& entry : listing(homeTrashFolder() + "/files"))
                 if (identityAt(entry) == sibling) return false;
@@ -192,7 +193,7 @@ TEST(ListedRemoval, ASiblingSwappedIntoTheListedNameIsNeverRemoved) {
             hold = true;
             while (!held.load()) std::this_thread::yield();
             const bool listedStillThere =
-                listedID.inode != 0 && (identityAt(names[0]) == listedID || identityAt(names[1]) == listedID);
+                listedID.recorded() && (identityAt(names[0]) == listedID || identityAt(names[1]) == listedID);
             if (!listedStillThere) {
                 const std::string fresh = home + "/fresh";
                 writeFile(fresh + "/inside", "listed");
@@ -247,6 +248,45 @@ TEST(ListedRemoval, ALinkThatWasOnThePathWhenListedIsFollowed) {
         if (mode == RemovalMode::trash) {
             EXPECT_EQ(trashInfoPath(outcome.infoPath), real + "/Default/Cache");
         }
+    }
+}
+
+// The survey never follows a link. A folder and a file it listed, reached
+// now through a link below the scan root (to where sub was moved, so they
+// are the very items listed), are not where it listed them: refused, and
+// the link named.
+TEST(ListedRemoval, ASurveyListedItemBehindALinkBelowItsRootIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        SCOPED_TRACE(nameOf(mode));
+        ScratchHome fixture;
+        const std::string root = fixture.home + "/proj";
+        writeFile(root + "/sub/data/big.bin", "listed");
+        const auto run = tolm::engine::testing::survey({root});
+        ASSERT_EQ(run.root()->children.size(), 1u);
+        const auto node = tolm::engine::testing::child(run.root()->children[0], "sub/data");
+        ASSERT_TRUE(node);
+        ASSERT_EQ(run.insights().topFiles.size(), 1u);
+        const std::vector<ListedItem> items = {node->listed(), run.insights().topFiles.front().listed()};
+        RemovalRules rules;
+        rules.home = fixture.home;
+        rules.scanRoots = {root};
+        rules.anchors = {anchorNow(root)};
+
+        const std::string moved = fixture.home + "/Documents/work";
+        makeFolders(fixture.home + "/Documents");
+        std::filesystem::rename(root + "/sub", moved);
+        ASSERT_EQ(symlink(moved.c_str(), (root + "/sub").c_str()), 0);
+
+        for (const ListedItem& item : items) {
+            const RemovalOutcome outcome = removeItem(item, mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+            EXPECT_EQ(outcome.message,
+                      item.path +
+                          (mode == RemovalMode::trash ? " was not moved to the Trash: " : " was not deleted: ") + root +
+                          "/sub has become a symbolic link since it was listed.");
+        }
+        EXPECT_EQ(readFile(moved + "/data/big.bin"), "listed");
+        EXPECT_TRUE(listing(homeTrashFolder()).empty());
     }
 }
 
@@ -310,7 +350,7 @@ TEST(ListedRemoval, TheFoldersHoldingABindMountedHomeAreKept) {
     // with the home's identity, and leaves the home whole.
     writeFile(data + "/other.txt", "old");
     RemovalOptions options;
-    options.keep = {anchorNow(fixture.home).identity};
+    options.keep = {anchorNow(fixture.home).identity.file};
     const RemovalReport report = removePermanently(fixture.above / "box", options);
     EXPECT_FALSE(report.removed);
     EXPECT_EQ(readFile(fixture.home + "/thesis.tex"), "precious");

@@ -279,11 +279,11 @@ TEST(ReclaimClassifier, AFolderMetTwiceIsListedOnce) {
     Tree tree;
     const auto home = tree.scanRoot("/home/ann");
     const auto cache = tree.add(home, "site/node_modules");
-    cache->identity = FileID{1, 42};
+    cache->fileID = FileID{1, 42};
     const auto srv = tree.scanRoot("/srv");
     const auto bound = tree.add(srv, "backup/site/node_modules");
-    bound->identity = FileID{1, 42};
-    tree.add(srv, "other/node_modules")->identity = FileID{1, 43};
+    bound->fileID = FileID{1, 42};
+    tree.add(srv, "other/node_modules")->fileID = FileID{1, 43};
     EXPECT_EQ(paths(tree.collect()),
               (std::vector<std::string>{"/home/ann/site/node_modules", "/srv/other/node_modules"}));
 }

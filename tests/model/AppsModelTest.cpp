@@ -48,7 +48,7 @@ bool exists(const std::string& path) {
 
 // A leftover as a listing found it, with a made-up identity.
 AppLeftover leftover(std::string path, qint64 size, std::uint64_t inode) {
-    return {std::move(path), size, {}, engine::FileID{1, inode}};
+    return {std::move(path), size, {}, engine::ItemIdentity{engine::FileID{1, inode}, {}}};
 }
 
 // What a BackgroundTrash that moves everything gives back.
@@ -156,7 +156,7 @@ TEST(AppsModel, SortedAppsIsStableUnderBothOrdersAndLeavesAppsAlone) {
 TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
     FakeAppsCatalogue fake;
     Entry editor = appEntry("/a/Editor", "Editor", 300);
-    editor.identity = engine::FileID{1, 11};
+    editor.identity = engine::ItemIdentity{engine::FileID{1, 11}, {}};
     fake.listed = {editor};
     AppsModel model(fake.backend());
     scanAndSettle(model);
@@ -165,9 +165,9 @@ TEST(AppsModel, UninstallMovesTheApplicationFirstThenItsLeftovers) {
     EXPECT_EQ(fake.trash.moved, (std::vector<std::string>{"/a/Editor", "/c/editor", "/d/org.x.Editor"}));
     // Each item goes as it was listed: the application alone first, then its leftovers.
     ASSERT_EQ(fake.trash.calls.size(), 2u);
-    EXPECT_EQ(fake.trash.calls[0].items, (std::vector<engine::ListedItem>{{"/a/Editor", {1, 11}}}));
+    EXPECT_EQ(fake.trash.calls[0].items, (std::vector<engine::ListedItem>{{"/a/Editor", {{1, 11}, {}}}}));
     EXPECT_EQ(fake.trash.calls[1].items,
-              (std::vector<engine::ListedItem>{{"/c/editor", {1, 12}}, {"/d/org.x.Editor", {1, 13}}}));
+              (std::vector<engine::ListedItem>{{"/c/editor", {{1, 12}, {}}}, {"/d/org.x.Editor", {{1, 13}, {}}}}));
     EXPECT_TRUE(model.apps().empty());
     EXPECT_EQ(model.message(), "");
     EXPECT_TRUE(model.uninstalling().empty());

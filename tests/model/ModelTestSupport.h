@@ -61,7 +61,7 @@ inline std::shared_ptr<engine::FSNode> addNode(const std::shared_ptr<engine::FSN
                                                std::int64_t size) {
     auto node = engine::FSNode::addChild(parent, std::move(name), {});
     node->size = size;
-    node->identity = engine::identityAt(node->path());  // as a walk would have seen it, when it exists
+    node->setIdentity(engine::identityAt(node->path()));  // as a walk would have seen it, when it exists
     return node;
 }
 

@@ -297,7 +297,7 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     const auto listed = [](std::string path) {
         AppsModel::AppEntry entry;
         entry.path = std::move(path);
-        entry.identity = engine::FileID{1, 1};
+        entry.identity = engine::ItemIdentity{engine::FileID{1, 1}, {}};
         return entry;
     };
     const auto done = [&] { return apps->uninstalling().empty(); };
@@ -308,7 +308,8 @@ TEST_F(Removal, UninstallingAnApplicationKeepsToTheSameRules) {
     EXPECT_EQ(apps->message(), "A folder the survey starts from is never moved to the Trash.");
 
     mover.failing = {dataHome() + "/viewer-data"};
-    EXPECT_TRUE(apps->uninstall(listed(other), {{dataHome() + "/viewer-data", 1, {}, {1, 2}}, {root, 1, {}, {1, 3}}}));
+    EXPECT_TRUE(apps->uninstall(listed(other),
+                                {{dataHome() + "/viewer-data", 1, {}, {{1, 2}, {}}}, {root, 1, {}, {{1, 3}, {}}}}));
     ASSERT_TRUE(QTest::qWaitFor(done, 10000));
     EXPECT_EQ(mover.asked, (std::vector<std::string>{other, dataHome() + "/viewer-data"}));
     EXPECT_EQ(apps->message(), QString::fromStdString(

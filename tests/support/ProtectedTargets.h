@@ -44,7 +44,7 @@ struct ProtectedTargets {
     struct Target {
         std::string path;
         const char* reason;
-        engine::FileID identity{};  // as listed, before anything changed
+        engine::ItemIdentity identity{};  // as listed, before anything changed
 
         engine::ListedItem listed() const { return {path, identity}; }
     };

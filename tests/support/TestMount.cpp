@@ -1,13 +1,79 @@
 #include "support/TestMount.h"
 
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+extern char** environ;
+
 namespace tolm::test {
+namespace {
+
+// Runs mkfs.ext4 quietly on image; true when it made the file system.
+bool makeExt4(const std::string& image) {
+    std::string program;
+    for (const char* candidate : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"}) {
+        if (::access(candidate, X_OK) == 0) program = candidate;
+    }
+    if (program.empty()) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {program.c_str(), "-q", "-F", "-E", "nodiscard", image.c_str(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Attaches image to a free loop device that lets go of it once nothing holds
+// it open or mounted. The device stays open in `held` (-1 on failure, with
+// errno set) until the caller has mounted it; its path is returned.
+std::string attachLoop(const std::string& image, int& held) {
+    held = -1;
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0) return {};
+    const int file = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+    std::string device;
+    // Another process may take the free device first: ask again.
+    for (int attempt = 0; file >= 0 && held < 0 && attempt < 20; ++attempt) {
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        if (number < 0) break;
+        device = "/dev/loop" + std::to_string(number);
+        const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+        if (loop < 0) break;
+        loop_config config{};
+        config.fd = static_cast<unsigned>(file);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(loop, LOOP_CONFIGURE, &config) == 0) {
+            held = loop;
+            break;
+        }
+        const int error = errno;
+        ::close(loop);
+        errno = error;
+        if (error != EBUSY) break;
+    }
+    const int error = errno;
+    if (file >= 0) ::close(file);
+    ::close(control);
+    errno = error;
+    return held >= 0 ? device : std::string();
+}
+
+}  // namespace
 
 TestMount TestMount::bind(const std::string& source, const std::string& target) {
     return TestMount(target, source.c_str(), nullptr, MS_BIND, nullptr);
@@ -15,12 +81,45 @@ TestMount TestMount::bind(const std::string& source, const std::string& target) 
 
 TestMount TestMount::tmpfs(const std::string& target) { return TestMount(target, "tolm-test", "tmpfs", 0, "size=4m"); }
 
+TestMount TestMount::ext4(const std::string& image, const std::string& target) {
+    TestMount made(target);
+    if (::geteuid() != 0) {
+        made.m_reason = "mounting needs root";
+        return made;
+    }
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const bool sized = fd >= 0 && ::ftruncate(fd, 32 << 20) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!sized) {
+        made.m_reason = "could not make the image file " + image;
+        return made;
+    }
+    if (!makeExt4(image)) {
+        made.m_reason = "mkfs.ext4 (e2fsprogs) is missing or failed";
+        return made;
+    }
+    // The loop device stays attached only while the volume is mounted.
+    int held = -1;
+    const std::string device = attachLoop(image, held);
+    if (held < 0) {
+        made.m_reason = std::string("no loop device: ") + std::strerror(errno);
+        return made;
+    }
+    made.mount(device.c_str(), "ext4", 0, nullptr);
+    ::close(held);
+    return made;
+}
+
 TestMount::TestMount(std::string target, const char* source, const char* type, unsigned long flags, const char* options)
     : m_target(std::move(target)) {
     if (::geteuid() != 0) {
         m_reason = "mounting needs root";
         return;
     }
+    mount(source, type, flags, options);
+}
+
+void TestMount::mount(const char* source, const char* type, unsigned long flags, const char* options) {
     if (::mount(source, m_target.c_str(), type, flags, options) != 0) {
         m_reason = std::string("mount() refused: ") + std::strerror(errno);
         return;

@@ -1,12 +1,13 @@
 #pragma once
-// A mount made for one test (a bind mount of a folder, or a small tmpfs)
-// and detached when the object goes away. Mounting needs root and a system
+// A mount made for one test (a bind mount of a folder, a small tmpfs, or a
+// small ext4 volume in an image file) and detached when the object goes away. Mounting needs root and a system
 // that allows it: tests skip when it fails, with the reason from
 // skipReason(). Declare it after the temporary folder it lives in, so it is
 // detached before that folder is removed: removing a tree with a bind mount
 // still in place would remove the bound folder's files too.
 
 #include <string>
+#include <utility>
 
 namespace tolm::test {
 
@@ -16,6 +17,11 @@ public:
     static TestMount bind(const std::string& source, const std::string& target);
     // A small empty tmpfs at the existing folder target.
     static TestMount tmpfs(const std::string& target);
+    // A fresh 32 MiB ext4 volume (journal on, as mkfs.ext4 makes it by
+    // default), made in the new file image and mounted through a loop
+    // device at the existing folder target; the loop device goes with the
+    // mount. Needs mkfs.ext4 (e2fsprogs) and /dev/loop-control.
+    static TestMount ext4(const std::string& image, const std::string& target);
 
     TestMount(TestMount&& other) noexcept;
     TestMount(const TestMount&) = delete;
@@ -28,7 +34,10 @@ public:
     const std::string& skipReason() const { return m_reason; }
 
 private:
+    explicit TestMount(std::string target) : m_target(std::move(target)) {}
     TestMount(std::string target, const char* source, const char* type, unsigned long flags, const char* options);
+    // Mounts source at m_target, or says why not.
+    void mount(const char* source, const char* type, unsigned long flags, const char* options);
 
     std::string m_target;
     bool m_mounted = false;

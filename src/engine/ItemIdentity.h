@@ -1,0 +1,105 @@
+#pragma once
+// What a listing records to know a file or folder again. Its device and
+// inode are not enough: a file system hands a freed inode number out again
+// (ext4 with its journal, the default, to the very next file or folder made),
+// so they can name a file made after the listing. What tells the two apart:
+//   - the birth time (statx), where the file system keeps one. Its clock is
+//     coarse: on ext4 a folder deleted and made again within one tick gets
+//     the same number and the same birth time;
+//   - the generation (FS_IOC_GETVERSION), which ext4, XFS, Btrfs and F2FS
+//     set anew each time they hand an inode out.
+// Both are kept where the file system gives them (the survey leaves out the
+// generation of what was born long before it: see needsGeneration), and each
+// part a listing recorded must be read again, unchanged, before a removal
+// acts. A part it could not record (tmpfs has no generation, some file
+// systems no birth time) is not compared.
+//
+// engine::FileID stays the plain (device, inode) for what means "the same
+// inode now": hard links, the folders no removal takes, a walk's loops.
+//
+// Thread: any; no state. The readers touch the file system: they open only
+// a regular file or a folder (never a device, FIFO or socket), without
+// blocking, and never follow the last component's link.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/FileID.h"
+
+namespace tolm::engine {
+
+// Which life of an inode number a file is. Packed in 12 bytes, flags in the
+// nanoseconds' spare bits, so that a survey's folder node, which keeps one,
+// stays inside its allocation size (FSNode.h).
+struct Incarnation {
+    // The birth time: its seconds' low 32 bits (only births a multiple of
+    // 136 years apart, to the nanosecond, look alike) and nanoseconds.
+    std::uint32_t birthSeconds = 0;
+    std::uint32_t birthNanoseconds : 30 = 0;
+    std::uint32_t hasBirth : 1 = 0;
+    std::uint32_t hasGeneration : 1 = 0;
+    std::uint32_t generation = 0;
+
+    void setBirth(std::int64_t seconds, std::uint32_t nanoseconds);
+    void setGeneration(std::uint32_t value);
+    // Whether a birth time was recorded, and lies before `seconds` (wall
+    // clock). Compared on the seconds' low 32 bits: right for any two times
+    // less than 68 years apart.
+    bool bornBefore(std::int64_t seconds) const;
+
+    // Whether `now` can be this same file: every part recorded here is also
+    // read now, with the same value. A part never recorded is not compared.
+    bool admits(const Incarnation& now) const;
+
+    friend bool operator==(const Incarnation&, const Incarnation&) = default;
+};
+static_assert(sizeof(Incarnation) == 12);
+
+struct ItemIdentity {
+    FileID file;              // device and inode; inode 0: nothing recorded
+    Incarnation incarnation;  // what the file system gives of it
+
+    bool recorded() const { return file.inode != 0; }
+    // Whether `now` is still this file: the same device and inode, and the
+    // same incarnation as far as one was recorded.
+    bool admits(const ItemIdentity& now) const { return file == now.file && incarnation.admits(now.incarnation); }
+
+    friend bool operator==(const ItemIdentity&, const ItemIdentity&) = default;
+};
+
+// A file born this long before a listing cannot share its birth time with
+// any file made after the listing: a coarse clock ticks in milliseconds, and
+// the coarsest birth time a file system keeps is to 2 s.
+constexpr std::int64_t kSettledBirthSeconds = 60;
+
+// Whether a listing taken at `listedAt` (wall-clock seconds) needs the
+// generation of a file of this incarnation: when it has no birth time, or
+// one recent enough for a file made after the listing to share it. A
+// listing of many files (the survey) spares itself the others' generation:
+// reading it takes one more system call per file.
+inline bool needsGeneration(const Incarnation& incarnation, std::int64_t listedAt) {
+    return !incarnation.bornBefore(listedAt - kSettledBirthSeconds);
+}
+
+// The birth time of a statx result, when its mask says it was read.
+Incarnation birthOf(const struct statx& sx);
+
+// The generation of an open regular file or folder (not an O_PATH
+// descriptor); none where the file system gives none (errno set).
+std::optional<std::uint32_t> generationOf(int fd);
+
+// The identity of the entry `name` of the folder dirfd (or of a path, with
+// AT_FDCWD), its last component not followed; nothing recorded when it
+// cannot be read. The generation is read from the entry opened read-only and
+// checked to be the same inode.
+ItemIdentity identityAt(int dirfd, const char* name);
+
+// The identity of an open folder (an O_PATH descriptor too).
+ItemIdentity identityOfFolder(int folderFd);
+
+// The incarnation of an open regular file or folder (not O_PATH).
+Incarnation incarnationOf(int fd);
+
+}  // namespace tolm::engine

@@ -1,0 +1,273 @@
+// The identity a listing records: device and inode, and the birth time and
+// generation where the file system gives them. Each part recorded must be
+// read again unchanged; the survey records what a removal reads.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SurveyHarness.h"
+#include "engine/Descriptor.h"
+#include "engine/FSNode.h"
+#include "engine/ItemIdentity.h"
+#include "engine/ListedItem.h"
+#include "engine/ParallelWalker.h"
+#include "engine/SafeRemoval.h"
+#include "engine/UpdateStream.h"
+#include "support/ProtectedTargets.h"
+#include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+
+namespace {
+
+Incarnation born(std::int64_t seconds, std::uint32_t nanoseconds) {
+    Incarnation incarnation;
+    incarnation.setBirth(seconds, nanoseconds);
+    return incarnation;
+}
+
+Incarnation withGeneration(Incarnation incarnation, std::uint32_t generation) {
+    incarnation.setGeneration(generation);
+    return incarnation;
+}
+
+// Every folder of the tree below its invisible root.
+std::vector<std::shared_ptr<FSNode>> foldersOf(const std::shared_ptr<FSNode>& root) {
+    std::vector<std::shared_ptr<FSNode>> all;
+    std::vector<std::shared_ptr<FSNode>> pending(root->children.begin(), root->children.end());
+    while (!pending.empty()) {
+        auto node = pending.back();
+        pending.pop_back();
+        all.push_back(node);
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+    }
+    return all;
+}
+
+}  // namespace
+
+// A part recorded is compared, and must be read now too; a part the listing
+// could not record is not compared.
+TEST(ItemIdentity, EachRecordedPartMustBeReadAgainUnchanged) {
+    const Incarnation none;
+    const Incarnation birth = born(1'797'425'241, 426'237'318);
+    const Incarnation both = withGeneration(birth, 0xC0FFEE);
+    const struct {
+        const char* what;
+        Incarnation listed;
+        Incarnation now;
+        bool admitted;
+    } cases[] = {
+        {"nothing recorded", none, both, true},
+        {"nothing recorded, nothing read", none, none, true},
+        {"the same birth", birth, birth, true},
+        {"the same birth and generation", both, both, true},
+        {"a birth recorded, a generation read too", birth, both, true},
+        {"another nanosecond", birth, born(1'797'425'241, 426'237'319), false},
+        {"another second", birth, born(1'797'425'242, 426'237'318), false},
+        {"the same birth, another generation", both, withGeneration(birth, 0xC0FFEF), false},
+        {"a generation recorded, none read now", both, birth, false},
+        {"a birth recorded, none read now", both, withGeneration(none, 0xC0FFEE), false},
+        {"a generation of 0 is a generation", withGeneration(birth, 0), both, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.listed.admits(c.now), c.admitted) << c.what;
+        const ItemIdentity listed{FileID{7, 42}, c.listed};
+        EXPECT_EQ(listed.admits(ItemIdentity{FileID{7, 42}, c.now}), c.admitted) << c.what;
+        EXPECT_FALSE(listed.admits(ItemIdentity{FileID{7, 43}, c.now})) << c.what;
+        EXPECT_FALSE(listed.admits(ItemIdentity{FileID{8, 42}, c.now})) << c.what;
+    }
+    // Births are kept to the nanosecond, the seconds' low 32 bits.
+    EXPECT_TRUE(born(-1, 5).admits(born(0xFFFFFFFF, 5)));
+    EXPECT_FALSE(born(1, 999'999'999).admits(born(2, 0)));
+}
+
+// A listing needs a file's generation unless its birth time lies long
+// enough before the listing for no later file to share it.
+TEST(ItemIdentity, OnlyABirthLongBeforeTheListingSparesTheGeneration) {
+    const std::int64_t listedAt = 1'797'425'241;
+    const struct {
+        const char* what;
+        Incarnation incarnation;
+        bool needed;
+    } cases[] = {
+        {"no birth time", Incarnation{}, true},
+        {"born a day before", born(listedAt - 86'400, 5), false},
+        {"born just over a minute before", born(listedAt - kSettledBirthSeconds - 1, 999'999'999), false},
+        {"born a minute before", born(listedAt - kSettledBirthSeconds, 0), true},
+        {"born a second before", born(listedAt - 1, 0), true},
+        {"born after", born(listedAt + 3, 0), true},
+        {"born in 1970", born(0, 0), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(needsGeneration(c.incarnation, listedAt), c.needed) << c.what;
+}
+
+// The walk reads a folder's generation unless its birth time settles it:
+// the same fresh folders, walked as if the listing began an hour later,
+// keep their birth time alone.
+TEST(ItemIdentity, TheWalkReadsTheGenerationOnlyOfFoldersBornLately) {
+    Scratch scratch;
+    const std::string root = scratch / "tree";
+    makeFolders(root + "/a/b");
+    if (!identityAt(root).incarnation.hasGeneration || !identityAt(root).incarnation.hasBirth)
+        GTEST_SKIP() << "the temp folder's file system gives no generation or no birth time";
+    const std::int64_t now = identityAt(root).incarnation.birthSeconds;
+    for (const std::int64_t listedAt : {now, now + 3600}) {
+        SCOPED_TRACE(listedAt - now);
+        InodeDeduper deduper;
+        ScanCounters counters;
+        CancelFlag cancel;
+        UpdateStream stream([](ScanUpdate&&) {});
+        TopFilesCollector topFiles;
+        TypeAggregator types;
+        DiskImageCollector diskImages;
+        ParallelWalker walker(2, {deduper, counters, cancel, stream, topFiles, types, diskImages});
+        walker.setListedAt(listedAt);
+        auto node = std::make_shared<FSNode>();
+        node->name = root;
+        struct stat st;
+        ASSERT_EQ(stat(root.c_str(), &st), 0);
+        walker.run({ParallelWalker::Work{node, root, 0, st.st_dev, nullptr}});
+        const std::vector<std::shared_ptr<FSNode>> nodes = {node, node->children.at(0),
+                                                            node->children.at(0)->children.at(0)};
+        for (const auto& folder : nodes) {
+            EXPECT_TRUE(folder->incarnation.hasBirth);
+            EXPECT_EQ(folder->incarnation.hasGeneration, listedAt == now);
+            EXPECT_TRUE(folder->identity().admits(identityAt(folder->path())));
+        }
+    }
+}
+
+// On ext4 a file and a folder have both parts, read the same from a path
+// and from an open folder; a link and a FIFO have a birth time and are never
+// opened. A folder made again at once takes the number back, and is told
+// apart.
+TEST(ItemIdentity, OnExt4BothPartsAreReadAndAFolderMadeAgainIsToldApart) {
+    Scratch scratch;
+    const std::string volume = scratch / "volume";
+    makeFolders(volume);
+    const TestMount mount = TestMount::ext4(scratch / "volume.img", volume);
+    if (!mount.mounted()) GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << mount.skipReason();
+    const std::string folder = volume + "/u/folder";
+    writeFile(volume + "/u/file", "x");
+    makeFolders(folder);
+    ASSERT_EQ(symlink("file", (volume + "/u/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((volume + "/u/fifo").c_str(), 0600), 0);
+
+    for (const std::string& path : {volume + "/u/file", folder}) {
+        const ItemIdentity identity = identityAt(path);
+        EXPECT_TRUE(identity.recorded()) << path;
+        EXPECT_TRUE(identity.incarnation.hasBirth) << path;
+        EXPECT_TRUE(identity.incarnation.hasGeneration) << path;
+        EXPECT_EQ(identity, identityAt(path)) << path;
+    }
+    {
+        const Descriptor opened(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        EXPECT_EQ(identityOfFolder(opened.get()), identityAt(folder));
+    }
+    EXPECT_EQ(anchorNow(folder).identity, identityAt(folder));
+    for (const char* name : {"link", "fifo"}) {
+        const ItemIdentity identity = identityAt(volume + "/u/" + name);
+        EXPECT_TRUE(identity.recorded()) << name;
+        EXPECT_TRUE(identity.incarnation.hasBirth) << name;
+        EXPECT_FALSE(identity.incarnation.hasGeneration) << name;
+    }
+
+    const ItemIdentity listed = identityAt(folder);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    makeFolders(folder);
+    const ItemIdentity now = identityAt(folder);
+    ASSERT_EQ(now.file, listed.file) << "the volume did not give the number again";
+    EXPECT_FALSE(listed.admits(now));
+    EXPECT_TRUE(now.admits(identityAt(folder)));
+}
+
+// tmpfs keeps a birth time but gives no generation: only what it gives is
+// recorded, and a removal still acts on the listed item.
+TEST(ItemIdentity, OnTmpfsOnlyWhatItGivesIsRecorded) {
+    Scratch scratch;
+    const std::string volume = scratch / "volume";
+    makeFolders(volume);
+    const TestMount mount = TestMount::tmpfs(volume);
+    if (!mount.mounted()) GTEST_SKIP() << "needs root to mount a tmpfs: " << mount.skipReason();
+    writeFile(volume + "/cache/a.bin", "a");
+    const ItemIdentity identity = identityAt(volume + "/cache");
+    EXPECT_TRUE(identity.recorded());
+    EXPECT_FALSE(identity.incarnation.hasGeneration);
+    EXPECT_TRUE(identity.admits(identityAt(volume + "/cache")));
+
+    const RemovalOutcome outcome =
+        removeItem(ListedItem{volume + "/cache", identity}, RemovalMode::permanent, RemovalRules{});
+    EXPECT_TRUE(outcome.removed()) << outcome.message;
+    EXPECT_FALSE(exists(volume + "/cache"));
+}
+
+// What the survey records of every folder, of the largest files and of the
+// disk images is what a removal reads of them, on every kind of volume; and
+// a folder it listed is removed.
+TEST(ItemIdentity, TheSurveyRecordsWhatARemovalReads) {
+    Scratch scratch;
+    const std::string ext4 = scratch / "ext4";
+    const std::string tmpfs = scratch / "tmpfs";
+    makeFolders(ext4);
+    makeFolders(tmpfs);
+    const TestMount ext4Mount = TestMount::ext4(scratch / "ext4.img", ext4);
+    const TestMount tmpfsMount = TestMount::tmpfs(tmpfs);
+    std::vector<std::string> roots = {scratch / "plain"};
+    if (ext4Mount.mounted()) roots.push_back(ext4);
+    if (tmpfsMount.mounted()) roots.push_back(tmpfs);
+
+    for (const std::string& root : roots) {
+        SCOPED_TRACE(root);
+        writeFile(root + "/proj/src/main.c", "int main;");
+        writeFile(root + "/proj/build/out.o", std::string(10'000, 'o'));
+        writeFile(root + "/Music/a.flac", "flac");
+        makeFolders(root + "/proj/empty");
+        if (root == roots.front()) {
+            // A disk image (fallocated: its blocks are allocated, not written).
+            const int fd = open((root + "/vm.qcow2").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(posix_fallocate(fd, 0, ParallelWalker::kDiskImageMinSize + 4096), 0);
+            close(fd);
+        }
+        const auto run = tolm::engine::testing::survey({root});
+        const auto folders = foldersOf(run.root());
+        ASSERT_EQ(folders.size(), exists(root + "/lost+found") ? 7u : 6u);
+        for (const auto& node : folders) EXPECT_EQ(node->identity(), identityAt(node->path())) << node->path();
+        ASSERT_EQ(run.insights().topFiles.size(), root == roots.front() ? 4u : 3u);
+        for (const LargeFile& file : run.insights().topFiles)
+            EXPECT_EQ(file.identity, identityAt(file.path)) << file.path;
+        ASSERT_EQ(run.insights().diskImages.size(), root == roots.front() ? 1u : 0u);
+        for (const LargeFile& file : run.insights().diskImages)
+            EXPECT_EQ(file.identity, identityAt(file.path)) << file.path;
+
+        const auto build = tolm::engine::testing::child(run.root()->children[0], "proj/build");
+        ASSERT_TRUE(build);
+        RemovalRules rules;
+        rules.scanRoots = {root};
+        rules.anchors = {anchorNow(root)};
+        const RemovalOutcome outcome = removeItem(build->listed(), RemovalMode::permanent, rules);
+        EXPECT_TRUE(outcome.removed()) << outcome.message;
+        EXPECT_FALSE(exists(root + "/proj/build"));
+    }
+}
+
+// A survey holds one node per folder: the identity's parts are packed so
+// that a node, with its shared-pointer block, stays a 160-byte allocation.
+TEST(ItemIdentity, AFolderNodeStaysItsSize) {
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+    EXPECT_LE(sizeof(FSNode), 136u);
+#else
+    GTEST_SKIP() << "the figure is libstdc++'s on x86-64";
+#endif
+}

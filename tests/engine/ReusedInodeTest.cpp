@@ -1,0 +1,180 @@
+// A file system hands a freed inode number out again: on ext4 with its
+// journal (the default) at once, to the next file or folder made on it. A
+// removal must tell the listed item from whatever took its number since, and
+// a survey's listing from one reached through a link that was not there.
+//
+// Each case runs on a fresh ext4 volume in an image file, mounted through a
+// loop device (root only; skipped otherwise), and first checks that the
+// volume really gave the number again.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SurveyHarness.h"
+#include "engine/ListedItem.h"
+#include "engine/SafeRemoval.h"
+#include "engine/Trash.h"
+#include "support/EnvOverride.h"
+#include "support/ProtectedTargets.h"
+#include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
+
+using namespace tolm::engine;
+using namespace tolm::test;
+
+namespace {
+
+constexpr RemovalMode kModes[] = {RemovalMode::trash, RemovalMode::permanent};
+
+const char* nameOf(RemovalMode mode) { return mode == RemovalMode::trash ? "trash" : "permanent"; }
+
+std::string notRemoved(RemovalMode mode) {
+    return mode == RemovalMode::trash ? " was not moved to the Trash: " : " was not deleted: ";
+}
+
+std::uint64_t inodeOf(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_ino) : 0;
+}
+
+// A home on a fresh ext4 volume of its own, with HOME and XDG_DATA_HOME (so
+// the Trash too) on it. Everything lies two levels below the volume's top,
+// where ext4 places a new folder near its parent.
+struct Ext4Home {
+    Scratch scratch;
+    std::string volume = scratch / "volume";
+    TestMount mount = mountVolume(scratch, volume);
+    std::string home = volume + "/u/home";
+    std::optional<EnvOverride> homeVariable;
+    std::optional<EnvOverride> dataVariable;
+
+    Ext4Home() {
+        if (!mount.mounted()) return;
+        makeFolders(home + "/.local/share");
+        homeVariable.emplace("HOME", home);
+        dataVariable.emplace("XDG_DATA_HOME", home + "/.local/share");
+    }
+
+    static TestMount mountVolume(const Scratch& scratch, const std::string& volume) {
+        makeFolders(volume);
+        return TestMount::ext4(scratch / "volume.img", volume);
+    }
+
+    // Nothing in the home Trash, nor in the volume's own.
+    bool trashesEmpty() const {
+        return listing(homeTrashFolder() + "/files").empty() &&
+               listing(volume + "/.Trash-" + std::to_string(getuid())).empty();
+    }
+};
+
+// Makes the folder path so that it takes the inode number wanted, as the
+// next folder made on the volume does: a folder given another number is kept
+// aside under another name (its number stays taken) and the next one made.
+// Whether the number was given again.
+bool makeFolderTakingNumber(const std::string& path, std::uint64_t wanted) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        makeFolders(path);
+        if (inodeOf(path) == wanted) return true;
+        std::filesystem::rename(path, path + ".aside-" + std::to_string(attempt));
+    }
+    return false;
+}
+
+}  // namespace
+
+// A folder or a file removed and made again under the listed name takes the
+// listed number back; it was never listed, and stays.
+TEST(ReusedInode, AnItemMadeAgainUnderTheListedNameIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        for (const bool folder : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + (folder ? ", folder" : ", file"));
+            Ext4Home fixture;
+            if (!fixture.mount.mounted())
+                GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << fixture.mount.skipReason();
+            const std::string item = fixture.home + "/build/out";
+            const auto make = [&] {
+                if (folder) {
+                    makeFolders(item);
+                    writeFile(item + "/object.o", "made again");
+                } else {
+                    writeFile(item, "made again");
+                }
+            };
+            make();
+            const ListedItem listed = listedNow(item);
+            const std::uint64_t listedNumber = inodeOf(item);
+            std::filesystem::remove_all(item);
+            make();
+            ASSERT_EQ(inodeOf(item), listedNumber) << "the volume did not give the number again";
+
+            RemovalRules rules;
+            rules.home = fixture.home;
+            rules.anchors = userFolderAnchors(fixture.home);
+            const RemovalOutcome outcome = removeItem(listed, mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+            EXPECT_EQ(outcome.message, item + notRemoved(mode) + "it has changed since it was listed.");
+            EXPECT_EQ(readFile(folder ? item + "/object.o" : item), "made again");
+            EXPECT_TRUE(fixture.trashesEmpty());
+        }
+    }
+}
+
+// A scan root lies in a folder another user can write to. The survey lists
+// proj/sub/data; that user deletes sub/data; the owner makes a folder in
+// their own tree, which takes the freed number; then sub becomes a link to
+// the owner's folder. Neither the survey's listing nor one taken on the spot
+// (which follows links) reaches the owner's folder.
+TEST(ReusedInode, TheUsersFolderTakingAListedNumberBehindALinkIsRefused) {
+    for (const RemovalMode mode : kModes) {
+        for (const bool bySurvey : {true, false}) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + (bySurvey ? ", survey" : ", listed on the spot"));
+            Ext4Home fixture;
+            if (!fixture.mount.mounted())
+                GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << fixture.mount.skipReason();
+            const std::string proj = fixture.volume + "/u/shared/proj";
+            const std::string work = fixture.home + "/Documents/work";
+            writeFile(proj + "/sub/data/old.bin", "listed");
+            makeFolders(work);
+
+            ListedItem listed;
+            if (bySurvey) {
+                const auto run = tolm::engine::testing::survey({proj});
+                ASSERT_EQ(run.root()->children.size(), 1u);
+                const auto node = tolm::engine::testing::child(run.root()->children[0], "sub/data");
+                ASSERT_TRUE(node);
+                listed = node->listed();
+            } else {
+                listed = listedNow(proj + "/sub/data");
+            }
+            RemovalRules rules;
+            rules.home = fixture.home;
+            rules.scanRoots = {proj};
+            rules.anchors = userFolderAnchors(fixture.home);
+            rules.anchors.push_back(anchorNow(proj));
+            const std::uint64_t listedNumber = inodeOf(proj + "/sub/data");
+
+            std::filesystem::remove_all(proj + "/sub/data");
+            ASSERT_TRUE(makeFolderTakingNumber(work + "/data", listedNumber))
+                << "the volume did not give the number again";
+            writeFile(work + "/data/thesis.tex", "precious");
+            std::filesystem::remove(proj + "/sub");
+            ASSERT_EQ(symlink(work.c_str(), (proj + "/sub").c_str()), 0);
+            ASSERT_EQ(inodeOf(proj + "/sub/data/."), listedNumber);
+
+            const RemovalOutcome outcome = removeItem(listed, mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+            EXPECT_EQ(outcome.message,
+                      listed.path + notRemoved(mode) + proj + "/sub has become a symbolic link since it was listed.");
+            EXPECT_EQ(readFile(work + "/data/thesis.tex"), "precious");
+            EXPECT_EQ(inodeOf(work + "/data"), listedNumber);
+            EXPECT_TRUE(fixture.trashesEmpty());
+        }
+    }
+}
