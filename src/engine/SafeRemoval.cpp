@@ -80,8 +80,10 @@ std::string homeOf(const RemovalRules& rules) { return rules.home.empty() ? home
 // The trash folders that could hold the item: the home trash and the
 // caller's, followed, and at every folder above the item the volume trashes
 // a folder there would hold (.Trash-$uid, .Trash/$uid). Then whether the
-// item, or any folder holding it, is one of them.
-bool atOrInsideATrash(const ResolvedItem& item, const std::vector<std::string>& trashFolders) {
+// item is one of them, or lies inside one.
+enum class TrashPlace { none, theTrash, inside };
+
+TrashPlace placeInATrash(const ResolvedItem& item, const std::vector<std::string>& trashFolders) {
     std::vector<FileID> trashes;
     addFollowed(homeTrashFolder(), trashes);
     for (const std::string& folder : trashFolders) addFollowed(folder, trashes);
@@ -104,9 +106,11 @@ bool atOrInsideATrash(const ResolvedItem& item, const std::vector<std::string>& 
         }
         level.reset(::openat(level.get(), "..", kFolderFlags));
     }
-    return std::any_of(chain.begin(), chain.end(), [&](const FileID& id) {
+    const auto isATrash = [&](const FileID& id) {
         return std::find(trashes.begin(), trashes.end(), id) != trashes.end();
-    });
+    };
+    if (isATrash(chain.front())) return TrashPlace::theTrash;
+    return std::any_of(chain.begin() + 1, chain.end(), isATrash) ? TrashPlace::inside : TrashPlace::none;
 }
 
 // Why the resolved item is not the one listed, as the end of a line
@@ -193,7 +197,9 @@ std::optional<RemovalOutcome> check(const std::string& path, const ListedItem* l
                        "never " +
                            verbFor(mode) + ".");
     }
-    if (atOrInsideATrash(out, rules.trashFolders)) return refused(path, EPERM, "This is in the Trash already.");
+    if (const TrashPlace place = placeInATrash(out, rules.trashFolders); place != TrashPlace::none)
+        return refused(path, EPERM,
+                       place == TrashPlace::theTrash ? "This is the Trash." : "This is in the Trash already.");
     if (listed && !isStillListed(*listed, out))
         return refused(path, ESTALE, path + " was not " + verbFor(mode) + ": " + changeReason(out));
     return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -131,6 +132,22 @@ TEST_F(Removal, SpellingsOnlyTheFileSystemKnowsAreRefusedByIdentity) {
         {link.string(), false},  // the link itself may go: it is moved as a link
     };
     for (const auto& c : cases) EXPECT_EQ(model::removalRefusal(c.path, rules).has_value(), c.refused) << c.path;
+    fs::remove(link);
+}
+
+// The Trash reached through a link is still the Trash itself, and a file
+// inside it is still in the Trash.
+TEST_F(Removal, TheTrashThroughALinkIsNamedAsTheTrash) {
+    namespace fs = std::filesystem;
+    const fs::path trash = fs::path(dataHome()) / "Trash";
+    fs::create_directories(trash / "files");
+    std::ofstream(trash / "files" / "old") << "x";
+    const fs::path link = fs::path(tolm::test::tempHome()) / "shared";
+    fs::create_directory_symlink(dataHome(), link);
+    RemovalRules rules;
+    rules.home = tolm::test::tempHome();
+    EXPECT_EQ(model::removalRefusal((link / "Trash").string(), rules), "This is the Trash.");
+    EXPECT_EQ(model::removalRefusal((link / "Trash/files/old").string(), rules), "This is in the Trash already.");
     fs::remove(link);
 }
 
