@@ -29,9 +29,6 @@ class QLabel;
 class QListView;
 class QMenu;
 
-namespace tolm::engine {
-struct RemovalOutcome;
-}  // namespace tolm::engine
 namespace tolm::model {
 class AppModel;
 }  // namespace tolm::model
@@ -111,8 +108,9 @@ public:
     void removeSelected(const std::set<std::string>& kept = {});
     // Whether a removal this view started has not yet come back.
     bool removing() const { return m_state.removing(); }
-    // What the last finished removal did; none before the first.
-    const std::optional<LensState::RemovalResult>& lastRemoval() const { return m_lastRemoval; }
+    // The outcomes of the last finished removal, one per folder in path
+    // order; none before the first.
+    const std::optional<std::vector<engine::RemovalOutcome>>& lastRemoval() const { return m_lastRemoval; }
 
 private:
     void treeChanged();
@@ -130,7 +128,7 @@ private:
     LensState m_state;
     int m_version = 0;
     NodePtr m_shownNode;
-    std::optional<LensState::RemovalResult> m_lastRemoval;
+    std::optional<std::vector<engine::RemovalOutcome>> m_lastRemoval;
 
     ui::ModuleScaffold* m_scaffold;
     QWidget* m_empty;
