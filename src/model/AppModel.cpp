@@ -241,10 +241,13 @@ void AppModel::pruneRemoved(const std::vector<engine::ListedItem>& went) {
     if (went.empty()) return;
     // A survey under way may have listed them before they went.
     m_survey->noteRemoved(went);
-    model::pruneRemoved(went, m_root, m_reclaimables, m_insights);
+    std::vector<NodePtr> cut;
+    model::pruneRemoved(went, m_root, m_reclaimables, m_insights, cut);
     emit reclaimablesChanged();
     emit insightsChanged();
     m_trashFigures->refresh();
+    // A cut folder may hold a large tree: it never frees on the window's thread.
+    for (NodePtr& node : cut) releaseInBackground(std::move(node));
 }
 
 // ---- history ----

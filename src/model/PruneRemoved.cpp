@@ -54,11 +54,14 @@ bool dropListedInside(const std::string& folder, std::vector<engine::Reclaimable
 
 // Cuts one item that went; whether anything changed.
 bool pruneOne(const engine::ListedItem& item, const NodePtr& root, std::vector<engine::Reclaimable>& items,
-              engine::ScanInsights& insights) {
+              engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
     std::vector<NodePtr> nodes = findNodesByPath(root, item.path);
     std::erase_if(nodes, [&](const NodePtr& node) { return !(node->identity == item.identity); });
-    for (const NodePtr& node : nodes) cutNode(node);
     if (!nodes.empty()) {
+        for (NodePtr& node : nodes) {
+            cutNode(node);
+            cut.push_back(std::move(node));
+        }
         dropListedInside(item.path, items, insights);
         return true;
     }
@@ -82,9 +85,9 @@ bool pruneOne(const engine::ListedItem& item, const NodePtr& root, std::vector<e
 }  // namespace
 
 bool pruneRemoved(const std::vector<engine::ListedItem>& went, const NodePtr& root,
-                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights) {
+                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
     bool changed = false;
-    for (const engine::ListedItem& item : went) changed = pruneOne(item, root, items, insights) || changed;
+    for (const engine::ListedItem& item : went) changed = pruneOne(item, root, items, insights, cut) || changed;
     return changed;
 }
 

@@ -28,8 +28,11 @@ namespace tolm::model {
 //   type's totals;
 // - a reclaimable item with that identity the tree does not hold leaves the
 //   list, with what is listed inside it.
-// root may be null (no tree yet). Returns whether anything changed.
+// root may be null (no tree yet). The folders cut from the tree are added to
+// cut, so a large one can be freed off the window's thread. Returns whether
+// anything changed.
 bool pruneRemoved(const std::vector<engine::ListedItem>& went, const std::shared_ptr<engine::FSNode>& root,
-                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights);
+                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights,
+                  std::vector<std::shared_ptr<engine::FSNode>>& cut);
 
 }  // namespace tolm::model

@@ -70,7 +70,8 @@ void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {
                 // A file listed before a removal took it stays out; folders
                 // are matched once the tree is in (finish).
                 std::vector<engine::Reclaimable> none;
-                pruneRemoved(m_wentMeanwhile, nullptr, none, message.insights);
+                std::vector<std::shared_ptr<engine::FSNode>> noTree;
+                pruneRemoved(m_wentMeanwhile, nullptr, none, message.insights, noTree);
                 m_model.setInsights(std::move(message.insights));
             } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Blocked>) {
                 m_model.setBlockedPaths(message.count);
@@ -117,7 +118,11 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
             // have listed; a folder made again under a removed one's name is
             // another item, and stays.
             engine::ScanInsights insights = m.insights();
-            if (pruneRemoved(m_wentMeanwhile, result.root, result.items, insights)) m.setInsights(std::move(insights));
+            std::vector<std::shared_ptr<engine::FSNode>> cut;
+            if (pruneRemoved(m_wentMeanwhile, result.root, result.items, insights, cut)) {
+                m.setInsights(std::move(insights));
+            }
+            for (std::shared_ptr<engine::FSNode>& node : cut) m.releaseInBackground(std::move(node));
             m.m_userFolderAnchors = m_startAnchors;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));
