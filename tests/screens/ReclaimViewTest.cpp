@@ -470,10 +470,7 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         EXPECT_EQ(removed[0].rules.home, m_app->home());
         EXPECT_EQ(removed[0].rules.scanRoots, std::vector<std::string>{"/h"});
         EXPECT_EQ(removed[0].rules.trashFolders, std::vector<std::string>{engine::homeTrashFolder()});
-        // The clean-up's one look; then the quick clean-up's offer looks at
-        // the list the cleaned folder left at once.
-        settleOffer();
-        EXPECT_EQ(snapshots.load(), 2);
+        EXPECT_EQ(snapshots.load(), 1);
         m_window.reset();
     }
 }

@@ -88,7 +88,7 @@ public:
 
     // Looks every held node up again in `root`'s tree by path: the stack is
     // cut at the first folder that is gone, ticks of gone folders are dropped.
-    // Busy marks stay: they name paths, whichever tree holds them.
+    // Busy marks are the register's: they name paths, whichever tree holds them.
     void relink(const NodePtr& root);
 
     // --- removal ---

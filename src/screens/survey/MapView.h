@@ -6,9 +6,10 @@
 // through the application model. Keeps only view state; every node it holds
 // is looked up again by path whenever the survey tree changes.
 // Main thread only. The checks and the moves run on a background thread
-// (AppModel::removeInBackground); meanwhile the folders being moved show as
-// busy rows and bubbles that cannot be ticked, and "Review and Remove" waits
-// for the removal to end. The tree, the ticks and the figures change only from
+// (AppModel::removeInBackground); meanwhile the folders being moved, by this
+// screen or any other removal or clean-up, and the folders holding them show
+// as busy rows and bubbles that cannot be ticked, and "Review and Remove"
+// waits for this screen's removal to end. The tree, the ticks and the figures change only from
 // the outcome: a folder that could not be moved stays listed and ticked, and
 // a line under the map says why.
 
