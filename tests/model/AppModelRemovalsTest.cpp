@@ -158,13 +158,14 @@ TEST_F(AppModelRemovals, ASurveyRunningWhileARemovalComesBackDoesNotListTheTrash
     // The walk is over (it found the folder still there): the removal goes
     // on and comes back before the survey's results do.
     bool once = false;
-    QObject::connect(m_model.get(), &AppModel::statsChanged, &m_receiver, [&] {
+    const QMetaObject::Connection walked = QObject::connect(m_model.get(), &AppModel::statsChanged, &m_receiver, [&] {
         if (once) return;
         once = true;
         m_gate.open();
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcomes->has_value(); }, kWait));
     });
     survey();
+    QObject::disconnect(walked);
     ASSERT_TRUE(once);
     ASSERT_TRUE(outcomes->has_value());
     ASSERT_TRUE((*outcomes)->front().removed());
@@ -211,12 +212,15 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     PrivacyModelTestAccess::setSelected(privacy, {trace.id()});
     EXPECT_TRUE(privacy.busy().contains(trace.id()));
     std::optional<PrivacyModel::ClearReport> cleared;
-    QObject::connect(&privacy, &PrivacyModel::cleared, &m_receiver,
-                     [&](const PrivacyModel::ClearReport& report) { cleared = report; });
+    const QMetaObject::Connection told =
+        QObject::connect(&privacy, &PrivacyModel::cleared, &m_receiver,
+                         [&](const PrivacyModel::ClearReport& report) { cleared = report; });
     ASSERT_TRUE(privacy.clearSelected());
 
     auto second = removeLater({modules, big});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->has_value() && cleared.has_value(); }, 10'000));
+    const bool answered = QTest::qWaitFor([&] { return second->has_value() && cleared.has_value(); }, 10'000);
+    QObject::disconnect(told);
+    ASSERT_TRUE(answered);
     ASSERT_EQ((*second)->size(), 2u);
     for (const engine::RemovalOutcome& outcome : **second) {
         EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
