@@ -54,6 +54,13 @@ bool Incarnation::admits(const Incarnation& now) const {
     return true;
 }
 
+bool Incarnation::agreesWith(const Incarnation& other) const {
+    if (hasBirth && other.hasBirth &&
+        (other.birthSeconds != birthSeconds || other.birthNanoseconds != birthNanoseconds))
+        return false;
+    return !(hasGeneration && other.hasGeneration && other.generation != generation);
+}
+
 Incarnation birthOf(const struct statx& sx) {
     Incarnation incarnation;
     if (sx.stx_mask & STATX_BTIME) incarnation.setBirth(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);

@@ -52,6 +52,10 @@ struct Incarnation {
     // Whether `now` can be this same file: every part recorded here is also
     // read now, with the same value. A part never recorded is not compared.
     bool admits(const Incarnation& now) const;
+    // Whether the two can be the same file as far as both know it: every
+    // part both recorded has the same value. For matching two listings
+    // (the survey's and a module's) that recorded different parts.
+    bool agreesWith(const Incarnation& other) const;
 
     friend bool operator==(const Incarnation&, const Incarnation&) = default;
 };
@@ -65,6 +69,11 @@ struct ItemIdentity {
     // Whether `now` is still this file: the same device and inode, and the
     // same incarnation as far as one was recorded.
     bool admits(const ItemIdentity& now) const { return file == now.file && incarnation.admits(now.incarnation); }
+    // Whether two listings name the same file: the same device and inode,
+    // and no part both recorded differs.
+    bool sameFileAs(const ItemIdentity& other) const {
+        return file == other.file && incarnation.agreesWith(other.incarnation);
+    }
 
     friend bool operator==(const ItemIdentity&, const ItemIdentity&) = default;
 };

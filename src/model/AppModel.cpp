@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include <algorithm>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -14,54 +13,16 @@
 #include "model/Assign.h"
 #include "model/HistoryFile.h"
 #include "model/ModuleModels.h"
+#include "model/PruneRemoved.h"
 #include "model/QuickCleanup.h"
 #include "model/ReclaimCleaner.h"
+#include "model/RemovalRegister.h"
 #include "model/ResultFigures.h"
 #include "model/SurveyRun.h"
-#include "model/SurveyTree.h"
 #include "model/TrashFigures.h"
 
 namespace tolm::model {
 namespace {
-
-// Cuts node out of the tree and shrinks its ancestors.
-void cutNode(const AppModel::NodePtr& node) {
-    const AppModel::NodePtr parent = node->parent.lock();
-    if (!parent) return;
-    auto& siblings = parent->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
-    const qint64 size = node->size;
-    for (AppModel::NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
-}
-
-// The file at path as the largest files or the disk images list it; none
-// when neither does.
-std::optional<engine::LargeFile> listedFile(const engine::ScanInsights& insights, const std::string& path) {
-    for (const auto* files : {&insights.topFiles, &insights.diskImages}) {
-        for (const engine::LargeFile& file : *files) {
-            if (file.path == path) return file;
-        }
-    }
-    return std::nullopt;
-}
-
-// A listed file that went leaves its type's totals too.
-void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeFile& file) {
-    const auto it = insights.typeTotals.find(file.type);
-    if (it == insights.typeTotals.end()) return;
-    it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - file.size);
-    it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
-}
-
-// Drops the items and the listed files at or inside path.
-void dropListedInside(const std::string& path, std::vector<engine::Reclaimable>& items,
-                      engine::ScanInsights& insights) {
-    const auto inside = [&path](const std::string& p) { return engine::isAtOrInside(p, path); };
-    std::erase_if(items, [&](const engine::Reclaimable& item) { return inside(item.path); });
-    std::erase_if(insights.topFiles, [&](const engine::LargeFile& file) { return inside(file.path); });
-    // The disk-image list shows files too; a trashed one must not stay listed.
-    std::erase_if(insights.diskImages, [&](const engine::LargeFile& file) { return inside(file.path); });
-}
 
 // Where the survey's volume is read: the first scan root, else home.
 std::string firstRootOrHome(const AppModel& app) {
@@ -75,6 +36,9 @@ AppModel::AppModel(QObject* parent) : AppModel(Backend::system(), parent) {}
 AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
     m_home = engine::homeFolder();
     m_settings = new AppSettings(m_home, this);
+    m_removals = new RemovalRegister(this);
+    connect(m_removals, &RemovalRegister::changed, this, &AppModel::removingChanged);
+    connect(m_removals, &RemovalRegister::removed, this, &AppModel::pruneRemoved);
     m_trashFigures = new TrashFigures(
         {m_backend.measureTrash, m_backend.emptyTrashFolder, [this] { return removalRules().scanRoots; }}, this);
     // Emptying freed space on the volume.
@@ -248,53 +212,54 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
                                   std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                                   RemovalPrecheck precheck) {
     QPointer<QObject> receiver(context);
-    std::vector<std::string> paths;
-    paths.reserve(items.size());
-    for (const engine::ListedItem& item : items) paths.push_back(item.path);
-    for (const std::string& path : paths) m_beingRemoved.insert(path);
-    if (!paths.empty()) emit removingChanged();
-    m_jobs.run([items = std::move(items), mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
-                precheck = std::move(precheck)]() { return removeEach(items, mode, rules, remove, precheck); },
-               [this, receiver, paths = std::move(paths),
-                done = std::move(done)](std::vector<engine::RemovalOutcome> outcomes) {
-                   pruneRemoved(outcomes);
-                   for (const std::string& path : paths) {
-                       if (const auto it = m_beingRemoved.find(path); it != m_beingRemoved.end())
-                           m_beingRemoved.erase(it);
+    // One removal per item at a time: a second one would find it gone and
+    // say so as a failure, or take a folder out from under the first.
+    std::vector<std::optional<engine::RemovalOutcome>> answered;
+    std::vector<engine::ListedItem> going;
+    answered.reserve(items.size());
+    for (engine::ListedItem& item : items) {
+        answered.push_back(m_removals->alreadyBeingMoved(item.path));
+        if (!answered.back()) going.push_back(std::move(item));
+    }
+    const RemovalRegister::Ticket ticket = m_removals->hold(going);
+    m_jobs.run([going, mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
+                precheck = std::move(precheck)]() { return removeEach(going, mode, rules, remove, precheck); },
+               [this, receiver, ticket, going, answered = std::move(answered),
+                done = std::move(done)](std::vector<engine::RemovalOutcome> outcomes) mutable {
+                   std::vector<engine::ListedItem> went;
+                   for (std::size_t i = 0; i < outcomes.size() && i < going.size(); ++i) {
+                       if (outcomes[i].removed()) went.push_back(going[i]);
                    }
-                   if (!paths.empty()) emit removingChanged();
-                   if (receiver && done) done(std::move(outcomes));
+                   // Pruned (removed) before the items show free (changed).
+                   m_removals->release(ticket, std::move(went));
+                   // Back in the order given.
+                   std::vector<engine::RemovalOutcome> all;
+                   all.reserve(answered.size());
+                   auto next = outcomes.begin();
+                   for (std::optional<engine::RemovalOutcome>& refusal : answered) {
+                       if (refusal) {
+                           all.push_back(std::move(*refusal));
+                       } else if (next != outcomes.end()) {
+                           all.push_back(std::move(*next++));
+                       }
+                   }
+                   if (receiver && done) done(std::move(all));
                });
 }
 
-bool AppModel::isBeingRemoved(const std::string& path) const {
-    return std::any_of(
-        m_beingRemoved.begin(), m_beingRemoved.end(),
-        // "/" is always refused: it never makes the whole drive look busy.
-        [&](const std::string& removing) { return removing != "/" && engine::isAtOrInside(path, removing); });
-}
+bool AppModel::isBeingRemoved(const std::string& path) const { return m_removals->isBeingRemoved(path); }
 
-void AppModel::pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes) {
-    bool anyRemoved = false;
-    for (const engine::RemovalOutcome& outcome : outcomes) {
-        if (!outcome.removed()) continue;
-        anyRemoved = true;
-        // A folder surveyed under two overlapping scan roots is a node in
-        // each; files are never nodes: a listed file's bytes leave its folders.
-        const std::vector<NodePtr> nodes = findNodesByPath(m_root, outcome.path);
-        if (nodes.empty()) {
-            if (const std::optional<engine::LargeFile> file = listedFile(m_insights, outcome.path)) {
-                subtractFile(m_root, outcome.path, file->size);
-                subtractFromTypeTotals(m_insights, *file);
-            }
-        }
-        for (const NodePtr& node : nodes) cutNode(node);
-        dropListedInside(outcome.path, m_reclaimables, m_insights);
-    }
-    if (!anyRemoved) return;
+void AppModel::pruneRemoved(const std::vector<engine::ListedItem>& went) {
+    if (went.empty()) return;
+    // A survey under way may have listed them before they went.
+    m_survey->noteRemoved(went);
+    std::vector<NodePtr> cut;
+    model::pruneRemoved(went, m_root, m_reclaimables, m_insights, cut);
     emit reclaimablesChanged();
     emit insightsChanged();
     m_trashFigures->refresh();
+    // A cut folder may hold a large tree: it never frees on the window's thread.
+    for (NodePtr& node : cut) releaseInBackground(std::move(node));
 }
 
 // ---- history ----

@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 #include "engine/CancelFlag.h"
 #include "engine/FSNode.h"
@@ -37,6 +36,7 @@ namespace tolm::model {
 class AppSettings;
 class ModuleModels;
 class QuickCleanup;
+class RemovalRegister;
 class SurveyRun;
 class TrashFigures;
 
@@ -55,6 +55,9 @@ public:
     ModuleModels& modules() const { return *m_modules; }
     TrashFigures* trashFigures() const { return m_trashFigures; }
     QuickCleanup& quickCleanup() const { return *m_quickCleanup; }
+    // Every removal under way, from any screen or clean-up (removingChanged
+    // follows its changes); what one of them removes leaves the results.
+    RemovalRegister& removals() const { return *m_removals; }
     const std::string& home() const { return m_home; }  // as HOME gives it, raw bytes
     const services::DeviceInfo& device() const { return m_device; }
     Screen selection() const { return m_selection; }
@@ -102,16 +105,19 @@ public:
     // Removes each listed item unless refused or changed since it was listed
     // (to the Trash, or for good), on a background thread under the rules of
     // now and the listing's anchors (precheck, when set, looks at each item
-    // there right before it goes). Then, on the main thread: what went is
-    // pruned from the results (one reclaimablesChanged and insightsChanged),
-    // the Trash is measured again, and done gets one outcome per item, in
-    // order, unless context is gone by then.
+    // there right before it goes). The items are in the register meanwhile;
+    // one that a removal under way already holds, or a folder holding one,
+    // is answered at once ("PATH is already being moved.") and never touched.
+    // Then, on the main thread: what went is pruned from the results by
+    // identity (one reclaimablesChanged and insightsChanged), the Trash is
+    // measured again, and done gets one outcome per item, in order, unless
+    // context is gone by then.
     void removeInBackground(std::vector<engine::ListedItem> items, RemovalMode mode,
                             std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                             RemovalPrecheck precheck = {});
-    // Whether a background removal, started from any screen, holds path (the
-    // item itself or a folder holding it) and has not come back yet: a view
-    // made afresh while one runs shows the item busy too.
+    // Whether a removal under way, started from any screen or clean-up,
+    // holds path, lies inside it or holds a folder holding it
+    // (RemovalRegister): a view made afresh while one runs shows it busy too.
     bool isBeingRemoved(const std::string& path) const;
 
 signals:
@@ -128,7 +134,7 @@ signals:
     void insightsChanged();
     void volumeChanged();
     void historyChanged();
-    void removingChanged();  // an item began or ended being removed in the background
+    void removingChanged();  // the register of removals under way changed
 
 private:
     friend class SurveyRun;
@@ -147,7 +153,8 @@ private:
     void setInsights(engine::ScanInsights value);
     void setHistory(std::vector<SurveyRecord> value);
 
-    void pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes);
+    // Cuts what a removal took (as it was given it) from the results.
+    void pruneRemoved(const std::vector<engine::ListedItem>& went);
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;
@@ -155,6 +162,7 @@ private:
     ModuleModels* m_modules = nullptr;
     QuickCleanup* m_quickCleanup = nullptr;
     TrashFigures* m_trashFigures = nullptr;
+    RemovalRegister* m_removals = nullptr;
     Screen m_selection = Screen::survey;
     ScanPhase m_scanPhase = ScanPhase::idle;
     qint64 m_itemsScanned = 0, m_bytesScanned = 0, m_blockedPaths = 0;
@@ -167,7 +175,6 @@ private:
     std::optional<services::VolumeInfo> m_volume;
     std::vector<SurveyRecord> m_history;
     std::vector<engine::Anchor> m_userFolderAnchors;  // the home and XDG folders as the last survey began
-    std::multiset<std::string> m_beingRemoved;        // paths of background removals not yet back
     quint64 m_historyGeneration = 0;                  // counts setHistory calls
     std::string m_home;
     services::DeviceInfo m_device;

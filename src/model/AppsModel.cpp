@@ -5,6 +5,7 @@
 
 #include "engine/PathText.h"
 #include "model/Assign.h"
+#include "model/RemovalRegister.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -28,7 +29,11 @@ AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::str
     return backend;
 }
 
-AppsModel::AppsModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+AppsModel::AppsModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    if (m_backend.removals) {
+        connect(m_backend.removals, &RemovalRegister::changed, this, &AppsModel::followUninstalling);
+    }
+}
 
 AppsModel::~AppsModel() {
     m_cancel->raise();
@@ -118,9 +123,29 @@ void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
         });
 }
 
+bool AppsModel::isUninstalling(const std::string& appPath) const {
+    return m_uninstalling.count(appPath) > 0 || (m_backend.removals && m_backend.removals->isBeingRemoved(appPath));
+}
+
+std::set<std::string> AppsModel::uninstalling() const {
+    std::set<std::string> paths = m_uninstalling;
+    for (const AppEntry& app : m_apps) {
+        if (isUninstalling(app.path)) paths.insert(app.path);
+    }
+    return paths;
+}
+
 void AppsModel::setUninstalling(const std::string& appPath, bool busy) {
-    const bool changed = busy ? m_uninstalling.insert(appPath).second : m_uninstalling.erase(appPath) > 0;
-    if (changed) emit uninstallingChanged();
+    if (busy) {
+        m_uninstalling.insert(appPath);
+    } else {
+        m_uninstalling.erase(appPath);
+    }
+    followUninstalling();
+}
+
+void AppsModel::followUninstalling() {
+    assign(this, m_uninstallingSaid, uninstalling(), &AppsModel::uninstallingChanged);
 }
 
 bool AppsModel::uninstall(const AppEntry& app, const std::vector<Leftover>& leftovers) {

@@ -30,6 +30,8 @@
 
 namespace tolm::model {
 
+class RemovalRegister;
+
 class AppsModel final : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +56,9 @@ public:
         // Moves listed items to the Trash through the application's one
         // removal path; called on the main thread, returns at once.
         BackgroundTrash trash;
+        // What every removal under way holds (the application's register).
+        // None: only this model's own uninstalls are busy.
+        const RemovalRegister* removals = nullptr;
 
         // The catalogue on the real file system, the given scan roots guarded,
         // moves through trash.
@@ -73,10 +78,11 @@ public:
     // "" when it all went well.
     const QString& message() const { return m_message; }
 
-    // The paths of the applications being uninstalled right now: their rows
-    // stay, busy, until the uninstall is over.
-    const std::set<std::string>& uninstalling() const { return m_uninstalling; }
-    bool isUninstalling(const std::string& appPath) const { return m_uninstalling.count(appPath) > 0; }
+    // The paths of the listed applications that are busy: being uninstalled
+    // here (the application, then its leftovers), or held by a removal under
+    // way on another screen. Their rows stay, busy, until that is over.
+    std::set<std::string> uninstalling() const;
+    bool isUninstalling(const std::string& appPath) const;
 
     // The folders the list was taken under, as they were then (home, the XDG
     // folders, the Applications folder); empty before the first list.
@@ -133,6 +139,8 @@ private:
 
     void fillFootprints(const AppsPlaces& places);
     void setUninstalling(const std::string& appPath, bool busy);
+    // Notifies when uninstalling() differs from what it last said.
+    void followUninstalling();
     // The second step of an uninstall: the application has moved.
     void moveLeftovers(const std::string& appPath, const QString& name, const std::vector<Leftover>& leftovers);
     void finishUninstall(const std::string& appPath, const QString& name,
@@ -144,7 +152,10 @@ private:
     bool m_loading = false;
     bool m_hasScanned = false;
     QString m_message;
+    // The uninstalls under way, by application path: the application, then
+    // its leftovers, so the row stays busy from the first move to the last.
     std::set<std::string> m_uninstalling;
+    std::set<std::string> m_uninstallingSaid;  // uninstalling() as last notified
     std::vector<engine::Anchor> m_anchors;
     std::shared_ptr<engine::CancelFlag> m_cancel = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};

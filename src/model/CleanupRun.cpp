@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/Assign.h"
+#include "model/HeldCleanup.h"
 #include "model/MeasuredCleanup.h"
 #include "model/TrashFigures.h"
 
@@ -55,10 +56,14 @@ std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const Reclaim
 
 void CleanupRun::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
+    HeldCleanup held = holdCleanup(m_backend.removals, distinctByID(items));
     m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
-                items = distinctByID(items)] { return runCleanup(backend, cleanup, items); },
-               [this](std::vector<Record> results) {
-                   setLastResults(std::move(results));
+                items = std::move(held.going)] { return runCleanup(backend, cleanup, items); },
+               [this, ticket = held.ticket, refused = std::move(held.refused)](std::vector<Record> results) mutable {
+                   releaseCleanup(m_backend.removals, ticket, results);
+                   refused.insert(refused.end(), std::make_move_iterator(results.begin()),
+                                  std::make_move_iterator(results.end()));
+                   setLastResults(std::move(refused));
                    setIsCleaning(false);
                });
 }

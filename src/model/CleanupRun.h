@@ -30,6 +30,7 @@
 
 namespace tolm::model {
 
+class RemovalRegister;
 class TrashFigures;
 
 class CleanupRun final : public QObject {
@@ -47,6 +48,10 @@ public:
         // The application's Trash figures: emptying goes through them, so
         // every button that empties the Trash shares one busy flag.
         TrashFigures* trash = nullptr;
+        // The application's register of removals under way: the items are
+        // held there while the clean-up runs, and what went leaves the
+        // survey's results through it. None: no register.
+        RemovalRegister* removals = nullptr;
     };
 
     explicit CleanupRun(Backend backend, QObject* parent = nullptr);
@@ -56,7 +61,11 @@ public:
     // one clean-up, under its removal rules: a refused folder fails untouched
     // with the reason; the others go to the Trash (or for good with
     // hardDelete), or are cleaned by their tool; an item a running program
-    // holds is skipped. isCleaning is true until the records are in.
+    // holds is skipped. The items are in the register of removals until the
+    // records are in; one that a removal under way already holds (or that
+    // holds one) is refused at once, untouched ("PATH is already being
+    // moved."), and a folder that went leaves the survey's results.
+    // isCleaning is true until the records are in.
     void clean(const ReclaimItems& items, bool hardDelete);
     bool isCleaning() const { return m_isCleaning; }
     // Empties the Trash through the application's Trash figures; ignored

@@ -33,6 +33,9 @@ DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<ReclaimC
     backend.now = [] { return std::chrono::system_clock::now(); };
     if (!takeSnapshot) takeSnapshot = [] { return engine::ProcessSnapshot::take(); };
     backend.runningConflicts = [takeSnapshot = std::move(takeSnapshot)](const ReclaimItems& items) {
+        // No item, nothing to hold: a list a clean-up emptied costs the
+        // window's thread no look at /proc.
+        if (items.empty()) return std::unordered_map<std::string, std::string>{};
         return runningConflictsIn(items, takeSnapshot());
     };
     backend.cleanup.prepareCleanup = std::move(prepareCleanup);

@@ -9,6 +9,7 @@
 
 #include "model/Assign.h"
 #include "model/CountText.h"
+#include "model/RemovalRegister.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -58,7 +59,11 @@ DuplicatesModel::Backend DuplicatesModel::Backend::system(std::string home, Back
     return backend;
 }
 
-DuplicatesModel::DuplicatesModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+DuplicatesModel::DuplicatesModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    if (m_backend.removals) {
+        connect(m_backend.removals, &RemovalRegister::changed, this, &DuplicatesModel::movingChanged);
+    }
+}
 
 DuplicatesModel::~DuplicatesModel() {
     // Quitting does not wait for the hashing: the finder stops between blocks.
@@ -125,12 +130,28 @@ void DuplicatesModel::scan(const std::vector<std::string>& roots) {
         });
 }
 
-bool DuplicatesModel::isMoving(const std::string& hash) const {
-    return std::find(m_movingSets.begin(), m_movingSets.end(), hash) != m_movingSets.end();
+namespace {
+
+bool holdsMovingCopy(const DuplicateGroup& group, const RemovalRegister& removals) {
+    return std::any_of(group.copies.begin(), group.copies.end(),
+                       [&](const engine::DuplicateCopy& copy) { return removals.isBeingRemoved(copy.path); });
 }
 
-void DuplicatesModel::setMovingSets(std::vector<std::string> sets) {
-    assign(this, m_movingSets, std::move(sets), &DuplicatesModel::movingChanged);
+}  // namespace
+
+bool DuplicatesModel::isMoving(const std::string& hash) const {
+    if (!m_backend.removals) return false;
+    const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
+    return it != m_groups.end() && holdsMovingCopy(*it, *m_backend.removals);
+}
+
+std::vector<std::string> DuplicatesModel::movingSets() const {
+    std::vector<std::string> sets;
+    if (!m_backend.removals) return sets;
+    for (const DuplicateGroup& group : m_groups) {
+        if (holdsMovingCopy(group, *m_backend.removals)) sets.push_back(group.hash);
+    }
+    return sets;
 }
 
 void DuplicatesModel::keepFirstTrashRest(const std::string& hash) {
@@ -163,9 +184,6 @@ void DuplicatesModel::trashDuplicates(const std::string& hash, const std::string
     RemovalPrecheck precheck =
         duplicatePrecheck(static_cast<const CopyChecks&>(m_backend), *it, keep, std::move(changeTimes), verdicts);
 
-    std::vector<std::string> moving = m_movingSets;
-    moving.push_back(hash);
-    setMovingSets(std::move(moving));
     // The outcome may come at once (a fake) or after the model is gone.
     m_backend.trash(
         std::move(items), m_anchors,
@@ -220,9 +238,6 @@ void DuplicatesModel::finishMove(const std::string& hash, const std::string& kee
     }
     setMessage(parts.join(QLatin1Char(' ')));
     dropCopies(hash, moved, stale);
-    std::vector<std::string> moving = m_movingSets;
-    std::erase(moving, hash);
-    setMovingSets(std::move(moving));
 }
 
 void DuplicatesModel::dropCopies(const std::string& hash, const std::vector<std::string>& moved,

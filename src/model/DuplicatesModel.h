@@ -9,8 +9,9 @@
 // on the removal path's own thread (Backend::trash); its outcome comes back
 // on the main thread, and is dropped once the model is gone.
 //
-// Change notices: groups and message notify on every assignment; loading,
-// hasScanned and movingSets only when the value changes.
+// Change notices: groups and message notify on every assignment; loading
+// and hasScanned only when the value changes; movingSets whenever the
+// register of removals under way changes.
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@
 #include "model/Removal.h"
 
 namespace tolm::model {
+
+class RemovalRegister;
 
 // One set of byte-identical files, identified by its hash; the first copy is
 // the one kept.
@@ -60,6 +63,9 @@ public:
         // removal path, off the main thread, looking at each copy right
         // before it goes; done follows on the main thread.
         BackgroundTrash trash;
+        // What every removal under way holds (the application's register).
+        // None: no set is busy.
+        const RemovalRegister* removals = nullptr;
 
         // The finder with kMinSize, the file system's own checks, the home
         // folder's and the roots' anchors; moves through trash.
@@ -100,12 +106,13 @@ public:
     void trashDuplicates(const std::string& hash, const std::string& keep);
     // trashDuplicates with the set's first copy kept.
     void keepFirstTrashRest(const std::string& hash);
-    // The sets (by hash) whose copies are being checked and moved, in the
-    // order they were asked for; their buttons are off meanwhile.
-    const std::vector<std::string>& movingSets() const { return m_movingSets; }
+    // The sets (by hash, in list order) with a copy a removal under way
+    // holds: their own copies being checked and moved, or one that another
+    // screen's removal takes. Their buttons are off meanwhile.
+    std::vector<std::string> movingSets() const;
     bool isMoving(const std::string& hash) const;
-    // True while any set is being checked and moved.
-    bool moving() const { return !m_movingSets.empty(); }
+    // True while any set is busy.
+    bool moving() const { return !movingSets().empty(); }
 
 signals:
     void groupsChanged();
@@ -127,7 +134,6 @@ private:
     // `paths`, in order) and what the prechecks found.
     void finishMove(const std::string& hash, const std::string& keep, const std::vector<std::string>& paths,
                     const std::vector<engine::RemovalOutcome>& outcomes, CopyVerdicts& verdicts);
-    void setMovingSets(std::vector<std::string> sets);
     // Takes the moved and the stale copies out of the set with hash, and the
     // set out of the list once fewer than two copies remain.
     void dropCopies(const std::string& hash, const std::vector<std::string>& moved,
@@ -139,7 +145,6 @@ private:
     ChangeTimes m_changeTimes;
     // The folders the sets were listed under, as they were then.
     std::vector<engine::Anchor> m_anchors;
-    std::vector<std::string> m_movingSets;
     bool m_loading = false;
     bool m_hasScanned = false;
     QString m_message;

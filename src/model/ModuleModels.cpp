@@ -9,6 +9,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/PrivacyModel.h"
+#include "model/RemovalRegister.h"
 #include "model/SnapshotModel.h"
 #include "model/TuneModel.h"
 
@@ -29,8 +30,9 @@ BackgroundTrash ModuleModels::backgroundTrash() {
 
 PrivacyModel* ModuleModels::privacy() {
     if (!m_privacy) {
-        m_privacy =
-            new PrivacyModel(PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot, backgroundTrash()), this);
+        PrivacyModel::Backend backend = PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot, backgroundTrash());
+        backend.removals = &m_app.removals();
+        m_privacy = new PrivacyModel(std::move(backend), this);
     }
     return m_privacy;
 }
@@ -39,6 +41,7 @@ TuneModel* ModuleModels::tune() {
     if (!m_tune) {
         TuneModel::Backend backend = TuneModel::Backend::system(m_app.home());
         backend.trash = backgroundTrash();
+        backend.removals = &m_app.removals();
         m_tune = new TuneModel(std::move(backend), *maintenance(), this);
     }
     return m_tune;
@@ -48,15 +51,19 @@ AppsModel* ModuleModels::apps() {
     // Uninstalling goes through the one removal path, so the scan roots, the
     // home folder and the Trash are guarded there too.
     if (!m_apps) {
-        m_apps = new AppsModel(
-            AppsModel::Backend::system([this] { return m_app.settings().scanRoots(); }, backgroundTrash()), this);
+        AppsModel::Backend backend =
+            AppsModel::Backend::system([this] { return m_app.settings().scanRoots(); }, backgroundTrash());
+        backend.removals = &m_app.removals();
+        m_apps = new AppsModel(std::move(backend), this);
     }
     return m_apps;
 }
 
 DuplicatesModel* ModuleModels::duplicates() {
     if (!m_duplicates) {
-        m_duplicates = new DuplicatesModel(DuplicatesModel::Backend::system(m_app.home(), backgroundTrash()), this);
+        DuplicatesModel::Backend backend = DuplicatesModel::Backend::system(m_app.home(), backgroundTrash());
+        backend.removals = &m_app.removals();
+        m_duplicates = new DuplicatesModel(std::move(backend), this);
     }
     return m_duplicates;
 }
@@ -70,10 +77,12 @@ DevCleanupModel* ModuleModels::cleanup() {
     // Reclaim cleans through the application's one clean-up, under the
     // removal rules of the moment it starts, as the quick clean-up does.
     if (!m_cleanup) {
-        m_cleanup = new DevCleanupModel(
-            DevCleanupModel::Backend::system([this](bool hardDelete) { return m_app.prepareCleanup(hardDelete); },
-                                             m_app.trashFigures(), m_takeSnapshot),
-            this);
+        DevCleanupModel::Backend backend = DevCleanupModel::Backend::system(
+            [this](bool hardDelete) { return m_app.prepareCleanup(hardDelete); }, m_app.trashFigures(), m_takeSnapshot);
+        // Its items are busy for every screen while it runs, and what went
+        // leaves the survey's results.
+        backend.cleanup.removals = &m_app.removals();
+        m_cleanup = new DevCleanupModel(std::move(backend), this);
         m_cleanup->setItemSource([this]() -> const ReclaimItems& { return m_app.reclaimables(); });
     }
     return m_cleanup;

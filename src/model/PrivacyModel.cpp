@@ -14,6 +14,7 @@
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/Assign.h"
+#include "model/RemovalRegister.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -25,6 +26,7 @@ struct PrivacyModel::ClearLook {
     std::function<engine::ProcessSnapshot()> take;
     std::vector<Trace> traces;                   // every trace listed when the clear began
     std::map<std::string, std::size_t> traceOf;  // a handed location -> its trace in traces
+    QSet<QString> handed;                        // ids of the traces handed over
     bool looked = false;
     QSet<QString> runningApps;        // as runningAppsAmong
     QSet<QString> openTraces;         // as openTracesAmong, over traces
@@ -77,7 +79,9 @@ PrivacyModel::Backend PrivacyModel::Backend::system(std::string home,
     return backend;
 }
 
-PrivacyModel::PrivacyModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
+PrivacyModel::PrivacyModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {
+    if (m_backend.removals) connect(m_backend.removals, &RemovalRegister::changed, this, &PrivacyModel::busyChanged);
+}
 
 PrivacyModel::~PrivacyModel() { m_jobs.joinAll(); }
 
@@ -99,7 +103,20 @@ void PrivacyModel::setRunningApps(QSet<QString> apps) {
 void PrivacyModel::setOpenTraces(QSet<QString> ids) {
     assign(this, m_openTraces, std::move(ids), &PrivacyModel::runningAppsChanged);
 }
-void PrivacyModel::setBusy(QSet<QString> ids) { assign(this, m_busy, std::move(ids), &PrivacyModel::busyChanged); }
+
+bool PrivacyModel::isBusy(const Trace& trace) const {
+    if (!m_backend.removals) return false;
+    return std::any_of(trace.paths.begin(), trace.paths.end(),
+                       [this](const std::string& path) { return m_backend.removals->isBeingRemoved(path); });
+}
+
+QSet<QString> PrivacyModel::busy() const {
+    QSet<QString> ids;
+    for (const Trace& trace : m_traces) {
+        if (isBusy(trace)) ids.insert(trace.id());
+    }
+    return ids;
+}
 
 void PrivacyModel::setTicked(const QString& id, bool ticked) {
     // Ticking and unticking notify even when the set stays the same.
@@ -247,11 +264,10 @@ bool PrivacyModel::clearSelected() {
     look->take = m_backend.processSnapshot;
     look->traces = m_traces;
     std::vector<engine::ListedItem> items;
-    QSet<QString> handed;
     for (std::size_t i = 0; i < m_traces.size(); ++i) {
         const Trace& trace = m_traces[i];
         if (!m_selected.contains(trace.id())) continue;
-        handed.insert(trace.id());
+        look->handed.insert(trace.id());
         for (engine::ListedItem& item : trace.listedItems()) {
             look->traceOf.emplace(item.path, i);
             items.push_back(std::move(item));
@@ -263,7 +279,7 @@ bool PrivacyModel::clearSelected() {
         return false;
     }
     const quint64 generation = ++m_runningLook;
-    setBusy(handed);
+    m_clearing = true;
     QPointer<PrivacyModel> self(this);
     m_backend.trash(
         std::move(items), m_anchors,
@@ -296,14 +312,14 @@ void PrivacyModel::finishClear(const std::vector<engine::RemovalOutcome>& outcom
                            [&](const std::string& path) { return look.heldPaths.contains(path); });
     };
     for (const Trace& trace : m_traces) {
-        if (m_busy.contains(trace.id()) && isHeld(trace)) report.skipped.push_back(trace);
+        if (look.handed.contains(trace.id()) && isHeld(trace)) report.skipped.push_back(trace);
     }
 
     if (!moved.empty()) {
         std::vector<Trace> kept;
         kept.reserve(m_traces.size());
         for (Trace& trace : m_traces) {
-            if (!m_busy.contains(trace.id())) {
+            if (!look.handed.contains(trace.id())) {
                 kept.push_back(std::move(trace));
                 continue;
             }
@@ -329,8 +345,8 @@ void PrivacyModel::finishClear(const std::vector<engine::RemovalOutcome>& outcom
     // The ticks of the traces handed over go, held or not; a tick set on
     // another row meanwhile stays.
     QSet<QString> ticks = m_selected;
-    ticks.subtract(m_busy);
-    setBusy({});
+    ticks.subtract(look.handed);
+    m_clearing = false;
     replace(this, m_selected, std::move(ticks), &PrivacyModel::selectedChanged);
     emit cleared(report);
 }

@@ -18,9 +18,10 @@
 //
 // Change notices: traces on every assignment; selected when a plain
 // assignment changes the set, and always on setTicked() and when a clear
-// ends; runningApps, loading, hasScanned and busy when the value changes;
-// runningAppsChanged also when openTraces changes, so a view of the held
-// traces has one notice to follow.
+// ends; runningApps, loading and hasScanned when the value changes; busy
+// whenever the register of removals under way changes; runningAppsChanged
+// also when openTraces changes, so a view of the held traces has one notice
+// to follow.
 
 #include <QObject>
 #include <QSet>
@@ -38,6 +39,8 @@
 #include "model/Removal.h"
 
 namespace tolm::model {
+
+class RemovalRegister;
 
 class PrivacyModel final : public QObject {
     Q_OBJECT
@@ -88,6 +91,9 @@ public:
         // Hands listed items to the application's one removal path, to the
         // Trash; returns at once, done follows on the main thread.
         BackgroundTrash trash;
+        // What every removal under way holds (the application's register).
+        // None: nothing is busy.
+        const RemovalRegister* removals = nullptr;
 
         // The real home folder and item sizes; the running programs and the
         // trash as given.
@@ -123,11 +129,13 @@ public:
     bool isRunning(const Trace& trace) const {
         return m_runningApps.contains(trace.app) || m_openTraces.contains(trace.id());
     }
-    // Ids of the traces a clear is working on (its checks, its moves); empty
-    // when none runs. Their rows, counts and figures stay as they are until
-    // the clear's outcome is in.
-    const QSet<QString>& busy() const { return m_busy; }
-    bool clearing() const { return !m_busy.isEmpty(); }
+    // Ids of the traces with a location a removal under way holds (this
+    // screen's clear, or another screen's removal): their rows, counts and
+    // figures stay as they are until its outcome is in.
+    QSet<QString> busy() const;
+    bool isBusy(const Trace& trace) const;
+    // This screen's clear is under way (its checks, its moves).
+    bool clearing() const { return m_clearing; }
 
     // --- behaviour ---
     // Marks a scan as asked for; starts one in the background (listTraces)
@@ -148,8 +156,8 @@ public:
     // A look started by refreshRunning() is under way.
     bool lookingAtRunning() const { return m_looksUnderWay > 0; }
     // Hands every location of each ticked trace, with its listed identity and
-    // the listing's anchors, to the Trash (Backend::trash) and marks those
-    // traces busy. On the removal's thread, right before the first item
+    // the listing's anchors, to the Trash (Backend::trash), whose register
+    // shows those traces busy meanwhile. On the removal's thread, right before the first item
     // goes, the running programs are looked at once: the locations of a trace
     // that is held then stay where they are. When the outcome is in: a trace
     // leaves the list only when all its locations moved; one that kept some
@@ -198,7 +206,6 @@ private:
     void setHasScanned(bool hasScanned);
     void setRunningApps(QSet<QString> apps);
     void setOpenTraces(QSet<QString> ids);
-    void setBusy(QSet<QString> ids);
 
     struct ClearLook;
     void finishClear(const std::vector<engine::RemovalOutcome>& outcomes, const ClearLook& look, quint64 generation);
@@ -206,7 +213,7 @@ private:
     Backend m_backend;
     std::vector<Trace> m_traces;
     std::vector<engine::Anchor> m_anchors;
-    QSet<QString> m_busy;
+    bool m_clearing = false;
     quint64 m_runningLook = 0;  // counts the looks at the running programs started
     int m_looksUnderWay = 0;    // refreshRunning()'s looks not yet in
     QSet<QString> m_selected;

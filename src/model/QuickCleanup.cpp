@@ -11,6 +11,7 @@
 #include "engine/ItemSize.h"
 #include "model/AppModel.h"
 #include "model/Assign.h"
+#include "model/HeldCleanup.h"
 #include "model/MeasuredCleanup.h"
 #include "model/ResultFigures.h"
 
@@ -83,12 +84,18 @@ void QuickCleanup::run(QObject* context, Done done) {
     if (items.empty()) return;
     m_running = true;
     QPointer<QObject> receiver(context);
+    HeldCleanup held = holdCleanup(&m_app.removals(), std::move(items));
     m_jobs.run(
-        [cleanup = m_app.prepareCleanup(false), items = std::move(items)] {
+        [cleanup = m_app.prepareCleanup(false), items = std::move(held.going)] {
             return runMeasured(cleanup, items, [](const std::string& path) { return engine::sizeOfItem(path); });
         },
-        [this, receiver, done = std::move(done)](std::vector<engine::Cleaner::Record> records) {
+        [this, receiver, ticket = held.ticket, refused = std::move(held.refused),
+         done = std::move(done)](std::vector<engine::Cleaner::Record> records) mutable {
             m_running = false;
+            // What went leaves the results before the survey that follows.
+            releaseCleanup(&m_app.removals(), ticket, records);
+            records.insert(records.begin(), std::make_move_iterator(refused.begin()),
+                           std::make_move_iterator(refused.end()));
             m_app.startScan();
             if (receiver && done) done(records);
             emit finished();

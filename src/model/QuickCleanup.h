@@ -35,7 +35,10 @@ public:
     // Hands every "safe" item to the clean-up under the removal rules, off the
     // main thread: to the Trash, or by its tool. An item a running program
     // holds (one look at the running programs per run) is left alone. What a
-    // tool gave back is measured on its listed folder (runMeasured). Then
+    // tool gave back is measured on its listed folder (runMeasured). The
+    // items are in the application's register of removals meanwhile: one a
+    // removal under way already holds (or that holds one) is refused
+    // untouched, and a folder that went leaves the survey's results. Then
     // starts a survey. Does nothing with no safe item, or while a quick
     // clean-up already runs. done(records) follows on the main thread unless
     // context is gone by then, one record per item (quickCleanSummary says

@@ -4,6 +4,7 @@
 #include "model/AppModel.h"
 #include "model/CutShortRemovals.h"
 #include "model/HistoryFile.h"
+#include "model/PruneRemoved.h"
 #include "model/ResultFigures.h"
 #include "model/SurveyFolders.h"
 #include "model/TrashFigures.h"
@@ -20,6 +21,8 @@ quint64 SurveyRun::start(std::vector<std::string> roots) {
     retireEngine();
     const quint64 generation = ++m_generation;
     m_startAnchors = engine::userFolderAnchors(m_model.home());
+    // What went before this walk starts is not there for it to find.
+    m_wentMeanwhile.clear();
     SurveyInbox* inbox = &m_inbox;
     // Called on the engine's threads: only post. The inbox outlives every
     // call, because shutdown() ends the stream (which waits for a delivery in
@@ -46,6 +49,10 @@ void SurveyRun::retireEngine() {
     m_model.m_jobs.run([engine = std::move(m_engine)]() mutable { engine.reset(); }, [] {});
 }
 
+void SurveyRun::noteRemoved(const std::vector<engine::ListedItem>& went) {
+    m_wentMeanwhile.insert(m_wentMeanwhile.end(), went.begin(), went.end());
+}
+
 void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {
     if (generation != m_generation) {
         if (auto* finished = std::get_if<engine::ScanUpdate::Finished>(&update.value)) {
@@ -61,6 +68,11 @@ void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {
                 m_model.setBytesScanned(message.bytes);
                 m_model.setCurrentPath(QString::fromStdString(message.currentPath));
             } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Insights>) {
+                // A file listed before a removal took it stays out; folders
+                // are matched once the tree is in (finish).
+                std::vector<engine::Reclaimable> none;
+                std::vector<std::shared_ptr<engine::FSNode>> noTree;
+                pruneRemoved(m_wentMeanwhile, nullptr, none, message.insights, noTree);
                 m_model.setInsights(std::move(message.insights));
             } else if constexpr (std::is_same_v<Message, engine::ScanUpdate::Blocked>) {
                 m_model.setBlockedPaths(message.count);
@@ -107,6 +119,15 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
                 return;
             }
             AppModel& m = m_model;
+            // Removals that came back while this survey ran took items it may
+            // have listed; a folder made again under a removed one's name is
+            // another item, and stays.
+            engine::ScanInsights insights = m.insights();
+            std::vector<std::shared_ptr<engine::FSNode>> cut;
+            if (pruneRemoved(m_wentMeanwhile, result.root, result.items, insights, cut)) {
+                m.setInsights(std::move(insights));
+            }
+            for (std::shared_ptr<engine::FSNode>& node : cut) m.releaseInBackground(std::move(node));
             m.m_userFolderAnchors = m_startAnchors;
             m.setRoot(result.root);
             m.setReclaimables(std::move(result.items));

@@ -49,6 +49,11 @@ public:
 
     quint64 generation() const { return m_generation; }
 
+    // Items a removal took away (as it was given them): the newest run may
+    // have listed them before they went, so its results drop them, matched
+    // by identity, when they come in. Kept until the next run starts.
+    void noteRemoved(const std::vector<engine::ListedItem>& went);
+
 private:
     void apply(quint64 generation, engine::ScanUpdate&& update);
     void finish(quint64 generation, engine::ScanUpdate::Finished&& finished);
@@ -61,6 +66,8 @@ private:
     quint64 m_generation = 0;
     // The home and XDG folders as the newest run began: its listing's anchors.
     std::vector<engine::Anchor> m_startAnchors;
+    // What removals took away since the newest run started.
+    std::vector<engine::ListedItem> m_wentMeanwhile;
     std::shared_ptr<engine::UpdateStream> m_stream;
     std::unique_ptr<engine::ScanEngine> m_engine;
     SurveyInbox m_inbox;

@@ -9,6 +9,7 @@
 
 #include "model/Assign.h"
 #include "model/MaintenanceModel.h"
+#include "model/RemovalRegister.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {
@@ -27,6 +28,13 @@ TuneModel::TuneModel(Backend backend, MaintenanceModel& maintenance, QObject* pa
     m_memory = m_backend.readMemory();
     connect(&maintenance, &MaintenanceModel::finished, this, [this] { setLastOutput(m_maintenance.lastOutput()); });
     connect(&maintenance, &MaintenanceModel::memoryFreed, this, &TuneModel::refreshMemory);
+    if (m_backend.removals) connect(m_backend.removals, &RemovalRegister::changed, this, &TuneModel::removingChanged);
+}
+
+void TuneModel::setBackend(Backend backend) {
+    if (m_backend.removals) disconnect(m_backend.removals, nullptr, this, nullptr);
+    m_backend = std::move(backend);
+    if (m_backend.removals) connect(m_backend.removals, &RemovalRegister::changed, this, &TuneModel::removingChanged);
 }
 
 void TuneModel::setMemory(services::MemoryStats memory) { replace(this, m_memory, memory, &TuneModel::memoryChanged); }
@@ -46,8 +54,16 @@ void TuneModel::setRemovalMessage(QString message) {
 void TuneModel::setHasScanned(bool hasScanned) {
     assign(this, m_hasScanned, hasScanned, &TuneModel::hasScannedChanged);
 }
-void TuneModel::setRemoving(QSet<QString> removing) {
-    assign(this, m_removing, std::move(removing), &TuneModel::removingChanged);
+bool TuneModel::isRemoving(const std::string& path) const {
+    return m_backend.removals && m_backend.removals->isBeingRemoved(path);
+}
+
+QSet<QString> TuneModel::removing() const {
+    QSet<QString> paths;
+    for (const Agent& agent : m_agents) {
+        if (isRemoving(agent.path)) paths.insert(agent.pathText());
+    }
+    return paths;
 }
 
 std::vector<TuneModel::Agent> TuneModel::filtered() const {
@@ -64,7 +80,7 @@ std::vector<TuneModel::Agent> TuneModel::filtered() const {
 
 int TuneModel::selectedRemovableCount() const {
     return static_cast<int>(std::count_if(m_agents.begin(), m_agents.end(), [this](const Agent& agent) {
-        return agent.removable && m_selected.contains(agent.pathText()) && !m_removing.contains(agent.pathText());
+        return agent.removable && m_selected.contains(agent.pathText()) && !isRemoving(agent.path);
     }));
 }
 
@@ -101,20 +117,16 @@ void TuneModel::removeSelected() {
     std::vector<engine::ListedItem> items;
     std::vector<std::string> paths;
     std::vector<QString> labels;
-    QSet<QString> removing = m_removing;
     for (const Agent& agent : m_agents) {
-        const QString path = agent.pathText();
-        if (agent.removable && m_selected.contains(path) && !m_removing.contains(path)) {
+        if (agent.removable && m_selected.contains(agent.pathText()) && !isRemoving(agent.path)) {
             items.push_back(agent.listed());
             paths.push_back(agent.path);
             labels.push_back(agent.label);
-            removing.insert(path);
         }
     }
     setSelected({});
     if (items.empty()) return;
 
-    setRemoving(std::move(removing));
     QPointer<TuneModel> self(this);
     m_backend.trash(std::move(items), m_anchors,
                     [self, paths, labels](std::vector<engine::RemovalOutcome> outcomes) {
@@ -127,10 +139,8 @@ void TuneModel::removalDone(const std::vector<std::string>& paths, const std::ve
                             const std::vector<engine::RemovalOutcome>& outcomes) {
     QSet<QString> moved;
     QStringList problems;
-    QSet<QString> removing = m_removing;
     for (size_t i = 0; i < paths.size(); ++i) {
         const QString path = QString::fromStdString(paths[i]);
-        removing.remove(path);
         const QString failure = i >= outcomes.size()    ? QStringLiteral("not attempted")
                                 : outcomes[i].removed() ? QString()
                                                         : toQString(outcomes[i].message);
@@ -150,7 +160,6 @@ void TuneModel::removalDone(const std::vector<std::string>& paths, const std::ve
         }
         setAgents(std::move(kept));
     }
-    setRemoving(std::move(removing));
     // Said by the list it concerns: the maintenance card's last answer stays.
     setRemovalMessage(problems.join(QLatin1Char('\n')));
 }

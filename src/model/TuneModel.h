@@ -10,10 +10,11 @@
 // Thread: the main thread; listing the folders runs on it too (a few small
 // files). Moving entries to the Trash goes through the backend's
 // BackgroundTrash: the checks and the moves run off the main thread, and the
-// entries are removing meanwhile.
-// Change notices: search, lastOutput, removalMessage, hasScanned, selected
-// and removing notify only when the value differs; memory and agents on
-// every assignment.
+// entries are removing meanwhile, as the register of removals under way says
+// (which also knows the removals of every other screen).
+// Change notices: search, lastOutput, removalMessage, hasScanned and
+// selected notify only when the value differs; memory and agents on every
+// assignment; removing whenever the register changes.
 
 #include <QObject>
 #include <QSet>
@@ -32,6 +33,7 @@
 namespace tolm::model {
 
 class MaintenanceModel;
+class RemovalRegister;
 
 class TuneModel final : public QObject {
     Q_OBJECT
@@ -64,6 +66,9 @@ public:
         // Moves listed entries to the Trash through the application's one
         // removal path; called on the main thread, returns at once.
         BackgroundTrash trash;
+        // What every removal under way holds (the application's register).
+        // None: nothing is busy.
+        const RemovalRegister* removals = nullptr;
 
         // This machine: /proc/meminfo, this user's folders under home, and
         // PATH. trash is left for the owner to connect.
@@ -91,9 +96,10 @@ public:
     // everything moved (or nothing was removed yet).
     const QString& removalMessage() const { return m_removalMessage; }
     bool hasScanned() const { return m_hasScanned; }
-    // Paths (as text) of the agents being moved to the Trash right now: they
-    // stay listed, busy, until their outcome is in.
-    const QSet<QString>& removing() const { return m_removing; }
+    // Paths (as text) of the listed agents a removal under way holds, this
+    // screen's or another's: they stay listed, busy, until its outcome is in.
+    QSet<QString> removing() const;
+    bool isRemoving(const std::string& path) const;
     // The folders the list was taken under, as they were then.
     const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
 
@@ -129,7 +135,7 @@ private:
     friend struct TuneModelTestAccess;
 
     // Tests swap the backend for what starts from now on.
-    void setBackend(Backend backend) { m_backend = std::move(backend); }
+    void setBackend(Backend backend);
     // Written by the model itself; tests write through the friend above.
     void setMemory(services::MemoryStats memory);
     void setAgents(std::vector<Agent> agents);
@@ -137,7 +143,6 @@ private:
     void setRemovalMessage(QString message);
     void setHasScanned(bool hasScanned);
 
-    void setRemoving(QSet<QString> removing);
     void removalDone(const std::vector<std::string>& paths, const std::vector<QString>& labels,
                      const std::vector<engine::RemovalOutcome>& outcomes);
 
@@ -150,7 +155,6 @@ private:
     std::optional<QString> m_lastOutput;
     QString m_removalMessage;
     bool m_hasScanned = false;
-    QSet<QString> m_removing;
     std::vector<engine::Anchor> m_anchors;
 };
 

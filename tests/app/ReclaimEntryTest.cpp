@@ -174,6 +174,11 @@ TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     struct stat st;
     EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
     EXPECT_EQ(view->sheet(), nullptr);
+    // What went left the list at once; nothing holds the screen back when
+    // there is something to clean again.
+    EXPECT_TRUE(view->model().items().empty());
+    m_tree.file("web/node_modules/left-pad/index.js", 8192);
+    survey();
     view->developerMode()->slider()->setValue(0);
     EXPECT_TRUE(view->developerMode()->cleanButton()->isEnabled());
 }

@@ -92,6 +92,33 @@ TEST(ItemIdentity, EachRecordedPartMustBeReadAgainUnchanged) {
     EXPECT_FALSE(born(1, 999'999'999).admits(born(2, 0)));
 }
 
+// Two listings that recorded different parts (the survey spares a settled
+// folder's generation, a module's listing reads it) name one file when no
+// part both recorded differs, whichever is asked.
+TEST(ItemIdentity, TwoListingsNameOneFileWhenNoPartBothRecordedDiffers) {
+    const Incarnation birth = born(1'797'425'241, 426'237'318);
+    const Incarnation both = withGeneration(birth, 0xC0FFEE);
+    const struct {
+        const char* what;
+        Incarnation one;
+        Incarnation other;
+        bool same;
+    } cases[] = {
+        {"a birth, and a birth with a generation", birth, both, true},
+        {"a generation alone, and both", withGeneration(Incarnation{}, 0xC0FFEE), both, true},
+        {"nothing recorded on one side", Incarnation{}, both, true},
+        {"another birth", born(1'797'425'241, 1), both, false},
+        {"another generation", withGeneration(birth, 0xC0FFEF), both, false},
+    };
+    for (const auto& c : cases) {
+        const ItemIdentity one{FileID{7, 42}, c.one};
+        const ItemIdentity other{FileID{7, 42}, c.other};
+        EXPECT_EQ(one.sameFileAs(other), c.same) << c.what;
+        EXPECT_EQ(other.sameFileAs(one), c.same) << c.what;
+        EXPECT_FALSE(one.sameFileAs(ItemIdentity{FileID{7, 43}, c.other})) << c.what;
+    }
+}
+
 // A listing needs a file's generation unless its birth time lies long
 // enough before the listing for no later file to share it.
 TEST(ItemIdentity, OnlyABirthLongBeforeTheListingSparesTheGeneration) {

@@ -133,6 +133,7 @@ protected:
                 app->removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), app, std::move(done),
                                         std::move(precheck));
             });
+        backend.removals = &app->removals();
         backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
             tolm::engine::DuplicateSearch search;
             search.roots = roots;
@@ -202,6 +203,7 @@ TEST_F(DuplicatesModelTest, RecoverableFollowsTheHandledSets) {
     backend.compare = nullptr;
     RecordingTrash trash;  // every copy moves, at once
     backend.trash = trash.trash();
+    backend.removals = &trash.removals;
     DuplicatesModel model(backend);
     DuplicatesModelTestAccess::setGroups(model, {group("ten", 10'000'000, 2), group("five", 5'000'000, 3)});
     EXPECT_EQ(model.recoverable(), 20'000'000);
@@ -475,6 +477,7 @@ TEST_F(DuplicatesModelTest, ASetIsBusyUntilItsOutcomeAndChangesOnlyThen) {
     trash.hold = true;
     DuplicatesModel::Backend backend = realBackend();
     backend.trash = trash.trash();
+    backend.removals = &trash.removals;
     DuplicatesModel model(backend);
     scanAndWait(model);
     ASSERT_EQ(model.groups().size(), 2u);

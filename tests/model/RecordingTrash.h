@@ -2,10 +2,12 @@
 // A BackgroundTrash for tests of the module models and their screens: it
 // records every call (the items with their identities, and the anchors),
 // and either answers at once or holds the call until the test answers it,
-// so a test sees the busy state in between. An item moves unless its path
-// is in `refuse`, which gives the failure's message, or the call's precheck,
-// run as the removal would right before the item goes, vetoes it. Main
-// thread only.
+// so a test sees the busy state in between. Like the application's removal
+// path it holds a call's items in a register of removals (`removals`, for
+// the model's backend) until it answers. An item moves unless its path is in
+// `refuse`, which gives the failure's message, or the call's precheck, run
+// as the removal would right before the item goes, vetoes it. Main thread
+// only.
 
 #include <QString>
 
@@ -20,6 +22,7 @@
 
 #include "engine/ListedItem.h"
 #include "model/Removal.h"
+#include "model/RemovalRegister.h"
 #include "support/RemovalOutcomes.h"
 
 namespace tolm::model::test {
@@ -30,6 +33,7 @@ struct RecordingTrash {
         std::vector<engine::Anchor> anchors;
         RemovalDone done;
         RemovalPrecheck precheck;
+        RemovalRegister::Ticket ticket = 0;
     };
 
     // Calls are held until answerNext() when set; answered at once otherwise.
@@ -42,12 +46,14 @@ struct RecordingTrash {
     std::vector<Call> calls;         // every call, in order (done left empty)
     std::deque<Call> held;           // calls not answered yet, oldest first
     std::vector<std::string> moved;  // paths answered as moved, in order
+    RemovalRegister removals;        // what the calls not answered yet hold
 
     BackgroundTrash trash() {
         return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
                       RemovalPrecheck precheck) {
             calls.push_back({items, anchors, {}, precheck});
-            Call call{std::move(items), std::move(anchors), std::move(done), std::move(precheck)};
+            const RemovalRegister::Ticket ticket = removals.hold(items);
+            Call call{std::move(items), std::move(anchors), std::move(done), std::move(precheck), ticket};
             if (hold) {
                 held.push_back(std::move(call));
             } else {
@@ -77,6 +83,7 @@ struct RecordingTrash {
 private:
     void answer(Call call) {
         std::vector<engine::RemovalOutcome> outcomes;
+        std::vector<engine::ListedItem> went;
         for (const engine::ListedItem& item : call.items) {
             const auto refused = refuse.find(item.path);
             if (refused != refuse.end()) {
@@ -91,9 +98,11 @@ private:
                 }
             }
             moved.push_back(item.path);
+            went.push_back(item);
             if (onMove) onMove(item.path);
             outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::removed));
         }
+        removals.release(call.ticket, std::move(went));
         call.done(std::move(outcomes));
     }
 };

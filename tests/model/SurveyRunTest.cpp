@@ -470,7 +470,9 @@ TEST_F(SurveyRunTest, QuickCleanChecksRunningProgramsOnceOffTheMainThreadAndIgno
     EXPECT_EQ(removed[0].mode, RemovalMode::trash);
     EXPECT_NE(std::find(removed[0].rules.scanRoots.begin(), removed[0].rules.scanRoots.end(), empty.string()),
               removed[0].rules.scanRoots.end());
-    EXPECT_EQ(snapshots.load(), 1);
+    // The clean-up's one look, then the offer's look at the list the cleaned
+    // folder left at once.
+    EXPECT_EQ(snapshots.load(), 2);
     EXPECT_FALSE(snapshotOnMainThread.load());
     // The place that started it hears what happened.
     ASSERT_TRUE(shown.has_value());

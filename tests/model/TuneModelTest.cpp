@@ -73,6 +73,7 @@ struct Fixture {
         };
         trash.onMove = [](const std::string& path) { std::filesystem::remove(path); };
         backend.trash = trash.trash();
+        backend.removals = &trash.removals;
         return backend;
     }
     tolm::model::MaintenanceModel::Backend maintenanceBackend() {

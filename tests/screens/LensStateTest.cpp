@@ -6,12 +6,37 @@
 #include <algorithm>
 #include <map>
 
+#include "model/RemovalRegister.h"
 #include "screens/survey/LensState.h"
+#include "support/RemovalOutcomes.h"
 
 using namespace tolm::screens;
 using tolm::engine::FSNode;
+using tolm::engine::RemovalOutcome;
+using tolm::test::outcomeOf;
 
 namespace {
+
+using Result = RemovalOutcome::Result;
+
+// The application's register of removals under way, as the state reads it.
+struct Removals {
+    tolm::model::RemovalRegister reg;
+    tolm::model::RemovalRegister::Ticket ticket = 0;
+
+    void follow(LensState& state) {
+        state.setRemovals([this](const std::string& path) { return reg.isBeingRemoved(path); });
+    }
+    // What the removal path does with the folders begun: holds them until
+    // their outcome is in.
+    std::vector<NodePtr> handOver(const std::vector<NodePtr>& going) {
+        std::vector<tolm::engine::ListedItem> items;
+        for (const NodePtr& node : going) items.push_back(node->listed());
+        ticket = reg.hold(std::move(items));
+        return going;
+    }
+    void comeBack() { reg.release(ticket); }
+};
 
 NodePtr add(const NodePtr& parent, std::string name, std::int64_t size) {
     auto node = FSNode::addChild(parent, std::move(name), {});
@@ -108,12 +133,12 @@ TEST(LensState, ATickInsideATickedFolderIsNeverCountedOrMovedAgain) {
         EXPECT_EQ(std::count(outer.begin(), outer.end(), sub), 0);
 
         std::vector<std::string> asked;
-        std::map<std::string, LensState::Outcome> outcomes;
+        std::vector<RemovalOutcome> outcomes;
         for (const NodePtr& node : state.beginRemoval()) {
             asked.push_back(node->path());
-            outcomes[node->path()] = LensState::Outcome::moved;
+            outcomes.push_back(outcomeOf(node->path(), Result::removed));
         }
-        const auto result = state.finishRemoval(outcomes);
+        const qint64 movedBytes = state.finishRemoval(outcomes);
         std::sort(asked.begin(), asked.end());
         const std::vector<std::string> both = [&] {
             std::vector<std::string> paths{"/pair/alpha", other->path()};
@@ -121,8 +146,7 @@ TEST(LensState, ATickInsideATickedFolderIsNeverCountedOrMovedAgain) {
             return paths;
         }();
         EXPECT_EQ(asked, both);
-        EXPECT_TRUE(result.failed.empty());
-        EXPECT_EQ(result.movedBytes, 9'400'000);
+        EXPECT_EQ(movedBytes, 9'400'000);
         EXPECT_TRUE(state.selected().empty());
     }
 }
@@ -174,13 +198,12 @@ TEST(LensState, RemovalMovesOuterFoldersAndKeepsFailedAndRefusedTicks) {
     std::vector<std::string> asked;
     for (const NodePtr& node : state.beginRemoval()) asked.push_back(node->path());
     EXPECT_EQ(asked, (std::vector<std::string>{"/data/a", "/data/e"}));
-    const auto result =
-        state.finishRemoval({{"/data/a", LensState::Outcome::moved}, {"/data/e", LensState::Outcome::failed}});
-    EXPECT_EQ(result.moved, (std::vector<std::string>{"/data/a"}));
-    EXPECT_EQ(result.failed, (std::vector<std::string>{"/data/e"}));
-    EXPECT_EQ(result.movedBytes, 60);
+    const qint64 movedBytes = state.finishRemoval(
+        {outcomeOf("/data/a", Result::removed), outcomeOf("/data/e", Result::failed, "Input/output error")});
+    EXPECT_EQ(movedBytes, 60);
     EXPECT_EQ(state.selected().size(), 1u);
     EXPECT_TRUE(state.isSelected("/data/e"));
+    EXPECT_FALSE(state.removing());
 
     // A folder the caller refused stays out of the removal, ticked; so does
     // what lies inside it.
@@ -191,26 +214,27 @@ TEST(LensState, RemovalMovesOuterFoldersAndKeepsFailedAndRefusedTicks) {
 
     // One the removal refused stays ticked too.
     EXPECT_EQ(state.beginRemoval(), (std::vector<NodePtr>{t.data}));
-    const auto refused = state.finishRemoval({{"/data", LensState::Outcome::refused}});
-    EXPECT_EQ(refused.refused, (std::vector<std::string>{"/data"}));
-    EXPECT_TRUE(refused.moved.empty());  // e lies inside the refused folder
+    EXPECT_EQ(state.finishRemoval({outcomeOf("/data", Result::refused, "A folder the survey starts from")}), 0);
     EXPECT_TRUE(state.isSelected("/data"));
     EXPECT_TRUE(state.isSelected("/data/e"));
 }
 
-// While a removal runs, the folders it moves and everything inside them are
-// busy: their ticks stay whatever the user does, and no second removal
-// starts. The outcome clears the marks; a folder it does not name failed.
+// While a removal runs, the folders it moves, everything inside them and the
+// folders holding them are busy (as the register of removals says): their
+// ticks stay whatever the user does, and no second removal starts. The
+// outcome clears the marks; a folder it does not name failed.
 TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
     Tree t;
     LensState state;
+    Removals removals;
+    removals.follow(state);
     state.toggleSelection(t.a, true);
     state.toggleSelection(t.zero, true);
     EXPECT_FALSE(state.removing());
-    EXPECT_EQ(state.beginRemoval(), (std::vector<NodePtr>{t.a, t.zero}));
+    EXPECT_EQ(removals.handOver(state.beginRemoval()), (std::vector<NodePtr>{t.a, t.zero}));
     EXPECT_TRUE(state.removing());
-    for (const char* path : {"/data/a", "/data/a/b/c", "/data/zero"}) EXPECT_TRUE(state.isBusy(path)) << path;
-    for (const char* path : {"/data", "/data/e", "/data/ab", ""}) EXPECT_FALSE(state.isBusy(path)) << path;
+    for (const char* path : {"/data/a", "/data/a/b/c", "/data/zero", "/data"}) EXPECT_TRUE(state.isBusy(path)) << path;
+    for (const char* path : {"/data/e", "/data/ab", ""}) EXPECT_FALSE(state.isBusy(path)) << path;
 
     state.toggleSelection(t.a, false);  // ignored
     state.toggleSelection(t.c, true);   // inside a busy folder: ignored
@@ -225,9 +249,8 @@ TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
     EXPECT_TRUE(state.stack().empty());
     EXPECT_EQ(state.selected().size(), 2u);
 
-    const auto result = state.finishRemoval({{"/data/a", LensState::Outcome::moved}});
-    EXPECT_EQ(result.moved, (std::vector<std::string>{"/data/a"}));
-    EXPECT_EQ(result.failed, (std::vector<std::string>{"/data/zero"}));
+    removals.comeBack();
+    EXPECT_EQ(state.finishRemoval({outcomeOf("/data/a", Result::removed)}), 60);
     EXPECT_FALSE(state.removing());
     EXPECT_FALSE(state.isBusy("/data/zero"));
     EXPECT_EQ(state.selected().size(), 1u);
@@ -241,10 +264,12 @@ TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
 TEST(LensState, AnOutcomeOfTheOldTreeTouchesOnlyItsPathsInTheNewOne) {
     Tree old;
     LensState state;
+    Removals removals;
+    removals.follow(state);
     state.toggleSelection(old.b, true);
     state.toggleSelection(old.e, true);
     state.drillInto(old.a);
-    ASSERT_EQ(state.beginRemoval({"/data/e"}), (std::vector<NodePtr>{old.b}));
+    ASSERT_EQ(removals.handOver(state.beginRemoval({"/data/e"})), (std::vector<NodePtr>{old.b}));
 
     Tree fresh;
     state.relink(fresh.root);
@@ -252,8 +277,8 @@ TEST(LensState, AnOutcomeOfTheOldTreeTouchesOnlyItsPathsInTheNewOne) {
     EXPECT_TRUE(state.isBusy("/data/a/b/c"));
     EXPECT_EQ(state.selected().at("/data/a/b"), fresh.b);
 
-    const auto result = state.finishRemoval({{"/data/a/b", LensState::Outcome::moved}});
-    EXPECT_EQ(result.movedBytes, 40);  // as listed when the removal began
+    removals.comeBack();
+    EXPECT_EQ(state.finishRemoval({outcomeOf("/data/a/b", Result::removed)}), 40);  // as listed when it began
     EXPECT_FALSE(state.isSelected("/data/a/b"));
     EXPECT_EQ(state.selected().at("/data/e"), fresh.e);
     EXPECT_EQ(state.stack(), (std::vector<NodePtr>{fresh.a}));

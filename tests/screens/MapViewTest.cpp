@@ -25,7 +25,10 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
+#include "model/CleanupRun.h"
+#include "model/DevCleanupModel.h"
 #include "model/FormatBytes.h"
+#include "model/ModuleModels.h"
 #include "screens/ContrastAudit.h"
 #include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/LensListModel.h"
@@ -98,6 +101,8 @@ protected:
             failed.message = "Couldn't move " + path + " to the Trash: Input/output error";
             return failed;
         };
+        // The clean-ups look at no real process.
+        backend.takeSnapshot = [] { return tolm::engine::ProcessSnapshot(); };
         m_app = std::make_unique<AppModel>(backend);
         m_window.resize(1100, 680);
         tolm::ui::applyTheme(&m_window, tolm::ui::TolmTheme::dark());
@@ -123,11 +128,22 @@ protected:
         QTRY_COMPARE_WITH_TIMEOUT(m_app->scanPhase(), AppModel::ScanPhase::finished, 30000);
     }
 
+    // The paths of a removal's outcomes, by what became of them.
+    struct Sorted {
+        std::vector<std::string> moved, failed, refused;
+    };
     // The outcome of the removal the view started, once it is back.
-    const LensState::RemovalResult& removalDone() {
+    Sorted removalDone() {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view->removing(); }, 30000));
-        static const LensState::RemovalResult none;
-        return m_view->lastRemoval() ? *m_view->lastRemoval() : none;
+        Sorted sorted;
+        if (!m_view->lastRemoval()) return sorted;
+        for (const tolm::engine::RemovalOutcome& outcome : *m_view->lastRemoval()) {
+            (outcome.removed()                                                 ? sorted.moved
+             : outcome.result == tolm::engine::RemovalOutcome::Result::refused ? sorted.refused
+                                                                               : sorted.failed)
+                .push_back(outcome.path);
+        }
+        return sorted;
     }
 
     // Holds the removals of the test's backend until the test lets them go.
@@ -887,6 +903,54 @@ TEST_F(MapViewTest, ASurveyFinishingDuringARemovalKeepsItsOwnTree) {
     EXPECT_EQ(view.state().selected().at(tree.path("stuck")), newStuck);
     EXPECT_FALSE(rowBusy(view, "stuck"));
     EXPECT_TRUE(trashHolds("old"));
+}
+
+// While the review sheet's clean-up moves a folder, the Lens shows it and the
+// folder holding it busy; a removal of that folder, ticked before, is
+// answered at once and moves nothing. What the clean-up took leaves the map.
+TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice) {
+    tolm::test::TempTree tree;
+    tree.file("big/node_modules/pkg/index.js", 64 * 1024);
+    tree.file("big/b.bin", 32 * 1024);
+    tree.file("keep/k.bin", 32 * 1024);
+    survey(tree.path());
+    const std::string modules = tree.path("big/node_modules");
+    std::optional<tolm::engine::Reclaimable> item;
+    for (const tolm::engine::Reclaimable& listed : m_app->reclaimables()) {
+        if (listed.path == modules) item = listed;
+    }
+    ASSERT_TRUE(item.has_value());
+    MapView& view = show();
+    view.toggleSelection(findNodeByPath(m_app->root(), tree.path("big")), true);
+
+    m_gate.close();
+    tolm::model::CleanupRun& run = m_app->modules().cleanup()->cleanupRun();
+    run.clean({*item}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1; }, 30000));
+    EXPECT_TRUE(rowBusy(view, "big"));
+    EXPECT_FALSE(rowBusy(view, "keep"));
+    ASSERT_TRUE(bubble(view, "big").has_value());
+    EXPECT_TRUE(bubble(view, "big")->busy);
+    view.drillInto(findNodeByPath(m_app->root(), tree.path("big")));
+    EXPECT_TRUE(rowBusy(view, "node_modules"));
+    view.goBack();
+
+    view.removeSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.removing(); }, 5000));
+    EXPECT_TRUE(view.messageText().endsWith("big is already being moved.")) << view.messageText().toStdString();
+    EXPECT_TRUE(view.state().isSelected(tree.path("big")));
+
+    m_gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, 30000));
+    EXPECT_EQ(m_moves.load(), 1);
+    EXPECT_FALSE(std::filesystem::exists(modules));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("big/b.bin")));
+    EXPECT_FALSE(rowBusy(view, "big"));
+    EXPECT_EQ(findNodeByPath(m_app->root(), modules), nullptr);
+    // The shared Trash keeps no node_modules for the screens surveyed next.
+    ASSERT_EQ(run.lastResults().size(), 1u);
+    std::filesystem::remove_all(run.lastResults().front().outcome.trashedPath);
+    std::filesystem::remove(run.lastResults().front().outcome.infoPath);
 }
 
 // What the review says of a folder it will not move: the Trash is the Trash;

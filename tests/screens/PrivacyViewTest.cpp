@@ -349,6 +349,24 @@ TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
     EXPECT_TRUE(exists("/.cache/google-chrome/data_0"));
 }
 
+// Another screen's removal or clean-up (the register of removals under way)
+// holds a folder inside one trace and the folder holding others: those rows
+// are busy too, their ticks locked, until it is over.
+TEST_F(PrivacyViewTest, ATraceAnotherRemovalHoldsIsBusyToo) {
+    PrivacyView& view = show();
+    scan(view);
+    const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}});
+    const std::set<QString> busy = {"FirefoxCaches", "ChromeHistory", "ChromeCookies"};
+    for (PrivacyRow* r : view.rows()) {
+        SCOPED_TRACE(r->traceID().toStdString());
+        EXPECT_EQ(r->busy(), busy.contains(r->traceID()));
+        EXPECT_EQ(r->tick()->isEnabled(), !busy.contains(r->traceID()));
+    }
+    EXPECT_FALSE(m_model->clearing());
+    removals.release(ticket);
+    for (PrivacyRow* r : view.rows()) EXPECT_FALSE(r->busy()) << r->traceID().toStdString();
+}
+
 // The folder listed is swapped for another before the clear: the newcomer
 // stays, the row stays and the line says why.
 TEST_F(PrivacyViewTest, AFolderSwappedInSinceTheScanStaysAndTheLineSaysWhy) {

@@ -63,6 +63,7 @@ struct FakeAppsCatalogue {
             return leftovers(app);
         };
         b.trash = trash.trash();
+        b.removals = &trash.removals;
         return b;
     }
 

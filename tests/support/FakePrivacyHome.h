@@ -3,7 +3,9 @@
 // disk with sizes the fake measure reports (so 300 MB of cache costs no
 // disk), a process list the test sets, and a Trash that moves for real what
 // it is handed (into the test's data folder) unless a path is set to fail,
-// at once or when the test lets it go on. Main thread, but for the measure.
+// at once or when the test lets it go on, holding what it was handed in a
+// register of removals meanwhile, as the application's removal path does.
+// Main thread, but for the measure.
 // Header-only.
 
 #include <QString>
@@ -25,6 +27,7 @@
 #include "engine/Trash.h"
 #include "model/PrivacyModel.h"
 #include "model/Removal.h"
+#include "model/RemovalRegister.h"
 #include "support/Gate.h"
 #include "support/RemovalOutcomes.h"
 #include "support/TempHome.h"
@@ -39,6 +42,7 @@ public:
         std::vector<engine::Anchor> anchors;
         model::RemovalDone done;
         model::RemovalPrecheck precheck;
+        model::RemovalRegister::Ticket ticket = 0;
     };
 
     FakePrivacyHome() : m_home(std::make_unique<QTemporaryDir>(QString::fromStdString(tempHome()) + "/home-XXXXXX")) {}
@@ -74,9 +78,11 @@ public:
             entries.insert(entries.end(), holders.begin(), holders.end());
             return engine::ProcessSnapshot(std::move(entries));
         };
+        b.removals = &removals;
         b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors,
                          model::RemovalDone done, model::RemovalPrecheck precheck) {
-            handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck)});
+            const model::RemovalRegister::Ticket ticket = removals.hold(items);
+            handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck), ticket});
             if (!holdTrash) finishTrash();
         };
         return b;
@@ -90,6 +96,7 @@ public:
         handedOver.clear();
         for (HandedOver& h : kept) {
             std::vector<engine::RemovalOutcome> outcomes;
+            std::vector<engine::ListedItem> went;
             model::RemovalRules rules;
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
@@ -105,7 +112,9 @@ public:
                     continue;
                 }
                 outcomes.push_back(engine::removeItem(item, model::RemovalMode::trash, rules));
+                if (outcomes.back().removed()) went.push_back(item);
             }
+            removals.release(h.ticket, std::move(went));
             h.done(std::move(outcomes));
         }
     }
@@ -116,6 +125,7 @@ public:
     std::set<std::string> failing;              // paths that fail to move
     std::string failure = "Permission denied";  // the message they fail with
     bool holdTrash = false;                     // keep hand-overs until finishTrash()
+    model::RemovalRegister removals;            // what the hand-overs not finished hold
     std::vector<HandedOver> handedOver;         // kept, until finishTrash()
     std::vector<std::string> handed;            // what the Trash tried to move, in order
     std::atomic<int> measured{0};               // items measured

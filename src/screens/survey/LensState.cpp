@@ -85,14 +85,7 @@ void LensState::selectNone() {
     std::erase_if(m_selected, [this](const auto& entry) { return !isBusy(entry.first); });
 }
 
-bool LensState::isBusy(const std::string& path) const {
-    if (m_heldElsewhere && m_heldElsewhere(path)) return true;
-    if (m_busy.empty()) return false;
-    for (std::string folder = path; !folder.empty(); folder = engine::parentFolder(folder)) {
-        if (m_busy.count(folder) != 0) return true;
-    }
-    return false;
-}
+bool LensState::isBusy(const std::string& path) const { return m_isBeingRemoved && m_isBeingRemoved(path); }
 
 bool LensState::hasTickedAncestor(const std::string& path) const {
     // Up the path one component at a time: byte order cannot tell, since a
@@ -139,31 +132,24 @@ std::vector<NodePtr> LensState::beginRemoval(const std::set<std::string>& kept) 
     for (const auto& node : outermostSelected()) {
         const std::string path = node->path();
         if (kept.count(path) != 0) continue;
-        m_busy.emplace(path, node->size);
+        m_going.emplace(path, node->size);
         going.push_back(node);
     }
     return going;
 }
 
-LensState::RemovalResult LensState::finishRemoval(const std::map<std::string, Outcome>& outcomes) {
-    RemovalResult result;
-    for (const auto& [path, size] : m_busy) {
-        const auto found = outcomes.find(path);
-        const Outcome outcome = found == outcomes.end() ? Outcome::failed : found->second;
-        switch (outcome) {
-            case Outcome::moved:
-                result.moved.push_back(path);
-                result.movedBytes += size;
-                break;
-            case Outcome::failed: result.failed.push_back(path); break;
-            case Outcome::refused: result.refused.push_back(path); break;
-        }
-    }
-    m_busy.clear();
-    for (const auto& path : result.moved) {
+qint64 LensState::finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes) {
+    qint64 movedBytes = 0;
+    for (const auto& [path, size] : m_going) {
+        const bool went = std::any_of(outcomes.begin(), outcomes.end(), [&](const engine::RemovalOutcome& outcome) {
+            return outcome.path == path && outcome.removed();
+        });
+        if (!went) continue;
+        movedBytes += size;
         std::erase_if(m_selected, [&](const auto& entry) { return isAtOrInside(entry.first, path); });
     }
-    return result;
+    m_going.clear();
+    return movedBytes;
 }
 
 }  // namespace tolm::screens

@@ -2,10 +2,12 @@
 // The Lens screen's view state and the rules over it: the folders the user
 // descended into, the ticked folders of every level, what the current level
 // lists, the ticked total and the removal of ticked folders, which is begun
-// here, runs elsewhere and is finished here from its outcome. Folders held by
-// a removal are busy: they and everything inside them keep their ticks until
-// the outcome says what became of them. Holds survey nodes by strong
-// reference; never touches the disk itself. Main thread only.
+// here, runs elsewhere and is finished here from its outcomes. Folders a
+// removal under way holds are busy, as the application's register of
+// removals says (this screen's removal or any other's): they, everything
+// inside them and the folders holding them keep their ticks until the
+// outcome says what became of them. Holds survey nodes by strong reference;
+// never touches the disk itself. Main thread only.
 
 #include <QtGlobal>
 
@@ -18,6 +20,7 @@
 
 #include "engine/FSNode.h"
 #include "engine/PathText.h"
+#include "engine/SafeRemoval.h"
 #include "model/SurveyTree.h"
 
 namespace tolm::screens {
@@ -85,35 +88,30 @@ public:
 
     // Looks every held node up again in `root`'s tree by path: the stack is
     // cut at the first folder that is gone, ticks of gone folders are dropped.
-    // Busy marks stay: they name paths, whichever tree holds them.
+    // Busy marks are the register's: they name paths, whichever tree holds them.
     void relink(const NodePtr& root);
 
     // --- removal ---
-    struct RemovalResult {
-        std::vector<std::string> moved;    // paths that went to the Trash
-        std::vector<std::string> failed;   // paths that stayed (kept ticked)
-        std::vector<std::string> refused;  // protected or changed paths (kept ticked)
-        qint64 movedBytes = 0;             // their sizes as listed when the removal began
-    };
-    // Whether a removal runs: begun and not yet finished.
-    bool removing() const { return !m_busy.empty(); }
-    // Whether `path` is held by the running removal (a folder it moves or one
-    // inside it), or by a removal begun elsewhere that heldElsewhere names.
+    // Whether a removal this state began runs: begun and not yet finished.
+    bool removing() const { return !m_going.empty(); }
+    // Whether a removal under way holds `path`, lies inside it or holds a
+    // folder that holds it, as the register that setRemovals names says.
     bool isBusy(const std::string& path) const;
-    // Removals this state did not begin (an earlier visit's, another
-    // screen's): a held path counts as busy. Unset: none.
-    void setHeldElsewhere(std::function<bool(const std::string&)> heldElsewhere) {
-        m_heldElsewhere = std::move(heldElsewhere);
+    // The application's register of removals under way (this state's own
+    // removal among them, once handed over). Unset: nothing is busy.
+    void setRemovals(std::function<bool(const std::string&)> isBeingRemoved) {
+        m_isBeingRemoved = std::move(isBeingRemoved);
     }
     // Begins the removal of the outermost ticked folders but those `kept`
-    // names (paths the caller already refused; they stay ticked): marks them
-    // busy and returns them, in path order. None while a removal runs.
+    // names (paths the caller already refused; they stay ticked): returns
+    // them, in path order, for the caller to hand to the removal path. None
+    // while a removal runs.
     std::vector<NodePtr> beginRemoval(const std::set<std::string>& kept = {});
-    // What became of each folder begun (by path; a path not named failed).
-    // Moved folders and the ticks inside them are dropped; the others stay
-    // ticked. Clears every busy mark.
-    enum class Outcome { moved, failed, refused };
-    RemovalResult finishRemoval(const std::map<std::string, Outcome>& outcomes);
+    // The removal's outcomes (one per folder begun; a folder without one
+    // failed): the folders that went and the ticks inside them are dropped;
+    // the others stay ticked. Returns the bytes of the folders that went, as
+    // listed when the removal began.
+    qint64 finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes);
 
 private:
     // Whether a folder holding `path` (by whole path components) is ticked.
@@ -121,8 +119,8 @@ private:
 
     std::vector<NodePtr> m_stack;
     Selection m_selected;
-    std::map<std::string, qint64> m_busy;  // folders the running removal moves, with their listed sizes
-    std::function<bool(const std::string&)> m_heldElsewhere;
+    std::map<std::string, qint64> m_going;  // folders this state's removal was given, with their listed sizes
+    std::function<bool(const std::string&)> m_isBeingRemoved;
 };
 
 }  // namespace tolm::screens

@@ -243,8 +243,9 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_scaffold->setContent(content);
     replaceChart();
 
-    // A removal begun by an earlier visit, or another screen, shows busy here too.
-    m_state.setHeldElsewhere([this](const std::string& path) { return m_app.isBeingRemoved(path); });
+    // Busy is what the register of removals under way holds: this view's
+    // removal, an earlier visit's, another screen's or a clean-up's.
+    m_state.setRemovals([this](const std::string& path) { return m_app.isBeingRemoved(path); });
     connect(&m_app, &AppModel::removingChanged, this, [this] { refresh(false); });
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
     // A removal prunes the tree in place and says so through the insights,
@@ -416,21 +417,17 @@ void MapView::removeSelected(const std::set<std::string>& kept) {
     std::vector<engine::ListedItem> items;
     items.reserve(going.size());
     for (const NodePtr& node : going) items.push_back(node->listed());
-    // The busy marks show at once; the review button waits for the outcome.
-    refresh(false);
     // The folders the survey listed these under, with their identities then.
     m_app.removeInBackground(std::move(items), model::RemovalMode::trash, m_app.surveyAnchors(), this,
                              [this](std::vector<engine::RemovalOutcome> outcomes) { finishRemoval(outcomes); });
+    // The busy marks (the register's) show at once; the review button waits
+    // for the outcome.
+    refresh(false);
 }
 
 void MapView::finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes) {
-    std::map<std::string, LensState::Outcome> byPath;
-    for (const engine::RemovalOutcome& outcome : outcomes) {
-        byPath[outcome.path] = outcome.removed()                                           ? LensState::Outcome::moved
-                               : outcome.result == engine::RemovalOutcome::Result::refused ? LensState::Outcome::refused
-                                                                                           : LensState::Outcome::failed;
-    }
-    m_lastRemoval = m_state.finishRemoval(byPath);
+    m_state.finishRemoval(outcomes);
+    m_lastRemoval = outcomes;
     // The review already named the folders that stay; what the removal says
     // is news: a failure, or a folder that changed since the survey.
     showMessage(model::removalMessage(outcomes));

@@ -6,9 +6,10 @@
 // through the application model. Keeps only view state; every node it holds
 // is looked up again by path whenever the survey tree changes.
 // Main thread only. The checks and the moves run on a background thread
-// (AppModel::removeInBackground); meanwhile the folders being moved show as
-// busy rows and bubbles that cannot be ticked, and "Review and Remove" waits
-// for the removal to end. The tree, the ticks and the figures change only from
+// (AppModel::removeInBackground); meanwhile the folders being moved, by this
+// screen or any other removal or clean-up, and the folders holding them show
+// as busy rows and bubbles that cannot be ticked, and "Review and Remove"
+// waits for this screen's removal to end. The tree, the ticks and the figures change only from
 // the outcome: a folder that could not be moved stays listed and ticked, and
 // a line under the map says why.
 
@@ -29,9 +30,6 @@ class QLabel;
 class QListView;
 class QMenu;
 
-namespace tolm::engine {
-struct RemovalOutcome;
-}  // namespace tolm::engine
 namespace tolm::model {
 class AppModel;
 }  // namespace tolm::model
@@ -111,8 +109,9 @@ public:
     void removeSelected(const std::set<std::string>& kept = {});
     // Whether a removal this view started has not yet come back.
     bool removing() const { return m_state.removing(); }
-    // What the last finished removal did; none before the first.
-    const std::optional<LensState::RemovalResult>& lastRemoval() const { return m_lastRemoval; }
+    // The outcomes of the last finished removal, one per folder in path
+    // order; none before the first.
+    const std::optional<std::vector<engine::RemovalOutcome>>& lastRemoval() const { return m_lastRemoval; }
 
 private:
     void treeChanged();
@@ -130,7 +129,7 @@ private:
     LensState m_state;
     int m_version = 0;
     NodePtr m_shownNode;
-    std::optional<LensState::RemovalResult> m_lastRemoval;
+    std::optional<std::vector<engine::RemovalOutcome>> m_lastRemoval;
 
     ui::ModuleScaffold* m_scaffold;
     QWidget* m_empty;

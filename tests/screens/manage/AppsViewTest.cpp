@@ -314,6 +314,7 @@ TEST(AppsViewScreenshots, ListAndSheetOnAFixtureHome) {
     model::test::RecordingTrash trash;
     trash.hold = true;  // nothing moves in a screenshot
     model::AppsModel::Backend backend = model::AppsModel::Backend::system({}, trash.trash());
+    backend.removals = &trash.removals;
     backend.places = [&] { return home.places(); };
     model::AppsModel apps(backend);
     apps.scan();

@@ -296,6 +296,7 @@ TEST_F(TuneViewTest, AnEntryOnItsWayToTheTrashShowsBusyUntilItsOutcomeIsIn) {
     trash.hold = true;
     model::TuneModel::Backend backend = tune.backend();
     backend.trash = trash.trash();
+    backend.removals = &trash.removals;
     TuneModelTestAccess::setBackend(tune, backend);
     for (const bool dark : {true, false}) {
         SCOPED_TRACE(dark ? "dark" : "light");

@@ -1,0 +1,94 @@
+#include "model/PruneRemoved.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/PathText.h"
+#include "model/SurveyTree.h"
+
+namespace tolm::model {
+namespace {
+
+using NodePtr = std::shared_ptr<engine::FSNode>;
+
+// Cuts node out of the tree and shrinks its ancestors.
+void cutNode(const NodePtr& node) {
+    const NodePtr parent = node->parent.lock();
+    if (!parent) return;
+    auto& siblings = parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
+    const std::int64_t size = node->size;
+    for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
+}
+
+// The file the largest files or the disk images list as item; none when
+// neither does.
+std::optional<engine::LargeFile> listedFile(const engine::ScanInsights& insights, const engine::ListedItem& item) {
+    for (const auto* files : {&insights.topFiles, &insights.diskImages}) {
+        for (const engine::LargeFile& file : *files) {
+            if (file.path == item.path && file.identity.sameFileAs(item.identity)) return file;
+        }
+    }
+    return std::nullopt;
+}
+
+// A listed file that went leaves its type's totals too.
+void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeFile& file) {
+    const auto it = insights.typeTotals.find(file.type);
+    if (it == insights.typeTotals.end()) return;
+    it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - file.size);
+    it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
+}
+
+// Drops the items and the listed files at or inside the folder that went.
+bool dropListedInside(const std::string& folder, std::vector<engine::Reclaimable>& items,
+                      engine::ScanInsights& insights) {
+    const auto inside = [&folder](const std::string& p) { return engine::isAtOrInside(p, folder); };
+    std::size_t dropped = std::erase_if(items, [&](const engine::Reclaimable& item) { return inside(item.path); });
+    dropped += std::erase_if(insights.topFiles, [&](const engine::LargeFile& file) { return inside(file.path); });
+    // The disk-image list shows files too; a trashed one must not stay listed.
+    dropped += std::erase_if(insights.diskImages, [&](const engine::LargeFile& file) { return inside(file.path); });
+    return dropped != 0;
+}
+
+// Cuts one item that went; whether anything changed.
+bool pruneOne(const engine::ListedItem& item, const NodePtr& root, std::vector<engine::Reclaimable>& items,
+              engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
+    std::vector<NodePtr> nodes = findNodesByPath(root, item.path);
+    std::erase_if(nodes, [&](const NodePtr& node) { return !node->identity().sameFileAs(item.identity); });
+    if (!nodes.empty()) {
+        for (NodePtr& node : nodes) {
+            cutNode(node);
+            cut.push_back(std::move(node));
+        }
+        dropListedInside(item.path, items, insights);
+        return true;
+    }
+    // Files are never nodes: a listed file's bytes leave its folders.
+    if (const std::optional<engine::LargeFile> file = listedFile(insights, item)) {
+        subtractFile(root, item.path, file->size);
+        subtractFromTypeTotals(insights, *file);
+        const auto same = [&](const engine::LargeFile& listed) {
+            return listed.path == item.path && listed.identity.sameFileAs(item.identity);
+        };
+        std::erase_if(insights.topFiles, same);
+        std::erase_if(insights.diskImages, same);
+        return true;
+    }
+    const bool listedItem = std::any_of(items.begin(), items.end(), [&](const engine::Reclaimable& listed) {
+        return listed.path == item.path && listed.identity.sameFileAs(item.identity);
+    });
+    return listedItem && dropListedInside(item.path, items, insights);
+}
+
+}  // namespace
+
+bool pruneRemoved(const std::vector<engine::ListedItem>& went, const NodePtr& root,
+                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
+    bool changed = false;
+    for (const engine::ListedItem& item : went) changed = pruneOne(item, root, items, insights, cut) || changed;
+    return changed;
+}
+
+}  // namespace tolm::model

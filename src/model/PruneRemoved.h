@@ -1,0 +1,38 @@
+#pragma once
+// What removals took away, cut from a survey's results: the tree, the
+// reclaimable items and the listed files. Only what a removal was given goes,
+// matched by identity as well as by path: a folder made again under the
+// listed name after the listed one went (a new node_modules) is another
+// item, and stays with everything inside it. Works on the model's own
+// results and on a survey's fresh ones before they are shown.
+//
+// Thread: whichever thread owns the tree (the main thread once a survey is
+// in). No file-system access.
+
+#include <memory>
+#include <vector>
+
+#include "engine/FSNode.h"
+#include "engine/ListedItem.h"
+#include "engine/Reclaimable.h"
+#include "engine/ScanInsights.h"
+
+namespace tolm::model {
+
+// Cuts each of `went` (as its removal was given it) out of the results:
+// - a folder the tree holds with that identity leaves the tree (its
+//   ancestors shrink), and the items and files listed at or inside it leave
+//   their lists;
+// - a listed file with that identity leaves the largest files and the disk
+//   images, its bytes the folders above it, and its size and count its
+//   type's totals;
+// - a reclaimable item with that identity the tree does not hold leaves the
+//   list, with what is listed inside it.
+// root may be null (no tree yet). The folders cut from the tree are added to
+// cut, so a large one can be freed off the window's thread. Returns whether
+// anything changed.
+bool pruneRemoved(const std::vector<engine::ListedItem>& went, const std::shared_ptr<engine::FSNode>& root,
+                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights,
+                  std::vector<std::shared_ptr<engine::FSNode>>& cut);
+
+}  // namespace tolm::model
