@@ -28,6 +28,7 @@
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
 #include "screens/survey/LargeFileList.h"
+#include "screens/survey/MapView.h"
 #include "screens/system/SystemView.h"
 #include "screens/system/TuneRows.h"
 #include "screens/system/TuneView.h"
@@ -188,6 +189,22 @@ TEST_F(HomePathsShownTest, EveryPlaceWritesTheHomeFolderAsTilde) {
              return view->content()->notice();
          },
          "Couldn't move ~/Videos/holiday.mkv to the Trash: Permission denied"},
+        {"lens-failure",
+         [&](bool dark) {
+             auto root = std::make_shared<engine::FSNode>();
+             const auto surveyed = engine::FSNode::addChild(root, h, {});
+             const auto videos = engine::FSNode::addChild(surveyed, "Videos", {});
+             videos->size = surveyed->size = root->size = 900'000'000;
+             AppModelTestAccess::setRoot(*m_app, root);
+             AppModelTestAccess::setScanPhase(*m_app, model::ScanPhase::finished);
+             auto* view = show(new MapView(*m_app), dark);
+             view->toggleSelection(videos, true);
+             view->removeSelected();
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !view->messageText().isEmpty(); }, 10'000));
+             screenshot(m_window.get(), "lens-failure", dark);
+             return view->messageText();
+         },
+         "Couldn't move ~/Videos to the Trash: Permission denied"},
         {"tune-row",
          [&](bool dark) {
              auto* view = show(new TuneView(*m_app), dark);

@@ -430,7 +430,7 @@ void MapView::finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes)
     m_lastRemoval = outcomes;
     // The review already named the folders that stay; what the removal says
     // is news: a failure, or a folder that changed since the survey.
-    showMessage(model::removalMessage(outcomes));
+    showMessage(model::homeRelativeText(model::removalMessage(outcomes), m_app.home()));
     ++m_version;
     // The model pruned what moved from whichever tree it holds now; the held
     // nodes are looked up in that tree again.
