@@ -52,6 +52,17 @@ void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeF
     it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
 }
 
+// A removed folder's files leave their types' totals as its bytes left the
+// tree: by the tally its removal took of them, never below 0.
+void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::TypeTotals& removed) {
+    for (const auto& [type, tally] : removed) {
+        const auto it = insights.typeTotals.find(type);
+        if (it == insights.typeTotals.end()) continue;
+        it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - tally.bytes);
+        it->second.count = std::max<std::int64_t>(0, it->second.count - tally.count);
+    }
+}
+
 // Drops the items and the listed files at or inside path.
 void dropListedInside(const std::string& path, std::vector<engine::Reclaimable>& items,
                       engine::ScanInsights& insights) {
@@ -276,6 +287,7 @@ void AppModel::pruneRemoved(const std::vector<engine::RemovalOutcome>& outcomes)
                 subtractFromTypeTotals(m_insights, *file);
             }
         }
+        if (!nodes.empty()) subtractFromTypeTotals(m_insights, outcome.typeTotals);
         for (const NodePtr& node : nodes) cutNode(node);
         dropListedInside(outcome.path, m_reclaimables, m_insights);
     }
