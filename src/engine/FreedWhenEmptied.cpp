@@ -8,6 +8,7 @@
 
 #include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
+#include "engine/FileType.h"
 
 namespace tolm::engine {
 namespace {
@@ -106,12 +107,18 @@ private:
             if (entry.deviceID != m_device) continue;  // a mount point: not the item's
             if (entry.isDirectory()) {
                 frame.pending.emplace_back(entry.name);
-            } else if (entry.linkCount == 1) {
-                m_figure.bytes += static_cast<std::int64_t>(entry.allocSize);
+                continue;
+            }
+            const auto blocks = static_cast<std::int64_t>(entry.allocSize);
+            const FileType type = fileTypeOfName(entry.name);
+            if (entry.linkCount == 1) {
+                m_figure.bytes += blocks;
+                m_figure.types.add(type, blocks);
             } else {
                 LinkTally& tally = m_linked[entry.fileID];
+                m_figure.types.add(type, tally.seen == 0 ? blocks : 0);
                 tally.links = entry.linkCount;
-                tally.bytes = static_cast<std::int64_t>(entry.allocSize);
+                tally.bytes = blocks;
                 ++tally.seen;
             }
         }
@@ -164,11 +171,15 @@ private:
 
 FreedFigure freedWhenEmptied(int parentFd, const std::string& name, const struct stat& item,
                              const FreedWalkOptions& options) {
-    if (!S_ISDIR(item.st_mode)) return {item.st_nlink == 1 ? blocksOf(item) : 0, true};
+    if (!S_ISDIR(item.st_mode)) {
+        FreedFigure file{item.st_nlink == 1 ? blocksOf(item) : 0, true, {}};
+        file.types.add(fileTypeOfName(name), blocksOf(item));
+        return file;
+    }
     Descriptor folder(::openat(parentFd, name.c_str(), kListFlags));
     struct stat st;
     if (!folder.valid() || ::fstat(folder.get(), &st) != 0 || st.st_dev != item.st_dev || st.st_ino != item.st_ino)
-        return {0, false};
+        return {0, false, {}};
     FreedWalk walk(item.st_dev, options);
     walk.run(std::move(folder), true);
     return walk.figure();

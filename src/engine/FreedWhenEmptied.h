@@ -20,12 +20,17 @@
 #include <string>
 
 #include "engine/CancelFlag.h"
+#include "engine/TypeTally.h"
 
 namespace tolm::engine {
 
 struct FreedFigure {
     std::int64_t bytes = 0;  // allocated bytes
     bool complete = true;    // false when part of the item could not be read
+    // The files met, by the survey's types and as the survey counts them:
+    // every name a file, each file's blocks once (at its first name met)
+    // whatever its links elsewhere. Neither a mount's files nor folders.
+    LocalTypeTallies types;
 };
 
 struct FreedWalkOptions {

@@ -1,5 +1,6 @@
 #include "engine/PermanentRemover.h"
 
+#include "engine/FileType.h"
 #include "engine/PathText.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <unordered_set>
 
 // Walk contract: one explicit stack of open folders, depth first. Entries are
 // unlinked as the listing returns them; a folder is removed with
@@ -145,8 +148,8 @@ private:
                     if (unlinkat(fd, name, 0) != 0) {
                         const int error = errno;
                         if (error != ENOENT) skipEntry(top, name, error);
-                    } else if (st.st_nlink == 1) {
-                        m_report.freedBytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+                    } else {
+                        tallyRemoved(name, st);
                     }
                     continue;
                 }
@@ -155,6 +158,20 @@ private:
             // may free (closing the folder to stay under the bound).
             descend(std::string(name));
         }
+    }
+
+    // A file's name went: its blocks come back with its last link, and it
+    // counts as the survey counts it, its blocks at the first name met.
+    void tallyRemoved(const char* name, const struct stat& st) {
+        const std::int64_t blocks = static_cast<std::int64_t>(st.st_blocks) * 512;
+        if (st.st_nlink == 1) m_report.freedBytes += blocks;
+        bool first = true;
+        if (st.st_nlink > 1) {
+            first = m_linkedSeen.insert(st.st_ino).second;
+        } else if (!m_linkedSeen.empty()) {
+            first = m_linkedSeen.erase(st.st_ino) == 0;
+        }
+        m_report.types.add(fileTypeOfName(name), first ? blocks : 0);
     }
 
     void skipEntry(Frame& frame, const std::string& name, int error) {
@@ -287,6 +304,7 @@ private:
     std::vector<Frame> m_stack;
     dev_t m_device = 0;
     int m_open = 0;
+    std::unordered_set<ino_t> m_linkedSeen;  // files of several links whose blocks were counted
 };
 
 }  // namespace
@@ -317,8 +335,11 @@ RemovalReport removeEntryAt(int folderFd, const std::string& name, const std::st
     } else if (!S_ISDIR(st.st_mode)) {
         if (unlinkat(folderFd, name.c_str(), 0) != 0) {
             report.failures.push_back({shownPath, errno});
-        } else if (st.st_nlink == 1) {
-            report.freedBytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+        } else {
+            const std::int64_t blocks = static_cast<std::int64_t>(st.st_blocks) * 512;
+            if (st.st_nlink == 1) report.freedBytes += blocks;
+            // The name may be a stand-in (a removal renames first): typed as shown.
+            report.types.add(fileTypeOfName(lastComponent(shownPath)), blocks);
         }
     } else {
         Identity parentIdentity;

@@ -18,6 +18,7 @@
 #include "engine/CancelFlag.h"
 #include "engine/FileID.h"
 #include "engine/ResolvedItem.h"
+#include "engine/TypeTally.h"
 
 namespace tolm::engine {
 
@@ -33,6 +34,10 @@ struct RemovalReport {
     // file that was its last link, and of each removed folder. Counts what
     // left even when part of the item stayed.
     std::int64_t freedBytes = 0;
+    // The files removed, by the survey's types and as the survey counts
+    // them: every name a file, each file's blocks once whatever its links.
+    // A file given as the item is typed by the last name of its shown path.
+    LocalTypeTallies types;
 
     // One line for the user: the first failure's path and the system's reason.
     std::string description() const;

@@ -255,6 +255,7 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     RemovalOutcome outcome;
     outcome.path = path;
     outcome.freedBytes = report.freedBytes;
+    outcome.typeTotals = totalsOf(report.types);
     if (report.removed) {
         outcome.result = RemovalOutcome::Result::removed;
         return outcome;
@@ -356,6 +357,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     outcome.infoPath = moved.infoPath;
     outcome.freedBytes = freed.bytes;
     outcome.freedComplete = freed.complete;
+    outcome.typeTotals = totalsOf(freed.types);
     return outcome;
 }
 

@@ -45,6 +45,7 @@
 #include "engine/FileID.h"
 #include "engine/ListedItem.h"
 #include "engine/ResolvedItem.h"
+#include "engine/TypeTally.h"
 
 namespace tolm::engine {
 
@@ -89,6 +90,12 @@ struct RemovalOutcome {
     // False when part of the item could not be read, so freedBytes is less
     // than what it gives back.
     bool freedComplete = true;
+    // The item's files by the survey's types, as the survey counts them:
+    // every name a file, each file's blocks once whatever its links; no
+    // mount's files, no folders. Trash: what was moved, measured before the
+    // move; permanent: what went.
+    // What a removal takes out of the survey it takes out of its types too.
+    TypeTotals typeTotals;
 
     bool removed() const { return result == Result::removed; }
 };

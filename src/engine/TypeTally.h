@@ -44,4 +44,13 @@ struct LocalTypeTallies {
     }
 };
 
+// The types of local that occurred, as totals.
+inline TypeTotals totalsOf(const LocalTypeTallies& local) {
+    TypeTotals totals;
+    for (std::size_t i = 0; i < local.byType.size(); ++i) {
+        if (local.byType[i].count != 0) totals[static_cast<FileType>(i)] = local.byType[i];
+    }
+    return totals;
+}
+
 }  // namespace tolm::engine

@@ -226,9 +226,9 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
                 precheck = std::move(precheck)]() { return removeEach(going, mode, rules, remove, precheck); },
                [this, receiver, ticket, going, answered = std::move(answered),
                 done = std::move(done)](std::vector<engine::RemovalOutcome> outcomes) mutable {
-                   std::vector<engine::ListedItem> went;
+                   std::vector<RemovedItem> went;
                    for (std::size_t i = 0; i < outcomes.size() && i < going.size(); ++i) {
-                       if (outcomes[i].removed()) went.push_back(going[i]);
+                       if (outcomes[i].removed()) went.push_back({going[i], outcomes[i].typeTotals});
                    }
                    // Pruned (removed) before the items show free (changed).
                    m_removals->release(ticket, std::move(went));
@@ -249,7 +249,7 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
 
 bool AppModel::isBeingRemoved(const std::string& path) const { return m_removals->isBeingRemoved(path); }
 
-void AppModel::pruneRemoved(const std::vector<engine::ListedItem>& went) {
+void AppModel::pruneRemoved(const std::vector<RemovedItem>& went) {
     if (went.empty()) return;
     // A survey under way may have listed them before they went.
     m_survey->noteRemoved(went);

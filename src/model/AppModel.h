@@ -25,6 +25,7 @@
 #include "model/AppBackend.h"
 #include "model/BackgroundJobs.h"
 #include "model/Removal.h"
+#include "model/RemovedItem.h"
 #include "model/ScanPhase.h"
 #include "model/Screen.h"
 #include "model/SurveyRecord.h"
@@ -154,7 +155,7 @@ private:
     void setHistory(std::vector<SurveyRecord> value);
 
     // Cuts what a removal took (as it was given it) from the results.
-    void pruneRemoved(const std::vector<engine::ListedItem>& went);
+    void pruneRemoved(const std::vector<RemovedItem>& went);
     void releaseInBackground(NodePtr tree);
 
     Backend m_backend;

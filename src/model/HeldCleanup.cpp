@@ -26,9 +26,10 @@ HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimab
 void releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
                     const std::vector<engine::Cleaner::Record>& records) {
     if (!removals) return;
-    std::vector<engine::ListedItem> went;
+    std::vector<RemovedItem> went;
     for (const engine::Cleaner::Record& record : records) {
-        if (record.outcome.removed() && !record.ranTool()) went.push_back(record.item.listed());
+        if (record.outcome.removed() && !record.ranTool())
+            went.push_back({record.item.listed(), record.outcome.typeTotals});
     }
     removals->release(ticket, std::move(went));
 }

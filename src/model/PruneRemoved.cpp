@@ -41,6 +41,17 @@ void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeF
     it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
 }
 
+// A removed folder's files leave their types' totals as its bytes leave the
+// tree: by the tally its removal took of them, never below 0.
+void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::TypeTotals& removed) {
+    for (const auto& [type, tally] : removed) {
+        const auto it = insights.typeTotals.find(type);
+        if (it == insights.typeTotals.end()) continue;
+        it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - tally.bytes);
+        it->second.count = std::max<std::int64_t>(0, it->second.count - tally.count);
+    }
+}
+
 // Drops the items and the listed files at or inside the folder that went.
 bool dropListedInside(const std::string& folder, std::vector<engine::Reclaimable>& items,
                       engine::ScanInsights& insights) {
@@ -53,11 +64,13 @@ bool dropListedInside(const std::string& folder, std::vector<engine::Reclaimable
 }
 
 // Cuts one item that went; whether anything changed.
-bool pruneOne(const engine::ListedItem& item, const NodePtr& root, std::vector<engine::Reclaimable>& items,
+bool pruneOne(const RemovedItem& removed, const NodePtr& root, std::vector<engine::Reclaimable>& items,
               engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
+    const engine::ListedItem& item = removed.listed;
     std::vector<NodePtr> nodes = findNodesByPath(root, item.path);
     std::erase_if(nodes, [&](const NodePtr& node) { return !node->identity().sameFileAs(item.identity); });
     if (!nodes.empty()) {
+        subtractFromTypeTotals(insights, removed.types);
         for (NodePtr& node : nodes) {
             cutNode(node);
             cut.push_back(std::move(node));
@@ -84,10 +97,10 @@ bool pruneOne(const engine::ListedItem& item, const NodePtr& root, std::vector<e
 
 }  // namespace
 
-bool pruneRemoved(const std::vector<engine::ListedItem>& went, const NodePtr& root,
-                  std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
+bool pruneRemoved(const std::vector<RemovedItem>& went, const NodePtr& root, std::vector<engine::Reclaimable>& items,
+                  engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
     bool changed = false;
-    for (const engine::ListedItem& item : went) changed = pruneOne(item, root, items, insights, cut) || changed;
+    for (const RemovedItem& item : went) changed = pruneOne(item, root, items, insights, cut) || changed;
     return changed;
 }
 

@@ -16,13 +16,15 @@
 #include "engine/ListedItem.h"
 #include "engine/Reclaimable.h"
 #include "engine/ScanInsights.h"
+#include "model/RemovedItem.h"
 
 namespace tolm::model {
 
 // Cuts each of `went` (as its removal was given it) out of the results:
 // - a folder the tree holds with that identity leaves the tree (its
-//   ancestors shrink), and the items and files listed at or inside it leave
-//   their lists;
+//   ancestors shrink), its files' bytes and counts by type (as its removal
+//   counted them) leave the totals by type, and the items and files listed
+//   at or inside it leave their lists;
 // - a listed file with that identity leaves the largest files and the disk
 //   images, its bytes the folders above it, and its size and count its
 //   type's totals;
@@ -31,7 +33,7 @@ namespace tolm::model {
 // root may be null (no tree yet). The folders cut from the tree are added to
 // cut, so a large one can be freed off the window's thread. Returns whether
 // anything changed.
-bool pruneRemoved(const std::vector<engine::ListedItem>& went, const std::shared_ptr<engine::FSNode>& root,
+bool pruneRemoved(const std::vector<RemovedItem>& went, const std::shared_ptr<engine::FSNode>& root,
                   std::vector<engine::Reclaimable>& items, engine::ScanInsights& insights,
                   std::vector<std::shared_ptr<engine::FSNode>>& cut);
 

@@ -29,7 +29,7 @@ RemovalRegister::Ticket RemovalRegister::hold(std::vector<engine::ListedItem> it
     return ticket;
 }
 
-void RemovalRegister::release(Ticket ticket, std::vector<engine::ListedItem> went) {
+void RemovalRegister::release(Ticket ticket, std::vector<RemovedItem> went) {
     // What went leaves the listings before anyone sees its item free.
     if (!went.empty()) emit removed(went);
     if (m_held.erase(ticket) != 0) emit changed();

@@ -24,6 +24,7 @@
 
 #include "engine/ListedItem.h"
 #include "engine/SafeRemoval.h"
+#include "model/RemovedItem.h"
 
 namespace tolm::model {
 
@@ -39,7 +40,7 @@ public:
     Ticket hold(std::vector<engine::ListedItem> items);
     // The removal with ticket is over: removed(went) when it removed any of
     // its items (went: those, as listed), then its items are let go.
-    void release(Ticket ticket, std::vector<engine::ListedItem> went = {});
+    void release(Ticket ticket, std::vector<RemovedItem> went = {});
 
     // Whether a removal under way holds path, lies inside it, or holds a
     // folder that holds it.
@@ -53,7 +54,7 @@ public:
 signals:
     void changed();
     // What a removal that ended removed, as it was listed.
-    void removed(const std::vector<tolm::engine::ListedItem>& went);
+    void removed(const std::vector<tolm::model::RemovedItem>& went);
 
 private:
     std::map<Ticket, std::vector<engine::ListedItem>> m_held;

@@ -61,7 +61,31 @@ std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown(const 
     std::vector<std::pair<engine::FileType, engine::TypeTally>> result(totals.begin(), totals.end());
     std::sort(result.begin(), result.end(),
               [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
-    return result;
+    if (!app.root()) return result;
+    return fittedWithin(std::move(result), app.root()->size);
+}
+
+std::vector<std::pair<engine::FileType, engine::TypeTally>> fittedWithin(
+    std::vector<std::pair<engine::FileType, engine::TypeTally>> breakdown, qint64 total) {
+    total = std::max<qint64>(total, 0);
+    qint64 sum = 0;
+    for (const auto& entry : breakdown) sum += std::max<qint64>(entry.second.bytes, 0);
+    if (sum <= total) return breakdown;
+    const long double scale = static_cast<long double>(total) / static_cast<long double>(sum);
+    qint64 fitted = 0;
+    for (auto& [type, tally] : breakdown) {
+        tally.bytes = static_cast<qint64>(static_cast<long double>(std::max<qint64>(tally.bytes, 0)) * scale);
+        fitted += tally.bytes;
+    }
+    // Rounding can leave a few bytes over: they come off the first entries
+    // (the largest, in a breakdown).
+    for (auto& [type, tally] : breakdown) {
+        if (fitted <= total) break;
+        const qint64 cut = std::min<qint64>(tally.bytes, fitted - total);
+        tally.bytes -= cut;
+        fitted -= cut;
+    }
+    return breakdown;
 }
 
 SurveyRecord surveyRecord(const AppModel& app, qint64 totalScanned, QMap<QString, qint64> folders,

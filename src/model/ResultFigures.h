@@ -30,8 +30,16 @@ std::vector<AppModel::NodePtr> topLevelFolders(const AppModel& app);
 // above the home, or that folder as a root of its own. The exact name;
 // nullptr when no scan root holds it, or without a tree.
 AppModel::NodePtr homeFolderNode(const AppModel& app, std::string_view name);
-// The bytes and count of each file type, largest first.
+// The bytes and count of each file type, largest first. With a tree, they
+// never add up to more than its figure, the scanned total shown beside the
+// storage bar (fittedWithin). Without one they stand as they are: the types
+// arrive before the tree, while the running count may still lag behind them.
 std::vector<std::pair<engine::FileType, engine::TypeTally>> typeBreakdown(const AppModel& app);
+// The breakdown as given when its bytes add up to total or less; otherwise
+// each type's bytes scaled down in proportion, rounded down, so they add up
+// to at most total (never below 0). Order and counts are kept.
+std::vector<std::pair<engine::FileType, engine::TypeTally>> fittedWithin(
+    std::vector<std::pair<engine::FileType, engine::TypeTally>> breakdown, qint64 total);
 
 // This survey's record for the history: the type totals, the volume, the
 // reclaimable total, the folder table and the scan folders walked (see

@@ -49,7 +49,7 @@ void SurveyRun::retireEngine() {
     m_model.m_jobs.run([engine = std::move(m_engine)]() mutable { engine.reset(); }, [] {});
 }
 
-void SurveyRun::noteRemoved(const std::vector<engine::ListedItem>& went) {
+void SurveyRun::noteRemoved(const std::vector<RemovedItem>& went) {
     m_wentMeanwhile.insert(m_wentMeanwhile.end(), went.begin(), went.end());
 }
 

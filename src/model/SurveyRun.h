@@ -24,6 +24,7 @@
 #include "engine/ScanEngine.h"
 #include "engine/ScanUpdate.h"
 #include "engine/UpdateStream.h"
+#include "model/RemovedItem.h"
 #include "model/SurveyInbox.h"
 #include "model/SurveyRecord.h"
 
@@ -52,7 +53,7 @@ public:
     // Items a removal took away (as it was given them): the newest run may
     // have listed them before they went, so its results drop them, matched
     // by identity, when they come in. Kept until the next run starts.
-    void noteRemoved(const std::vector<engine::ListedItem>& went);
+    void noteRemoved(const std::vector<RemovedItem>& went);
 
 private:
     void apply(quint64 generation, engine::ScanUpdate&& update);
@@ -67,7 +68,7 @@ private:
     // The home and XDG folders as the newest run began: its listing's anchors.
     std::vector<engine::Anchor> m_startAnchors;
     // What removals took away since the newest run started.
-    std::vector<engine::ListedItem> m_wentMeanwhile;
+    std::vector<RemovedItem> m_wentMeanwhile;
     std::shared_ptr<engine::UpdateStream> m_stream;
     std::unique_ptr<engine::ScanEngine> m_engine;
     SurveyInbox m_inbox;

@@ -105,10 +105,67 @@ TEST_F(AppModelFigures, TopLevelFoldersAndTypeBreakdown) {
     insights.typeTotals[engine::FileType::video] = {100, 1};
     insights.typeTotals[engine::FileType::document] = {300, 4};
     AppModelTestAccess::setInsights(model, insights);
+    root->size = 400;  // the scanned total holds the types' files
     const auto types = tolm::model::typeBreakdown(model);
     ASSERT_EQ(types.size(), 2u);
     EXPECT_EQ(types[0].first, engine::FileType::document);
     EXPECT_EQ(types[1].second.bytes, 100);
+}
+
+// The types never add up to more than the scanned total beside the storage
+// bar: should they, each is scaled down in proportion. Without a tree they
+// stand as the survey sent them.
+TEST_F(AppModelFigures, TheTypesNeverAddUpToMoreThanTheScannedTotal) {
+    using engine::FileType;
+    using Breakdown = std::vector<std::pair<FileType, engine::TypeTally>>;
+    const Breakdown three = {{FileType::video, {600, 3}}, {FileType::document, {300, 2}}, {FileType::other, {100, 9}}};
+    const struct {
+        const char* name;
+        Breakdown breakdown;
+        qint64 total;
+        Breakdown fitted;
+    } cases[] = {
+        {"within", three, 1000, three},
+        {"more room", three, 5000, three},
+        {"half", three, 500, {{FileType::video, {300, 3}}, {FileType::document, {150, 2}}, {FileType::other, {50, 9}}}},
+        {"rounded down",
+         three,
+         999,
+         {{FileType::video, {599, 3}}, {FileType::document, {299, 2}}, {FileType::other, {99, 9}}}},
+        {"thirds",
+         {{FileType::video, {1, 1}}, {FileType::audio, {1, 1}}, {FileType::image, {1, 1}}},
+         2,
+         {{FileType::video, {0, 1}}, {FileType::audio, {0, 1}}, {FileType::image, {0, 1}}}},
+        {"nothing left",
+         three,
+         0,
+         {{FileType::video, {0, 3}}, {FileType::document, {0, 2}}, {FileType::other, {0, 9}}}},
+        {"no types", {}, 0, {}},
+        {"huge",
+         {{FileType::video, {4'000'000'000'000'000, 1}}, {FileType::image, {2'000'000'000'000'000, 1}}},
+         3'000'000'000'000'000,
+         {{FileType::video, {2'000'000'000'000'000, 1}}, {FileType::image, {1'000'000'000'000'000, 1}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Breakdown fitted = tolm::model::fittedWithin(c.breakdown, c.total);
+        EXPECT_EQ(fitted, c.fitted);
+        qint64 sum = 0;
+        for (const auto& entry : fitted) sum += entry.second.bytes;
+        EXPECT_LE(sum, c.total);
+    }
+
+    AppModel model(inertBackend());
+    engine::ScanInsights insights;
+    insights.typeTotals[FileType::video] = {600, 3};
+    insights.typeTotals[FileType::document] = {300, 2};
+    insights.typeTotals[FileType::other] = {100, 9};
+    AppModelTestAccess::setInsights(model, insights);
+    EXPECT_EQ(tolm::model::typeBreakdown(model), three);
+    auto root = makeRoot();
+    root->size = 500;
+    AppModelTestAccess::setRoot(model, root);
+    EXPECT_EQ(tolm::model::typeBreakdown(model), tolm::model::fittedWithin(three, 500));
 }
 
 TEST_F(AppModelFigures, AHomeFolderIsFoundInWhicheverScanRootHoldsIt) {

@@ -83,7 +83,7 @@ struct RecordingTrash {
 private:
     void answer(Call call) {
         std::vector<engine::RemovalOutcome> outcomes;
-        std::vector<engine::ListedItem> went;
+        std::vector<RemovedItem> went;
         for (const engine::ListedItem& item : call.items) {
             const auto refused = refuse.find(item.path);
             if (refused != refuse.end()) {
@@ -98,7 +98,7 @@ private:
                 }
             }
             moved.push_back(item.path);
-            went.push_back(item);
+            went.push_back({item});
             if (onMove) onMove(item.path);
             outcomes.push_back(tolm::test::outcomeOf(item.path, engine::RemovalOutcome::Result::removed));
         }

@@ -12,6 +12,7 @@
 
 using tolm::engine::ListedItem;
 using tolm::model::RemovalRegister;
+using tolm::model::RemovedItem;
 
 namespace {
 
@@ -71,27 +72,29 @@ TEST(RemovalRegister, ASecondRemovalIsAnsweredAlreadyBeingMoved) {
 TEST(RemovalRegister, ReleasingTellsWhatWentThenLetsTheItemsGo) {
     RemovalRegister removals;
     QSignalSpy changed(&removals, &RemovalRegister::changed);
-    QSignalSpy removed(&removals, &RemovalRegister::removed);
+    std::vector<std::vector<std::string>> removed;  // the paths each removed() told
     const auto first = removals.hold({listed("/a"), listed("/b")});
     const auto second = removals.hold({listed("/c")});
     removals.release(removals.hold({}));  // nothing held, nothing told
     EXPECT_EQ(changed.count(), 2);
 
     std::vector<std::string> order;
-    QObject::connect(&removals, &RemovalRegister::removed, [&] {
+    QObject::connect(&removals, &RemovalRegister::removed, [&](const std::vector<RemovedItem>& went) {
         order.push_back("removed");
         EXPECT_TRUE(removals.isBeingRemoved("/a"));
+        removed.emplace_back();
+        for (const RemovedItem& item : went) removed.back().push_back(item.listed.path);
     });
     QObject::connect(&removals, &RemovalRegister::changed, [&] { order.push_back("changed"); });
-    removals.release(first, {listed("/a")});
+    removals.release(first, {{listed("/a")}});
     EXPECT_EQ(order, (std::vector<std::string>{"removed", "changed"}));
-    ASSERT_EQ(removed.count(), 1);
-    EXPECT_EQ(removed.at(0).at(0).value<std::vector<ListedItem>>(), std::vector<ListedItem>{listed("/a")});
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed.front(), std::vector<std::string>{"/a"});
     EXPECT_FALSE(removals.isBeingRemoved("/a"));
     EXPECT_TRUE(removals.isBeingRemoved("/c"));
 
     removals.release(second);  // nothing went: no removed()
-    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.size(), 1u);
     EXPECT_TRUE(removals.empty());
     removals.release(second);  // once only
     EXPECT_EQ(changed.count(), 4);

@@ -19,8 +19,12 @@
 #include "model/AppSettings.h"
 #include "model/FormatBytes.h"
 #include "model/ModelTestSupport.h"
+#include "model/Removal.h"
 #include "model/ResultFigures.h"
+#include "model/SurveyTree.h"
 #include "screens/survey/ChangesSheet.h"
+#include "screens/survey/ClutterList.h"
+#include "screens/survey/FileTypeDisplay.h"
 #include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
 #include "support/ModelTestAccess.h"
@@ -32,6 +36,7 @@
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/ModuleCard.h"
 #include "ui/widgets/ScanButton.h"
+#include "ui/widgets/StorageRibbon.h"
 #include "ui/widgets/ThemedLabel.h"
 
 using tolm::model::AppModelTestAccess;
@@ -402,6 +407,75 @@ TEST_F(SurveyViewTest, Screenshots) {
     ASSERT_TRUE(m_view->showChanges());
     EXPECT_FALSE(tolm::test::saveScreenshot(m_view->changesSheet(), QStringLiteral("survey-changes-light")).isEmpty());
     m_view->changesSheet()->accept();
+}
+
+// Moving a folder of videos away, to the Trash or for good, takes its videos
+// out of every figure by type: the storage bar, whose segments stay within
+// the scanned total beside them, "most space" and Clutter's chips.
+TEST_F(SurveyViewTest, AFolderOfVideosRemovedLeavesTheBarMostSpaceAndTheChips) {
+    const auto ribbonBytes = [&] {
+        auto* ribbon = qobject_cast<ui::StorageRibbon*>(m_view->resultsPart(QStringLiteral("storageRibbon")));
+        std::int64_t sum = 0;
+        if (ribbon) {
+            for (const ui::RibbonSegment& segment : ribbon->segments()) sum += segment.bytes;
+        }
+        return sum;
+    };
+    const auto mostSpace = [&](engine::FileType type) {
+        return m_view->summaryTexts().join('\n').contains(QStringLiteral("most space: ") +
+                                                          QString::fromUtf8(fileTypeLabel(type)));
+    };
+    for (const model::RemovalMode mode : {model::RemovalMode::trash, model::RemovalMode::permanent}) {
+        const bool trash = mode == model::RemovalMode::trash;
+        SCOPED_TRACE(trash ? "trash" : "permanent");
+        const std::string films = trash ? "Films" : "Movies";
+        m_tree.file(films + "/a.mp4", 600'000);
+        m_tree.file(films + "/b.mkv", 500'000);
+        m_tree.file(films + "/old/c.webm", 400'000);
+        const std::int64_t filmBytes = m_tree.allocated(films + "/a.mp4") + m_tree.allocated(films + "/b.mkv") +
+                                       m_tree.allocated(films + "/old/c.webm");
+        clickScanButton();
+        ASSERT_TRUE(finish());
+        ASSERT_GE(model::reclaimableTotal(*m_app), 1);  // the summary names the largest type
+        EXPECT_TRUE(mostSpace(engine::FileType::video));
+        const std::int64_t videoBefore = engine::tallyOf(m_app->insights().typeTotals, engine::FileType::video).bytes;
+
+        const model::AppModel::NodePtr node = model::findNodeByPath(m_app->root(), m_tree.path(films));
+        ASSERT_TRUE(node);
+        QWidget* shown = m_view->results();
+        std::optional<std::vector<engine::RemovalOutcome>> outcomes;
+        m_app->removeInBackground({node->listed()}, mode, m_app->surveyAnchors(), m_view.get(),
+                                  [&](std::vector<engine::RemovalOutcome> delivered) { outcomes = delivered; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcomes && m_view->results() != shown; }, kWait));
+        ASSERT_TRUE(outcomes->front().removed()) << outcomes->front().message;
+
+        const std::int64_t video = engine::tallyOf(m_app->insights().typeTotals, engine::FileType::video).bytes;
+        EXPECT_EQ(video, videoBefore - filmBytes);
+        EXPECT_EQ(video, m_tree.allocated("Videos/holiday.mp4"));
+        EXPECT_TRUE(mostSpace(engine::FileType::diskImage));
+        const std::vector<ClutterChip> chips =
+            clutterChips(m_app->insights().topFiles, model::typeBreakdown(*m_app), std::nullopt);
+        ASSERT_GE(chips.size(), 3u);
+        EXPECT_EQ(chips[1].type, engine::FileType::diskImage);
+        EXPECT_EQ(chips[2].type, engine::FileType::video);
+        EXPECT_EQ(chips[2].amount, video);
+        auto* total = m_view->results()->findChild<QLabel*>(QStringLiteral("scannedTotal"));
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(total->text(), model::formatBytes(m_app->root()->size));
+        EXPECT_LE(ribbonBytes(), m_app->root()->size);
+
+        if (!trash) continue;
+        m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+        for (const bool dark : {true, false}) {
+            ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+            m_view->resize(900, 1200);
+            QTest::qWait(50);
+            EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(),
+                                                    QStringLiteral("survey-after-removal-") + (dark ? "dark" : "light"))
+                             .isEmpty());
+        }
+        ui::applyTheme(m_view.get(), ui::TolmTheme::dark());
+    }
 }
 
 // Every Tab stop of the Overview, idle and finished, shows that it has the

@@ -96,7 +96,7 @@ public:
         handedOver.clear();
         for (HandedOver& h : kept) {
             std::vector<engine::RemovalOutcome> outcomes;
-            std::vector<engine::ListedItem> went;
+            std::vector<model::RemovedItem> went;
             model::RemovalRules rules;
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
@@ -112,7 +112,7 @@ public:
                     continue;
                 }
                 outcomes.push_back(engine::removeItem(item, model::RemovalMode::trash, rules));
-                if (outcomes.back().removed()) went.push_back(item);
+                if (outcomes.back().removed()) went.push_back({item});
             }
             removals.release(h.ticket, std::move(went));
             h.done(std::move(outcomes));
