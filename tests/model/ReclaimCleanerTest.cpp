@@ -205,6 +205,32 @@ TEST(ReclaimCleaner, OnceQuittingNothingMoreIsCleaned) {
     EXPECT_TRUE(exists(dir / "cache/file"));
 }
 
+// A tool already running when the application quits is stopped rather than
+// waited for; its record says so.
+TEST(ReclaimCleaner, QuittingStopsAToolThatIsRunning) {
+    Scratch dir;
+    makeFolders(dir / "store");
+    const std::string running = dir / "running";
+    const std::string tool = writeTool(dir / "tool", ": > '" + running + "'\nsleep 20\necho pruned");
+    CleanupRequest request{true, {}, {}};
+    auto cancel = std::make_shared<CancelFlag>();
+    request.rules.cancel = cancel;
+    std::vector<Record> results;
+    std::thread cleaning([&] { results = runCleaner({commandItem(dir / "store", tool, {})}, request, removeItem); });
+    while (!exists(running)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto quit = std::chrono::steady_clock::now();
+    cancel->raise();
+    cleaning.join();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quit);
+
+    EXPECT_LT(waited.count(), 1000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].failed()) << said(results[0]);
+    EXPECT_FALSE(results[0].ranTool());
+    EXPECT_NE(results[0].outcome.message.find("was stopped"), std::string::npos) << results[0].outcome.message;
+    EXPECT_TRUE(exists(dir / "store"));
+}
+
 TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
     Scratch dir;
     for (const bool hardDelete : {false, true}) {
