@@ -288,7 +288,7 @@ bool PrivacyModel::clearSelected() {
         },
         // A browser started since the rows were drawn must not lose its
         // files under it: the look is taken right before the first move.
-        [look](const engine::ListedItem& item) { return look->check(item); });
+        [look](const engine::ListedItem& item, const engine::CancelFlag*) { return look->check(item); });
     return true;
 }
 

@@ -101,7 +101,7 @@ public:
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
                 if (h.precheck) {
-                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
+                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item, nullptr)) {
                         outcomes.push_back(std::move(*instead));
                         continue;
                     }
