@@ -1,10 +1,12 @@
 // What a quit may wait for: destroying the application model while the
 // Trash is emptied or measured, while a duplicate's bytes are compared right
-// before its move, or while a cache's own tool runs, ends well within a
-// second, and leaves what it had not done as it was.
+// before its move, while a cache's own tool runs, while a large folder is
+// measured or while an administrator command waits for its prompt, ends
+// well within a second, and leaves what it had not done as it was.
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,11 +29,17 @@
 #include "engine/Reclaimable.h"
 #include "engine/Trash.h"
 #include "model/AppModel.h"
+#include "model/AppsModel.h"
 #include "model/CleanupRun.h"
 #include "model/DevCleanupModel.h"
 #include "model/DuplicatesModel.h"
+#include "model/MaintenanceModel.h"
 #include "model/ModuleModels.h"
+#include "model/PrivacyModel.h"
+#include "model/SnapshotModel.h"
 #include "model/TrashFigures.h"
+#include "services/AdminRunner.h"
+#include "services/SnapshotSource.h"
 #include "support/ManyFiles.h"
 #include "support/ModelTestAccess.h"
 #include "support/ReclaimFixtures.h"
@@ -46,9 +54,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Seconds of emptying, or of measuring, before a fix: a file to a folder
-// (each folder costs more than a file does), a thousand folders to a part.
-constexpr int kTrashFiles = 100'000;
+// The large tree: seconds of emptying or of measuring before a fix, a file
+// to a folder (each folder costs a walk more than a file does), a thousand
+// folders to a part.
+constexpr int kTreeFiles = 100'000;
 constexpr qint64 kBoundMs = 1000;
 
 AppModel::Backend systemBackend() {
@@ -59,13 +68,19 @@ AppModel::Backend systemBackend() {
 }
 
 // Destroys the model, as a quit does; how long it took, in milliseconds.
-qint64 quitTime(std::unique_ptr<AppModel>& app) {
+template <class Model>
+qint64 quitTime(std::unique_ptr<Model>& model) {
     QElapsedTimer clock;
     clock.start();
-    app.reset();
+    model.reset();
     const qint64 elapsed = clock.elapsed();
     std::printf("    quit took %lld ms\n", static_cast<long long>(elapsed));
     return elapsed;
+}
+
+// The large tree under path.
+void makeLargeTree(const std::string& path) {
+    for (int part = 0; part < kTreeFiles / 1000; ++part) makeFiles(path + "/p" + std::to_string(part), 1000, 1);
 }
 
 nlink_t linksOf(const std::string& path) {
@@ -87,6 +102,14 @@ bool holdsOpen(const std::string& path) {
     }
     return found;
 }
+
+// Local snapshots that can always be thinned.
+class ThinningSource final : public services::SnapshotSource {
+public:
+    services::SnapshotList list(const std::string&) const override { return {}; }
+    std::string thinLine(std::int64_t, int, const std::string&) const override { return "thin"; }
+    std::string deleteLine(const services::LocalSnapshot&) const override { return "delete"; }
+};
 
 class QuitWait : public FreshDataHome {
 protected:
@@ -133,10 +156,7 @@ TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        if (!fs::exists(entry)) {
-            for (int part = 0; part < kTrashFiles / 1000; ++part)
-                makeFiles(entry + "/p" + std::to_string(part), 1000, 1);
-        }
+        if (!fs::exists(entry)) makeLargeTree(entry);
         fs::create_directories(trash + "/info");
         std::ofstream(info) << "[Trash Info]\nPath=" << m_root << "/big\nDeletionDate=2026-12-16T10:00:00\n";
         const long before = filesBelow(entry);
@@ -213,5 +233,90 @@ TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
 
         EXPECT_LT(quitTime(app), kBoundMs);
         EXPECT_TRUE(fs::is_directory(cache));
+    }
+}
+
+// The model measures a large folder in the background: an application's
+// data or its leftovers, a browser's cache, a cache before its own tool
+// runs. A quit does not wait for the walk.
+TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
+    const std::string tree = m_root + "/tree";
+    makeLargeTree(tree);
+    const std::string home = tolm::test::tempHome();
+    // An application named Atlas: its data folder is what the Apps screen measures.
+    const std::string appImage = home + "/Applications/Atlas.AppImage";
+    fs::create_directories(home + "/Applications");
+    std::ofstream(appImage) << "#!/bin/sh\n";
+
+    struct Way {
+        const char* name;
+        std::string place;  // where the tree lies meanwhile
+        void (*start)(AppModel& app, const std::string& place, QObject& receiver);
+    };
+    const Way ways[] = {
+        {"an application's data", dataHome() + "/Atlas",
+         [](AppModel& app, const std::string&, QObject&) { app.modules().apps()->scan(); }},
+        {"an application's leftovers", dataHome() + "/Atlas",
+         [](AppModel& app, const std::string&, QObject& receiver) {
+             AppsModel& apps = *app.modules().apps();
+             QSignalSpy listed(&apps, &AppsModel::appsChanged);
+             apps.scan();
+             // Listed, then its data measured: the leftovers' walk alone is timed.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return listed.count() >= 2; }, 60'000));
+             apps.measureLeftovers(apps.apps().front(), &receiver, [](std::vector<AppsModel::Leftover>) {});
+         }},
+        {"a browser's cache", home + "/.cache/chromium",
+         [](AppModel& app, const std::string&, QObject&) { app.modules().privacy()->scanIfNeeded(); }},
+        {"a cache before its own tool runs", m_root + "/cache",
+         [](AppModel& app, const std::string& place, QObject&) {
+             app.modules().cleanup()->cleanupRun().clean({tolm::test::commandItem(place, "/bin/true", {})}, true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        fs::create_directories(fs::path(way.place).parent_path());
+        fs::rename(tree, way.place);
+        {
+            auto app = std::make_unique<AppModel>(systemBackend());
+            QObject receiver;
+            way.start(*app, way.place, receiver);
+            QTest::qWait(200);  // the walk well under way
+            EXPECT_LT(quitTime(app), kBoundMs);
+        }
+        fs::rename(way.place, tree);
+    }
+    fs::remove(appImage);
+}
+
+// An administrator command waits for its prompt to be answered, then runs:
+// a quit ends it rather than waiting (a script stands in for pkexec, and
+// waits as a prompt nobody answers does).
+TEST_F(QuitWait, QuittingEndsAnAdministratorCommand) {
+    const std::string shown = m_root + "/prompt-shown";
+    const std::string pkexec = tolm::test::writeTool(m_root + "/pkexec", ": > '" + shown + "'; sleep 20");
+    const auto runnerFor = [&](std::shared_ptr<engine::CancelFlag> stop) {
+        return services::AdminRunner(engine::runChild, pkexec, std::move(stop));
+    };
+
+    {
+        SCOPED_TRACE("freeing memory");
+        auto app = std::make_unique<AppModel>(systemBackend());
+        MaintenanceModel::Backend backend;
+        backend.stop = std::make_shared<engine::CancelFlag>();
+        backend.runAdmin = [runner = runnerFor(backend.stop)](std::string_view line) { return runner.run(line); };
+        MaintenanceModelTestAccess::setBackend(*app->modules().maintenance(), backend);
+        app->modules().maintenance()->freeUpRAM();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(shown); }, 30'000));
+        EXPECT_LT(quitTime(app), kBoundMs);
+    }
+    fs::remove(shown);
+    {
+        SCOPED_TRACE("thinning snapshots");
+        auto stop = std::make_shared<engine::CancelFlag>();
+        auto snapshots = std::make_unique<SnapshotModel>(SnapshotServices{
+            std::make_shared<ThinningSource>(), std::make_shared<services::AdminRunner>(runnerFor(stop)), stop});
+        snapshots->thinAction();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(shown); }, 30'000));
+        EXPECT_LT(quitTime(snapshots), kBoundMs);
     }
 }

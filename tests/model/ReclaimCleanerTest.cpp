@@ -414,7 +414,7 @@ TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
     request.rules.home = home;
     const auto results = tolm::model::runMeasured(
         [&](const std::vector<Reclaimable>& all) { return runCleaner(all, request, removeItem); }, items,
-        [](const std::string& p) { return sizeOfItem(p); });
+        [](const std::string& p, const CancelFlag*) { return sizeOfItem(p); });
 
     // Nothing outside the listed folders was touched.
     EXPECT_EQ(readFile(home + "/Documents/_cacache/index-v5/keep"), "the user's own");
@@ -453,7 +453,7 @@ TEST(ReclaimCleaner, AToolGivesBackOnlyWhatItsListedFolderLost) {
     const std::int64_t halvedBefore = sizeOfItem(dir / "halved");
     const auto results = tolm::model::runMeasured(
         [&](const std::vector<Reclaimable>& all) { return runCleaner(all, CleanupRequest{}, removeItem); }, items,
-        [](const std::string& p) { return sizeOfItem(p); });
+        [](const std::string& p, const CancelFlag*) { return sizeOfItem(p); });
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(said(resultFor(results, dir / "kept")), "tool ran: cleaned 3 GB\n");
     EXPECT_EQ(resultFor(results, dir / "kept").outcome.freedBytes, 0);

@@ -65,7 +65,7 @@ public:
     model::PrivacyModel::Backend backend() {
         model::PrivacyModel::Backend b;
         b.home = home();
-        b.sizeOfItem = [this](const std::string& path) {
+        b.sizeOfItem = [this](const std::string& path, const engine::CancelFlag*) {
             measuring.wait();
             ++measured;
             const auto it = sizes.find(path);
