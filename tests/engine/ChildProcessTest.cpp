@@ -149,8 +149,9 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
             stop.raise();
         });
         const ChildOutcome outcome = runChild(request);
-        const auto waited = std::chrono::steady_clock::now() - raised;
+        const auto returned = std::chrono::steady_clock::now();
         quit.join();
+        const auto waited = returned - raised;
 
         EXPECT_TRUE(outcome.started);
         EXPECT_TRUE(outcome.stopped);
