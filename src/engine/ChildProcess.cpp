@@ -1,12 +1,16 @@
 #include "engine/ChildProcess.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -55,6 +59,89 @@ public:
     posix_spawn_file_actions_t m_actions;
     posix_spawnattr_t m_attributes;
 };
+
+bool raised(const CancelFlag* stop) { return stop && stop->isRaised(); }
+
+// Reads fd to its end into output; false when stop was raised first. With a
+// stop flag, reads wait at most kStopLook before it is looked at again.
+bool readToEnd(int fd, const CancelFlag* stop, std::string& output) {
+    char buffer[65536];
+    for (;;) {
+        if (stop) {
+            if (stop->isRaised()) return false;
+            pollfd ready{fd, POLLIN, 0};
+            const int polled = poll(&ready, 1, static_cast<int>(kStopLook.count()));
+            if (polled == 0 || (polled < 0 && errno == EINTR)) continue;
+        }
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            output.append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return true;
+        }
+    }
+}
+
+// Waits for pid to exit and reaps it into status (0 when it cannot be waited for).
+void waitBlocking(pid_t pid, int& status) {
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            status = 0;
+            return;
+        }
+    }
+}
+
+// Reaps pid into status without blocking; true once it has, or when it
+// cannot be waited for at all (status 0).
+bool reaped(pid_t pid, int& status) {
+    for (;;) {
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid) return true;
+        if (got == 0) return false;
+        if (errno != EINTR) {
+            status = 0;
+            return true;
+        }
+    }
+}
+
+// Waits for pid to exit; false when stop was raised first. A child that
+// closed its output may still run: with a stop flag, it is looked at again
+// after a few milliseconds at first (most exit right after), then every
+// kStopLook.
+bool waitFor(pid_t pid, const CancelFlag* stop, int& status) {
+    if (!stop) {
+        waitBlocking(pid, status);
+        return true;
+    }
+    auto pause = std::chrono::milliseconds(1);
+    while (!reaped(pid, status)) {
+        if (raised(stop)) return false;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, kStopLook);
+    }
+    return true;
+}
+
+// Asks pid to end, kills it after kStopGrace, and reaps it into status.
+// False when it cannot be signalled (it runs as another user now): it is
+// left to finish on its own.
+bool end(pid_t pid, int& status) {
+    if (kill(pid, SIGTERM) != 0 && errno == EPERM) return false;
+    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    while (!reaped(pid, status)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (kill(pid, SIGKILL) != 0 && errno == EPERM) return false;
+            waitBlocking(pid, status);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -127,25 +214,13 @@ ChildOutcome runChild(const ChildRequest& request) {
 
     // Read to the end before waiting: a tool that fills the pipe would block
     // forever if we waited first.
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(readEnd, buffer, sizeof buffer);
-        if (n > 0) {
-            outcome.output.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            break;
-        }
-    }
+    const bool readAll = readToEnd(readEnd, request.stop, outcome.output);
     close(readEnd);
 
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            status = 0;
-            break;
-        }
+    if (!readAll || !waitFor(pid, request.stop, status)) {
+        outcome.stopped = true;
+        if (!end(pid, status)) return outcome;
     }
     if (WIFEXITED(status)) {
         outcome.exitStatus = WEXITSTATUS(status);

@@ -5,13 +5,17 @@
 // child runs, and only then waited for.
 //
 // Thread: any; each call owns its pipe and its child. The call blocks until
-// the child has exited.
+// the child has exited, or, once the request's stop flag is raised, until it
+// has been ended.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/CancelFlag.h"
 
 namespace tolm::engine {
 
@@ -30,7 +34,15 @@ struct ChildRequest {
         int from = -1;
         int as = -1;
     } passed = {};
+    // Once raised (the application quitting), the child is asked to end
+    // (SIGTERM), and killed when it has not after kStopGrace; the call then
+    // returns without reading the rest of the output. Null: the child runs
+    // to its end. Looked at every kStopLook while the child runs.
+    const CancelFlag* stop = nullptr;
 };
+
+inline constexpr std::chrono::milliseconds kStopLook{50};
+inline constexpr std::chrono::milliseconds kStopGrace{300};
 
 struct ChildOutcome {
     bool started = false;    // false: the tool could not be started (startError says why)
@@ -38,12 +50,17 @@ struct ChildOutcome {
     int exitStatus = 0;      // the exit status; for a child ended by a signal, the signal number
     bool signaled = false;   // the child was ended by a signal
     std::string output;      // every byte written to standard output and standard error
+    // Ended on the request's stop flag: output holds what came before. A
+    // child that could not be signalled any more (one that now runs as
+    // another user) is left to finish on its own, unwaited; exitStatus is
+    // then 0 and signaled false.
+    bool stopped = false;
 };
 
 // Starts the tool, reads its output to the end, waits for it. Never throws for
 // a failed start: the outcome says so. The child's standard input is /dev/null
 // and it inherits no descriptor beyond the three standard ones and the one
-// the request passes.
+// the request passes. A raised stop flag ends it early (ChildRequest::stop).
 ChildOutcome runChild(const ChildRequest& request);
 
 // How callers that must be testable without real tools start children

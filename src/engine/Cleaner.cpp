@@ -110,9 +110,17 @@ Record heldBy(const Reclaimable& item, const std::string& program) {
     return recordOf(item, std::move(outcome));
 }
 
-Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher) {
-    const ChildOutcome outcome = launcher(commandRequest(item, place));
+Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher, const CancelFlag* stop) {
+    ChildRequest request = commandRequest(item, place);
+    request.stop = stop;
+    const ChildOutcome outcome = launcher(request);
     if (!outcome.started) return failedWith(item, "Couldn't start " + item.method.tool + ": " + outcome.startError);
+    if (outcome.stopped) {
+        Record record = failedWith(
+            item, item.path + " was not cleaned: Tolm is quitting, and " + item.method.tool + " was stopped.");
+        record.outcome.error = ECANCELED;
+        return record;
+    }
     std::string output = outputText(outcome.output);
     if (outcome.exitStatus != 0 || outcome.signaled)
         return failedWith(item, "exit " + std::to_string(outcome.exitStatus) + ": " + output);

@@ -70,7 +70,11 @@ std::optional<Record> checkCommand(const Reclaimable& item, const RemovalRules& 
 // the output on exit status 0, failed "exit N: OUTPUT" otherwise, failed
 // "Couldn't start TOOL: ERROR" when the tool cannot be started. Output that
 // is not UTF-8 reads as "". place: the folder checkCommand opened, or -1.
-Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher = runChild);
+// Once stop is raised (a quit) the tool is ended (ChildRequest::stop):
+// failed, ECANCELED, "PATH was not cleaned: Tolm is quitting, and TOOL was
+// stopped."
+Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher = runChild,
+                  const CancelFlag* stop = nullptr);
 
 // The child process runCommand starts: the item's tool and its arguments as
 // the classifier gave them, run from "/", where no project's configuration

@@ -71,7 +71,8 @@ std::optional<TimePoint> changeTimeOf(const DuplicateCopy& copy, std::int64_t si
     return timePointFrom(st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec);
 }
 
-ContentMatch compareContents(const DuplicateCopy& kept, const DuplicateCopy& copy, std::int64_t size) {
+ContentMatch compareContents(const DuplicateCopy& kept, const DuplicateCopy& copy, std::int64_t size,
+                             const CancelFlag* stop) {
     const Descriptor first(openCopy(kept, size));
     const Descriptor second(openCopy(copy, size));
     if (first.get() < 0 || second.get() < 0) return ContentMatch::unreadable;
@@ -79,6 +80,7 @@ ContentMatch compareContents(const DuplicateCopy& kept, const DuplicateCopy& cop
     const std::unique_ptr<char[]> b(new char[kBlock]);
     std::int64_t left = size;
     while (left > 0) {
+        if (stop && stop->isRaised()) return ContentMatch::stopped;
         const std::size_t want = left < static_cast<std::int64_t>(kBlock) ? static_cast<std::size_t>(left) : kBlock;
         const ssize_t gotA = readFully(first.get(), a.get(), want);
         const ssize_t gotB = readFully(second.get(), b.get(), want);

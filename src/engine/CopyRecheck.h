@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/CancelFlag.h"
 #include "engine/DuplicateFinder.h"
 #include "engine/TimePoint.h"
 
@@ -29,13 +30,16 @@ enum class ContentMatch {
     same,        // every byte equal
     differs,     // a byte, or the length, differs
     unreadable,  // either file could not be opened as the copy that was hashed, or a read failed
+    stopped,     // the stop flag was raised before every byte was compared
 };
 
 // Compares the bytes of copy with those of kept, `size` bytes each. Both are
 // opened without following a link and without blocking, and checked on the
 // descriptor to be the hashed file (device and inode) and a regular file of
 // `size` bytes; then read side by side in 1 MiB blocks, stopping at the first
-// difference. Reads at most 2 x size bytes.
-ContentMatch compareContents(const DuplicateCopy& kept, const DuplicateCopy& copy, std::int64_t size);
+// difference, or once stop is raised (a quit: two large files take seconds).
+// Reads at most 2 x size bytes.
+ContentMatch compareContents(const DuplicateCopy& kept, const DuplicateCopy& copy, std::int64_t size,
+                             const CancelFlag* stop = nullptr);
 
 }  // namespace tolm::engine

@@ -8,7 +8,7 @@
 
 namespace tolm::engine {
 
-std::int64_t sizeOfItem(const std::string& path) {
+std::int64_t sizeOfItem(const std::string& path, const CancelFlag* stop) {
     EntryAttributes item;
     if (readEntryAttributes(AT_FDCWD, path.c_str(), item, /*followSymlink=*/false) != 0) return 0;
     if (!item.isDirectory()) return static_cast<std::int64_t>(item.allocSize);
@@ -17,7 +17,7 @@ std::int64_t sizeOfItem(const std::string& path) {
     DirectoryReader reader;
     std::vector<std::string> pending{path};
     std::int64_t total = 0;
-    while (!pending.empty()) {
+    while (!pending.empty() && !(stop && stop->isRaised())) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
         if (!reader.read(folder)) continue;

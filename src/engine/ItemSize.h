@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/CancelFlag.h"
+
 namespace tolm::engine {
 
 // Allocated bytes of the item at path: for a file (or a symbolic link, which
@@ -13,7 +15,8 @@ namespace tolm::engine {
 // counted and hidden folders not entered), folders adding nothing of their
 // own and links never followed. A hard-linked file counts once per link.
 // Blocking; any thread. Every failure counts as 0 bytes: a missing path is
-// 0, an unreadable sub-folder is passed over.
-std::int64_t sizeOfItem(const std::string& path);
+// 0, an unreadable sub-folder is passed over. Once stop is raised (a quit),
+// the walk ends before its next folder and the figure is short.
+std::int64_t sizeOfItem(const std::string& path, const CancelFlag* stop = nullptr);
 
 }  // namespace tolm::engine

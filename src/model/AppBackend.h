@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
@@ -21,11 +22,15 @@ struct AppBackend {
     // Capacities of the volume holding a path; none when it cannot be read.
     // Called on the main thread.
     std::function<std::optional<services::VolumeInfo>(const std::string&)> readVolumeInfo;
-    // Allocated bytes in the Trash; failed when it cannot be listed.
-    std::function<services::TrashMeasure()> measureTrash;
+    // Allocated bytes in the Trash; failed when it cannot be listed. Once
+    // stop is raised (the model's quit flag) the walk ends, its figure short.
+    std::function<services::TrashMeasure(const engine::CancelFlag* stop)> measureTrash;
     // Removes every entry of the Trash for good, never the home folder, a
-    // folder holding it or a scan root given, and says what it did.
-    std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> emptyTrashFolder;
+    // folder holding it or a scan root given, and says what it did. Once
+    // stop is raised it stops between entries: what is left stays, each
+    // entry with its .trashinfo (services::emptyTrashFolder).
+    std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop)>
+        emptyTrashFolder;
     // Removes one item under the rules (engine::removeItem): a move to the
     // Trash is a rename, never a copy. Called on background threads only
     // (removeInBackground() and the clean-ups), from several at once.

@@ -39,8 +39,15 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
     m_removals = new RemovalRegister(this);
     connect(m_removals, &RemovalRegister::changed, this, &AppModel::removingChanged);
     connect(m_removals, &RemovalRegister::removed, this, &AppModel::pruneRemoved);
-    m_trashFigures = new TrashFigures(
-        {m_backend.measureTrash, m_backend.emptyTrashFolder, [this] { return removalRules().scanRoots; }}, this);
+    // Measuring and emptying stop once the model quits: a large Trash must
+    // not keep the process running without its window.
+    TrashFigures::Backend trash;
+    trash.measure = [measure = m_backend.measureTrash, stop = m_quitting] { return measure(stop.get()); };
+    trash.empty = [empty = m_backend.emptyTrashFolder, stop = m_quitting](const std::vector<std::string>& scanRoots) {
+        return empty(scanRoots, stop.get());
+    };
+    trash.scanRoots = [this] { return removalRules().scanRoots; };
+    m_trashFigures = new TrashFigures(std::move(trash), this);
     // Emptying freed space on the volume.
     connect(m_trashFigures, &TrashFigures::emptied, this, [this] {
         if (auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this))) setVolume(volume);

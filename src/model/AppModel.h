@@ -3,7 +3,9 @@
 // screen shown and the one removal path. Owns the settings, the Trash figures,
 // the quick clean-up and the module models. Main thread only; destroying it
 // cancels the survey, stops every removal and clean-up between entries
-// (what is left goes back under its own name) and joins its threads.
+// (what is left goes back under its own name; a cache tool still running is
+// ended), the Trash's emptying and measuring and a duplicate's byte compare,
+// and joins its threads.
 // Screens read the survey's state and results and ask for a survey or a
 // removal; only the survey run (and, in tests, AppModelTestAccess) writes
 // them. A setter emits <name>Changed() only

@@ -9,9 +9,9 @@ namespace tolm::model {
 AppBackend AppBackend::system() {
     AppBackend backend;
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
-    backend.measureTrash = [] { return services::measureTrash(); };
-    backend.emptyTrashFolder = [](const std::vector<std::string>& scanRoots) {
-        return services::emptyTrashFolder(scanRoots);
+    backend.measureTrash = [](const engine::CancelFlag* stop) { return services::measureTrash(stop); };
+    backend.emptyTrashFolder = [](const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop) {
+        return services::emptyTrashFolder(scanRoots, stop);
     };
     backend.remove = [](const engine::ListedItem& item, RemovalMode mode, const RemovalRules& rules) {
         return engine::removeItem(item, mode, rules);

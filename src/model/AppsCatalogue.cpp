@@ -260,8 +260,8 @@ std::shared_ptr<engine::FSNode> survey(const std::vector<std::string>& roots, en
 }
 
 // Allocated bytes of each path (files and links by their own blocks, folders
-// with one survey over all of them), in order.
-std::vector<std::int64_t> measure(const std::vector<std::string>& paths) {
+// with one survey over all of them, which stops once cancel is raised), in order.
+std::vector<std::int64_t> measure(const std::vector<std::string>& paths, engine::CancelFlag& cancel) {
     std::vector<std::int64_t> sizes(paths.size(), 0);
     std::vector<std::string> folders;
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -274,8 +274,7 @@ std::vector<std::int64_t> measure(const std::vector<std::string>& paths) {
         }
     }
     if (folders.empty()) return sizes;
-    engine::CancelFlag never;
-    const auto root = survey(folders, never, 2);
+    const auto root = survey(folders, cancel, 2);
     if (!root) return sizes;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         for (const auto& child : root->children) {
@@ -420,17 +419,20 @@ std::vector<ExistingPlace> existingOnce(const std::vector<std::string>& paths) {
 }  // namespace
 
 std::int64_t dataFootprint(const std::optional<std::string>& bundleID, const std::string& name,
-                           const AppsPlaces& places) {
+                           const AppsPlaces& places, const engine::CancelFlag* stop) {
     std::int64_t total = 0;
     for (const ExistingPlace& place : existingOnce(dataLocations(bundleID, name, places))) {
-        total += engine::sizeOfItem(place.path);
+        total += engine::sizeOfItem(place.path, stop);
     }
     return total;
 }
 
-std::int64_t allocatedSize(const std::string& path) { return measure({path}).front(); }
+std::int64_t allocatedSize(const std::string& path) {
+    engine::CancelFlag never;
+    return measure({path}, never).front();
+}
 
-std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places) {
+std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places, engine::CancelFlag* stop) {
     std::vector<std::string> candidates = dataLocations(app.bundleID, app.name, places);
     if (!app.desktopEntry.empty() && !isProtectedLocation(app.desktopEntry, places)) {
         candidates.push_back(app.desktopEntry);
@@ -438,7 +440,8 @@ std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces
     const std::vector<ExistingPlace> found = existingOnce(candidates);
     std::vector<std::string> paths;
     for (const ExistingPlace& place : found) paths.push_back(place.path);
-    const std::vector<std::int64_t> sizes = measure(paths);
+    engine::CancelFlag never;
+    const std::vector<std::int64_t> sizes = measure(paths, stop ? *stop : never);
     std::vector<AppLeftover> out;
     out.reserve(paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) out.push_back({paths[i], sizes[i], {}, found[i].identity});

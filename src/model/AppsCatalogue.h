@@ -130,9 +130,10 @@ std::vector<std::string> dataLocations(const std::optional<std::string>& bundleI
                                        const AppsPlaces& places);
 
 // Bytes of the application's data: sizeOfItem (hidden entries skipped) over
-// the existing dataLocations, each existing place counted once.
+// the existing dataLocations, each existing place counted once. Once stop is
+// raised (a quit) the walk ends, its figure short.
 std::int64_t dataFootprint(const std::optional<std::string>& bundleID, const std::string& name,
-                           const AppsPlaces& places);
+                           const AppsPlaces& places, const engine::CancelFlag* stop = nullptr);
 
 // Allocated bytes of the item at path: a file or a symbolic link by its own
 // blocks (a link is never followed); a folder by everything below it, hidden
@@ -144,7 +145,9 @@ std::int64_t allocatedSize(const std::string& path);
 // exist (a symbolic link counts as itself), then its desktop entry in the
 // user's applications folder; one place (same path or same file) listed once.
 // Each is measured with allocatedSize and carries its identity as found.
-std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places);
+// Once stop is raised (a quit) the measuring ends, its figures short.
+std::vector<AppLeftover> findLeftovers(const InstalledApp& app, const AppsPlaces& places,
+                                       engine::CancelFlag* stop = nullptr);
 
 // Marks each leftover of app that another application of apps (any entry
 // with a different path) also claims, by identifier or by name: one of its

@@ -19,11 +19,11 @@ AppsModel::Backend AppsModel::Backend::system(std::function<std::vector<std::str
     backend.scanApplications = [](const AppsPlaces& places, engine::CancelFlag& cancel) {
         return model::scanApplications(places, cancel);
     };
-    backend.dataFootprint = [](const AppEntry& app, const AppsPlaces& places) {
-        return static_cast<qint64>(model::dataFootprint(app.bundleID, app.name, places));
+    backend.dataFootprint = [](const AppEntry& app, const AppsPlaces& places, engine::CancelFlag& cancel) {
+        return static_cast<qint64>(model::dataFootprint(app.bundleID, app.name, places, &cancel));
     };
-    backend.findLeftovers = [](const AppEntry& app, const AppsPlaces& places) {
-        return model::findLeftovers(app, places);
+    backend.findLeftovers = [](const AppEntry& app, const AppsPlaces& places, engine::CancelFlag& cancel) {
+        return model::findLeftovers(app, places, &cancel);
     };
     backend.trash = std::move(trash);
     return backend;
@@ -80,7 +80,7 @@ void AppsModel::fillFootprints(const AppsPlaces& places) {
             result.reserve(apps.size());
             for (const AppEntry& app : apps) {
                 if (cancel->isRaised()) break;
-                result.push_back({app.path, footprint(app, places)});
+                result.push_back({app.path, footprint(app, places, *cancel)});
             }
             return result;
         },
@@ -112,8 +112,8 @@ void AppsModel::measureLeftovers(const AppEntry& app, QObject* receiver,
                                  std::function<void(std::vector<Leftover>)> done) {
     const AppsPlaces places = m_backend.places();
     m_jobs.run(
-        [app, places, find = m_backend.findLeftovers, apps = m_apps] {
-            std::vector<Leftover> leftovers = find(app, places);
+        [app, places, find = m_backend.findLeftovers, apps = m_apps, cancel = m_cancel] {
+            std::vector<Leftover> leftovers = find(app, places, *cancel);
             // Data another listed application still uses is not a leftover.
             markSharedLeftovers(leftovers, app, apps, places);
             return leftovers;

@@ -50,9 +50,11 @@ public:
         // Returns early (anything) once the flag is raised.
         std::function<std::vector<AppEntry>(const AppsPlaces&, engine::CancelFlag&)> scanApplications;
         // Data bytes of one application; blocking, background thread.
-        std::function<qint64(const AppEntry&, const AppsPlaces&)> dataFootprint;
-        // The measured leftovers of one application; blocking, background thread.
-        std::function<std::vector<Leftover>(const AppEntry&, const AppsPlaces&)> findLeftovers;
+        // Returns early (a short figure) once the flag is raised.
+        std::function<qint64(const AppEntry&, const AppsPlaces&, engine::CancelFlag&)> dataFootprint;
+        // The measured leftovers of one application; blocking, background
+        // thread. Returns early (short figures) once the flag is raised.
+        std::function<std::vector<Leftover>(const AppEntry&, const AppsPlaces&, engine::CancelFlag&)> findLeftovers;
         // Moves listed items to the Trash through the application's one
         // removal path; called on the main thread, returns at once.
         BackgroundTrash trash;

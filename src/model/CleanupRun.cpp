@@ -23,8 +23,13 @@ CleanupRun::CleanupRun(Backend backend, QObject* parent) : QObject(parent), m_ba
     }
 }
 
-// A clean-up still running is waited for by m_jobs; its records are dropped.
-CleanupRun::~CleanupRun() = default;
+// A clean-up still running is waited for by m_jobs, without its measuring;
+// its records are dropped. (Its removals and tools stop on the removal
+// rules' own cancel flag.)
+CleanupRun::~CleanupRun() {
+    m_stop->raise();
+    m_jobs.joinAll();
+}
 
 void CleanupRun::setIsCleaning(bool value) { assign(this, m_isCleaning, value, &CleanupRun::isCleaningChanged); }
 
@@ -41,13 +46,13 @@ void CleanupRun::setLastEmptying(std::optional<services::TrashEmptying> value) {
 }
 
 std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
-                                           const ReclaimItems& items) {
+                                           const ReclaimItems& items, const engine::CancelFlag* stop) {
     const ReclaimItems distinct = distinctByID(items);
     if (distinct.empty()) return {};
     // A tool's clean-up may leave part of the folder behind, or clean
     // another folder than the listed one: what it gave back is measured on
     // the listed folder, not assumed.
-    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem);
+    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem, stop);
     // A removal counts what really left the volume (or will, once the Trash
     // is emptied): a file linked elsewhere gives nothing back.
     for (Record& record : records) record.outcome.freedBytes = std::max<std::int64_t>(record.outcome.freedBytes, 0);
@@ -57,8 +62,8 @@ std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const Reclaim
 void CleanupRun::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
     HeldCleanup held = holdCleanup(m_backend.removals, distinctByID(items));
-    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete),
-                items = std::move(held.going)] { return runCleanup(backend, cleanup, items); },
+    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete), items = std::move(held.going),
+                stop = m_stop] { return runCleanup(backend, cleanup, items, stop.get()); },
                [this, ticket = held.ticket, refused = std::move(held.refused)](std::vector<Record> results) mutable {
                    releaseCleanup(m_backend.removals, ticket, results);
                    refused.insert(refused.end(), std::make_move_iterator(results.begin()),

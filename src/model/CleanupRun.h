@@ -18,12 +18,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/Cleaner.h"
 #include "model/BackgroundJobs.h"
+#include "model/MeasuredCleanup.h"
 #include "model/ReclaimItems.h"
 #include "model/Removal.h"
 #include "services/TrashService.h"
@@ -43,8 +46,9 @@ public:
         // rules as they stand then; what it returns runs on the background
         // thread.
         std::function<ReclaimCleanup(bool hardDelete)> prepareCleanup;
-        // Allocated bytes at path now, 0 when nothing is there (background).
-        std::function<std::int64_t(const std::string&)> sizeOfItem;
+        // Allocated bytes at path now, 0 when nothing is there; short once
+        // stop is raised (background).
+        SizeOfItem sizeOfItem;
         // The application's Trash figures: emptying goes through them, so
         // every button that empties the Trash shares one busy flag.
         TrashFigures* trash = nullptr;
@@ -105,9 +109,11 @@ public:
     bool ranCommands() const;
 
     // The clean-up itself, on the calling thread: what clean() runs in the
-    // background, with what the tools gave back measured around cleanup.
+    // background, with what the tools gave back measured around cleanup
+    // unless stop is raised (runMeasured).
     static std::vector<engine::Cleaner::Record> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
-                                                           const ReclaimItems& items);
+                                                           const ReclaimItems& items,
+                                                           const engine::CancelFlag* stop = nullptr);
 
 signals:
     void isCleaningChanged();
@@ -126,6 +132,8 @@ private:
     std::vector<engine::Cleaner::Record> m_lastResults;
     bool m_emptyingTrash = false;
     std::optional<services::TrashEmptying> m_lastEmptying;
+    // Raised when the run goes (a quit): a cache still being measured ends.
+    std::shared_ptr<engine::CancelFlag> m_stop = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};
 };
 

@@ -39,7 +39,9 @@ DevCleanupModel::Backend DevCleanupModel::Backend::system(std::function<ReclaimC
         return runningConflictsIn(items, takeSnapshot());
     };
     backend.cleanup.prepareCleanup = std::move(prepareCleanup);
-    backend.cleanup.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
+    backend.cleanup.sizeOfItem = [](const std::string& path, const engine::CancelFlag* stop) {
+        return engine::sizeOfItem(path, stop);
+    };
     backend.cleanup.trash = trash;
     return backend;
 }

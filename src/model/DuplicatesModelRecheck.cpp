@@ -1,6 +1,7 @@
 #include "model/DuplicatesModelRecheck.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tolm::model {
 
@@ -37,6 +38,15 @@ engine::RemovalOutcome vetoed(const std::string& path, const QString& message) {
     return outcome;
 }
 
+engine::RemovalOutcome notMovedOnQuit(const std::string& path) {
+    engine::RemovalOutcome outcome;
+    outcome.path = path;
+    outcome.result = engine::RemovalOutcome::Result::failed;
+    outcome.error = ECANCELED;
+    outcome.message = path + " was not moved to the Trash: Tolm is quitting.";
+    return outcome;
+}
+
 QString heldBackText(const std::string& path, const std::string& keep, engine::CopyState kept) {
     // One call with both arguments: a "%2" inside a file's name must stay text.
     return kept == engine::CopyState::gone
@@ -44,13 +54,16 @@ QString heldBackText(const std::string& path, const std::string& keep, engine::C
                : QStringLiteral("Skipped %1: %2 changed since the scan.").arg(quotedName(path), quotedName(keep));
 }
 
+// What a precheck gives instead of the removal, if anything.
+using Instead = std::optional<engine::RemovalOutcome>;
+
 }  // namespace
 
 RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup group, std::string keep,
                                   ChangeTimes changeTimes, std::shared_ptr<CopyVerdicts> verdicts) {
     return [checks = std::move(checks), group = std::move(group), keep = std::move(keep),
             changeTimes = std::move(changeTimes),
-            verdicts = std::move(verdicts)](const engine::ListedItem& item) -> std::optional<engine::RemovalOutcome> {
+            verdicts = std::move(verdicts)](const engine::ListedItem& item, const engine::CancelFlag* stop) -> Instead {
         const auto byPath = [&](const std::string& path) {
             return std::find_if(group.copies.begin(), group.copies.end(),
                                 [&](const engine::DuplicateCopy& copy) { return copy.path == path; });
@@ -89,9 +102,11 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
         // Only the bytes prove the copy still equals the one kept: compared
         // last, right before the move. The removal then takes the file that
         // was read (same device and inode) or refuses.
-        if (!checks.compare || checks.compare(*kept, *copy, group.size) == engine::ContentMatch::same) {
-            return std::nullopt;
-        }
+        if (!checks.compare) return std::nullopt;
+        const engine::ContentMatch match = checks.compare(*kept, *copy, group.size, stop);
+        if (match == engine::ContentMatch::same) return std::nullopt;
+        // Quitting: the copy stays where it is, and nothing is known of it.
+        if (match == engine::ContentMatch::stopped) return notMovedOnQuit(item.path);
         // Which of the two changed while they were read?
         const engine::CopyState keptNow = recheckCopy(checks, *kept, group.size, changeTimes);
         if (keptNow != engine::CopyState::same) return holdBack(keptNow);

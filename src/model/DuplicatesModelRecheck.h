@@ -38,10 +38,10 @@ struct CopyChecks {
     // right after the scan and again before a move. Unset: change times are
     // not compared.
     std::function<std::optional<engine::TimePoint>(const engine::DuplicateCopy& copy, std::int64_t size)> changeTime;
-    // Compares a copy's bytes with the kept copy's. Unset: the bytes are not
-    // compared.
+    // Compares a copy's bytes with the kept copy's, giving up once stop is
+    // raised (engine::compareContents). Unset: the bytes are not compared.
     std::function<engine::ContentMatch(const engine::DuplicateCopy& kept, const engine::DuplicateCopy& copy,
-                                       std::int64_t size)>
+                                       std::int64_t size, const engine::CancelFlag* stop)>
         compare;
 };
 
@@ -74,8 +74,9 @@ struct CopyVerdicts {
 
 // The precheck of a removal of every copy of `group` but `keep` (a path of
 // the group): vetoes a copy, with a refusal that says why, unless all three
-// looks pass; records each veto in verdicts. Keeps its own copies of what it
-// is given.
+// looks pass; records each veto in verdicts. A compare cut short by the
+// removal's stop flag (a quit) fails the copy, unmoved, and records nothing.
+// Keeps its own copies of what it is given.
 RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup group, std::string keep,
                                   ChangeTimes changeTimes, std::shared_ptr<CopyVerdicts> verdicts);
 

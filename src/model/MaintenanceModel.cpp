@@ -9,13 +9,19 @@ namespace tolm::model {
 
 MaintenanceModel::Backend MaintenanceModel::Backend::system() {
     Backend backend;
-    backend.runAdmin = [runner = services::AdminRunner()](std::string_view line) { return runner.run(line); };
+    backend.stop = std::make_shared<engine::CancelFlag>();
+    backend.runAdmin = [runner = services::AdminRunner(engine::runChild, services::AdminRunner::kPkexec, backend.stop)](
+                           std::string_view line) { return runner.run(line); };
     return backend;
 }
 
 MaintenanceModel::MaintenanceModel(Backend backend, QObject* parent) : QObject(parent), m_backend(std::move(backend)) {}
 
-MaintenanceModel::~MaintenanceModel() { m_jobs.joinAll(); }
+MaintenanceModel::~MaintenanceModel() {
+    // A prompt nobody answers must not keep a quit waiting.
+    if (m_backend.stop) m_backend.stop->raise();
+    m_jobs.joinAll();
+}
 
 void MaintenanceModel::freeUpRAM(Answer answer) {
     start([run = m_backend.runAdmin] { return services::purgeMemory(run); }, true, std::move(answer));

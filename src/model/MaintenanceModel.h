@@ -13,10 +13,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "engine/CancelFlag.h"
 #include "model/BackgroundJobs.h"
 #include "services/AdminCommands.h"
 
@@ -30,8 +32,11 @@ public:
         services::AdminRun runAdmin;
         // Below which /run is looked at for a running DNS cache.
         std::string root = "/";
+        // Raised when the model goes (a quit); runAdmin ends a prompt still
+        // open or a command still running on it. Unset: none.
+        std::shared_ptr<engine::CancelFlag> stop{};
 
-        // pkexec, below "/".
+        // pkexec, below "/", stopping on stop.
         static Backend system();
     };
 

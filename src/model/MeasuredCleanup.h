@@ -21,15 +21,18 @@
 
 namespace tolm::model {
 
-// Allocated bytes at a path now, 0 when nothing is there (engine::sizeOfItem).
-using SizeOfItem = std::function<std::int64_t(const std::string&)>;
+// Allocated bytes at a path now, 0 when nothing is there; short once stop
+// is raised (engine::sizeOfItem).
+using SizeOfItem = std::function<std::int64_t(const std::string&, const engine::CancelFlag* stop)>;
 
 // Runs cleanup on items. Every command item's folder is measured before and
 // after; a record whose tool ran (ranTool) gets as its outcome's freedBytes
 // the bytes its listed folder lost, never below 0. Other records keep the
-// freedBytes the clean-up gave them.
+// freedBytes the clean-up gave them. Once stop is raised (a quit) nothing
+// more is measured: a large cache must not keep the quit waiting.
 std::vector<engine::Cleaner::Record> runMeasured(const ReclaimCleanup& cleanup,
                                                  const std::vector<engine::Reclaimable>& items,
-                                                 const SizeOfItem& sizeOfItem);
+                                                 const SizeOfItem& sizeOfItem,
+                                                 const engine::CancelFlag* stop = nullptr);
 
 }  // namespace tolm::model

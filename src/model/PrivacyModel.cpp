@@ -73,7 +73,9 @@ PrivacyModel::Backend PrivacyModel::Backend::system(std::string home,
                                                     BackgroundTrash trash) {
     Backend backend;
     backend.home = std::move(home);
-    backend.sizeOfItem = [](const std::string& path) { return engine::sizeOfItem(path); };
+    backend.sizeOfItem = [](const std::string& path, const engine::CancelFlag* stop) {
+        return engine::sizeOfItem(path, stop);
+    };
     backend.processSnapshot = std::move(processSnapshot);
     backend.trash = std::move(trash);
     return backend;
@@ -83,7 +85,11 @@ PrivacyModel::PrivacyModel(Backend backend, QObject* parent) : QObject(parent), 
     if (m_backend.removals) connect(m_backend.removals, &RemovalRegister::changed, this, &PrivacyModel::busyChanged);
 }
 
-PrivacyModel::~PrivacyModel() { m_jobs.joinAll(); }
+PrivacyModel::~PrivacyModel() {
+    // A quit does not wait for a browser's large cache to be measured.
+    m_stop->raise();
+    m_jobs.joinAll();
+}
 
 // ---- state ----
 
@@ -132,7 +138,9 @@ void PrivacyModel::setTicked(const QString& id, bool ticked) {
 // ---- scanning ----
 
 std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
-    const std::string& home, const std::function<std::int64_t(const std::string&)>& sizeOfItem) {
+    const std::string& home,
+    const std::function<std::int64_t(const std::string&, const engine::CancelFlag*)>& sizeOfItem,
+    const engine::CancelFlag* stop) {
     std::vector<Trace> traces;
     for (const PrivacyTraceDefinition& definition : kPrivacyTraceDefinitions) {
         Trace trace;
@@ -143,7 +151,7 @@ std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
             // reach, counts as missing.
             struct stat info {};
             if (::stat(path.c_str(), &info) != 0) continue;
-            const qint64 size = sizeOfItem(path);
+            const qint64 size = sizeOfItem(path, stop);
             // The location's own identity: a clear moves this item and no
             // other that takes its name later.
             trace.identities.push_back(engine::identityAt(path));
@@ -159,14 +167,15 @@ std::vector<PrivacyModel::Trace> PrivacyModel::scanTraces(
     return traces;
 }
 
-PrivacyModel::Listing PrivacyModel::listTraces(const std::string& home,
-                                               const std::function<std::int64_t(const std::string&)>& sizeOfItem,
-                                               const std::function<engine::ProcessSnapshot()>& processSnapshot) {
+PrivacyModel::Listing PrivacyModel::listTraces(
+    const std::string& home,
+    const std::function<std::int64_t(const std::string&, const engine::CancelFlag*)>& sizeOfItem,
+    const std::function<engine::ProcessSnapshot()>& processSnapshot, const engine::CancelFlag* stop) {
     Listing listing;
     // The folders first: a folder swapped in under one of them afterwards
     // is caught by its anchor, not taken for the one listed.
     listing.anchors = engine::userFolderAnchors(home);
-    listing.traces = scanTraces(home, sizeOfItem);
+    listing.traces = scanTraces(home, sizeOfItem, stop);
     if (processSnapshot) {
         const engine::ProcessSnapshot snapshot = processSnapshot();
         listing.runningApps = runningAppsAmong(snapshot);
@@ -179,8 +188,8 @@ void PrivacyModel::scanIfNeeded() {
     setHasScanned(true);
     if (!m_traces.empty() || m_loading) return;
     setLoading(true);
-    m_jobs.run([home = m_backend.home, size = m_backend.sizeOfItem,
-                take = m_backend.processSnapshot] { return listTraces(home, size, take); },
+    m_jobs.run([home = m_backend.home, size = m_backend.sizeOfItem, take = m_backend.processSnapshot,
+                stop = m_stop] { return listTraces(home, size, take, stop.get()); },
                [this](Listing listing) { applyTraces(std::move(listing)); });
 }
 
@@ -288,7 +297,7 @@ bool PrivacyModel::clearSelected() {
         },
         // A browser started since the rows were drawn must not lose its
         // files under it: the look is taken right before the first move.
-        [look](const engine::ListedItem& item) { return look->check(item); });
+        [look](const engine::ListedItem& item, const engine::CancelFlag*) { return look->check(item); });
     return true;
 }
 

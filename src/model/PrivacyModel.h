@@ -29,9 +29,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/ListedItem.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/BackgroundJobs.h"
@@ -83,8 +85,9 @@ public:
     // The outside world the model works through; tests replace it.
     struct Backend {
         std::string home;  // the home folder, raw bytes, no trailing '/'
-        // Allocated bytes of a file or folder (0 when unreadable). Any thread.
-        std::function<std::int64_t(const std::string&)> sizeOfItem;
+        // Allocated bytes of a file or folder (0 when unreadable); short once
+        // stop is raised (engine::sizeOfItem). Any thread.
+        std::function<std::int64_t(const std::string&, const engine::CancelFlag* stop)> sizeOfItem;
         // The programs running right now (one pass over /proc, with every
         // process's open files). Called on background threads only.
         std::function<engine::ProcessSnapshot()> processSnapshot;
@@ -170,15 +173,19 @@ public:
     // Measures the table under home: one trace per definition with at least
     // one existing location (symbolic links followed for the test), in table
     // order, each location with its identity now. Any thread; touches no
-    // model state.
-    static std::vector<Trace> scanTraces(const std::string& home,
-                                         const std::function<std::int64_t(const std::string&)>& sizeOfItem);
+    // model state. stop is handed to sizeOfItem: once raised (a quit), the
+    // sizes come short and quickly.
+    static std::vector<Trace> scanTraces(
+        const std::string& home,
+        const std::function<std::int64_t(const std::string&, const engine::CancelFlag*)>& sizeOfItem,
+        const engine::CancelFlag* stop = nullptr);
     // One whole listing: the user's folders as anchors, then scanTraces, then
     // one process snapshot (when processSnapshot is set) for what it holds.
     // Any thread; blocks.
-    static Listing listTraces(const std::string& home,
-                              const std::function<std::int64_t(const std::string&)>& sizeOfItem,
-                              const std::function<engine::ProcessSnapshot()>& processSnapshot);
+    static Listing listTraces(
+        const std::string& home,
+        const std::function<std::int64_t(const std::string&, const engine::CancelFlag*)>& sizeOfItem,
+        const std::function<engine::ProcessSnapshot()>& processSnapshot, const engine::CancelFlag* stop = nullptr);
     // The table's apps with a process in the snapshot whose comm or
     // executable base name is one of their running names, in any letter case.
     static QSet<QString> runningAppsAmong(const engine::ProcessSnapshot& snapshot);
@@ -221,6 +228,8 @@ private:
     QSet<QString> m_openTraces;
     bool m_loading = false;
     bool m_hasScanned = false;
+    // Raised when the model goes (a quit): a listing still measuring ends.
+    std::shared_ptr<engine::CancelFlag> m_stop = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};
 };
 

@@ -24,6 +24,13 @@ QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot(
     connect(&m_app, &AppModel::reclaimablesChanged, this, &QuickCleanup::refreshOffer);
 }
 
+QuickCleanup::~QuickCleanup() {
+    // A clean-up still running is waited for without its measuring; its
+    // removals and tools stop on the removal rules' own cancel flag.
+    m_stop->raise();
+    m_jobs.joinAll();
+}
+
 std::vector<engine::Reclaimable> QuickCleanup::offeredItems() const {
     // The items as the survey lists them now, kept when the last look
     // offered them: a pruned or re-surveyed list is followed at once, and
@@ -85,21 +92,19 @@ void QuickCleanup::run(QObject* context, Done done) {
     m_running = true;
     QPointer<QObject> receiver(context);
     HeldCleanup held = holdCleanup(&m_app.removals(), std::move(items));
-    m_jobs.run(
-        [cleanup = m_app.prepareCleanup(false), items = std::move(held.going)] {
-            return runMeasured(cleanup, items, [](const std::string& path) { return engine::sizeOfItem(path); });
-        },
-        [this, receiver, ticket = held.ticket, refused = std::move(held.refused),
-         done = std::move(done)](std::vector<engine::Cleaner::Record> records) mutable {
-            m_running = false;
-            // What went leaves the results before the survey that follows.
-            releaseCleanup(&m_app.removals(), ticket, records);
-            records.insert(records.begin(), std::make_move_iterator(refused.begin()),
-                           std::make_move_iterator(refused.end()));
-            m_app.startScan();
-            if (receiver && done) done(records);
-            emit finished();
-        });
+    m_jobs.run([cleanup = m_app.prepareCleanup(false), items = std::move(held.going),
+                stop = m_stop] { return runMeasured(cleanup, items, engine::sizeOfItem, stop.get()); },
+               [this, receiver, ticket = held.ticket, refused = std::move(held.refused),
+                done = std::move(done)](std::vector<engine::Cleaner::Record> records) mutable {
+                   m_running = false;
+                   // What went leaves the results before the survey that follows.
+                   releaseCleanup(&m_app.removals(), ticket, records);
+                   records.insert(records.begin(), std::make_move_iterator(refused.begin()),
+                                  std::make_move_iterator(refused.end()));
+                   m_app.startScan();
+                   if (receiver && done) done(records);
+                   emit finished();
+               });
 }
 
 }  // namespace tolm::model

@@ -14,8 +14,10 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "engine/Cleaner.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
@@ -31,6 +33,7 @@ public:
     // takeSnapshot looks at the running programs for the figures offered
     // (the application's AppBackend::takeSnapshot); without one, none run.
     QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent = nullptr);
+    ~QuickCleanup() override;
 
     // Hands every "safe" item to the clean-up under the removal rules, off the
     // main thread: to the Trash, or by its tool. An item a running program
@@ -77,6 +80,8 @@ private:
     std::vector<engine::Reclaimable> m_offer;  // the last look's items
     bool m_looking = false;
     bool m_lookAgain = false;
+    // Raised when it goes (a quit): a cache still being measured ends.
+    std::shared_ptr<engine::CancelFlag> m_stop = std::make_shared<engine::CancelFlag>();
     BackgroundJobs m_jobs{this};
 };
 

@@ -87,7 +87,9 @@ std::vector<Record> cleanCommands(const std::vector<const engine::Reclaimable*>&
         passed.push_back(item);
     }
     if (passed.empty()) return records;
-    const Record first = engine::Cleaner::runCommand(*passed.front(), place.get(), launcher);
+    // A quit ends the tool rather than waiting for it.
+    const Record first =
+        engine::Cleaner::runCommand(*passed.front(), place.get(), launcher, request.rules.cancel.get());
     records.push_back(first);
     for (size_t i = 1; i < passed.size(); ++i) {
         Record shared = engine::Cleaner::recordOf(*passed[i], first.outcome);

@@ -40,8 +40,9 @@ struct CleanupRequest {
 // order the items finished. Items repeating an earlier item's id are dropped
 // (the first is kept); command items with the same tool and arguments are
 // each checked, share one run of the tool and each get its record. launcher
-// starts the tools (tests pass a fake). remove is called from several
-// threads at once.
+// starts the tools (tests pass a fake), with the rules' cancel flag as the
+// request's stop: a quit ends a tool still running. remove is called from
+// several threads at once.
 std::vector<engine::Cleaner::Record> runCleaner(const std::vector<engine::Reclaimable>& items,
                                                 const CleanupRequest& request, const engine::ItemRemover& remove,
                                                 const engine::ChildLauncher& launcher = engine::runChild);

@@ -29,7 +29,7 @@ std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedI
             outcome.result = engine::RemovalOutcome::Result::refused;
             outcome.message = std::move(*refusal);
         } else if (std::optional<engine::RemovalOutcome> instead =
-                       precheck && !quitting(rules) ? precheck(item) : std::nullopt) {
+                       precheck && !quitting(rules) ? precheck(item, rules.cancel.get()) : std::nullopt) {
             outcome = std::move(*instead);
         } else {
             outcome = remove(item, mode, rules);

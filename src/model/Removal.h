@@ -49,8 +49,11 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
 
 // A last look at one item, on the removal's own thread right before that
 // item is removed (a duplicate's bytes compared with the copy kept): none to
-// go on, or the outcome to give instead of removing it.
-using RemovalPrecheck = std::function<std::optional<engine::RemovalOutcome>(const engine::ListedItem&)>;
+// go on, or the outcome to give instead of removing it. stop is the removal
+// rules' cancel flag (null when they carry none): a long look gives up once
+// it is raised, and the item is then not removed.
+using RemovalPrecheck =
+    std::function<std::optional<engine::RemovalOutcome>(const engine::ListedItem&, const engine::CancelFlag* stop)>;
 
 // Applies the rules to each item's path, then removes each one that passed by
 // `remove` (one call per item, in order), which also checks that it is still

@@ -6,15 +6,21 @@
 namespace tolm::model {
 
 SnapshotServices systemSnapshotServices() {
+    auto stop = std::make_shared<engine::CancelFlag>();
     return {std::shared_ptr<const services::SnapshotSource>(services::systemSnapshotSource()),
-            std::make_shared<const services::AdminRunner>()};
+            std::make_shared<const services::AdminRunner>(engine::runChild, services::AdminRunner::kPkexec, stop),
+            stop};
 }
 
 SnapshotModel::SnapshotModel(SnapshotServices services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
 
-// m_jobs waits for a listing or a command still running; its result is dropped.
-SnapshotModel::~SnapshotModel() = default;
+// m_jobs waits for a listing or a command still running; its result is
+// dropped. A prompt nobody answers must not keep a quit waiting.
+SnapshotModel::~SnapshotModel() {
+    if (m_services.stop) m_services.stop->raise();
+    m_jobs.joinAll();
+}
 
 void SnapshotModel::beginVisit() {
     if (!m_lastActionOutput) return;

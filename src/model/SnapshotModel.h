@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "model/BackgroundJobs.h"
 #include "services/AdminRunner.h"
 #include "services/LocalSnapshot.h"
@@ -36,9 +37,12 @@ namespace tolm::model {
 struct SnapshotServices {
     std::shared_ptr<const services::SnapshotSource> source;
     std::shared_ptr<const services::AdminRunner> runner;
+    // Raised when the model goes (a quit); the runner ends a prompt still
+    // open or a command still running on it. Unset: none.
+    std::shared_ptr<engine::CancelFlag> stop{};
 };
 
-// snapper (or none) and pkexec.
+// snapper (or none) and pkexec, stopping on stop.
 SnapshotServices systemSnapshotServices();
 
 // The thin request: 5 GB (decimal) at urgency 4 on the root volume.

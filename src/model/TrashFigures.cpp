@@ -50,13 +50,15 @@ void TrashFigures::empty() {
         [empty = m_backend.empty, measure = m_backend.measure,
          scanRoots = m_backend.scanRoots ? m_backend.scanRoots() : std::vector<std::string>()]() {
             const services::TrashEmptying emptying = empty(scanRoots);
-            return std::make_pair(emptying, measure());
+            // Stopped by a quit: nobody is left to show a figure.
+            if (emptying.stopped) return std::make_pair(emptying, std::optional<services::TrashMeasure>());
+            return std::make_pair(emptying, std::optional<services::TrashMeasure>(measure()));
         },
-        [this](std::pair<services::TrashEmptying, services::TrashMeasure> result) {
+        [this](std::pair<services::TrashEmptying, std::optional<services::TrashMeasure>> result) {
             // The measurement was taken after the emptying, later than any
             // measurement started before it was accepted.
             m_applied = ++m_ticket;
-            apply(result.second);
+            if (result.second) apply(*result.second);
             m_lastEmptying = result.first;
             setEmptying(false);
             emit emptied();

@@ -32,7 +32,8 @@ public:
         // not complete when part of it cannot. Any thread.
         std::function<services::TrashMeasure()> measure;
         // Removes every entry of the Trash for good, never a scan root
-        // given, and says what it did. Any thread.
+        // given, and says what it did. Any thread. Both stop early when the
+        // application quits; an emptying says so (stopped).
         std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> empty;
         // The scan roots of now. Main thread; unset: none.
         std::function<std::vector<std::string>()> scanRoots{};
@@ -55,8 +56,8 @@ public:
     // Measures the Trash in the background; returns at once. Shows loading
     // while no figure is known.
     void refresh();
-    // Empties the Trash in the background, then measures it and emits
-    // emptied(); ignored while an emptying runs. Every button that empties
+    // Empties the Trash in the background, then measures it (unless the
+    // emptying was stopped) and emits emptied(); ignored while an emptying runs. Every button that empties
     // the Trash comes here, so each sees the others' emptying.
     void empty();
     // What the last finished emptying did; none before the first. Set

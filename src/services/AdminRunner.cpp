@@ -26,13 +26,15 @@ std::string failedText(const engine::ChildOutcome& outcome, const std::string& o
 
 AdminRunner::AdminRunner() : AdminRunner(engine::runChild) {}
 
-AdminRunner::AdminRunner(engine::ChildLauncher launcher, std::string pkexec)
-    : m_launcher(std::move(launcher)), m_pkexec(std::move(pkexec)) {}
+AdminRunner::AdminRunner(engine::ChildLauncher launcher, std::string pkexec,
+                         std::shared_ptr<const engine::CancelFlag> stop)
+    : m_launcher(std::move(launcher)), m_pkexec(std::move(pkexec)), m_stop(std::move(stop)) {}
 
 engine::ChildRequest AdminRunner::request(std::string_view line) const {
     engine::ChildRequest request;
     request.tool = m_pkexec;
     request.args = {"/bin/sh", "-c", std::string(line)};
+    request.stop = m_stop.get();
     return request;
 }
 
@@ -43,6 +45,7 @@ std::string AdminRunner::execute(std::string_view line, Wording wording) const {
 
     const engine::ChildOutcome outcome = m_launcher(request(line));
     if (!outcome.started) return "failed: " + outcome.startError;
+    if (outcome.stopped) return kStoppedText;
     const std::string output = engine::outputText(outcome.output);
 
     if (!outcome.signaled && outcome.exitStatus == 0) {

@@ -10,9 +10,11 @@
 // runner may serve several threads at once.
 // Failure: never throws; every outcome is a short result text.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/CancelFlag.h"
 #include "engine/ChildProcess.h"
 
 namespace tolm::services {
@@ -22,9 +24,12 @@ public:
     static constexpr const char* kPkexec = "/usr/bin/pkexec";
 
     // The real launcher (posix_spawn of pkexec). Tests hand in a fake that
-    // records or answers the request instead.
+    // records or answers the request instead. Once stop is raised (a quit),
+    // a prompt still open or a command still running is ended
+    // (engine::ChildRequest::stop): the call answers kStoppedText then.
     AdminRunner();
-    explicit AdminRunner(engine::ChildLauncher launcher, std::string pkexec = kPkexec);
+    explicit AdminRunner(engine::ChildLauncher launcher, std::string pkexec = kPkexec,
+                         std::shared_ptr<const engine::CancelFlag> stop = {});
 
     // For the Tune and Health commands:
     //   success, no output  -> "done"
@@ -32,6 +37,7 @@ public:
     //   prompt dismissed or authorisation refused (exit 126 or 127) -> "cancelled"
     //   any other failure   -> "failed: exit N", then a line end and the output when there is any
     //   cannot start        -> "failed: " + the system's description
+    //   ended on the stop flag -> kStoppedText
     std::string run(std::string_view line) const;
 
     // For the snapshot commands: as run, except that success without output
@@ -39,8 +45,11 @@ public:
     // followed by the output.
     std::string runAdmin(std::string_view line) const;
 
-    // The request that runs line: pkexec /bin/sh -c LINE.
+    // The request that runs line: pkexec /bin/sh -c LINE, stopping on the
+    // runner's stop flag.
     engine::ChildRequest request(std::string_view line) const;
+
+    static constexpr const char* kStoppedText = "stopped: Tolm is quitting";
 
 private:
     enum class Wording { run, runAdmin };
@@ -48,6 +57,7 @@ private:
 
     engine::ChildLauncher m_launcher;
     std::string m_pkexec;
+    std::shared_ptr<const engine::CancelFlag> m_stop;
 };
 
 // The fixed administrator lines of the Tune and Health screens. Chained steps

@@ -46,7 +46,7 @@ bool exists(int dirfd, const std::string& name) {
 
 }  // namespace
 
-TrashMeasure measureTrashFolder(const std::string& trash) {
+TrashMeasure measureTrashFolder(const std::string& trash, const engine::CancelFlag* stop) {
     Descriptor files;
     switch (openFiles(trash, files)) {
         case Opened::missing: return TrashMeasure{};
@@ -57,12 +57,14 @@ TrashMeasure measureTrashFolder(const std::string& trash) {
     // same folder.
     engine::FreedWalkOptions options;
     options.countFolders = false;
+    options.cancel = stop;
     const std::optional<engine::FreedFigure> figure = engine::freedWhenEmptiedInside(files.get(), options);
     if (!figure) return TrashMeasure{0, true};
     return TrashMeasure{figure->bytes, false, figure->complete};
 }
 
-TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove) {
+TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove,
+                               const engine::CancelFlag* stop) {
     TrashEmptying outcome;
     Descriptor files;
     switch (openFiles(trash, files)) {
@@ -81,7 +83,11 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
     Descriptor info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     const std::string filesPath = trash + "/files/";
     for (const auto& name : names) {
-        if (!remove(files.get(), name, filesPath + name)) {
+        // Once stopped, no entry is begun: what is left stays, as an entry
+        // that cannot be removed does, with its description.
+        const bool gone = !(stop && stop->isRaised()) && remove(files.get(), name, filesPath + name);
+        if (stop && stop->isRaised()) outcome.stopped = true;
+        if (!gone) {
             ++outcome.stayed;
             continue;
         }
@@ -91,7 +97,8 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
 
     // Descriptions whose entry is gone (removed above, or by another tool
     // earlier) describe nothing; those of entries that stayed are kept.
-    if (info.valid() && reader.readOpen(info.get())) {
+    // Stopped, this look waits for a later emptying.
+    if (!outcome.stopped && info.valid() && reader.readOpen(info.get())) {
         std::vector<std::string> infoNames;
         for (const auto& entry : reader.entries()) {
             if (entry.isDirectory() || entry.name.size() <= kInfoSuffix.size()) continue;
@@ -106,7 +113,8 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover
     return outcome;
 }
 
-TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots) {
+TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots,
+                               const engine::CancelFlag* stop) {
     // Each entry is removed relative to the files/ folder opened above, so
     // files/ swapped for a link meanwhile changes nothing; the remover unlinks
     // a symbolic link as a link, never enters a folder on another device and
@@ -115,15 +123,22 @@ TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::
     rules.scanRoots = scanRoots;
     engine::RemovalOptions options;
     options.keep = engine::keptFolders(rules);
-    return emptyTrashFolder(trash, [&options](int filesFd, const std::string& name, const std::string& shownPath) {
-        return engine::removeEntryAt(filesFd, name, shownPath, options).removed;
-    });
+    // An entry cut short stays in place, half emptied, with its .trashinfo.
+    options.cancel = stop;
+    return emptyTrashFolder(
+        trash,
+        [&options](int filesFd, const std::string& name, const std::string& shownPath) {
+            return engine::removeEntryAt(filesFd, name, shownPath, options).removed;
+        },
+        stop);
 }
 
-TrashMeasure measureTrash() { return measureTrashFolder(engine::homeTrashFolder()); }
+TrashMeasure measureTrash(const engine::CancelFlag* stop) {
+    return measureTrashFolder(engine::homeTrashFolder(), stop);
+}
 
-TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots) {
-    return emptyTrashFolder(engine::homeTrashFolder(), scanRoots);
+TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop) {
+    return emptyTrashFolder(engine::homeTrashFolder(), scanRoots, stop);
 }
 
 }  // namespace tolm::services

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/CancelFlag.h"
+
 namespace tolm::services {
 
 struct TrashMeasure {
@@ -34,15 +36,18 @@ struct TrashMeasure {
 // A Trash that was never created is empty, not unreadable. A Trash, or its
 // files/ folder, that is not a real folder (a regular file, a symbolic link)
 // cannot be listed.
-TrashMeasure measureTrash();
-TrashMeasure measureTrashFolder(const std::string& trash);
+// Once stop is raised (a quit), the walk ends at its next folder: the figure
+// is then short and not complete.
+TrashMeasure measureTrash(const engine::CancelFlag* stop = nullptr);
+TrashMeasure measureTrashFolder(const std::string& trash, const engine::CancelFlag* stop = nullptr);
 
 // What emptying did. A Trash that was never created empties fine with
 // nothing removed.
 struct TrashEmptying {
-    int64_t removed = 0;  // entries of files/ removed with everything inside them
-    int64_t stayed = 0;   // entries of files/ that could not be removed whole
-    bool failed = false;  // the Trash could not be listed; nothing was touched
+    int64_t removed = 0;   // entries of files/ removed with everything inside them
+    int64_t stayed = 0;    // entries of files/ that could not be removed whole
+    bool failed = false;   // the Trash could not be listed; nothing was touched
+    bool stopped = false;  // cut short by the stop flag: what was left stays, each entry with its .trashinfo
 };
 
 // Removes the entry name of the open files/ folder for good (shownPath names
@@ -57,8 +62,15 @@ using TrashEntryRemover = std::function<bool(int filesFd, const std::string& nam
 // (tests pass one that refuses), which never removes a folder the removal
 // rules keep (engine::keptFolders: the home folder, every folder that holds
 // it, the scan roots given), wherever it lies inside the Trash.
-TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots = {});
-TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots = {});
-TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove);
+// Once stop is raised (a quit), the entry being removed stops between its
+// own entries and no further entry is begun: each entry left stays, with its
+// .trashinfo, as one that could not be removed (stayed), and the emptying
+// says it was stopped.
+TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots = {},
+                               const engine::CancelFlag* stop = nullptr);
+TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots = {},
+                               const engine::CancelFlag* stop = nullptr);
+TrashEmptying emptyTrashFolder(const std::string& trash, const TrashEntryRemover& remove,
+                               const engine::CancelFlag* stop = nullptr);
 
 }  // namespace tolm::services

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "support/ReclaimFixtures.h"
 
@@ -113,6 +116,66 @@ TEST(ChildProcess, SignalIsReported) {
     EXPECT_TRUE(outcome.started);
     EXPECT_TRUE(outcome.signaled);
     EXPECT_EQ(outcome.exitStatus, 15);
+}
+
+// Raising the request's stop flag while the tool runs ends it: asked first
+// (SIGTERM), killed once the grace has passed; the output so far is kept,
+// and the call returns without waiting for the tool's own end.
+TEST(ChildProcess, StopEndsAToolThatIsRunning) {
+    struct Case {
+        const char* name;
+        const char* script;  // writes "begun" once it runs, then would take 20 s
+        int signal;          // what ended it
+    };
+    const Case cases[] = {
+        {"ends when asked", "echo begun; sleep 20", SIGTERM},
+        {"will not end when asked", "trap '' TERM; echo begun; for i in $(seq 400); do sleep 0.05; done", SIGKILL},
+        {"closed its output and runs on", "echo begun; exec >/dev/null 2>&1; sleep 20", SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch dir;
+        const std::string begun = dir / "begun";
+        const auto tool = writeTool(dir / "tool", ": > '" + begun + "'\n" + c.script);
+        CancelFlag stop;
+        ChildRequest request{tool, {}, {}, {}, {}};
+        request.stop = &stop;
+        std::chrono::steady_clock::time_point raised;
+        std::thread quit([&] {
+            while (!tolm::test::exists(begun)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Its first line is out before the stop comes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            raised = std::chrono::steady_clock::now();
+            stop.raise();
+        });
+        const ChildOutcome outcome = runChild(request);
+        const auto returned = std::chrono::steady_clock::now();
+        quit.join();
+        const auto waited = returned - raised;
+
+        EXPECT_TRUE(outcome.started);
+        EXPECT_TRUE(outcome.stopped);
+        EXPECT_TRUE(outcome.signaled);
+        EXPECT_EQ(outcome.exitStatus, c.signal);
+        EXPECT_EQ(outcome.output, "begun\n");
+        const auto bound = kStopLook + (c.signal == SIGKILL ? kStopGrace : std::chrono::milliseconds(0)) +
+                           std::chrono::milliseconds(200);
+        EXPECT_LT(waited, bound);
+    }
+}
+
+// A stop flag that is never raised changes nothing.
+TEST(ChildProcess, AStopNeverRaisedLetsTheToolFinish) {
+    Scratch dir;
+    const auto tool = writeTool(dir / "tool", "sleep 0.2; echo one; exec >/dev/null; sleep 0.2; exit 4");
+    CancelFlag stop;
+    ChildRequest request{tool, {}, {}, {}, {}};
+    request.stop = &stop;
+    const ChildOutcome outcome = runChild(request);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_FALSE(outcome.signaled);
+    EXPECT_EQ(outcome.exitStatus, 4);
+    EXPECT_EQ(outcome.output, "one\n");
 }
 
 TEST(ChildProcess, OutputTextIsEmptyForInvalidUtf8) {

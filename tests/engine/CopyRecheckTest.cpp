@@ -130,3 +130,34 @@ TEST(CopyRecheck, LargeFilesCompareBlockByBlockToTheLastByte) {
     rewriteKeepingTimes(copy, bytes);
     EXPECT_EQ(compareContents(keptCopy, otherCopy, size), ContentMatch::differs);
 }
+
+// Two large copies take seconds to read: a raised stop flag ends the compare
+// before its next block, and says it was stopped rather than that the bytes
+// differ.
+TEST(CopyRecheck, AStopEndsTheCompareBetweenBlocks) {
+    Scratch dir;
+    const std::string kept = dir / "kept";
+    const std::string copy = dir / "copy";
+    // Sparse: no disk space, and still read byte by byte.
+    constexpr std::int64_t kSize = std::int64_t{4} << 30;
+    for (const std::string& path : {kept, copy}) {
+        writeFile(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
+    }
+    const DuplicateCopy keptCopy = recorded(kept);
+    const DuplicateCopy otherCopy = recorded(copy);
+
+    CancelFlag raised;
+    raised.raise();
+    EXPECT_EQ(compareContents(keptCopy, otherCopy, kSize, &raised), ContentMatch::stopped);
+
+    CancelFlag stop;
+    ContentMatch match = ContentMatch::same;
+    std::thread comparing([&] { match = compareContents(keptCopy, otherCopy, kSize, &stop); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto quit = std::chrono::steady_clock::now();
+    stop.raise();
+    comparing.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::milliseconds(200));
+    EXPECT_EQ(match, ContentMatch::stopped);
+}

@@ -59,3 +59,16 @@ TEST(ItemSize, NeverFollowsSymbolicLinks) {
     EXPECT_EQ(sizeOfItem(dir / "link-item"), allocated(dir / "link-item"));
     EXPECT_LT(sizeOfItem(dir / "link-item"), allocated(dir / "outside/big"));
 }
+
+// A raised stop (a quit) ends a folder's walk before its next folder: the
+// figure is short, and a file is still measured as itself.
+TEST(ItemSize, AStopEndsTheWalk) {
+    Scratch dir;
+    writeFile(dir / "item/sub/file", std::string(10'000, 's'));
+    writeFile(dir / "file", std::string(10'000, 'f'));
+    CancelFlag stop;
+    EXPECT_EQ(sizeOfItem(dir / "item", &stop), allocated(dir / "item/sub/file"));
+    stop.raise();
+    EXPECT_EQ(sizeOfItem(dir / "item", &stop), 0);
+    EXPECT_EQ(sizeOfItem(dir / "file", &stop), allocated(dir / "file"));
+}

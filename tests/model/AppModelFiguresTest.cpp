@@ -408,7 +408,7 @@ TEST_F(AppModelFigures, SyncTrashTakesTheFigureFromTheTreeOrMeasures) {
     const std::string data = dataHome();
     std::atomic<int> measured{0};
     auto backend = inertBackend();
-    backend.measureTrash = [&measured] {
+    backend.measureTrash = [&measured](const tolm::engine::CancelFlag*) {
         ++measured;
         return services::TrashMeasure{777, false};
     };
@@ -472,7 +472,7 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
     std::promise<void> firstEntered;
     std::atomic<int> calls{0};
     auto backend = inertBackend();
-    backend.measureTrash = [&] {
+    backend.measureTrash = [&](const tolm::engine::CancelFlag*) {
         if (calls.fetch_add(1) == 0) {
             firstEntered.set_value();
             gate.wait();
@@ -497,7 +497,7 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
 TEST_F(AppModelFigures, RefreshTrashStates) {
     std::atomic<bool> fail{false};
     auto backend = inertBackend();
-    backend.measureTrash = [&fail] {
+    backend.measureTrash = [&fail](const tolm::engine::CancelFlag*) {
         return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false};
     };
     AppModel model(backend);
@@ -521,12 +521,12 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
     std::atomic<int> empties{0};
     std::vector<std::string> volumeReads;
     auto backend = inertBackend();
-    backend.emptyTrashFolder = [&](const std::vector<std::string>&) {
+    backend.emptyTrashFolder = [&](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
         ++empties;
         gate.wait();
         return services::TrashEmptying{};
     };
-    backend.measureTrash = [] { return services::TrashMeasure{0, false}; };
+    backend.measureTrash = [](const tolm::engine::CancelFlag*) { return services::TrashMeasure{0, false}; };
     backend.readVolumeInfo = [&](const std::string& path) {
         volumeReads.push_back(path);
         return std::optional<services::VolumeInfo>(services::VolumeInfo{10, 5, 5});

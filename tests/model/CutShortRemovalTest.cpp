@@ -35,48 +35,19 @@
 #include "model/ModuleModels.h"
 #include "model/SurveyTree.h"
 #include "support/BackgroundIdle.h"
+#include "support/ManyFiles.h"
 #include "support/TempHome.h"
 
 using namespace tolm;
 using namespace tolm::model;
 using namespace tolm::model::test;
+using tolm::test::filesBelow;
+using tolm::test::makeFiles;
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::string_view kStagedPrefix = ".tolm-removing-";
-
-// count empty files under folder, 1,000 to a subfolder, by a few threads.
-void makeFiles(const std::string& folder, int count) {
-    const int folders = (count + 999) / 1000;
-    std::atomic<int> next = 0;
-    std::atomic<bool> failed = false;
-    const auto work = [&] {
-        for (int f = next++; f < folders; f = next++) {
-            const std::string sub = folder + "/d" + std::to_string(f);
-            std::error_code ignored;
-            fs::create_directories(sub, ignored);
-            for (int i = 0; i < 1000 && f * 1000 + i < count; ++i) {
-                const int fd = ::open((sub + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                if (fd < 0) failed = true;
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
-    ASSERT_FALSE(failed) << folder;
-}
-
-long filesBelow(const std::string& folder) {
-    long count = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) ++count;
-    }
-    return count;
-}
 
 // The names in folder a permanent removal stages its item under.
 std::vector<std::string> stagedIn(const std::string& folder) {

@@ -73,7 +73,7 @@ struct FakeWorld {
             request.rules.scanRoots = kept;
             return [this, request](const ReclaimItems& items) { return clean(items, request); };
         };
-        b.cleanup.sizeOfItem = [this](const std::string& path) {
+        b.cleanup.sizeOfItem = [this](const std::string& path, const tolm::engine::CancelFlag*) {
             std::lock_guard guard(lock);
             const auto& table = cleaned ? sizeAfter : sizeNow;
             const auto it = table.find(path);

@@ -227,6 +227,38 @@ TEST_F(DuplicatesModelTest, KeepFirstTrashRestMovesTheCopiesIntoTheTrash) {
     EXPECT_TRUE(model.message().isEmpty());
 }
 
+// The removal's stop flag reaches the byte compare; a compare it cut short
+// (a quit) lets the copy stay, and judges nothing: the copy is neither
+// skipped as changed nor held back.
+TEST_F(DuplicatesModelTest, ACompareStoppedByAQuitMovesNothingAndJudgesNothing) {
+    DuplicatesModel::Backend backend = realBackend();
+    DuplicatesModel model(backend);
+    scanAndWait(model);
+    ASSERT_EQ(model.groups().size(), 1u);
+    const DuplicateGroup found = model.groups().front();
+    const CancelFlag* given = nullptr;
+    CopyChecks checks = backend;
+    checks.compare = [&](const DuplicateCopy&, const DuplicateCopy&, std::int64_t, const CancelFlag* stop) {
+        given = stop;
+        return tolm::engine::ContentMatch::stopped;
+    };
+    auto verdicts = std::make_shared<CopyVerdicts>();
+    const RemovalPrecheck precheck = duplicatePrecheck(checks, found, path("a"), {}, verdicts);
+
+    CancelFlag quitting;
+    const std::optional<tolm::engine::RemovalOutcome> outcome =
+        precheck({path("b"), found.copies.at(1).identity()}, &quitting);
+    EXPECT_EQ(given, &quitting);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(outcome->removed());
+    EXPECT_EQ(outcome->error, ECANCELED);
+    EXPECT_EQ(outcome->message, path("b") + " was not moved to the Trash: Tolm is quitting.");
+    EXPECT_THAT(verdicts->stale, IsEmpty());
+    EXPECT_THAT(verdicts->heldBack, IsEmpty());
+    EXPECT_EQ(verdicts->kept, CopyState::same);
+    EXPECT_TRUE(fs::exists(path("b")));
+}
+
 TEST_F(DuplicatesModelTest, AKeptFileChangedAfterTheScanMovesNothing) {
     struct Case {
         const char* name;
@@ -403,12 +435,12 @@ TEST_F(DuplicatesModelTest, TheChecksBeforeAMoveRunInTheBackground) {
     const std::thread::id mainThread = std::this_thread::get_id();
     DuplicatesModel::Backend backend = realBackend();
     backend.compare = [&, compare = backend.compare](const DuplicateCopy& kept, const DuplicateCopy& copy,
-                                                     std::int64_t size) {
+                                                     std::int64_t size, const CancelFlag* stop) {
         if (std::this_thread::get_id() == mainThread) onMainThread = true;
         ++compared;
         std::unique_lock lock(mutex);
         released.wait(lock, [&] { return release; });
-        return compare(kept, copy, size);
+        return compare(kept, copy, size, stop);
     };
     DuplicatesModel model(backend);
     scanAndWait(model);
@@ -560,8 +592,8 @@ TEST_F(DuplicatesModelTest, ACopySwappedAfterItsCompareIsRefused) {
         writeFile(path("sub/b"), "the same bytes");
         DuplicatesModel::Backend backend = realBackend();
         backend.compare = [&, compare = backend.compare](const DuplicateCopy& kept, const DuplicateCopy& copy,
-                                                         std::int64_t size) {
-            const tolm::engine::ContentMatch match = compare(kept, copy, size);
+                                                         std::int64_t size, const CancelFlag* stop) {
+            const tolm::engine::ContentMatch match = compare(kept, copy, size, stop);
             c.swap(m_root);
             return match;
         };

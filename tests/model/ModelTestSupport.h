@@ -92,8 +92,10 @@ inline engine::RemovalOutcome removedOutcome(const std::string& path, std::int64
 inline AppModel::Backend inertBackend() {
     AppModel::Backend backend;
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    backend.measureTrash = [] { return services::TrashMeasure{}; };
-    backend.emptyTrashFolder = [](const std::vector<std::string>&) { return services::TrashEmptying{}; };
+    backend.measureTrash = [](const tolm::engine::CancelFlag*) { return services::TrashMeasure{}; };
+    backend.emptyTrashFolder = [](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
+        return services::TrashEmptying{};
+    };
     backend.remove = [](const tolm::engine::ListedItem& listed, RemovalMode, const RemovalRules&) {
         const std::string& path = listed.path;
         return removedOutcome(path);

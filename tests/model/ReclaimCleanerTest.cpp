@@ -205,6 +205,32 @@ TEST(ReclaimCleaner, OnceQuittingNothingMoreIsCleaned) {
     EXPECT_TRUE(exists(dir / "cache/file"));
 }
 
+// A tool already running when the application quits is stopped rather than
+// waited for; its record says so.
+TEST(ReclaimCleaner, QuittingStopsAToolThatIsRunning) {
+    Scratch dir;
+    makeFolders(dir / "store");
+    const std::string running = dir / "running";
+    const std::string tool = writeTool(dir / "tool", ": > '" + running + "'\nsleep 20\necho pruned");
+    CleanupRequest request{true, {}, {}};
+    auto cancel = std::make_shared<CancelFlag>();
+    request.rules.cancel = cancel;
+    std::vector<Record> results;
+    std::thread cleaning([&] { results = runCleaner({commandItem(dir / "store", tool, {})}, request, removeItem); });
+    while (!exists(running)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto quit = std::chrono::steady_clock::now();
+    cancel->raise();
+    cleaning.join();
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quit);
+
+    EXPECT_LT(waited.count(), 1000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].failed()) << said(results[0]);
+    EXPECT_FALSE(results[0].ranTool());
+    EXPECT_NE(results[0].outcome.message.find("was stopped"), std::string::npos) << results[0].outcome.message;
+    EXPECT_TRUE(exists(dir / "store"));
+}
+
 TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
     Scratch dir;
     for (const bool hardDelete : {false, true}) {
@@ -388,7 +414,7 @@ TEST(ReclaimCleaner, NpmAndPnpmCleanTheListedFolderWhateverTheNpmrcSays) {
     request.rules.home = home;
     const auto results = tolm::model::runMeasured(
         [&](const std::vector<Reclaimable>& all) { return runCleaner(all, request, removeItem); }, items,
-        [](const std::string& p) { return sizeOfItem(p); });
+        [](const std::string& p, const CancelFlag*) { return sizeOfItem(p); });
 
     // Nothing outside the listed folders was touched.
     EXPECT_EQ(readFile(home + "/Documents/_cacache/index-v5/keep"), "the user's own");
@@ -427,7 +453,7 @@ TEST(ReclaimCleaner, AToolGivesBackOnlyWhatItsListedFolderLost) {
     const std::int64_t halvedBefore = sizeOfItem(dir / "halved");
     const auto results = tolm::model::runMeasured(
         [&](const std::vector<Reclaimable>& all) { return runCleaner(all, CleanupRequest{}, removeItem); }, items,
-        [](const std::string& p) { return sizeOfItem(p); });
+        [](const std::string& p, const CancelFlag*) { return sizeOfItem(p); });
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(said(resultFor(results, dir / "kept")), "tool ran: cleaned 3 GB\n");
     EXPECT_EQ(resultFor(results, dir / "kept").outcome.freedBytes, 0);

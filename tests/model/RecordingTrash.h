@@ -92,7 +92,7 @@ private:
                 continue;
             }
             if (call.precheck) {
-                if (std::optional<engine::RemovalOutcome> instead = call.precheck(item)) {
+                if (std::optional<engine::RemovalOutcome> instead = call.precheck(item, nullptr)) {
                     outcomes.push_back(std::move(*instead));
                     continue;
                 }

@@ -355,7 +355,8 @@ TEST(RemoveEach, EveryOutcomeIsTheItemsAndSaysWhy) {
         if (item.path == "/data/gone") outcome.result = Result::removed;
         return outcome;
     };
-    const RemovalPrecheck precheck = [](const engine::ListedItem& item) -> std::optional<engine::RemovalOutcome> {
+    const RemovalPrecheck precheck = [](const engine::ListedItem& item,
+                                        const engine::CancelFlag*) -> std::optional<engine::RemovalOutcome> {
         if (item.path != "/data/held") return std::nullopt;
         return outcomeOf({}, Result::refused, "held", EBUSY);
     };
@@ -393,7 +394,8 @@ TEST_F(Removal, OnceQuittingNoItemGetsItsLastLook) {
     const std::string copy = tolm::test::tempHome() + "/copy-of-a-copy";
     fs::create_directories(copy);
     int looked = 0;
-    const RemovalPrecheck precheck = [&](const engine::ListedItem&) -> std::optional<engine::RemovalOutcome> {
+    const RemovalPrecheck precheck = [&](const engine::ListedItem&,
+                                         const engine::CancelFlag*) -> std::optional<engine::RemovalOutcome> {
         ++looked;
         return std::nullopt;
     };

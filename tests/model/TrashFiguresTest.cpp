@@ -80,6 +80,26 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     EXPECT_EQ(figures.lastEmptying()->stayed, 1);
 }
 
+// An emptying stopped by a quit is not followed by a measurement: nobody is
+// left to show it, and a large Trash would keep the quit waiting.
+TEST_F(TrashFiguresTest, NoMeasurementFollowsAStoppedEmptying) {
+    std::atomic<int> measured{0};
+    TrashFigures figures({[&] {
+                              ++measured;
+                              return services::TrashMeasure{};
+                          },
+                          [](const std::vector<std::string>&) {
+                              return services::TrashEmptying{1, 2, false, true};
+                          },
+                          {}});
+    QSignalSpy done(&figures, &TrashFigures::emptied);
+    figures.empty();
+    ASSERT_TRUE(done.wait(10'000));
+    EXPECT_EQ(measured.load(), 0);
+    ASSERT_TRUE(figures.lastEmptying().has_value());
+    EXPECT_TRUE(figures.lastEmptying()->stopped);
+}
+
 // A measurement that could read only part of the Trash says its figure is
 // short; the next full one, or a figure from the tree, is complete again.
 TEST_F(TrashFiguresTest, AFigureThatMayBeShortIsMarked) {

@@ -38,7 +38,7 @@ DevCleanupModel::Backend backend(std::vector<std::string>* running) {
     b.cleanup.prepareCleanup = [](bool) -> tolm::model::ReclaimCleanup {
         return [](const tolm::model::ReclaimItems&) { return std::vector<tolm::engine::Cleaner::Record>{}; };
     };
-    b.cleanup.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+    b.cleanup.sizeOfItem = [](const std::string&, const tolm::engine::CancelFlag*) { return std::int64_t{0}; };
     return b;
 }
 

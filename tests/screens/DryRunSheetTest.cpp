@@ -46,7 +46,7 @@ model::CleanupRun::Backend fake(CleanupAnswer answer, model::TrashFigures* trash
             return results;
         };
     };
-    b.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+    b.sizeOfItem = [](const std::string&, const engine::CancelFlag*) { return std::int64_t{0}; };
     b.trash = trash;
     return b;
 }

@@ -308,7 +308,7 @@ TEST_F(HomePathsShownTest, EveryPlaceWritesTheHomeFolderAsTilde) {
                      return records;
                  };
              };
-             backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+             backend.sizeOfItem = [](const std::string&, const engine::CancelFlag*) { return std::int64_t{0}; };
              auto cleanup = std::make_shared<model::CleanupRun>(backend);
              engine::Reclaimable yarn;
              yarn.id = yarn.path = h + "/.cache/yarn";

@@ -148,7 +148,9 @@ protected:
     // What emptying the Trash does is the given outcome.
     void fakeSurvey(std::vector<Reclaimable> items, services::TrashEmptying emptying = {}) {
         auto appBackend = model::test::inertBackend();
-        appBackend.emptyTrashFolder = [emptying](const std::vector<std::string>&) { return emptying; };
+        appBackend.emptyTrashFolder = [emptying](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
+            return emptying;
+        };
         m_app = std::make_unique<model::AppModel>(std::move(appBackend));
         AppModelTestAccess::setReclaimables(*m_app, std::move(items));
         AppModelTestAccess::setScanPhase(*m_app, Phase::finished);

@@ -36,11 +36,11 @@ struct FakeTrash {
     std::unique_ptr<AppModel> makeModel() {
         AppModel::Backend backend;
         backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-        backend.measureTrash = [this] {
+        backend.measureTrash = [this](const tolm::engine::CancelFlag*) {
             ++measured;
             return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load(), complete.load()};
         };
-        backend.emptyTrashFolder = [this](const std::vector<std::string>&) {
+        backend.emptyTrashFolder = [this](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
             ++emptied;
             bytes = 0;
             return services::TrashEmptying{};

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/AdminRunner.h"
@@ -121,4 +125,25 @@ TEST(AdminRunner, FixedLinesChainWithAnd) {
     EXPECT_NE(std::string(kFreeMemoryLine).find(" && "), std::string::npos);
     EXPECT_EQ(std::string(kFreeMemoryLine).find(';'), std::string::npos);
     EXPECT_EQ(std::string(kFlushDNSLine).find(';'), std::string::npos);
+}
+
+// A prompt nobody answers, or a command that runs on, is ended once the
+// runner's stop flag is raised (a quit), in both wordings.
+TEST(AdminRunner, AStopEndsAPromptNobodyAnswers) {
+    for (const bool admin : {false, true}) {
+        SCOPED_TRACE(admin ? "runAdmin" : "run");
+        FakeTree tree;
+        const std::string shown = tree.root() + "/prompt-shown";
+        auto stop = std::make_shared<tolm::engine::CancelFlag>();
+        const AdminRunner runner(tolm::engine::runChild, fakePkexec(tree, ": > '" + shown + "'; sleep 20"), stop);
+        std::thread quit([&] {
+            while (::access(shown.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            stop->raise();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const std::string text = admin ? runner.runAdmin("true") : runner.run("true");
+        quit.join();
+        EXPECT_EQ(text, AdminRunner::kStoppedText);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
 }

@@ -219,6 +219,67 @@ TEST_F(TrashService, EntriesThatCannotBeRemovedStayAndAreCounted) {
     }
 }
 
+// A stop raised while the Trash is emptied (a quit): no further entry is
+// begun, and each one left stays with its description, to be put back or
+// emptied later; the emptying says it was stopped.
+TEST_F(TrashService, AStopLeavesTheEntriesNotYetEmptiedWithTheirDescriptions) {
+    const std::string files = trash() + "/files";
+    const char* names[] = {"one", "two", "three"};
+    for (const char* name : names) {
+        writeFile(files + "/" + name + "/inner.bin", 100);
+        trashItem(name);
+    }
+    tolm::engine::CancelFlag stop;
+    int asked = 0;
+    const TrashEmptying emptied = emptyTrashFolder(
+        trash(),
+        [&](int, const std::string&, const std::string& path) {
+            ++asked;
+            fs::remove_all(path);
+            stop.raise();
+            return true;
+        },
+        &stop);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(emptied.removed, 1);
+    EXPECT_EQ(emptied.stayed, 2);
+    EXPECT_TRUE(emptied.stopped);
+    EXPECT_FALSE(emptied.failed);
+    // Whole, with their descriptions.
+    const auto left = [&] {
+        int count = 0;
+        for (const char* name : names) {
+            if (!fs::exists(files + "/" + name)) continue;
+            ++count;
+            EXPECT_TRUE(fs::exists(files + "/" + name + "/inner.bin")) << name;
+            EXPECT_TRUE(fs::exists(trash() + "/info/" + name + ".trashinfo")) << name;
+        }
+        return count;
+    };
+    EXPECT_EQ(left(), 2);
+
+    // Raised before: the permanent remover touches nothing.
+    const TrashEmptying again = emptyTrashFolder(trash(), std::vector<std::string>{}, &stop);
+    EXPECT_EQ(again.removed, 0);
+    EXPECT_EQ(again.stayed, 2);
+    EXPECT_TRUE(again.stopped);
+    EXPECT_EQ(left(), 2);
+    EXPECT_FALSE(emptyTrashFolder().stopped);
+    EXPECT_EQ(left(), 0);
+}
+
+// Measuring stopped (a quit) gives a figure marked short.
+TEST_F(TrashService, AStoppedMeasureIsMarkedShort) {
+    writeFile(trash() + "/files/folder/inner.bin", 10000);
+    trashItem("folder");
+    tolm::engine::CancelFlag stop;
+    stop.raise();
+    const TrashMeasure measure = measureTrash(&stop);
+    EXPECT_FALSE(measure.failed);
+    EXPECT_FALSE(measure.complete);
+    EXPECT_TRUE(measureTrash().complete);
+}
+
 // Emptying frees a file's blocks only when the Trash holds every link to
 // it: twins both in the Trash count once, a file also linked from outside
 // counts nothing.

@@ -54,11 +54,11 @@ struct FakeAppsCatalogue {
             ++scans;
             return listed;
         };
-        b.dataFootprint = [this](const AppEntry& app, const model::AppsPlaces&) {
+        b.dataFootprint = [this](const AppEntry& app, const model::AppsPlaces&, engine::CancelFlag&) {
             if (footprintGate) footprintGate->wait();
             return footprint(app);
         };
-        b.findLeftovers = [this](const AppEntry& app, const model::AppsPlaces&) {
+        b.findLeftovers = [this](const AppEntry& app, const model::AppsPlaces&, engine::CancelFlag&) {
             if (leftoverGate) leftoverGate->wait();
             return leftovers(app);
         };

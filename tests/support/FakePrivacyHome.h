@@ -65,7 +65,7 @@ public:
     model::PrivacyModel::Backend backend() {
         model::PrivacyModel::Backend b;
         b.home = home();
-        b.sizeOfItem = [this](const std::string& path) {
+        b.sizeOfItem = [this](const std::string& path, const engine::CancelFlag*) {
             measuring.wait();
             ++measured;
             const auto it = sizes.find(path);
@@ -101,7 +101,7 @@ public:
             rules.anchors = h.anchors;
             for (const engine::ListedItem& item : h.items) {
                 if (h.precheck) {
-                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item)) {
+                    if (std::optional<engine::RemovalOutcome> instead = h.precheck(item, nullptr)) {
                         outcomes.push_back(std::move(*instead));
                         continue;
                     }

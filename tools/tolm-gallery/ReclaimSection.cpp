@@ -62,7 +62,7 @@ model::CleanupRun* fakeCleanup(QObject* owner, std::optional<std::string> failur
             return records;
         };
     };
-    backend.sizeOfItem = [](const std::string&) { return std::int64_t{0}; };
+    backend.sizeOfItem = [](const std::string&, const engine::CancelFlag*) { return std::int64_t{0}; };
     backend.trash = new model::TrashFigures(
         {[] { return services::TrashMeasure{}; }, [emptying](const std::vector<std::string>&) { return emptying; }, {}},
         owner);

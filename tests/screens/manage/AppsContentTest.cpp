@@ -35,8 +35,10 @@ model::AppsModel::Backend refusingBackend() {
     model::AppsModel::Backend b;
     b.places = [] { return model::AppsPlaces{}; };
     b.scanApplications = [](const model::AppsPlaces&, engine::CancelFlag&) { return std::vector<Entry>{}; };
-    b.dataFootprint = [](const Entry&, const model::AppsPlaces&) { return qint64(0); };
-    b.findLeftovers = [](const Entry&, const model::AppsPlaces&) { return std::vector<model::AppLeftover>{}; };
+    b.dataFootprint = [](const Entry&, const model::AppsPlaces&, engine::CancelFlag&) { return qint64(0); };
+    b.findLeftovers = [](const Entry&, const model::AppsPlaces&, engine::CancelFlag&) {
+        return std::vector<model::AppLeftover>{};
+    };
     b.trash = [](std::vector<engine::ListedItem> items, std::vector<engine::Anchor>, model::RemovalDone done,
                  model::RemovalPrecheck) {
         std::vector<engine::RemovalOutcome> outcomes;

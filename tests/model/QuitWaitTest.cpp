@@ -1,0 +1,322 @@
+// What a quit may wait for: destroying the application model while the
+// Trash is emptied or measured, while a duplicate's bytes are compared right
+// before its move, while a cache's own tool runs, while a large folder is
+// measured or while an administrator command waits for its prompt, ends
+// well within a second, and leaves what it had not done as it was.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "engine/DuplicateFinder.h"
+#include "engine/ItemIdentity.h"
+#include "engine/ProcessSnapshot.h"
+#include "engine/Reclaimable.h"
+#include "engine/Trash.h"
+#include "model/AppModel.h"
+#include "model/AppsModel.h"
+#include "model/CleanupRun.h"
+#include "model/DevCleanupModel.h"
+#include "model/DuplicatesModel.h"
+#include "model/MaintenanceModel.h"
+#include "model/ModuleModels.h"
+#include "model/PrivacyModel.h"
+#include "model/SnapshotModel.h"
+#include "model/TrashFigures.h"
+#include "services/AdminRunner.h"
+#include "services/SnapshotSource.h"
+#include "support/ManyFiles.h"
+#include "support/ModelTestAccess.h"
+#include "support/ReclaimFixtures.h"
+#include "support/TempHome.h"
+
+using namespace tolm;
+using namespace tolm::model;
+using namespace tolm::model::test;
+using tolm::test::filesBelow;
+using tolm::test::makeFiles;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The large tree: seconds of emptying or of measuring before a fix, a file
+// to a folder (each folder costs a walk more than a file does), a thousand
+// folders to a part.
+constexpr int kTreeFiles = 100'000;
+constexpr qint64 kBoundMs = 1000;
+
+AppModel::Backend systemBackend() {
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    return backend;
+}
+
+// Destroys the model, as a quit does; how long it took, in milliseconds.
+template <class Model>
+qint64 quitTime(std::unique_ptr<Model>& model) {
+    QElapsedTimer clock;
+    clock.start();
+    model.reset();
+    const qint64 elapsed = clock.elapsed();
+    std::printf("    quit took %lld ms\n", static_cast<long long>(elapsed));
+    return elapsed;
+}
+
+// The large tree under path.
+void makeLargeTree(const std::string& path) {
+    for (int part = 0; part < kTreeFiles / 1000; ++part) makeFiles(path + "/p" + std::to_string(part), 1000, 1);
+}
+
+nlink_t linksOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
+}
+
+// Whether this process has path open (the byte compare reads both copies).
+bool holdsOpen(const std::string& path) {
+    bool found = false;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir)) {
+            char target[4096];
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+            if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path) found = true;
+        }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+// Local snapshots that can always be thinned.
+class ThinningSource final : public services::SnapshotSource {
+public:
+    services::SnapshotList list(const std::string&) const override { return {}; }
+    std::string thinLine(std::int64_t, int, const std::string&) const override { return "thin"; }
+    std::string deleteLine(const services::LocalSnapshot&) const override { return "delete"; }
+};
+
+class QuitWait : public FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_root = tolm::test::tempHome() + "/quit-" + std::to_string(++s_count);
+        fs::create_directories(m_root);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+        FreshDataHome::TearDown();
+    }
+
+    std::string m_root;
+    static inline int s_count = 0;
+};
+
+}  // namespace
+
+// A Trash holding a large folder: quitting while it is emptied, or while it
+// is measured, does not wait for the rest. Emptying cut short leaves the
+// folder, what is left of it, in the Trash with its description, so it can
+// still be put back.
+TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
+    const std::string trash = engine::homeTrashFolder();
+    const std::string entry = trash + "/files/big";
+    const std::string info = trash + "/info/big.trashinfo";
+
+    struct Way {
+        const char* name;
+        void (*start)(AppModel& app);
+        // Whether the work is under way, from the entry's hard-link count
+        // as it was and as it is now.
+        bool (*begun)(nlink_t before, nlink_t now);
+    };
+    const Way ways[] = {
+        {"emptying", [](AppModel& app) { app.trashFigures()->empty(); },
+         // A subfolder of the entry went.
+         [](nlink_t before, nlink_t now) { return now < before; }},
+        {"measuring", [](AppModel& app) { app.trashFigures()->refresh(); },
+         // The walk gives no sign.
+         [](nlink_t, nlink_t) { return true; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!fs::exists(entry)) makeLargeTree(entry);
+        fs::create_directories(trash + "/info");
+        std::ofstream(info) << "[Trash Info]\nPath=" << m_root << "/big\nDeletionDate=2026-12-16T10:00:00\n";
+        const long before = filesBelow(entry);
+        const nlink_t links = linksOf(entry);
+
+        auto app = std::make_unique<AppModel>(systemBackend());
+        way.start(*app);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return way.begun(links, linksOf(entry)); }, 30'000));
+        QTest::qWait(200);  // well under way
+
+        EXPECT_LT(quitTime(app), kBoundMs);
+        EXPECT_TRUE(fs::is_directory(entry));
+        const long left = filesBelow(entry);
+        EXPECT_GT(left, 0);
+        EXPECT_LE(left, before);
+        EXPECT_TRUE(fs::exists(info));
+    }
+}
+
+// Two large copies of one file: quitting while the copy's bytes are compared
+// with the kept copy's, right before the copy would move, does not wait for
+// the compare; the copy is not moved.
+TEST_F(QuitWait, QuittingStopsADuplicatesByteCompare) {
+    // Sparse: seconds of reading, and no disk space.
+    constexpr std::int64_t kSize = std::int64_t{2} << 30;
+    const std::string kept = m_root + "/kept.img";
+    const std::string copy = m_root + "/copy.img";
+    std::vector<engine::DuplicateCopy> copies;
+    for (const std::string& path : {kept, copy}) {
+        std::ofstream(path).close();
+        fs::resize_file(path, static_cast<std::uintmax_t>(kSize));
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        copies.push_back({path,
+                          {st.st_dev, st.st_ino},
+                          engine::timePointFrom(st.st_mtim.tv_sec, st.st_mtim.tv_nsec),
+                          engine::identityAt(path).incarnation});
+    }
+    const engine::DuplicateGroup group{"sparse-" + std::to_string(kSize), kSize, copies};
+
+    auto app = std::make_unique<AppModel>(systemBackend());
+    DuplicatesModel& duplicates = *app->modules().duplicates();
+    DuplicatesModelTestAccess::setGroups(duplicates, {group});
+    duplicates.trashDuplicates(group.hash, kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holdsOpen(copy); }, 30'000)) << "the compare never began";
+
+    EXPECT_LT(quitTime(app), kBoundMs);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(kept));
+}
+
+// A cache's own tool is running when the application quits: it is asked to
+// end, and ended when it does not, so the quit does not wait for it.
+TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
+    struct Way {
+        const char* name;
+        const char* script;  // $0: a file the tool makes once it runs
+    };
+    const Way ways[] = {
+        {"a tool that ends when asked", ": > \"$0\"; sleep 20"},
+        {"a tool that will not end when asked", "trap '' TERM; : > \"$0\"; for i in $(seq 400); do sleep 0.05; done"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string cache = m_root + "/cache";
+        fs::create_directories(cache);
+        const std::string running = m_root + "/running";
+        fs::remove(running);
+        const engine::Reclaimable tool = tolm::test::commandItem(cache, "/bin/sh", {"-c", way.script, running});
+
+        auto app = std::make_unique<AppModel>(systemBackend());
+        app->modules().cleanup()->cleanupRun().clean({tool}, true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(running); }, 30'000)) << "the tool never ran";
+
+        EXPECT_LT(quitTime(app), kBoundMs);
+        EXPECT_TRUE(fs::is_directory(cache));
+    }
+}
+
+// The model measures a large folder in the background: an application's
+// data or its leftovers, a browser's cache, a cache before its own tool
+// runs. A quit does not wait for the walk.
+TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
+    const std::string tree = m_root + "/tree";
+    makeLargeTree(tree);
+    const std::string home = tolm::test::tempHome();
+    // An application named Atlas: its data folder is what the Apps screen measures.
+    const std::string appImage = home + "/Applications/Atlas.AppImage";
+    fs::create_directories(home + "/Applications");
+    std::ofstream(appImage) << "#!/bin/sh\n";
+
+    struct Way {
+        const char* name;
+        std::string place;  // where the tree lies meanwhile
+        void (*start)(AppModel& app, const std::string& place, QObject& receiver);
+    };
+    const Way ways[] = {
+        {"an application's data", dataHome() + "/Atlas",
+         [](AppModel& app, const std::string&, QObject&) { app.modules().apps()->scan(); }},
+        {"an application's leftovers", dataHome() + "/Atlas",
+         [](AppModel& app, const std::string&, QObject& receiver) {
+             AppsModel& apps = *app.modules().apps();
+             QSignalSpy listed(&apps, &AppsModel::appsChanged);
+             apps.scan();
+             // Listed, then its data measured: the leftovers' walk alone is timed.
+             ASSERT_TRUE(QTest::qWaitFor([&] { return listed.count() >= 2; }, 60'000));
+             apps.measureLeftovers(apps.apps().front(), &receiver, [](std::vector<AppsModel::Leftover>) {});
+         }},
+        {"a browser's cache", home + "/.cache/chromium",
+         [](AppModel& app, const std::string&, QObject&) { app.modules().privacy()->scanIfNeeded(); }},
+        {"a cache before its own tool runs", m_root + "/cache",
+         [](AppModel& app, const std::string& place, QObject&) {
+             app.modules().cleanup()->cleanupRun().clean({tolm::test::commandItem(place, "/bin/true", {})}, true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        fs::create_directories(fs::path(way.place).parent_path());
+        fs::rename(tree, way.place);
+        {
+            auto app = std::make_unique<AppModel>(systemBackend());
+            QObject receiver;
+            way.start(*app, way.place, receiver);
+            QTest::qWait(200);  // the walk well under way
+            EXPECT_LT(quitTime(app), kBoundMs);
+        }
+        fs::rename(way.place, tree);
+    }
+    fs::remove(appImage);
+}
+
+// An administrator command waits for its prompt to be answered, then runs:
+// a quit ends it rather than waiting (a script stands in for pkexec, and
+// waits as a prompt nobody answers does).
+TEST_F(QuitWait, QuittingEndsAnAdministratorCommand) {
+    const std::string shown = m_root + "/prompt-shown";
+    const std::string pkexec = tolm::test::writeTool(m_root + "/pkexec", ": > '" + shown + "'; sleep 20");
+    const auto runnerFor = [&](std::shared_ptr<engine::CancelFlag> stop) {
+        return services::AdminRunner(engine::runChild, pkexec, std::move(stop));
+    };
+
+    {
+        SCOPED_TRACE("freeing memory");
+        auto app = std::make_unique<AppModel>(systemBackend());
+        MaintenanceModel::Backend backend;
+        backend.stop = std::make_shared<engine::CancelFlag>();
+        backend.runAdmin = [runner = runnerFor(backend.stop)](std::string_view line) { return runner.run(line); };
+        MaintenanceModelTestAccess::setBackend(*app->modules().maintenance(), backend);
+        app->modules().maintenance()->freeUpRAM();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(shown); }, 30'000));
+        EXPECT_LT(quitTime(app), kBoundMs);
+    }
+    fs::remove(shown);
+    {
+        SCOPED_TRACE("thinning snapshots");
+        auto stop = std::make_shared<engine::CancelFlag>();
+        auto snapshots = std::make_unique<SnapshotModel>(SnapshotServices{
+            std::make_shared<ThinningSource>(), std::make_shared<services::AdminRunner>(runnerFor(stop)), stop});
+        snapshots->thinAction();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(shown); }, 30'000));
+        EXPECT_LT(quitTime(snapshots), kBoundMs);
+    }
+}
