@@ -22,44 +22,14 @@
 #include "engine/SafeRemoval.h"
 #include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
+#include "support/ManyFiles.h"
 #include "support/ReclaimFixtures.h"
+#include "support/StagedRemovals.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
 
 namespace {
-
-void makeFiles(const std::string& folder, int count) {
-    for (int i = 0; i < count; ++i) writeFile(folder + "/d" + std::to_string(i / 1000) + "/f" + std::to_string(i), "");
-}
-
-long filesBelow(const std::string& folder) {
-    long count = 0;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) ++count;
-    }
-    return count;
-}
-
-std::vector<std::string> stagedIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::string_view(entry->d_name).starts_with(kStagedNamePrefix)) names.emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
-
-std::vector<std::string> recordFiles() {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(stagedRemovalRecords(), ec), end; !ec && it != end; it.increment(ec))
-        files.push_back(it->path().string());
-    return files;
-}
 
 RemovalRules rulesWith(std::shared_ptr<CancelFlag> cancel) {
     RemovalRules rules;
@@ -131,7 +101,7 @@ TEST(CancelledRemoval, AStoppedPermanentRemovalPutsWhatIsLeftBack) {
     const long left = filesBelow(dir / "item");
     EXPECT_GT(left, 0);
     EXPECT_LT(left, 20'001);
-    EXPECT_TRUE(recordFiles().empty());
+    EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
 // Its name taken while it was removed: what is left stays under the hidden
@@ -146,7 +116,7 @@ TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
     EXPECT_NE(outcome.message.find(staged.front()), std::string::npos) << outcome.message;
     EXPECT_GT(filesBelow(dir / staged.front()), 0);
     EXPECT_TRUE(exists(dir / "item/new"));
-    ASSERT_EQ(recordFiles().size(), 1u);
+    ASSERT_EQ(stagedRemovalRecordFiles().size(), 1u);
 
     // This process still runs: a recovery leaves it be.
     const StagedRecovery recovery = recoverStagedRemovals();
@@ -154,7 +124,7 @@ TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
     EXPECT_EQ(recovery.running[0].stagedPath(), dir / staged.front());
     EXPECT_EQ(recovery.running[0].original, "item");
     EXPECT_TRUE(exists(dir / staged.front()));
-    for (const std::string& file : recordFiles()) ::unlink(file.c_str());
+    for (const std::string& file : stagedRemovalRecordFiles()) ::unlink(file.c_str());
 }
 
 // Stopped while the Trash's freed figure is measured (a walk of the whole

@@ -11,23 +11,15 @@
 #include "engine/ChildProcess.h"
 #include "engine/ProcessSnapshot.h"
 #include "support/ReclaimFixtures.h"
+#include "support/StagedRemovals.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
 
 namespace {
 
-// The records a recovery would read now.
-std::vector<std::string> recordFiles() {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(stagedRemovalRecords(), ec), end; !ec && it != end; it.increment(ec))
-        files.push_back(it->path().string());
-    return files;
-}
-
 void dropRecords() {
-    for (const std::string& file : recordFiles()) ::unlink(file.c_str());
+    for (const std::string& file : stagedRemovalRecordFiles()) ::unlink(file.c_str());
 }
 
 // A PID no process has in the made-up process list of the tests.
@@ -99,7 +91,7 @@ TEST_F(StagedRemovalTest, WhatAnEndedProcessLeftGoesBackUnderItsName) {
     EXPECT_TRUE(recovery.leftOver.empty());
     EXPECT_TRUE(exists(dir / "node_modules/inside"));
     EXPECT_FALSE(exists(left.stagedPath()));
-    EXPECT_TRUE(recordFiles().empty());
+    EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
 // Its name taken meanwhile: it stays under the staged name, and so does its
@@ -116,13 +108,13 @@ TEST_F(StagedRemovalTest, WithItsNameTakenItStaysAndSoDoesItsRecord) {
     EXPECT_TRUE(recovery.putBack.empty());
     EXPECT_TRUE(exists(left.stagedPath() + "/inside"));
     EXPECT_FALSE(exists(dir / "node_modules/inside"));
-    EXPECT_EQ(recordFiles().size(), 1u);
+    EXPECT_EQ(stagedRemovalRecordFiles().size(), 1u);
 
     // Removed since: nothing is left to recover.
     removePermanently(left.stagedPath());
     recovery = recoverStagedRemovals();
     EXPECT_TRUE(recovery.leftOver.empty());
-    EXPECT_TRUE(recordFiles().empty());
+    EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
 // Never touched while its process runs: this process, or a process of that
@@ -153,7 +145,7 @@ TEST_F(StagedRemovalTest, AnItemWhoseProcessRunsIsLeftAlone) {
     EXPECT_TRUE(exists(ours.stagedPath()));
     EXPECT_TRUE(exists(running.stagedPath()));
     EXPECT_TRUE(exists(dir / "reused/c/inside"));
-    EXPECT_EQ(recordFiles().size(), 2u);
+    EXPECT_EQ(stagedRemovalRecordFiles().size(), 2u);
 }
 
 // A record whose folder is gone, or is another folder now, says nothing
@@ -171,7 +163,7 @@ TEST_F(StagedRemovalTest, ARecordWhoseFolderIsAnotherNowIsDropped) {
     EXPECT_TRUE(recovery.leftOver.empty());
     EXPECT_TRUE(exists(left.stagedPath()));
     EXPECT_FALSE(exists(dir / "was/item"));
-    EXPECT_TRUE(recordFiles().empty());
+    EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
 // A record that does not read as one may be one being written: it is left
@@ -181,5 +173,5 @@ TEST_F(StagedRemovalTest, AnUnreadableRecordIsLeftAlone) {
     writeFile(stagedRemovalRecords() + "/half.record", "tolm staged removal 1\n4242");
     const StagedRecovery recovery = recoverStagedRemovals();
     EXPECT_TRUE(recovery.putBack.empty() && recovery.leftOver.empty() && recovery.running.empty());
-    EXPECT_EQ(recordFiles().size(), 1u);
+    EXPECT_EQ(stagedRemovalRecordFiles().size(), 1u);
 }

@@ -36,6 +36,7 @@
 #include "model/SurveyTree.h"
 #include "support/BackgroundIdle.h"
 #include "support/ManyFiles.h"
+#include "support/StagedRemovals.h"
 #include "support/TempHome.h"
 
 using namespace tolm;
@@ -43,23 +44,10 @@ using namespace tolm::model;
 using namespace tolm::model::test;
 using tolm::test::filesBelow;
 using tolm::test::makeFiles;
+using tolm::test::stagedIn;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kStagedPrefix = ".tolm-removing-";
-
-// The names in folder a permanent removal stages its item under.
-std::vector<std::string> stagedIn(const std::string& folder) {
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::string_view(entry->d_name).starts_with(kStagedPrefix)) names.emplace_back(entry->d_name);
-        }
-        ::closedir(dir);
-    }
-    return names;
-}
 
 // Files in Tolm's data folder, its own history aside: what removals leave
 // there for a later start.
@@ -70,13 +58,6 @@ std::vector<std::string> recordsLeft(const std::string& dataHome) {
         if (it->is_regular_file(ec) && it->path().filename() != "history.json") files.push_back(it->path());
     }
     return files;
-}
-
-AppModel::Backend systemBackend() {
-    AppModel::Backend backend = AppModel::Backend::system();
-    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
-    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    return backend;
 }
 
 // Removes path for good in a child process, as the application would, and
@@ -121,22 +102,7 @@ const engine::Reclaimable* reclaimableAt(const AppModel& app, const std::string&
     return nullptr;
 }
 
-class CutShortRemoval : public FreshDataHome {
-protected:
-    void SetUp() override {
-        FreshDataHome::SetUp();
-        m_root = tolm::test::tempHome() + "/cut-" + std::to_string(++s_count);
-        fs::create_directories(m_root);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-        FreshDataHome::TearDown();
-    }
-
-    std::string m_root;
-    static inline int s_count = 0;
-};
+class CutShortRemoval : public FreshDataHomeAndScratch {};
 
 }  // namespace
 
@@ -146,7 +112,7 @@ protected:
 TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
     // Some seconds of removing: many times the bound below.
     constexpr int kFiles = 100'000;
-    const std::string site = m_root + "/site";
+    const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
     makeFiles(modules, kFiles);
 
@@ -192,15 +158,15 @@ TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
 // The application was killed while it removed a folder for good: the next
 // start puts what is left back under the folder's own name.
 TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextStart) {
-    const std::string modules = m_root + "/site/node_modules";
+    const std::string modules = scratch() + "/site/node_modules";
     makeFiles(modules, 30'000);
     removeInAChildThen(modules, SIGKILL);
-    ASSERT_EQ(stagedIn(m_root + "/site").size(), 1u);
+    ASSERT_EQ(stagedIn(scratch() + "/site").size(), 1u);
     ASSERT_FALSE(fs::exists(modules));
 
     AppModel app(systemBackend());
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
-    EXPECT_TRUE(stagedIn(m_root + "/site").empty());
+    EXPECT_TRUE(stagedIn(scratch() + "/site").empty());
     EXPECT_TRUE(fs::is_directory(modules));
     EXPECT_GT(filesBelow(modules), 0);
     EXPECT_TRUE(recordsLeft(dataHome()).empty());
@@ -209,20 +175,20 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextStart) {
 // The same when the application already runs: the next survey puts it back,
 // and shows it under its own name, not as something to reclaim.
 TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextSurvey) {
-    const std::string modules = m_root + "/site/node_modules";
+    const std::string modules = scratch() + "/site/node_modules";
     makeFiles(modules, 30'000);
     AppModel app(systemBackend());
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     removeInAChildThen(modules, SIGKILL);
-    ASSERT_EQ(stagedIn(m_root + "/site").size(), 1u);
+    ASSERT_EQ(stagedIn(scratch() + "/site").size(), 1u);
 
-    ASSERT_TRUE(surveyed(app, m_root));
-    EXPECT_TRUE(stagedIn(m_root + "/site").empty());
+    ASSERT_TRUE(surveyed(app, scratch()));
+    EXPECT_TRUE(stagedIn(scratch() + "/site").empty());
     EXPECT_TRUE(fs::is_directory(modules));
     EXPECT_NE(findNodeByPath(app.root(), modules), nullptr);
     EXPECT_NE(reclaimableAt(app, modules), nullptr);
     for (const engine::Reclaimable& item : app.reclaimables())
-        EXPECT_EQ(item.path.find(kStagedPrefix), std::string::npos) << item.path;
+        EXPECT_EQ(item.path.find(engine::kStagedNamePrefix), std::string::npos) << item.path;
     EXPECT_TRUE(recordsLeft(dataHome()).empty());
 }
 
@@ -231,7 +197,7 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextSurvey) {
 // of its own that says what it is; removing it the usual way works, and
 // leaves the folder that took the name alone.
 TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
-    const std::string site = m_root + "/site";
+    const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
     makeFiles(modules, 30'000);
     removeInAChildThen(modules, SIGKILL);
@@ -240,7 +206,7 @@ TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
     fs::create_directories(modules + "/left-pad");  // a fresh install took the name
 
     AppModel app(systemBackend());
-    ASSERT_TRUE(surveyed(app, m_root));
+    ASSERT_TRUE(surveyed(app, scratch()));
     EXPECT_EQ(stagedIn(site), staged);
     const std::string leftOver = site + "/" + staged.front();
     const engine::Reclaimable* listed = reclaimableAt(app, leftOver);
@@ -262,14 +228,14 @@ TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
     EXPECT_TRUE(fs::is_directory(modules + "/left-pad"));
 
     // Nothing of it stays on record either, once looked at again.
-    ASSERT_TRUE(surveyed(app, m_root));
+    ASSERT_TRUE(surveyed(app, scratch()));
     EXPECT_TRUE(recordsLeft(dataHome()).empty());
 }
 
 // A removal whose process still runs is never touched, nor listed: only
 // once that process has ended is what it left put back.
 TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
-    const std::string site = m_root + "/site";
+    const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
     makeFiles(modules, 30'000);
     const pid_t child = removeInAChildThen(modules, SIGSTOP);
@@ -281,7 +247,7 @@ TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
 
     {
         AppModel app(systemBackend());
-        ASSERT_TRUE(surveyed(app, m_root));
+        ASSERT_TRUE(surveyed(app, scratch()));
         EXPECT_EQ(stagedIn(site), staged);
         EXPECT_FALSE(fs::exists(modules));
         EXPECT_EQ(reclaimableAt(app, site + "/" + staged.front()), nullptr);
@@ -290,7 +256,7 @@ TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
     endChild(child);
     fs::remove_all(running);
     AppModel app(systemBackend());
-    ASSERT_TRUE(surveyed(app, m_root));
+    ASSERT_TRUE(surveyed(app, scratch()));
     EXPECT_TRUE(stagedIn(site).empty());
     EXPECT_TRUE(fs::is_directory(modules));
 }

@@ -87,6 +87,33 @@ inline engine::RemovalOutcome removedOutcome(const std::string& path, std::int64
     return outcome;
 }
 
+// The real remover, Trash and tools (the Trash in the test's data folder);
+// no volume is read and no application runs.
+inline AppModel::Backend systemBackend() {
+    AppModel::Backend backend = AppModel::Backend::system();
+    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
+    return backend;
+}
+
+// A fresh data home and a folder of the test's own under the temp home
+// (scratch()), removed afterwards: for trees too large to share between tests.
+class FreshDataHomeAndScratch : public FreshDataHome {
+protected:
+    void SetUp() override {
+        FreshDataHome::SetUp();
+        m_scratch = std::make_unique<QTemporaryDir>(QString::fromStdString(tolm::test::tempHome()) + "/scratch-XXXXXX");
+    }
+    void TearDown() override {
+        m_scratch.reset();
+        FreshDataHome::TearDown();
+    }
+
+    std::string scratch() const { return m_scratch->path().toStdString(); }
+
+    std::unique_ptr<QTemporaryDir> m_scratch;
+};
+
 // A backend that touches nothing: no volume, an empty accessible Trash, every
 // move succeeds, every clean-up tool succeeds at once, no application runs.
 inline AppModel::Backend inertBackend() {

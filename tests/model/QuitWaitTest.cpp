@@ -60,13 +60,6 @@ namespace {
 constexpr int kTreeFiles = 100'000;
 constexpr qint64 kBoundMs = 1000;
 
-AppModel::Backend systemBackend() {
-    AppModel::Backend backend = AppModel::Backend::system();
-    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
-    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    return backend;
-}
-
 // Destroys the model, as a quit does; how long it took, in milliseconds.
 template <class Model>
 qint64 quitTime(std::unique_ptr<Model>& model) {
@@ -111,22 +104,7 @@ public:
     std::string deleteLine(const services::LocalSnapshot&) const override { return "delete"; }
 };
 
-class QuitWait : public FreshDataHome {
-protected:
-    void SetUp() override {
-        FreshDataHome::SetUp();
-        m_root = tolm::test::tempHome() + "/quit-" + std::to_string(++s_count);
-        fs::create_directories(m_root);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-        FreshDataHome::TearDown();
-    }
-
-    std::string m_root;
-    static inline int s_count = 0;
-};
+class QuitWait : public FreshDataHomeAndScratch {};
 
 }  // namespace
 
@@ -158,7 +136,7 @@ TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
         SCOPED_TRACE(way.name);
         if (!fs::exists(entry)) makeLargeTree(entry);
         fs::create_directories(trash + "/info");
-        std::ofstream(info) << "[Trash Info]\nPath=" << m_root << "/big\nDeletionDate=2026-12-16T10:00:00\n";
+        std::ofstream(info) << "[Trash Info]\nPath=" << scratch() << "/big\nDeletionDate=2026-12-16T10:00:00\n";
         const long before = filesBelow(entry);
         const nlink_t links = linksOf(entry);
 
@@ -182,8 +160,8 @@ TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
 TEST_F(QuitWait, QuittingStopsADuplicatesByteCompare) {
     // Sparse: seconds of reading, and no disk space.
     constexpr std::int64_t kSize = std::int64_t{2} << 30;
-    const std::string kept = m_root + "/kept.img";
-    const std::string copy = m_root + "/copy.img";
+    const std::string kept = scratch() + "/kept.img";
+    const std::string copy = scratch() + "/copy.img";
     std::vector<engine::DuplicateCopy> copies;
     for (const std::string& path : {kept, copy}) {
         std::ofstream(path).close();
@@ -221,9 +199,9 @@ TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        const std::string cache = m_root + "/cache";
+        const std::string cache = scratch() + "/cache";
         fs::create_directories(cache);
-        const std::string running = m_root + "/running";
+        const std::string running = scratch() + "/running";
         fs::remove(running);
         const engine::Reclaimable tool = tolm::test::commandItem(cache, "/bin/sh", {"-c", way.script, running});
 
@@ -240,7 +218,7 @@ TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
 // data or its leftovers, a browser's cache, a cache before its own tool
 // runs. A quit does not wait for the walk.
 TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
-    const std::string tree = m_root + "/tree";
+    const std::string tree = scratch() + "/tree";
     makeLargeTree(tree);
     const std::string home = tolm::test::tempHome();
     // An application named Atlas: its data folder is what the Apps screen measures.
@@ -267,7 +245,7 @@ TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
          }},
         {"a browser's cache", home + "/.cache/chromium",
          [](AppModel& app, const std::string&, QObject&) { app.modules().privacy()->scanIfNeeded(); }},
-        {"a cache before its own tool runs", m_root + "/cache",
+        {"a cache before its own tool runs", scratch() + "/cache",
          [](AppModel& app, const std::string& place, QObject&) {
              app.modules().cleanup()->cleanupRun().clean({tolm::test::commandItem(place, "/bin/true", {})}, true);
          }},
@@ -292,8 +270,8 @@ TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
 // a quit ends it rather than waiting (a script stands in for pkexec, and
 // waits as a prompt nobody answers does).
 TEST_F(QuitWait, QuittingEndsAnAdministratorCommand) {
-    const std::string shown = m_root + "/prompt-shown";
-    const std::string pkexec = tolm::test::writeTool(m_root + "/pkexec", ": > '" + shown + "'; sleep 20");
+    const std::string shown = scratch() + "/prompt-shown";
+    const std::string pkexec = tolm::test::writeTool(scratch() + "/pkexec", ": > '" + shown + "'; sleep 20");
     const auto runnerFor = [&](std::shared_ptr<engine::CancelFlag> stop) {
         return services::AdminRunner(engine::runChild, pkexec, std::move(stop));
     };

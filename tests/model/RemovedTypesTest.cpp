@@ -49,15 +49,6 @@ std::int64_t allocated(const std::string& path) {
     return static_cast<std::int64_t>(st.st_blocks) * 512;
 }
 
-// The real remover and the real Trash (in the test's data folder); nothing
-// of the machine is read.
-AppModel::Backend systemBackend() {
-    AppModel::Backend backend = AppModel::Backend::system();
-    backend.takeSnapshot = [] { return engine::ProcessSnapshot(); };
-    backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    return backend;
-}
-
 std::int64_t breakdownBytes(const AppModel& model) {
     const auto breakdown = typeBreakdown(model);
     return std::accumulate(breakdown.begin(), breakdown.end(), std::int64_t{0},
