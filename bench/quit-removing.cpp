@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchHome.h"
 #include "StallProbe.h"
 #include "app/MainWindow.h"
 #include "app/TolmApp.h"
@@ -48,10 +49,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using tolm::bench::BenchHome;
+using tolm::bench::makeEntries;
 using tolm::bench::runEventLoopFor;
 using tolm::bench::runEventLoopUntil;
 
-constexpr int kFolderEntries = 1000;
 constexpr int kTimeoutMs = 300'000;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
@@ -61,32 +63,6 @@ struct Options {
     int runs = 3;
     int afterMs = 200;
 };
-
-// `entries` empty files under folder, kFolderEntries to a subfolder.
-void makeEntries(const std::string& folder, int entries) {
-    const int folders = (entries + kFolderEntries - 1) / kFolderEntries;
-    std::atomic<int> next = 0;
-    std::atomic<bool> failed = false;
-    auto work = [&] {
-        for (int f = next++; f < folders; f = next++) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/d%03d", f);
-            const std::string sub = folder + name;
-            fs::create_directories(sub);
-            const int count = std::min(kFolderEntries, entries - f * kFolderEntries);
-            for (int i = 0; i < count; ++i) {
-                std::snprintf(name, sizeof name, "/f%04d", i);
-                const int fd = ::open((sub + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd < 0) failed = true;
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
-    if (failed) fail("can't make the entries under " + folder);
-}
 
 long filesBelow(const std::string& folder) {
     long count = 0;
@@ -108,48 +84,11 @@ std::vector<std::string> stagedIn(const std::string& folder) {
     return names;
 }
 
-class Home {
-public:
-    Home() {
-        std::string pattern = (fs::temp_directory_path() / "quit-removing-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) fail("can't make a temporary folder");
-        m_root = pattern;
-        m_home = m_root + "/home";
-        const std::pair<const char*, std::string> vars[] = {
-            {"HOME", m_home},
-            {"XDG_DATA_HOME", m_home + "/.local/share"},
-            {"XDG_CONFIG_HOME", m_home + "/.config"},
-            {"XDG_CACHE_HOME", m_home + "/.cache"},
-            {"XDG_STATE_HOME", m_home + "/.local/state"},
-        };
-        for (const auto& [name, value] : vars) {
-            fs::create_directories(value);
-            ::setenv(name, value.c_str(), 1);
-        }
-        const std::string runtime = m_root + "/runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    ~Home() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-
-    std::string path(const std::string& relative) const { return m_home + "/" + relative; }
-
-private:
-    std::string m_root;
-    std::string m_home;
-};
-
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void oneRun(const Home& home, const Options& options, int run) {
+void oneRun(const BenchHome& home, const Options& options, int run) {
     const std::string site = home.path("code/site");
     const std::string modules = site + "/node_modules";
     std::error_code ignored;
@@ -232,7 +171,7 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
-        Home home;
+        BenchHome home("quit-removing");
         QApplication application(argc, argv);
         QApplication::setOrganizationName(QStringLiteral("Tolm"));
         QApplication::setApplicationName(QStringLiteral("Tolm"));

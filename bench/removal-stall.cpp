@@ -55,6 +55,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchHome.h"
 #include "StallProbe.h"
 #include "TimedApplication.h"
 #include "model/AppModel.h"
@@ -95,11 +96,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolm::bench::makeEntries;
 using tolm::bench::runEventLoopFor;
 using tolm::bench::runEventLoopUntil;
 using tolm::model::AppModel;
 
-constexpr int kFolderEntries = 1000;   // files per folder of a large item
 constexpr int kFileBytes = 100;        // each one's size
 constexpr int kCopies = 100;           // the duplicate set
 constexpr int kCopyBytes = 3'000'000;  // each copy, above the screen's 2 MB floor
@@ -127,35 +128,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
     ::close(fd);
 }
 
-// `entries` small files under folder, kFolderEntries to a subfolder, made by
-// a few threads at once and never synced: only the page cache sees them
-// before the survey.
-void makeEntries(const std::string& folder, int entries) {
-    const int folders = (entries + kFolderEntries - 1) / kFolderEntries;
-    const std::string bytes(kFileBytes, 'x');
-    std::atomic<int> next = 0;
-    std::atomic<bool> failed = false;
-    auto work = [&] {
-        for (int f = next++; f < folders; f = next++) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/d%03d", f);
-            const std::string sub = folder + name;
-            fs::create_directories(sub);
-            const int count = std::min(kFolderEntries, entries - f * kFolderEntries);
-            for (int i = 0; i < count; ++i) {
-                std::snprintf(name, sizeof name, "/f%04d.dat", i);
-                const int fd = ::open((sub + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-                if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != kFileBytes) failed = true;
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
-    if (failed) fail("can't make the entries under " + folder);
-}
-
 void dropPageCache() {
     ::sync();
     const int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
@@ -166,44 +138,15 @@ void dropPageCache() {
 }
 
 // The temporary home of the whole run; its files go with it.
-class Home {
+class Home : public tolm::bench::BenchHome {
 public:
-    Home() {
-        std::string pattern = (fs::temp_directory_path() / "removal-stall-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) fail("can't make a temporary folder");
-        m_root = pattern;
-        m_home = m_root + "/home";
-        const std::pair<const char*, std::string> vars[] = {
-            {"HOME", m_home},
-            {"XDG_DATA_HOME", m_home + "/.local/share"},
-            {"XDG_CONFIG_HOME", m_home + "/.config"},
-            {"XDG_CACHE_HOME", m_home + "/.cache"},
-            {"XDG_STATE_HOME", m_home + "/.local/state"},
-        };
-        for (const auto& [name, value] : vars) {
-            fs::create_directories(value);
-            ::setenv(name, value.c_str(), 1);
-        }
-        // Qt wants its runtime folder private; otherwise it warns and uses one in /tmp.
-        const std::string runtime = m_root + "/runtime";
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    }
-    ~Home() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    Home(const Home&) = delete;
-    Home& operator=(const Home&) = delete;
-
-    std::string path(const std::string& relative) const { return m_home + "/" + relative; }
+    Home() : BenchHome("removal-stall") {}
 
     // How many files the Trash holds, in folders or not.
     long trashedFiles() const {
         long count = 0;
         std::error_code ec;
-        for (fs::recursive_directory_iterator it(m_home + "/.local/share/Trash/files", ec), end; !ec && it != end;
+        for (fs::recursive_directory_iterator it(path(".local/share/Trash/files"), ec), end; !ec && it != end;
              it.increment(ec)) {
             if (it->is_regular_file(ec)) ++count;
         }
@@ -214,13 +157,9 @@ public:
     // starts from an empty Trash.
     void clear(const std::vector<std::string>& relatives) const {
         std::error_code ignored;
-        fs::remove_all(m_home + "/.local/share/Trash", ignored);
+        fs::remove_all(path(".local/share/Trash"), ignored);
         for (const std::string& relative : relatives) fs::remove_all(path(relative), ignored);
     }
-
-private:
-    std::string m_root;
-    std::string m_home;
 };
 
 // No model job runs or has a result still to hand over.
@@ -354,7 +293,7 @@ void click(QWidget* widget, QPoint at = {}) { QTest::mouseClick(widget, Qt::Left
 void lens(Bench& bench) {
     const Home& home = bench.home();
     const std::string big = home.path("lens/big");
-    makeEntries(big, bench.options().entries);
+    makeEntries(big, bench.options().entries, kFileBytes);
     writeFile(home.path("lens/small/s.bin"), std::string(4096, 's'));
     {
         AppModel app;
@@ -381,7 +320,7 @@ void lens(Bench& bench) {
 
 void clutter(Bench& bench) {
     const Home& home = bench.home();
-    makeEntries(home.path("clutter/big"), bench.options().entries);
+    makeEntries(home.path("clutter/big"), bench.options().entries, kFileBytes);
     const std::string large = home.path("clutter/large.bin");
     writeFile(large, std::string(64'000'000, 'L'));
     {
@@ -419,7 +358,7 @@ void clutter(Bench& bench) {
 
 void privacy(Bench& bench) {
     const Home& home = bench.home();
-    makeEntries(home.path(".cache/chromium"), bench.options().entries);
+    makeEntries(home.path(".cache/chromium"), bench.options().entries, kFileBytes);
     {
         AppModel app;
         tolm::model::PrivacyModel& model = *app.modules().privacy();
@@ -451,7 +390,7 @@ void apps(Bench& bench) {
     const std::string folder = home.path("Applications/Atlas");
     writeFile(folder + "/AppRun", "#!/bin/sh\n");
     ::chmod((folder + "/AppRun").c_str(), 0755);
-    makeEntries(folder + "/usr", bench.options().entries);
+    makeEntries(folder + "/usr", bench.options().entries, kFileBytes);
     writeFile(home.path(".local/share/Atlas/state.json"), std::string(20'000, 's'));
     {
         AppModel app;
@@ -512,7 +451,7 @@ void duplicates(Bench& bench) {
 void reclaim(Bench& bench) {
     const Home& home = bench.home();
     writeFile(home.path("proj/web/package.json"), "{}\n");
-    makeEntries(home.path("proj/web/node_modules"), bench.options().entries);
+    makeEntries(home.path("proj/web/node_modules"), bench.options().entries, kFileBytes);
     {
         AppModel app;
         bench.survey(app, {home.path("proj")});
