@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "app/FolderChooser.h"
 #include "app/SettingsView.h"
@@ -62,6 +65,27 @@ protected:
     std::deque<std::optional<std::string>> answers;
     int chooserCalls = 0;
 };
+
+// Runs the folder chooser over parent and hands its dialog, once it shows, to
+// look() before dismissing it; what the chooser then returns. Gives up
+// polling rather than hang when no dialog comes.
+std::optional<std::string> chooseAndLook(QWidget* parent, const std::function<void(QFileDialog*)>& look) {
+    QTimer poll;
+    poll.setInterval(20);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (++tries > 500) poll.stop();
+            return;
+        }
+        poll.stop();
+        look(dialog);
+        dialog->reject();
+    });
+    poll.start();
+    return tolm::app::chooseFolderWithDialog(parent);
+}
 
 }  // namespace
 
@@ -228,17 +252,8 @@ TEST(FolderChooser, TheDialogOpensInTheHomeFolder) {
     // The test runs in the build folder, not in the (temporary) home folder.
     ASSERT_NE(QDir(QDir::homePath()).canonicalPath(), QDir::current().canonicalPath());
     QString opened;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) return;
-        opened = dialog->directory().canonicalPath();
-        poll.stop();
-        dialog->reject();
-    });
-    poll.start();
-    EXPECT_EQ(tolm::app::chooseFolderWithDialog(nullptr), std::nullopt);
+    EXPECT_EQ(chooseAndLook(nullptr, [&](QFileDialog* dialog) { opened = dialog->directory().canonicalPath(); }),
+              std::nullopt);
     EXPECT_EQ(opened, QDir(QDir::homePath()).canonicalPath());
 }
 
@@ -251,22 +266,8 @@ TEST(FolderChooser, TheDialogWearsItsWindowsPalette) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QColor seen;
-    QTimer poll;
-    poll.setInterval(20);
-    int tries = 0;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            // Gives up rather than hang: the dialog never came.
-            if (++tries > 500) poll.stop();
-            return;
-        }
-        poll.stop();
-        seen = dialog->palette().color(QPalette::Window);
-        dialog->reject();
-    });
-    poll.start();
-    EXPECT_EQ(tolm::app::chooseFolderWithDialog(&window), std::nullopt);
+    EXPECT_EQ(chooseAndLook(&window, [&](QFileDialog* dialog) { seen = dialog->palette().color(QPalette::Window); }),
+              std::nullopt);
     EXPECT_EQ(seen, tolm::ui::TolmTheme::dark().ground);
 }
 
@@ -279,24 +280,15 @@ TEST(FolderChooser, TheDialogSaysWhatTheFolderIsFor) {
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QString title;
-        QTimer poll;
-        poll.setInterval(20);
-        int tries = 0;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
-                if (++tries > 500) poll.stop();
-                return;
-            }
-            poll.stop();
-            title = dialog->windowTitle();
-            EXPECT_FALSE(tolm::test::saveScreenshot(
-                             dialog, dark ? "settings-folder-chooser-dark" : "settings-folder-chooser-light")
-                             .isEmpty());
-            dialog->reject();
-        });
-        poll.start();
-        EXPECT_EQ(tolm::app::chooseFolderWithDialog(&window), std::nullopt);
+        EXPECT_EQ(
+            chooseAndLook(&window,
+                          [&](QFileDialog* dialog) {
+                              title = dialog->windowTitle();
+                              EXPECT_FALSE(tolm::test::saveScreenshot(dialog, dark ? "settings-folder-chooser-dark"
+                                                                                   : "settings-folder-chooser-light")
+                                               .isEmpty());
+                          }),
+            std::nullopt);
         EXPECT_EQ(title, "Choose a Folder to Survey");
     }
 }
