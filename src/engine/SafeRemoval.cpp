@@ -207,10 +207,6 @@ std::optional<RemovalOutcome> check(const std::string& path, const ListedItem* l
 
 bool cancelled(const RemovalRules& rules) { return rules.cancel && rules.cancel->isRaised(); }
 
-RemovalOutcome stopped(const std::string& path, RemovalMode mode) {
-    return failed(path, ECANCELED, path + " was not " + verbFor(mode) + ": Tolm is quitting.");
-}
-
 // Puts what was staged back under the item's own name; when that name has
 // been taken meanwhile, says where it stays instead, and keeps its record
 // for a later start.
@@ -313,6 +309,10 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
     return std::nullopt;
 }
 
+RemovalOutcome stoppedByQuit(const std::string& path, RemovalMode mode) {
+    return failed(path, ECANCELED, path + " was not " + verbFor(mode) + ": Tolm is quitting.");
+}
+
 std::optional<std::string> removalRefusal(const ListedItem& listed, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
     std::vector<FileID> kept;
@@ -330,7 +330,7 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
     const std::string& path = listed.path;
-    if (cancelled(rules)) return stopped(path, mode);
+    if (cancelled(rules)) return stoppedByQuit(path, mode);
     ResolvedItem item;
     std::vector<FileID> kept;
     if (auto outcome = check(path, &listed, mode, rules, item, kept)) return std::move(*outcome);
@@ -344,7 +344,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     FreedWalkOptions walk;
     walk.cancel = rules.cancel.get();
     const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item, walk);
-    if (cancelled(rules)) return stopped(path, mode);
+    if (cancelled(rules)) return stoppedByQuit(path, mode);
     const TrashOutcome moved = moveResolvedToTrash(item);
     if (!moved.trashed) {
         RemovalOutcome result = failed(path, moved.error, moved.description);

@@ -113,6 +113,10 @@ std::optional<std::string> removalRefusal(const std::string& path, const Removal
 std::optional<std::string> removalRefusal(const ListedItem& item, const RemovalRules& rules,
                                           RemovalMode mode = RemovalMode::trash);
 
+// What a removal stopped by the quit flag before it acted gives: failed,
+// ECANCELED, the item untouched.
+RemovalOutcome stoppedByQuit(const std::string& path, RemovalMode mode = RemovalMode::trash);
+
 // The check removeItem makes before it acts, alone: the rules, the
 // listing's anchors and the listed identity, on the item resolved as
 // removeItem resolves it. None when the item may be removed, with what was

@@ -21,6 +21,7 @@
 #include "engine/ProcessSnapshot.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/SmallFile.h"
+#include "engine/WriteAll.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
@@ -170,15 +171,8 @@ std::string writeStagedRemoval(const StagedRemoval& removal) {
     std::string path = folder + "/XXXXXX" + std::string(kRecordSuffix);
     const int fd = ::mkostemps(path.data(), static_cast<int>(kRecordSuffix.size()), O_CLOEXEC);
     if (fd < 0) return {};
-    const std::string text = encoded(removal);
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || written != text.size()) {
+    const bool written = writeAll(fd, encoded(removal));
+    if (::close(fd) != 0 || !written) {
         ::unlink(path.c_str());
         return {};
     }

@@ -13,6 +13,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
+#include "engine/WriteAll.h"
 #include "engine/XdgBaseDirs.h"
 
 namespace tolm::engine {
@@ -168,19 +169,6 @@ std::string deletionDate() {
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
     return buffer;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // What lies in files/ under the name the item took, right after the move:

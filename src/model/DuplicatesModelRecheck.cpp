@@ -1,7 +1,6 @@
 #include "model/DuplicatesModelRecheck.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace tolm::model {
 
@@ -35,15 +34,6 @@ engine::RemovalOutcome vetoed(const std::string& path, const QString& message) {
     outcome.path = path;
     outcome.result = engine::RemovalOutcome::Result::refused;
     outcome.message = message.toStdString();
-    return outcome;
-}
-
-engine::RemovalOutcome notMovedOnQuit(const std::string& path) {
-    engine::RemovalOutcome outcome;
-    outcome.path = path;
-    outcome.result = engine::RemovalOutcome::Result::failed;
-    outcome.error = ECANCELED;
-    outcome.message = path + " was not moved to the Trash: Tolm is quitting.";
     return outcome;
 }
 
@@ -106,7 +96,7 @@ RemovalPrecheck duplicatePrecheck(CopyChecks checks, engine::DuplicateGroup grou
         const engine::ContentMatch match = checks.compare(*kept, *copy, group.size, stop);
         if (match == engine::ContentMatch::same) return std::nullopt;
         // Quitting: the copy stays where it is, and nothing is known of it.
-        if (match == engine::ContentMatch::stopped) return notMovedOnQuit(item.path);
+        if (match == engine::ContentMatch::stopped) return engine::stoppedByQuit(item.path);
         // Which of the two changed while they were read?
         const engine::CopyState keptNow = recheckCopy(checks, *kept, group.size, changeTimes);
         if (keptNow != engine::CopyState::same) return holdBack(keptNow);

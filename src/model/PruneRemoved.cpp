@@ -33,14 +33,6 @@ std::optional<engine::LargeFile> listedFile(const engine::ScanInsights& insights
     return std::nullopt;
 }
 
-// A listed file that went leaves its type's totals too.
-void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeFile& file) {
-    const auto it = insights.typeTotals.find(file.type);
-    if (it == insights.typeTotals.end()) return;
-    it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - file.size);
-    it->second.count = std::max<std::int64_t>(0, it->second.count - 1);
-}
-
 // A removed folder's files leave their types' totals as its bytes leave the
 // tree: by the tally its removal took of them, never below 0.
 void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::TypeTotals& removed) {
@@ -50,6 +42,11 @@ void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::TypeTo
         it->second.bytes = std::max<std::int64_t>(0, it->second.bytes - tally.bytes);
         it->second.count = std::max<std::int64_t>(0, it->second.count - tally.count);
     }
+}
+
+// A listed file that went leaves its type's totals too.
+void subtractFromTypeTotals(engine::ScanInsights& insights, const engine::LargeFile& file) {
+    subtractFromTypeTotals(insights, engine::TypeTotals{{file.type, engine::TypeTally{file.size, 1}}});
 }
 
 // Drops the items and the listed files at or inside the folder that went.

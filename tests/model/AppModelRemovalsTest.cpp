@@ -44,18 +44,13 @@ constexpr int kWait = 60'000;
 
 using Result = engine::RemovalOutcome::Result;
 
-void writeFile(const fs::path& path, std::size_t bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
-}
-
 class AppModelRemovals : public FreshDataHome {
 protected:
     void SetUp() override {
         FreshDataHome::SetUp();
-        writeFile(m_tree.path("big/node_modules/pkg/index.js"), 5000);
-        writeFile(m_tree.path("big/src/__pycache__/m.cpython-311.pyc"), 2000);
-        writeFile(m_tree.path("big/src/m.py"), 100);
+        writeFileOfSize(m_tree.path("big/node_modules/pkg/index.js"), 5000);
+        writeFileOfSize(m_tree.path("big/src/__pycache__/m.cpython-311.pyc"), 2000);
+        writeFileOfSize(m_tree.path("big/src/m.py"), 100);
         AppModel::Backend backend = inertBackend();
         // The real removal, held at the gate (before it moves, or after with
         // holdAfterMove) until the test lets it go on.
@@ -129,7 +124,7 @@ TEST_F(AppModelRemovals, ASurveyFinishingWhileARemovalRunsKeepsAFolderMadeAgainU
     m_holdAfterMove = true;
     auto outcomes = removeLater({item});
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_moved.load(); }, kWait));
-    writeFile(path("big/node_modules/other/index.js"), 3000);  // npm install, again
+    writeFileOfSize(path("big/node_modules/other/index.js"), 3000);  // npm install, again
     const engine::ItemIdentity again = engine::identityAt(path("big/node_modules"));
     ASSERT_FALSE(again.sameFileAs(item.identity));
 

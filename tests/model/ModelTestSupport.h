@@ -7,6 +7,9 @@
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +57,12 @@ protected:
     QByteArray m_saved;
     std::unique_ptr<QTemporaryDir> m_data;
 };
+
+// A file of `bytes` bytes at path, the folders above it made as needed.
+inline void writeFileOfSize(const std::string& path, std::size_t bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
+}
 
 inline std::shared_ptr<engine::FSNode> makeRoot() { return std::make_shared<engine::FSNode>(); }
 

@@ -38,11 +38,6 @@ namespace {
 
 constexpr int kWait = 60'000;
 
-void writeFile(const std::string& path, std::size_t bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << std::string(bytes, 'v');
-}
-
 std::int64_t allocated(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
@@ -60,14 +55,14 @@ protected:
     // A scan root at base: a folder of videos (one of them linked twice)
     // that outweighs the documents, and one video beside it.
     void makeSurveyedFolder(const std::string& base) {
-        writeFile(base + "/Videos/a.mp4", 400'000);
-        writeFile(base + "/Videos/b.mkv", 300'000);
-        writeFile(base + "/Videos/sub/c.webm", 200'000);
+        writeFileOfSize(base + "/Videos/a.mp4", 400'000);
+        writeFileOfSize(base + "/Videos/b.mkv", 300'000);
+        writeFileOfSize(base + "/Videos/sub/c.webm", 200'000);
         ASSERT_EQ(::link((base + "/Videos/sub/c.webm").c_str(), (base + "/Videos/c-again.webm").c_str()), 0);
-        writeFile(base + "/clip.mp4", 50'000);
-        writeFile(base + "/Docs/a.pdf", 250'000);
-        writeFile(base + "/Docs/b.pdf", 250'000);
-        writeFile(base + "/Pictures/x.jpg", 100'000);
+        writeFileOfSize(base + "/clip.mp4", 50'000);
+        writeFileOfSize(base + "/Docs/a.pdf", 250'000);
+        writeFileOfSize(base + "/Docs/b.pdf", 250'000);
+        writeFileOfSize(base + "/Pictures/x.jpg", 100'000);
         m_videoBytes = allocated(base + "/Videos/a.mp4") + allocated(base + "/Videos/b.mkv") +
                        allocated(base + "/Videos/sub/c.webm");
     }
@@ -123,7 +118,7 @@ TEST_F(RemovedTypes, AFolderRemovedInEitherModeLeavesItsTypesTotals) {
 TEST_F(RemovedTypes, AModuleScreensRemovalLeavesTheTypesTotalsToo) {
     const std::string base = dataHome() + "/apps";
     makeSurveyedFolder(base);
-    writeFile(base + "/Player.AppImage", 1000);
+    writeFileOfSize(base + "/Player.AppImage", 1000);
     AppModel model(systemBackend());
     survey(model, base);
     const engine::TypeTotals before = model.insights().typeTotals;

@@ -37,12 +37,6 @@ namespace {
 
 constexpr int kWait = 60'000;
 
-void writeFile(const fs::path& path, size_t bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(bytes, 'x');
-}
-
 struct Counted {
     qint64 files = 0;
     qint64 dirs = 0;
@@ -70,12 +64,12 @@ class SurveyRunTest : public FreshDataHome {
 protected:
     fs::path makeTree(const std::string& name) {
         const fs::path base = fs::path(dataHome()) / name;
-        writeFile(base / "proj/node_modules/pkg/index.js", 5000);
-        writeFile(base / "proj/node_modules/pkg/lib/a.js", 300);
-        writeFile(base / "proj/src/__pycache__/m.cpython-311.pyc", 2000);
-        writeFile(base / "proj/src/m.py", 100);
-        writeFile(base / "docs/report.pdf", 70'000);
-        writeFile(base / "docs/.hidden", 10);
+        writeFileOfSize(base / "proj/node_modules/pkg/index.js", 5000);
+        writeFileOfSize(base / "proj/node_modules/pkg/lib/a.js", 300);
+        writeFileOfSize(base / "proj/src/__pycache__/m.cpython-311.pyc", 2000);
+        writeFileOfSize(base / "proj/src/m.py", 100);
+        writeFileOfSize(base / "docs/report.pdf", 70'000);
+        writeFileOfSize(base / "docs/.hidden", 10);
         fs::create_directories(base / "empty");
         return base;
     }
@@ -83,7 +77,7 @@ protected:
     // A home folder with three reclaimable items: two in proj, one in .cache.
     fs::path makeOverlapHome() {
         const fs::path home = makeTree("home");
-        writeFile(home / ".cache/pre-commit/node_modules/x/index.js", 4000);
+        writeFileOfSize(home / ".cache/pre-commit/node_modules/x/index.js", 4000);
         return home;
     }
 
@@ -235,11 +229,11 @@ TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) 
 // items do, and so does the Overview's Clutter figure, their sum.
 TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
     const fs::path base = makeTree("tree");
-    writeFile(fs::path(engine::homeTrashFolder()) / "files/film.mkv", 300'000);
-    writeFile(fs::path(engine::homeTrashFolder()) / "info/film.mkv.trashinfo", 50);
-    writeFile(base / ".Trash-1000/files/disk.iso", 200'000);
-    writeFile(base / ".Trash/1000/files/old.zip", 150'000);
-    writeFile(base / "Trash/files/kept.bin", 120'000);  // only named like a trash
+    writeFileOfSize(fs::path(engine::homeTrashFolder()) / "files/film.mkv", 300'000);
+    writeFileOfSize(fs::path(engine::homeTrashFolder()) / "info/film.mkv.trashinfo", 50);
+    writeFileOfSize(base / ".Trash-1000/files/disk.iso", 200'000);
+    writeFileOfSize(base / ".Trash/1000/files/old.zip", 150'000);
+    writeFileOfSize(base / "Trash/files/kept.bin", 120'000);  // only named like a trash
     AppModel model;
     model.settings().setScanRoots({dataHome()});
     model.startScan();
@@ -280,9 +274,9 @@ TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnes
 
 TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     const fs::path first = makeTree("first");
-    for (int i = 0; i < 300; ++i) writeFile(first / ("bulk/d" + std::to_string(i)) / "f.bin", 100);
+    for (int i = 0; i < 300; ++i) writeFileOfSize(first / ("bulk/d" + std::to_string(i)) / "f.bin", 100);
     const fs::path second = fs::path(dataHome()) / "second";
-    writeFile(second / "only.txt", 10);
+    writeFileOfSize(second / "only.txt", 10);
     const Counted expected = count(second);
 
     AppModel model;
