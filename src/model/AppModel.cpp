@@ -16,6 +16,7 @@
 #include "model/PruneRemoved.h"
 #include "model/QuickCleanup.h"
 #include "model/ReclaimCleaner.h"
+#include "model/RemovalAccess.h"
 #include "model/RemovalRegister.h"
 #include "model/ResultFigures.h"
 #include "model/SurveyRun.h"
@@ -50,10 +51,11 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
     m_trashFigures = new TrashFigures(std::move(trash), this);
     // Emptying freed space on the volume.
     connect(m_trashFigures, &TrashFigures::emptied, this, [this] {
-        if (auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this))) setVolume(volume);
+        if (auto volume = readSurveyedVolume()) setVolume(volume);
     });
-    m_modules = new ModuleModels(*this, m_backend.takeSnapshot);
-    m_quickCleanup = new QuickCleanup(*this, m_backend.takeSnapshot, this);
+    const RemovalAccess removalAccess{m_removals, [this](bool hardDelete) { return prepareCleanup(hardDelete); }};
+    m_modules = new ModuleModels(*this, m_backend.takeSnapshot, removalAccess);
+    m_quickCleanup = new QuickCleanup(*this, m_backend.takeSnapshot, removalAccess, this);
     // A long history file takes seconds to decode: the window must not wait
     // for it. A history set meanwhile (a survey that finished first) is newer
     // than the file's and wins.
@@ -148,7 +150,7 @@ void AppModel::startScan() {
     setInsights({});
     const std::string first = firstRootOrHome(*this);
     setCurrentPath(QString::fromStdString(first));
-    setVolume(m_backend.readVolumeInfo(first));
+    setVolume(readSurveyedVolume());
     setScanTask(m_survey->start(m_settings->scanRoots()));
 }
 
@@ -160,13 +162,16 @@ void AppModel::cancelScan() {
 
 // ---- derived figures ----
 
+std::optional<services::VolumeInfo> AppModel::readSurveyedVolume() const {
+    return m_backend.readVolumeInfo(firstRootOrHome(*this));
+}
+
 void AppModel::loadVolumeIfUnknown() {
-    if (!m_volume) setVolume(m_backend.readVolumeInfo(firstRootOrHome(*this)));
+    if (!m_volume) setVolume(readSurveyedVolume());
 }
 
 qint64 AppModel::freeSpace() const {
-    if (m_volume) return m_volume->available;
-    const auto volume = m_backend.readVolumeInfo(firstRootOrHome(*this));
+    const std::optional<services::VolumeInfo> volume = m_volume ? m_volume : readSurveyedVolume();
     return volume ? volume->available : 0;
 }
 

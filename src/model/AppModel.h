@@ -58,9 +58,6 @@ public:
     ModuleModels& modules() const { return *m_modules; }
     TrashFigures* trashFigures() const { return m_trashFigures; }
     QuickCleanup& quickCleanup() const { return *m_quickCleanup; }
-    // Every removal under way, from any screen or clean-up (removingChanged
-    // follows its changes); what one of them removes leaves the results.
-    RemovalRegister& removals() const { return *m_removals; }
     const std::string& home() const { return m_home; }  // as HOME gives it, raw bytes
     const services::DeviceInfo& device() const { return m_device; }
     Screen selection() const { return m_selection; }
@@ -72,9 +69,6 @@ public:
     qint64 bytesScanned() const { return m_bytesScanned; }        // allocated bytes
     const QString& currentPath() const { return m_currentPath; }  // for display
     qint64 blockedPaths() const { return m_blockedPaths; }
-    // The run consuming the survey's updates; none before the first or once
-    // cancelled. Kept after a survey finishes; emits only for another run.
-    std::optional<quint64> scanTask() const { return m_scanTask; }
     void startScan();   // of the scan roots; ignored while one runs; returns at once
     void cancelScan();  // the phase is idle at once, whatever it was
     // The last finished survey's nameless root, one child per scan root (a replaced tree is freed off-thread).
@@ -83,24 +77,20 @@ public:
     const std::vector<engine::Reclaimable>& reclaimables() const { return m_reclaimables; }
     const engine::ScanInsights& insights() const { return m_insights; }
     const std::optional<services::VolumeInfo>& volume() const { return m_volume; }
-    void setVolume(std::optional<services::VolumeInfo> value);
-    // Reads the surveyed volume (the first scan root's, else the home's)
-    // through the backend when none is known yet.
+    // Reads the surveyed volume through the backend when none is known yet,
+    // and keeps it (the Overview, shown before any survey).
     void loadVolumeIfUnknown();
-    // Available bytes of the surveyed volume, read afresh when none is known; 0 when that fails.
+    // Available bytes of the surveyed volume, read afresh without being kept
+    // when none is known; 0 when that fails (the tray menu).
     qint64 freeSpace() const;
 
     // Oldest first; read from its file in the background after construction.
     const std::vector<SurveyRecord>& history() const { return m_history; }
 
     // --- the one removal path of every screen ---
-    ReclaimCleanup prepareCleanup(bool hardDelete) const;  // the one clean-up of reclaimables, rules of now
     // The folders the last survey was taken under, as they were: the home
     // and XDG folders at its start and each scan root as it was walked.
     std::vector<engine::Anchor> surveyAnchors() const;
-    // Home, the scan roots of the settings and the tree, the home trash, and
-    // the anchors of the listing the items come from.
-    RemovalRules removalRules(std::vector<engine::Anchor> anchors = {}) const;
     // Why path may not be removed, for the user, by its text alone: a
     // screen's look before it asks, with no file-system work on its thread.
     // The removal itself checks identities too.
@@ -143,6 +133,10 @@ private:
     friend class SurveyRun;
     friend struct AppModelTestAccess;
 
+    // The run consuming the survey's updates; none before the first or once
+    // cancelled. Kept after a survey finishes; emits only for another run.
+    std::optional<quint64> scanTask() const { return m_scanTask; }
+
     // What the survey run writes.
     void setScanPhase(ScanPhase value);
     void setItemsScanned(qint64 value);
@@ -155,6 +149,20 @@ private:
     void setReclaimables(std::vector<engine::Reclaimable> value);
     void setInsights(engine::ScanInsights value);
     void setHistory(std::vector<SurveyRecord> value);
+    void setVolume(std::optional<services::VolumeInfo> value);
+    // The surveyed volume (the first scan root's, else the home's) as the
+    // backend reads it now.
+    std::optional<services::VolumeInfo> readSurveyedVolume() const;
+
+    // Every removal under way, from any screen or clean-up (removingChanged
+    // follows its changes); what one of them removes leaves the results.
+    RemovalRegister& removals() const { return *m_removals; }
+    // The one clean-up of reclaimable items, under the removal rules of now;
+    // the Reclaim screen's model and the quick clean-up run it.
+    ReclaimCleanup prepareCleanup(bool hardDelete) const;
+    // Home, the scan roots of the settings and the tree, the home trash, and
+    // the anchors of the listing the items come from.
+    RemovalRules removalRules(std::vector<engine::Anchor> anchors = {}) const;
 
     // Cuts what a removal took (as it was given it) from the results.
     void pruneRemoved(const std::vector<RemovedItem>& went);

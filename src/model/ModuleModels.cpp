@@ -9,14 +9,13 @@
 #include "model/DuplicatesModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/PrivacyModel.h"
-#include "model/RemovalRegister.h"
 #include "model/SnapshotModel.h"
 #include "model/TuneModel.h"
 
 namespace tolm::model {
 
-ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot)
-    : QObject(&app), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {}
+ModuleModels::ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, RemovalAccess access)
+    : QObject(&app), m_app(app), m_takeSnapshot(std::move(takeSnapshot)), m_access(std::move(access)) {}
 
 ModuleModels::~ModuleModels() = default;
 
@@ -31,7 +30,7 @@ BackgroundTrash ModuleModels::backgroundTrash() {
 PrivacyModel* ModuleModels::privacy() {
     if (!m_privacy) {
         PrivacyModel::Backend backend = PrivacyModel::Backend::system(m_app.home(), m_takeSnapshot, backgroundTrash());
-        backend.removals = &m_app.removals();
+        backend.removals = m_access.removals;
         m_privacy = new PrivacyModel(std::move(backend), this);
     }
     return m_privacy;
@@ -41,7 +40,7 @@ TuneModel* ModuleModels::tune() {
     if (!m_tune) {
         TuneModel::Backend backend = TuneModel::Backend::system(m_app.home());
         backend.trash = backgroundTrash();
-        backend.removals = &m_app.removals();
+        backend.removals = m_access.removals;
         m_tune = new TuneModel(std::move(backend), *maintenance(), this);
     }
     return m_tune;
@@ -53,7 +52,7 @@ AppsModel* ModuleModels::apps() {
     if (!m_apps) {
         AppsModel::Backend backend =
             AppsModel::Backend::system([this] { return m_app.settings().scanRoots(); }, backgroundTrash());
-        backend.removals = &m_app.removals();
+        backend.removals = m_access.removals;
         m_apps = new AppsModel(std::move(backend), this);
     }
     return m_apps;
@@ -62,7 +61,7 @@ AppsModel* ModuleModels::apps() {
 DuplicatesModel* ModuleModels::duplicates() {
     if (!m_duplicates) {
         DuplicatesModel::Backend backend = DuplicatesModel::Backend::system(m_app.home(), backgroundTrash());
-        backend.removals = &m_app.removals();
+        backend.removals = m_access.removals;
         m_duplicates = new DuplicatesModel(std::move(backend), this);
     }
     return m_duplicates;
@@ -77,11 +76,11 @@ DevCleanupModel* ModuleModels::cleanup() {
     // Reclaim cleans through the application's one clean-up, under the
     // removal rules of the moment it starts, as the quick clean-up does.
     if (!m_cleanup) {
-        DevCleanupModel::Backend backend = DevCleanupModel::Backend::system(
-            [this](bool hardDelete) { return m_app.prepareCleanup(hardDelete); }, m_app.trashFigures(), m_takeSnapshot);
+        DevCleanupModel::Backend backend =
+            DevCleanupModel::Backend::system(m_access.prepareCleanup, m_app.trashFigures(), m_takeSnapshot);
         // Its items are busy for every screen while it runs, and what went
         // leaves the survey's results.
-        backend.cleanup.removals = &m_app.removals();
+        backend.cleanup.removals = m_access.removals;
         m_cleanup = new DevCleanupModel(std::move(backend), this);
         m_cleanup->setItemSource([this]() -> const ReclaimItems& { return m_app.reclaimables(); });
     }

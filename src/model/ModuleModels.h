@@ -13,6 +13,7 @@
 
 #include "engine/ProcessSnapshot.h"
 #include "model/Removal.h"
+#include "model/RemovalAccess.h"
 
 namespace tolm::model {
 
@@ -28,8 +29,9 @@ class TuneModel;
 class ModuleModels final : public QObject {
     Q_OBJECT
 public:
-    // takeSnapshot looks at the running programs (any thread).
-    ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot);
+    // takeSnapshot looks at the running programs (any thread); access is the
+    // application model's register of removals and its one clean-up.
+    ModuleModels(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, RemovalAccess access);
     ~ModuleModels() override;
 
     PrivacyModel* privacy();
@@ -51,6 +53,7 @@ private:
 
     AppModel& m_app;
     std::function<engine::ProcessSnapshot()> m_takeSnapshot;
+    RemovalAccess m_access;
     PrivacyModel* m_privacy = nullptr;
     TuneModel* m_tune = nullptr;
     AppsModel* m_apps = nullptr;

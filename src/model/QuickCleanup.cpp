@@ -17,8 +17,9 @@
 
 namespace tolm::model {
 
-QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent)
-    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)) {
+QuickCleanup::QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, RemovalAccess access,
+                           QObject* parent)
+    : QObject(parent), m_app(app), m_takeSnapshot(std::move(takeSnapshot)), m_access(std::move(access)) {
     // One look per change of the survey's items, however many places show
     // the offer.
     connect(&m_app, &AppModel::reclaimablesChanged, this, &QuickCleanup::refreshOffer);
@@ -91,14 +92,14 @@ void QuickCleanup::run(QObject* context, Done done) {
     if (items.empty()) return;
     m_running = true;
     QPointer<QObject> receiver(context);
-    HeldCleanup held = holdCleanup(&m_app.removals(), std::move(items));
-    m_jobs.run([cleanup = m_app.prepareCleanup(false), items = std::move(held.going),
+    HeldCleanup held = holdCleanup(m_access.removals, std::move(items));
+    m_jobs.run([cleanup = m_access.prepareCleanup(false), items = std::move(held.going),
                 stop = m_stop] { return runMeasured(cleanup, items, engine::sizeOfItem, stop.get()); },
                [this, receiver, ticket = held.ticket, refused = std::move(held.refused),
                 done = std::move(done)](std::vector<engine::Cleaner::Record> records) mutable {
                    m_running = false;
                    // What went leaves the results before the survey that follows.
-                   releaseCleanup(&m_app.removals(), ticket, records);
+                   releaseCleanup(m_access.removals, ticket, records);
                    records.insert(records.begin(), std::make_move_iterator(refused.begin()),
                                   std::make_move_iterator(refused.end()));
                    m_app.startScan();

@@ -1,6 +1,6 @@
 #pragma once
 // The quick clean-up: every "safe" reclaimable item of the last survey handed
-// to the application's one clean-up (AppModel::prepareCleanup), then a fresh
+// to the application's one clean-up (RemovalAccess::prepareCleanup), then a fresh
 // survey. Health's Improve button and the tray menu start it, and show the
 // figure it offers.
 //
@@ -22,6 +22,7 @@
 #include "engine/ProcessSnapshot.h"
 #include "engine/Reclaimable.h"
 #include "model/BackgroundJobs.h"
+#include "model/RemovalAccess.h"
 
 namespace tolm::model {
 
@@ -32,7 +33,10 @@ class QuickCleanup final : public QObject {
 public:
     // takeSnapshot looks at the running programs for the figures offered
     // (the application's AppBackend::takeSnapshot); without one, none run.
-    QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, QObject* parent = nullptr);
+    // access: the application model's register of removals and its one
+    // clean-up.
+    QuickCleanup(AppModel& app, std::function<engine::ProcessSnapshot()> takeSnapshot, RemovalAccess access,
+                 QObject* parent = nullptr);
     ~QuickCleanup() override;
 
     // Hands every "safe" item to the clean-up under the removal rules, off the
@@ -76,6 +80,7 @@ private:
 
     AppModel& m_app;
     std::function<engine::ProcessSnapshot()> m_takeSnapshot;
+    RemovalAccess m_access;
     bool m_running = false;
     std::vector<engine::Reclaimable> m_offer;  // the last look's items
     bool m_looking = false;

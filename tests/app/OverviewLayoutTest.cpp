@@ -73,7 +73,7 @@ protected:
                                          std::chrono::system_clock::now(), engine::kAllFileTypes[i]});
         }
         AppModelTestAccess::setInsights(model(), insights);
-        model().setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+        AppModelTestAccess::setVolume(model(), services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
         AppModelTestAccess::setScanPhase(model(), Phase::finished);
         settle();
     }

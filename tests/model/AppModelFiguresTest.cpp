@@ -74,7 +74,7 @@ TEST_F(AppModelFigures, FreeSpaceReadsTheVolumeAfreshWithoutStoringIt) {
     EXPECT_EQ(model.freeSpace(), 400);
     EXPECT_EQ(reads, 2);
     EXPECT_FALSE(model.volume().has_value());
-    model.setVolume(services::VolumeInfo{1000, 123, 0});
+    AppModelTestAccess::setVolume(model, services::VolumeInfo{1000, 123, 0});
     EXPECT_EQ(model.freeSpace(), 123);
     EXPECT_EQ(reads, 2);
     AppModel failing(inertBackend());
@@ -367,7 +367,7 @@ TEST_F(AppModelFigures, TheSurveysRecordIsBuiltFromTheModel) {
     };
     size_t count = 0;
     for (const auto& c : cases) {
-        model.setVolume(c.volume);
+        AppModelTestAccess::setVolume(model, c.volume);
         QSignalSpy history(&model, &AppModel::historyChanged);
         // What a survey's end does, off the main thread for the folder table.
         AppModelTestAccess::setHistory(

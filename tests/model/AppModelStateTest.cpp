@@ -65,7 +65,7 @@ TEST_F(AppModelState, StartsFromItsDefaults) {
     EXPECT_EQ(model.settings().scanRoots(), std::vector<std::string>{tolm::test::tempHome()});
     EXPECT_EQ(model.settings().ageFilterDays(), 14);
     EXPECT_FALSE(model.settings().hardDeleteEnabled());
-    EXPECT_FALSE(model.scanTask().has_value());
+    EXPECT_FALSE(AppModelTestAccess::scanTask(model).has_value());
     EXPECT_FALSE(model.device().computerName.empty());
 
     ASSERT_NE(model.modules().privacy(), nullptr);
@@ -212,17 +212,17 @@ TEST_F(AppModelState, ChangeNoticesFollowEachPropertysEqualityRule) {
              AppModelTestAccess::setReclaimables(model, {a, b});
          },
          [&] { AppModelTestAccess::setReclaimables(model, {a}); }, &AppModel::reclaimablesChanged, 1},
-        {"volume none over none", [&] { model.setVolume(std::nullopt); }, [&] { model.setVolume(std::nullopt); },
-         &AppModel::volumeChanged, 0},
-        {"volume equal", [&] { model.setVolume(volume); }, [&] { model.setVolume(volume); }, &AppModel::volumeChanged,
-         0},
-        {"volume differs in importantAvailable", [&] { model.setVolume(volume); },
+        {"volume none over none", [&] { AppModelTestAccess::setVolume(model, std::nullopt); },
+         [&] { AppModelTestAccess::setVolume(model, std::nullopt); }, &AppModel::volumeChanged, 0},
+        {"volume equal", [&] { AppModelTestAccess::setVolume(model, volume); },
+         [&] { AppModelTestAccess::setVolume(model, volume); }, &AppModel::volumeChanged, 0},
+        {"volume differs in importantAvailable", [&] { AppModelTestAccess::setVolume(model, volume); },
          [&] {
-             model.setVolume(services::VolumeInfo{100, 50, 61});
+             AppModelTestAccess::setVolume(model, services::VolumeInfo{100, 50, 61});
          },
          &AppModel::volumeChanged, 1},
-        {"volume to none", [&] { model.setVolume(volume); }, [&] { model.setVolume(std::nullopt); },
-         &AppModel::volumeChanged, 1},
+        {"volume to none", [&] { AppModelTestAccess::setVolume(model, volume); },
+         [&] { AppModelTestAccess::setVolume(model, std::nullopt); }, &AppModel::volumeChanged, 1},
         {"scan task none over none", [&] { AppModelTestAccess::setScanTask(model, std::nullopt); },
          [&] { AppModelTestAccess::setScanTask(model, std::nullopt); }, &AppModel::scanTaskChanged, 0},
         {"scan task same run", [&] { AppModelTestAccess::setScanTask(model, 7); },

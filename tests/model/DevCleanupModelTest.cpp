@@ -831,9 +831,9 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
     appBackend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(); };
     AppModel app(appBackend);
     app.settings().setScanRoots({home + "/work-link"});
-    const auto backend =
-        DevCleanupModel::Backend::system([&app](bool hardDelete) { return app.prepareCleanup(hardDelete); }, nullptr,
-                                         [] { return tolm::engine::ProcessSnapshot(); });
+    const auto backend = DevCleanupModel::Backend::system(
+        [&app](bool hardDelete) { return AppModelTestAccess::prepareCleanup(app, hardDelete); }, nullptr,
+        [] { return tolm::engine::ProcessSnapshot(); });
     const ReclaimItems items{
         item(home, 1, "node_modules", ReclaimSafety::regenerates),
         item(root, 1, "node_modules", ReclaimSafety::regenerates),  // the scan root, kept by another spelling

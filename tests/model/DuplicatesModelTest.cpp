@@ -133,7 +133,7 @@ protected:
                 app->removeInBackground(std::move(items), RemovalMode::trash, std::move(anchors), app, std::move(done),
                                         std::move(precheck));
             });
-        backend.removals = &app->removals();
+        backend.removals = &AppModelTestAccess::removals(*app);
         backend.find = [](const std::vector<std::string>& roots, const CancelFlag& cancel) {
             tolm::engine::DuplicateSearch search;
             search.roots = roots;

@@ -528,7 +528,7 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     fs::create_directories(home + "/.npm/_cacache");
     engine::Reclaimable npm = item(home + "/.npm/_cacache", 10, "npm_cache", engine::ReclaimSafety::safe);
     npm.method = engine::ReclaimMethod::command("/usr/bin/npm", {"cache", "clean", "--force"});
-    const auto ran = app.prepareCleanup(false)({npm});
+    const auto ran = AppModelTestAccess::prepareCleanup(app, false)({npm});
     ASSERT_EQ(ran.size(), 1u);
     EXPECT_EQ(tolm::test::said(ran[0]), "tool ran: cleaned");
     ASSERT_EQ(tools.size(), 1u);
@@ -537,8 +537,10 @@ TEST_F(Removal, TheCleanUpRemovesEveryFolderThroughTheOneRemover) {
     EXPECT_TRUE(asked.empty()) << "a tool's clean-up removes nothing itself";
     fs::remove_all(home + "/.npm");
 
-    const auto trashed = app.prepareCleanup(false)({item(cache, 10, "python_pycache", engine::ReclaimSafety::safe)});
-    const auto deleted = app.prepareCleanup(true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
+    const auto trashed = AppModelTestAccess::prepareCleanup(
+        app, false)({item(cache, 10, "python_pycache", engine::ReclaimSafety::safe)});
+    const auto deleted = AppModelTestAccess::prepareCleanup(
+        app, true)({item(build, 10, "rust_target", engine::ReclaimSafety::regenerates)});
 
     ASSERT_EQ(trashed.size(), 1u);
     EXPECT_EQ(tolm::test::said(trashed[0]), "removed");

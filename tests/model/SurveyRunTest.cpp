@@ -169,12 +169,12 @@ TEST_F(SurveyRunTest, EndToEndThroughTheModel) {
 
     model.startScan();
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::scanning);
-    EXPECT_TRUE(model.scanTask().has_value());
+    EXPECT_TRUE(AppModelTestAccess::scanTask(model).has_value());
     EXPECT_EQ(model.currentPath().toStdString(), base.string());
     EXPECT_TRUE(model.volume().has_value());
-    const auto task = model.scanTask();
+    const auto task = AppModelTestAccess::scanTask(model);
     model.startScan();  // ignored while running
-    EXPECT_EQ(model.scanTask(), task);
+    EXPECT_EQ(AppModelTestAccess::scanTask(model), task);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
     EXPECT_EQ(phases, (std::vector<AppModel::ScanPhase>{AppModel::ScanPhase::scanning, AppModel::ScanPhase::finished}));
@@ -287,7 +287,7 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     model.cancelScan();
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
-    EXPECT_FALSE(model.scanTask().has_value());
+    EXPECT_FALSE(AppModelTestAccess::scanTask(model).has_value());
 
     model.settings().setScanRoots({second.string()});
     bool foreign = false;
@@ -319,7 +319,7 @@ TEST_F(SurveyRunTest, CancelWithoutSurveySetsIdle) {
     AppModelTestAccess::setScanPhase(model, AppModel::ScanPhase::finished);
     model.cancelScan();
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
-    EXPECT_FALSE(model.scanTask().has_value());
+    EXPECT_FALSE(AppModelTestAccess::scanTask(model).has_value());
 }
 
 TEST_F(SurveyRunTest, EmptyScanRootsSurveyNothingAndShowTheHome) {

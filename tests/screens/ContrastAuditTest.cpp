@@ -365,7 +365,7 @@ public:
 // The System screen's snapshot kind tags ("OS update", "Timeline").
 TEST(ContrastAuditTest, SnapshotKindTagsReadOnTheirOwnFill) {
     model::AppModel app(model::test::inertBackend());
-    app.setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
+    AppModelTestAccess::setVolume(app, services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
     AppModelTestAccess::setScanPhase(app, model::AppModel::ScanPhase::finished);
     model::SnapshotModel snapshots(
         model::SnapshotServices{std::make_shared<ListedSnapshots>(), test::FakeAdmin().runner()});

@@ -269,7 +269,8 @@ TEST_F(HomePathsShownTest, EveryPlaceWritesTheHomeFolderAsTilde) {
              insights.diskImages = {{h + "/VMs/win.qcow2", 52'000'000, {}, engine::FileType::diskImage, {}}};
              AppModelTestAccess::setInsights(*m_app, insights);
              AppModelTestAccess::setScanPhase(*m_app, model::ScanPhase::finished);
-             m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
+             AppModelTestAccess::setVolume(*m_app,
+                                           services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
              model::SnapshotModel snapshots(
                  {std::make_shared<services::NoSnapshotSource>(), test::FakeAdmin().runner()});
              auto* view = show(new SystemView(*m_app, snapshots, m_revealer), dark);

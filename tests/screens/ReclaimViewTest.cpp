@@ -160,8 +160,8 @@ protected:
     // replaces afterwards): clean-ups go through the application's.
     model::DevCleanupModel::Backend backend() {
         return model::DevCleanupModel::Backend::system(
-            [this](bool hardDelete) { return m_app->prepareCleanup(hardDelete); }, m_app->trashFigures(),
-            [this] { return engine::ProcessSnapshot(m_running); });
+            [this](bool hardDelete) { return AppModelTestAccess::prepareCleanup(*m_app, hardDelete); },
+            m_app->trashFigures(), [this] { return engine::ProcessSnapshot(m_running); });
     }
 
     // A clean-up that answers every item at once (or once release is set).

@@ -142,9 +142,9 @@ TEST_F(SurveyViewTest, SurveyFromTheScanButtonCountsAndEndsOnTheFinishedFace) {
     EXPECT_FALSE(m_view->idleIntro()->isVisible());
     EXPECT_EQ(m_view->itemsText(), QStringLiteral("0 items"));
     // A second press while the survey runs changes nothing.
-    const auto task = m_app->scanTask();
+    const auto task = AppModelTestAccess::scanTask(*m_app);
     clickScanButton();
-    EXPECT_EQ(m_app->scanTask(), task);
+    EXPECT_EQ(AppModelTestAccess::scanTask(*m_app), task);
 
     ASSERT_TRUE(finish());
     EXPECT_FALSE(m_view->scanProgress()->isVisible());
@@ -395,7 +395,7 @@ TEST_F(SurveyViewTest, Screenshots) {
     clickScanButton();
     ASSERT_TRUE(finish());
     AppModelTestAccess::setHistory(*m_app, twoRecords());
-    m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+    AppModelTestAccess::setVolume(*m_app, services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
@@ -465,7 +465,7 @@ TEST_F(SurveyViewTest, AFolderOfVideosRemovedLeavesTheBarMostSpaceAndTheChips) {
         EXPECT_LE(ribbonBytes(), m_app->root()->size);
 
         if (!trash) continue;
-        m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+        AppModelTestAccess::setVolume(*m_app, services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
         for (const bool dark : {true, false}) {
             ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
             m_view->resize(900, 1200);

@@ -121,7 +121,7 @@ class SystemViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_app = std::make_unique<AppModel>(model::test::inertBackend());
-        m_app->setVolume(services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
+        AppModelTestAccess::setVolume(*m_app, services::VolumeInfo{500'000'000'000, 120'000'000'000, 126'000'000'000});
         m_window = std::make_unique<QWidget>();
         new QVBoxLayout(m_window.get());
         m_window->layout()->setContentsMargins(0, 0, 0, 0);
@@ -314,7 +314,7 @@ TEST_F(SystemViewTest, CapacityFiguresAndTheirAbsence) {
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("120 GB")));  // free
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("6 GB")));    // reserved
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("Reserved space is kept back")));
-    m_app->setVolume(std::nullopt);
+    AppModelTestAccess::setVolume(*m_app, std::nullopt);
     QTest::qWait(0);
     EXPECT_TRUE(hasText(*m_view, QStringLiteral("Volume capacity unavailable.")));
     EXPECT_FALSE(hasText(*m_view, QStringLiteral("500 GB")));

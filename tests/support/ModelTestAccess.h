@@ -40,6 +40,12 @@ struct AppModelTestAccess {
     static void setReclaimables(AppModel& m, std::vector<engine::Reclaimable> v) { m.setReclaimables(std::move(v)); }
     static void setInsights(AppModel& m, engine::ScanInsights v) { m.setInsights(std::move(v)); }
     static void setHistory(AppModel& m, std::vector<SurveyRecord> v) { m.setHistory(std::move(v)); }
+    static void setVolume(AppModel& m, std::optional<services::VolumeInfo> v) { m.setVolume(std::move(v)); }
+    static std::optional<quint64> scanTask(const AppModel& m) { return m.scanTask(); }
+    // The register the model hands its sibling models.
+    static RemovalRegister& removals(const AppModel& m) { return m.removals(); }
+    // The one clean-up as the model hands it to the Reclaim screen's model.
+    static ReclaimCleanup prepareCleanup(const AppModel& m, bool hardDelete) { return m.prepareCleanup(hardDelete); }
 };
 
 // The Trash row's figures, without a measurement.
