@@ -310,7 +310,7 @@ void lens(Bench& bench) {
                       {.press = [&] { click(view.reviewButton()); },
                        .asked = [&] { return sheetUp(view.reviewDialog()); },
                        .answer = [&] { click(view.reviewDialog()->confirmButton()); },
-                       .over = [&] { return view.lastRemoval().has_value() && !view.reviewDialog(); },
+                       .over = [&] { return !view.reviewDialog() && !view.removing(); },
                        .gone = [&] { return listed() ? big + " " + view.messageText().toStdString() : std::string(); },
                        .item = big,
                        .trashed = bench.options().entries});

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/PathNote.h"
 #include "engine/Trash.h"
@@ -94,12 +95,17 @@ protected:
                 m_gate.wait();
             }
             ++m_moves;
-            if (m_unmovable != path) return tolm::engine::removeItem(listed, mode, rules);
-            tolm::engine::RemovalOutcome failed;
-            failed.path = path;
-            failed.error = EIO;
-            failed.message = "Couldn't move " + path + " to the Trash: Input/output error";
-            return failed;
+            tolm::engine::RemovalOutcome outcome;
+            if (m_unmovable != path) {
+                outcome = tolm::engine::removeItem(listed, mode, rules);
+            } else {
+                outcome.path = path;
+                outcome.error = EIO;
+                outcome.message = "Couldn't move " + path + " to the Trash: Input/output error";
+            }
+            const std::lock_guard lock(m_outcomesMutex);
+            m_outcomes.push_back(outcome);
+            return outcome;
         };
         // The clean-ups look at no real process.
         backend.takeSnapshot = [] { return tolm::engine::ProcessSnapshot(); };
@@ -132,12 +138,13 @@ protected:
     struct Sorted {
         std::vector<std::string> moved, failed, refused;
     };
-    // The outcome of the removal the view started, once it is back.
+    // What the engine made of each item the removal the view started asked
+    // it for, once the view has the outcome back.
     Sorted removalDone() {
         EXPECT_TRUE(QTest::qWaitFor([this] { return !m_view->removing(); }, 30000));
         Sorted sorted;
-        if (!m_view->lastRemoval()) return sorted;
-        for (const tolm::engine::RemovalOutcome& outcome : *m_view->lastRemoval()) {
+        const std::lock_guard lock(m_outcomesMutex);
+        for (const tolm::engine::RemovalOutcome& outcome : std::exchange(m_outcomes, {})) {
             (outcome.removed()                                                 ? sorted.moved
              : outcome.result == tolm::engine::RemovalOutcome::Result::refused ? sorted.refused
                                                                                : sorted.failed)
@@ -155,6 +162,8 @@ protected:
     MapView* m_view = nullptr;
     std::string m_unmovable;
     std::atomic<int> m_moves = 0;
+    std::mutex m_outcomesMutex;
+    std::vector<tolm::engine::RemovalOutcome> m_outcomes;  // what the backend's removals gave, in order
 };
 
 }  // namespace
@@ -610,8 +619,8 @@ TEST_F(MapViewTest, ReviewRefusesTheScanRootAndTheHomeFolder) {
     EXPECT_FALSE(view.reviewDialog()->text().contains("Move "));
     view.removeSelected();
     const auto result = removalDone();
-    EXPECT_EQ(result.refused.size(), 2u);
     EXPECT_TRUE(result.moved.empty());
+    EXPECT_TRUE(view.messageText().contains("never moved to the Trash")) << view.messageText().toStdString();
     EXPECT_EQ(view.state().selected().size(), 2u);
     EXPECT_EQ(m_moves.load(), 0);  // refused before the backend is asked
 }

@@ -427,7 +427,6 @@ void MapView::removeSelected(const std::set<std::string>& kept) {
 
 void MapView::finishRemoval(const std::vector<engine::RemovalOutcome>& outcomes) {
     m_state.finishRemoval(outcomes);
-    m_lastRemoval = outcomes;
     // The review already named the folders that stay; what the removal says
     // is news: a failure, or a folder that changed since the survey.
     showMessage(model::homeRelativeText(model::removalMessage(outcomes), m_app.home()));

@@ -109,9 +109,6 @@ public:
     void removeSelected(const std::set<std::string>& kept = {});
     // Whether a removal this view started has not yet come back.
     bool removing() const { return m_state.removing(); }
-    // The outcomes of the last finished removal, one per folder in path
-    // order; none before the first.
-    const std::optional<std::vector<engine::RemovalOutcome>>& lastRemoval() const { return m_lastRemoval; }
 
 private:
     void treeChanged();
@@ -129,7 +126,6 @@ private:
     LensState m_state;
     int m_version = 0;
     NodePtr m_shownNode;
-    std::optional<std::vector<engine::RemovalOutcome>> m_lastRemoval;
 
     ui::ModuleScaffold* m_scaffold;
     QWidget* m_empty;
