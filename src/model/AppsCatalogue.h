@@ -22,7 +22,6 @@
 
 #include "engine/CancelFlag.h"
 #include "engine/FSNode.h"
-#include "engine/FileID.h"
 #include "engine/ListedItem.h"
 
 namespace tolm::model {
