@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libssl-dev libfontconfig-dev dbus-daemon
   fonts-material-design-icons-iconfont fonts-dejavu-core
   trash-cli xvfb xauth desktop-file-utils e2fsprogs
-  openbox trayer xdotool x11-utils
+  openbox trayer xdotool x11-utils stress-ng
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
 #include "engine/FileType.h"
+#include "engine/FolderProbe.h"
 
 namespace tolm::engine {
 namespace {
@@ -76,6 +77,7 @@ public:
             }
             const std::string name = std::move(frame.pending.back());
             frame.pending.pop_back();
+            probeFolder(name, m_options.cancel);
             Descriptor child(::openat(frame.fd.get(), name.c_str(), kListFlags));
             if (!child.valid() || !enter(std::move(child), true)) m_figure.complete = false;
         }

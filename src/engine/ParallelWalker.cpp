@@ -57,6 +57,7 @@
 
 #include "engine/DirectoryReader.h"
 #include "engine/FileType.h"
+#include "engine/FolderProbe.h"
 #include "engine/ItemIdentity.h"
 
 namespace tolm::engine {
@@ -268,6 +269,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
                                                                              bool fromSharedStack) {
     if (m_sinks.cancel.isRaised()) return nullptr;
     if (m_observer) m_observer(path, fromSharedStack);
+    probeFolder(path, &m_sinks.cancel);
 
     // A folder whose full path the system refuses is blocked, even though it
     // could be reached through its parent: nothing could act on it by path.

@@ -1,6 +1,7 @@
 #include "engine/PermanentRemover.h"
 
 #include "engine/FileType.h"
+#include "engine/FolderProbe.h"
 #include "engine/PathText.h"
 
 #include <algorithm>
@@ -214,6 +215,7 @@ private:
             parent.dir = nullptr;
             --m_open;
         }
+        probeFolder(name, m_options.cancel);
         m_stack.push_back(Frame{dir, std::move(name), identity, {}});
         ++m_open;
     }

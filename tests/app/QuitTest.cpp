@@ -43,6 +43,8 @@
 #include "model/CleanupRun.h"
 #include "model/DevCleanupModel.h"
 #include "model/ModuleModels.h"
+#include "support/FolderHold.h"
+#include "support/ManyFiles.h"
 #include "support/TempTree.h"
 
 using namespace tolm::app;
@@ -149,26 +151,6 @@ TEST(Quit, QuitTolmDuringASurveyExitsCleanlyAndJoinsEveryThread) {
 
 namespace {
 
-// count empty files under folder, 1,000 to a subfolder, by a few threads.
-void makeFiles(const std::string& folder, int count) {
-    const int folders = (count + 999) / 1000;
-    std::atomic<int> next = 0;
-    const auto work = [&] {
-        for (int f = next++; f < folders; f = next++) {
-            const std::string sub = folder + "/d" + std::to_string(f);
-            std::error_code ignored;
-            std::filesystem::create_directories(sub, ignored);
-            for (int i = 0; i < 1000 && f * 1000 + i < count; ++i) {
-                const int fd = ::open((sub + "/f" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-                if (fd >= 0) ::close(fd);
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) threads.emplace_back(work);
-    for (std::thread& thread : threads) thread.join();
-}
-
 bool removalBegunIn(const std::string& folder) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -179,14 +161,21 @@ bool removalBegunIn(const std::string& folder) {
 
 }  // namespace
 
-// "Quit Tolm" while the review sheet's clean-up deletes a large folder for
-// good: the application is gone well within a second, and what is left of
-// the folder is back under its own name.
+// "Quit Tolm" while the review sheet's clean-up deletes a folder for good,
+// held inside its second part: the application is gone well within a
+// second, the removal begins no other part, and what is left of the folder
+// is back under its own name.
 TEST(Quit, QuittingDuringAPermanentCleanUpEndsAtOnceAndPutsTheFolderBack) {
     tolm::test::TempTree tree;
     const std::string site = tree.path("site");
     const std::string modules = site + "/node_modules";
-    makeFiles(modules, 100'000);  // seconds of removing, many times the bound below
+    constexpr int kParts = 10;
+    constexpr int kPartFiles = 20;
+    for (int part = 0; part < kParts; ++part) {
+        tolm::test::makeFiles(modules + "/quit-part" + std::to_string(part), kPartFiles, kPartFiles);
+    }
+    tolm::test::FolderHold hold("quit-part", 2);
+    hold.arm();
 
     auto app = std::make_unique<TolmApp>(TolmApp::Options{false});
     app->mainWindow().rootView()->setLaunchCheck({});
@@ -195,7 +184,7 @@ TEST(Quit, QuittingDuringAPermanentCleanUpEndsAtOnceAndPutsTheFolderBack) {
     QTimer look;
     look.setInterval(5);
     QObject::connect(&look, &QTimer::timeout, app.get(), [&] {
-        if (!removalBegunIn(site)) return;
+        if (!hold.held()) return;
         look.stop();
         sinceQuit.start();
         menuAction(app->mainWindow().menuBar(), "Quit Tolm")->trigger();
@@ -214,9 +203,11 @@ TEST(Quit, QuittingDuringAPermanentCleanUpEndsAtOnceAndPutsTheFolderBack) {
     app.reset();
     ASSERT_TRUE(sinceQuit.isValid());
     EXPECT_LT(sinceQuit.elapsed(), 1000);
+    EXPECT_EQ(hold.entered(), 2) << "a part begun after the quit";
     EXPECT_FALSE(removalBegunIn(site));
     ASSERT_TRUE(std::filesystem::is_directory(modules));
-    EXPECT_GT(std::distance(std::filesystem::directory_iterator(modules), std::filesystem::directory_iterator()), 0);
+    // The first part went; nothing of the part it stopped in did.
+    EXPECT_EQ(tolm::test::filesBelow(modules), (kParts - 1) * kPartFiles);
 }
 
 // Ctrl+Q quits from the welcome sheet (which blocks the main window and its
@@ -293,8 +284,7 @@ TEST(Quit, TheRealBinaryEndsWithZeroOnSigterm) {
     tolm.setProcessEnvironment(env);
     tolm.start(binary, {});
     ASSERT_TRUE(tolm.waitForStarted());
-    for (int i = 0; i < 300 && !catchesTerm(tolm.processId()); ++i) QTest::qWait(50);
-    ASSERT_TRUE(catchesTerm(tolm.processId()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catchesTerm(tolm.processId()); }, 60'000));
     tolm.terminate();
     ASSERT_TRUE(tolm.waitForFinished(30000));
     EXPECT_EQ(tolm.exitStatus(), QProcess::NormalExit);
@@ -319,7 +309,9 @@ TEST(Quit, TheRealBinaryEndsWithZeroOnASigtermWhileItStarts) {
     // The handler is the first thing main installs: the signal goes at the
     // first moment it is there, while the application is still being made.
     bool caught = false;
-    for (int i = 0; i < 20'000 && !(caught = catchesTerm(tolm.processId())); ++i) ::usleep(200);
+    QElapsedTimer clock;
+    clock.start();
+    while (!(caught = catchesTerm(tolm.processId())) && clock.elapsed() < 60'000) ::usleep(200);
     ASSERT_TRUE(caught);
     tolm.terminate();
     ASSERT_TRUE(tolm.waitForFinished(30000));
@@ -380,18 +372,21 @@ TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
     const auto xdotool = [&](const QStringList& arguments) {
         return session.run(QStringLiteral("xdotool"), arguments);
     };
-    // Asks again until `ready` holds, for at most 20 s.
+    // Asks again until `ready` holds, for at most a minute.
     const auto waitFor = [](const std::function<bool()>& ready) {
         QElapsedTimer clock;
         clock.start();
         while (!ready()) {
-            if (clock.elapsed() > 20000) return false;
+            if (clock.elapsed() > 60'000) return false;
             QThread::msleep(20);
         }
         return true;
     };
 
-    constexpr int kRuns = 20;
+    // A few runs of each way: a quit that is lost now and then shows in the
+    // busy run of the whole suite, which repeats them on a loaded machine;
+    // bench/quit-time.py makes many runs and times them.
+    constexpr int kRuns = 3;
     for (const QuitWay way : {QuitWay::ctrlQ, QuitWay::trayMenu, QuitWay::fileMenu}) {
         std::vector<qint64> exitTimes;
         for (int run = 0; run < kRuns; ++run) {
@@ -450,7 +445,8 @@ TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
             QElapsedTimer clock;
             clock.start();
             xdotool(lastInput);
-            const bool ended = tolm.waitForFinished(5000);
+            // The exit itself is timed by bench/quit-time.py; here it must come.
+            const bool ended = tolm.waitForFinished(30'000);
             const qint64 elapsed = clock.elapsed();
             if (!ended) {
                 tolm.kill();

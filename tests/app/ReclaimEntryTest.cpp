@@ -22,6 +22,7 @@
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
 #include "support/BackgroundIdle.h"
+#include "support/ClickTarget.h"
 #include "support/TempTree.h"
 #include "ui/widgets/CapsuleButton.h"
 #include "ui/widgets/FeaturePill.h"
@@ -74,12 +75,20 @@ protected:
         ASSERT_FALSE(model().reclaimables().empty());
     }
 
+    // The matching button a click reaches, once there is one: a screen's
+    // view is laid out, and its results shown, after the selection changed.
     template <class Button, class Match>
     Button* find(Match match) {
-        for (Button* button : root().detailContent()->findChildren<Button*>()) {
-            if (match(button)) return button;
-        }
-        return nullptr;
+        Button* found = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                for (Button* button : root().detailContent()->findChildren<Button*>()) {
+                    if (match(button) && tolm::test::clickReaches(button)) found = button;
+                }
+                return found != nullptr;
+            },
+            30'000);
+        return found;
     }
 
     tolm::test::TempTree m_tree;
@@ -98,7 +107,6 @@ TEST_F(ReclaimEntry, PillReviewAndCardLeadToTheReclaimScreen) {
     model().startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model().scanPhase() == AppModel::ScanPhase::finished; }, 30000));
     ASSERT_FALSE(model().reclaimables().empty());
-    QTest::qWait(50);
 
     auto* review = find<QAbstractButton>([](auto* b) { return b->objectName() == "reviewPill"; });
     ASSERT_NE(review, nullptr);
@@ -106,7 +114,6 @@ TEST_F(ReclaimEntry, PillReviewAndCardLeadToTheReclaimScreen) {
     EXPECT_TRUE(showsReclaim());
 
     model().setSelection(Screen::survey);
-    QTest::qWait(50);
     auto* card = find<tolm::ui::ModuleCard>([](auto* c) { return c->text() == "Reclaim"; });
     ASSERT_NE(card, nullptr);
     QTest::mouseClick(card, Qt::LeftButton);

@@ -1,8 +1,11 @@
 // What a quit may wait for: destroying the application model while the
 // Trash is emptied or measured, while a duplicate's bytes are compared right
-// before its move, while a cache's own tool runs, while a large folder is
-// measured or while an administrator command waits for its prompt, ends
-// well within a second, and leaves what it had not done as it was.
+// before its move, while a cache's own tool runs, while a folder is measured
+// or while an administrator command waits for its prompt, ends well within
+// a second, and leaves what it had not done as it was. The walks are held
+// inside a folder of a small tree until the quit (FolderHold), so each test
+// shows where the walk stopped; bench/quit-time.py times the same quits on
+// a tree of 100,000 entries.
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -40,6 +43,7 @@
 #include "model/TrashFigures.h"
 #include "services/AdminRunner.h"
 #include "services/SnapshotSource.h"
+#include "support/FolderHold.h"
 #include "support/ManyFiles.h"
 #include "support/ModelTestAccess.h"
 #include "support/ReclaimFixtures.h"
@@ -54,10 +58,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The large tree: seconds of emptying or of measuring before a fix, a file
-// to a folder (each folder costs a walk more than a file does), a thousand
-// folders to a part.
-constexpr int kTreeFiles = 100'000;
+// The small tree: a few parts of a few files each. A walk is held as it
+// enters the second part, so the first part is behind it and the rest ahead.
+constexpr int kParts = 10;
+constexpr int kPartFiles = 20;
+constexpr const char* kPart = "quit-part";
+constexpr int kHeldPart = 2;
 constexpr qint64 kBoundMs = 1000;
 
 // Destroys the model, as a quit does; how long it took, in milliseconds.
@@ -71,14 +77,9 @@ qint64 quitTime(std::unique_ptr<Model>& model) {
     return elapsed;
 }
 
-// The large tree under path.
-void makeLargeTree(const std::string& path) {
-    for (int part = 0; part < kTreeFiles / 1000; ++part) makeFiles(path + "/p" + std::to_string(part), 1000, 1);
-}
-
-nlink_t linksOf(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_nlink : 0;
+// The small tree under path: its parts, each with one folder of files.
+void makeSmallTree(const std::string& path) {
+    for (int part = 0; part < kParts; ++part) makeFiles(path + "/" + kPart + std::to_string(part), kPartFiles, kPartFiles);
 }
 
 // Whether this process has path open (the byte compare reads both copies).
@@ -108,8 +109,9 @@ class QuitWait : public FreshDataHomeAndScratch {};
 
 }  // namespace
 
-// A Trash holding a large folder: quitting while it is emptied, or while it
-// is measured, does not wait for the rest. Emptying cut short leaves the
+// A Trash holding a folder: quitting while it is emptied, or while it is
+// measured, does not wait for the rest. The walk stops in the part it was
+// in when the quit came and begins no other. Emptying cut short leaves the
 // folder, what is left of it, in the Trash with its description, so it can
 // still be put back.
 TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
@@ -120,36 +122,31 @@ TEST_F(QuitWait, QuittingStopsEmptyingOrMeasuringTheTrash) {
     struct Way {
         const char* name;
         void (*start)(AppModel& app);
-        // Whether the work is under way, from the entry's hard-link count
-        // as it was and as it is now.
-        bool (*begun)(nlink_t before, nlink_t now);
+        int partsGone;  // the parts walked before the held one, and removed
     };
     const Way ways[] = {
-        {"emptying", [](AppModel& app) { app.trashFigures()->empty(); },
-         // A subfolder of the entry went.
-         [](nlink_t before, nlink_t now) { return now < before; }},
-        {"measuring", [](AppModel& app) { app.trashFigures()->refresh(); },
-         // The walk gives no sign.
-         [](nlink_t, nlink_t) { return true; }},
+        {"emptying", [](AppModel& app) { app.trashFigures()->empty(); }, kHeldPart - 1},
+        {"measuring", [](AppModel& app) { app.trashFigures()->refresh(); }, 0},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
-        if (!fs::exists(entry)) makeLargeTree(entry);
+        fs::remove_all(entry);
+        makeSmallTree(entry);
         fs::create_directories(trash + "/info");
         std::ofstream(info) << "[Trash Info]\nPath=" << scratch() << "/big\nDeletionDate=2026-12-16T10:00:00\n";
         const long before = filesBelow(entry);
-        const nlink_t links = linksOf(entry);
 
+        tolm::test::FolderHold hold(kPart, kHeldPart);
+        hold.arm();
         auto app = std::make_unique<AppModel>(systemBackend());
         way.start(*app);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return way.begun(links, linksOf(entry)); }, 30'000));
-        QTest::qWait(200);  // well under way
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, 60'000)) << "the walk never reached the part";
 
         EXPECT_LT(quitTime(app), kBoundMs);
+        EXPECT_EQ(hold.entered(), kHeldPart) << "a part begun after the quit";
         EXPECT_TRUE(fs::is_directory(entry));
-        const long left = filesBelow(entry);
-        EXPECT_GT(left, 0);
-        EXPECT_LE(left, before);
+        // Nothing of the part it stopped in went.
+        EXPECT_EQ(filesBelow(entry), before - way.partsGone * kPartFiles);
         EXPECT_TRUE(fs::exists(info));
     }
 }
@@ -214,39 +211,49 @@ TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
     }
 }
 
-// The model measures a large folder in the background: an application's
-// data or its leftovers, a browser's cache, a cache before its own tool
-// runs. A quit does not wait for the walk.
+// The model measures a folder in the background: an application's data or
+// its leftovers, a browser's cache, a cache before its own tool runs. A quit
+// does not wait for the walk: it stops in the part it was in.
 TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
     const std::string tree = scratch() + "/tree";
-    makeLargeTree(tree);
+    makeSmallTree(tree);
     const std::string home = tolm::test::tempHome();
     // An application named Atlas: its data folder is what the Apps screen measures.
     const std::string appImage = home + "/Applications/Atlas.AppImage";
     fs::create_directories(home + "/Applications");
     std::ofstream(appImage) << "#!/bin/sh\n";
 
+    using Hold = tolm::test::FolderHold;
     struct Way {
         const char* name;
         std::string place;  // where the tree lies meanwhile
-        void (*start)(AppModel& app, const std::string& place, QObject& receiver);
+        // Starts the walk, and arms the hold right before the walk it holds.
+        void (*start)(AppModel& app, const std::string& place, QObject& receiver, Hold& hold);
     };
     const Way ways[] = {
         {"an application's data", dataHome() + "/Atlas",
-         [](AppModel& app, const std::string&, QObject&) { app.modules().apps()->scan(); }},
+         [](AppModel& app, const std::string&, QObject&, Hold& hold) {
+             hold.arm();
+             app.modules().apps()->scan();
+         }},
         {"an application's leftovers", dataHome() + "/Atlas",
-         [](AppModel& app, const std::string&, QObject& receiver) {
+         [](AppModel& app, const std::string&, QObject& receiver, Hold& hold) {
              AppsModel& apps = *app.modules().apps();
              QSignalSpy listed(&apps, &AppsModel::appsChanged);
              apps.scan();
-             // Listed, then its data measured: the leftovers' walk alone is timed.
+             // Listed, then its data measured: the leftovers' walk alone is held.
              ASSERT_TRUE(QTest::qWaitFor([&] { return listed.count() >= 2; }, 60'000));
+             hold.arm();
              apps.measureLeftovers(apps.apps().front(), &receiver, [](std::vector<AppsModel::Leftover>) {});
          }},
         {"a browser's cache", home + "/.cache/chromium",
-         [](AppModel& app, const std::string&, QObject&) { app.modules().privacy()->scanIfNeeded(); }},
+         [](AppModel& app, const std::string&, QObject&, Hold& hold) {
+             hold.arm();
+             app.modules().privacy()->scanIfNeeded();
+         }},
         {"a cache before its own tool runs", scratch() + "/cache",
-         [](AppModel& app, const std::string& place, QObject&) {
+         [](AppModel& app, const std::string& place, QObject&, Hold& hold) {
+             hold.arm();
              app.modules().cleanup()->cleanupRun().clean({tolm::test::commandItem(place, "/bin/true", {})}, true);
          }},
     };
@@ -255,11 +262,16 @@ TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
         fs::create_directories(fs::path(way.place).parent_path());
         fs::rename(tree, way.place);
         {
+            Hold hold(kPart, kHeldPart);
             auto app = std::make_unique<AppModel>(systemBackend());
             QObject receiver;
-            way.start(*app, way.place, receiver);
-            QTest::qWait(200);  // the walk well under way
+            way.start(*app, way.place, receiver, hold);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, 60'000)) << "the walk never reached the part";
             EXPECT_LT(quitTime(app), kBoundMs);
+            // The held part is the last one begun; the leftovers' walk runs on
+            // two threads, and the other may be held in one part more.
+            EXPECT_GE(hold.entered(), kHeldPart);
+            EXPECT_LE(hold.entered(), kHeldPart + 1);
         }
         fs::rename(way.place, tree);
     }
