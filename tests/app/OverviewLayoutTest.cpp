@@ -23,6 +23,7 @@
 #include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempTree.h"
+#include "support/Settle.h"
 #include "ui/widgets/Card.h"
 #include "ui/widgets/FeaturePill.h"
 #include "ui/widgets/FilterChip.h"
@@ -77,11 +78,7 @@ protected:
         AppModelTestAccess::setScanPhase(model(), Phase::finished);
         settle();
     }
-    static void settle() {
-        QApplication::processEvents();
-        QTest::qWait(20);
-        QApplication::processEvents();
-    }
+    static void settle() { test::settle(); }
     // A widget's rectangle in the scrolled page's coordinates.
     QRect onPage(const QWidget* widget) {
         return QRect(widget->mapTo(scroller()->widget(), QPoint(0, 0)), widget->size());

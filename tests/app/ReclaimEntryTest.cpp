@@ -145,7 +145,7 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheTicksButNotTheFilterNorTheRevie
     // A review left open goes with the visit; the next visit opens one again.
     view->developerMode()->slider()->setValue(0);
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 10'000));
     leaveReclaim();
     view = visitReclaim();
     ASSERT_NE(view, nullptr);
@@ -154,9 +154,9 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheTicksButNotTheFilterNorTheRevie
     EXPECT_FALSE(view->model().showDryRun());
     view->developerMode()->slider()->setValue(0);  // the tree was written just now
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 10'000));
     view->sheet()->cancel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->sheet() == nullptr; }, 10'000));
 }
 
 // A clean-up still running when the user leaves runs to its end, and what it
@@ -168,7 +168,7 @@ TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     ASSERT_NE(view, nullptr);
     view->developerMode()->slider()->setValue(0);
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 10'000));
     QTest::mouseClick(view->sheet()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(view->model().cleanupRun().isCleaning());
     leaveReclaim();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "support/HostileFiles.h"
+#include "support/OpenFiles.h"
 #include "support/ReclaimFixtures.h"
 
 using namespace tolm::engine;
@@ -44,7 +45,8 @@ TEST(CopyRecheck, TheChangeTimeGivesAwayARewriteThatKeptSizeAndTime) {
     const auto before = changeTimeOf(copy, 10);
     ASSERT_TRUE(before.has_value());
     EXPECT_EQ(changeTimeOf(copy, 10), before);
-    // The kernel's clock may not have moved since the write above.
+    // The kernel's clock may not have moved since the write above: time
+    // passing is what the change time shows.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     rewriteKeepingTimes(path, "9876543210");
     const auto after = changeTimeOf(copy, 10);
@@ -154,7 +156,11 @@ TEST(CopyRecheck, AStopEndsTheCompareBetweenBlocks) {
     CancelFlag stop;
     ContentMatch match = ContentMatch::same;
     std::thread comparing([&] { match = compareContents(keptCopy, otherCopy, kSize, &stop); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Under way: both copies are open (seconds of reading are ahead).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(tolm::test::holdsOpen(kept) && tolm::test::holdsOpen(copy)) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     const auto quit = std::chrono::steady_clock::now();
     stop.raise();
     comparing.join();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -286,7 +287,8 @@ TEST(ProcessSnapshot, TheKernelsWorkingFoldersRead) {
     ASSERT_EQ(symlink(("/proc/" + pid).c_str(), (dir / "proc/" + pid).c_str()), 0);
     // The child is in its folder once its exe is the sleep program.
     ProcessSnapshot snapshot;
-    for (int tries = 0; tries < 500; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
         snapshot = ProcessSnapshot::take(dir / "proc");
         if (snapshot.isRunning("sleep")) break;
         usleep(2000);

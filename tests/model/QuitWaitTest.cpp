@@ -13,7 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +45,7 @@
 #include "support/FolderHold.h"
 #include "support/ManyFiles.h"
 #include "support/ModelTestAccess.h"
+#include "support/OpenFiles.h"
 #include "support/ReclaimFixtures.h"
 #include "support/TempHome.h"
 
@@ -53,6 +53,7 @@ using namespace tolm;
 using namespace tolm::model;
 using namespace tolm::model::test;
 using tolm::test::filesBelow;
+using tolm::test::holdsOpen;
 using tolm::test::makeFiles;
 namespace fs = std::filesystem;
 
@@ -80,21 +81,6 @@ qint64 quitTime(std::unique_ptr<Model>& model) {
 // The small tree under path: its parts, each with one folder of files.
 void makeSmallTree(const std::string& path) {
     for (int part = 0; part < kParts; ++part) makeFiles(path + "/" + kPart + std::to_string(part), kPartFiles, kPartFiles);
-}
-
-// Whether this process has path open (the byte compare reads both copies).
-bool holdsOpen(const std::string& path) {
-    bool found = false;
-    if (DIR* dir = ::opendir("/proc/self/fd")) {
-        while (const dirent* entry = ::readdir(dir)) {
-            char target[4096];
-            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
-            const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
-            if (length > 0 && std::string(target, static_cast<std::size_t>(length)) == path) found = true;
-        }
-        ::closedir(dir);
-    }
-    return found;
 }
 
 // Local snapshots that can always be thinned.

@@ -30,6 +30,7 @@
 #include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
 #include "support/Screenshot.h"
+#include "support/Settle.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
@@ -463,7 +464,7 @@ TEST_F(ClutterViewTest, ShowInFolderWithNoFileManagerSaysSoInTheNoticeLine) {
     EXPECT_TRUE(view.content()->notice().isEmpty());
     for (const bool dark : {true, false}) {
         ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-        QTest::qWait(20);  // the longer subtitle's layout
+        tolm::test::settle();  // the longer subtitle's layout
         EXPECT_TRUE(view.grab().save(folder + (dark ? "/clutter-oldest-dark.png" : "/clutter-oldest-light.png")));
     }
 }
@@ -553,7 +554,7 @@ TEST_F(ClutterViewTest, ScreenshotAfterASurvey) {
         window.resize(960, 680);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(100);
+        tolm::test::settle();
         const QString file = QDir::current().absoluteFilePath(
             QStringLiteral("clutter-%1.png").arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
         ASSERT_TRUE(window.grab().save(file));

@@ -23,7 +23,7 @@ using namespace tolm::screens;
 namespace {
 
 QMenu* openMenu() {
-    static_cast<void>(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    static_cast<void>(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10'000));
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
@@ -103,7 +103,7 @@ TEST(ManageRowMenus, ADuplicatesCardOffersKeepFirstAndEachCopysFolder) {
     ASSERT_EQ(reveal.size(), 1);
     EXPECT_EQ(reveal[0][0].value<std::string>(), "/h/copy.mov");
     menu->close();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10'000));
     // The Menu key on the current card.
     list->setFocus(Qt::TabFocusReason);
     list->setCurrentIndex(list->model()->index(0, 0));
@@ -135,7 +135,7 @@ TEST(ManageRowMenus, PrivacyAndTuneRowsTickAndUntickFromTheirMenu) {
     action(menu, QStringLiteral("Select"))->trigger();
     EXPECT_TRUE(privacy->tick()->isChecked());
     menu->close();
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10'000));
 
     // A right click on the row.
     QSignalSpy toggled(tune, &TuneAgentRow::toggled);

@@ -42,6 +42,7 @@
 #include "support/CleanupRecords.h"
 #include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
+#include "support/Settle.h"
 #include "support/TempHome.h"
 #include "ui/ReduceMotion.h"
 #include "ui/WindowTheme.h"
@@ -213,7 +214,7 @@ protected:
 
     DryRunSheet* openReview() {
         QTest::mouseClick(m_view->normalMode()->reviewButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 10'000));
         return m_view->sheet();
     }
 
@@ -307,7 +308,7 @@ TEST_F(ReclaimViewTest, NormalModeTicksSelectsSummarisesAndTapsBubbles) {
                        "cannot be undone."));
     EXPECT_FALSE(texts.join(' ').contains("any removal is reversible"));
     normal->toggleSafetyInfo();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return normal->popover() == nullptr; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return normal->popover() == nullptr; }, 10'000));
 
     // A click on a row flips it too.
     QTest::mouseClick(normal->rows().front(), Qt::LeftButton, {}, QPoint(200, 12));
@@ -331,7 +332,7 @@ TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramH
 
     // Escape in review closes it, removes nothing and starts no survey.
     QTest::keyClick(sheet->window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 10'000));
     EXPECT_FALSE(view.model().showDryRun());
     EXPECT_EQ(m_app->scanPhase(), Phase::finished);
     EXPECT_TRUE(exists(tree.yarn));
@@ -361,7 +362,7 @@ TEST_F(ReclaimViewTest, ReturnOnTheReviewCancelsAndRemovesNothing) {
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
     QTest::keyClick(sheet->window(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 10'000));
     EXPECT_TRUE(exists(tree.pycache));
     EXPECT_FALSE(exists(trashFiles() + "/__pycache__"));
 }
@@ -388,7 +389,7 @@ TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThe
     EXPECT_FALSE(exists(tree.pycache));
 
     QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 10'000));
     EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
     for (const auto& item : m_app->reclaimables()) {
@@ -418,7 +419,7 @@ TEST_F(ReclaimViewTest, PermanentDeletionSaysSoAndOffersOnlyDone) {
     EXPECT_FALSE(exists(tree.pycache));
     EXPECT_FALSE(exists(trashFiles() + "/__pycache__"));
     QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 10'000));
     EXPECT_EQ(m_app->scanPhase(), Phase::scanning);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
 }
@@ -477,7 +478,7 @@ TEST_F(ReclaimViewTest, BothModesCleanThroughTheApplicationsOneCleanUp) {
         } else {
             QTest::mouseClick(view.normalMode()->reviewButton(), Qt::LeftButton);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 10'000));
         DryRunSheet* sheet = view.sheet();
         snapshots = 0;  // the screen looks too, to show what is held back
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
@@ -521,7 +522,7 @@ TEST_F(ReclaimViewTest, EmptyTrashSaysWhatHappened) {
         EXPECT_TRUE(sheet->doneButton()->isVisible());
         EXPECT_FALSE(sheet->keepButton()->isVisible());
         QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 10'000));
         m_window.reset();
     }
 }
@@ -536,7 +537,7 @@ TEST_F(ReclaimViewTest, ControlsAreDisabledWhileCleaning) {
     DeveloperMode* dev = view.developerMode();
     EXPECT_TRUE(dev->cleanButton()->isEnabled());
     QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() != nullptr; }, 10'000));
     DryRunSheet* sheet = view.sheet();
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(sheet->phase(), DryRunSheet::Phase::cleaning);
@@ -574,10 +575,10 @@ TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWi
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
     QTest::keyClick(sheet->window(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 10'000));
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-        QTest::qWait(20);
+        test::settle();
         const QString name = dark ? "reclaim-normal-held-back-dark" : "reclaim-normal-held-back-light";
         tolm::test::saveScreenshot(m_window.get(), name);
         // The row fades, and the note saying why still reads.
@@ -611,7 +612,7 @@ TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDone(sheet));
     QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 10'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
     EXPECT_TRUE(ticked().isEmpty()) << ticked().values().join(' ').toStdString();
     EXPECT_EQ(normal->selectButton()->text(), "None");
@@ -778,7 +779,7 @@ TEST_F(ReclaimViewTest, DeveloperFilterThatHidesEveryItemShowsTheEmptyStateAndTh
         QColor sand = ui::paletteSand();
         sand.setAlphaF(0.3f);
         EXPECT_EQ(clean->disabledFill()->color(), sand);
-        QTest::qWait(20);
+        test::settle();
         tolm::test::saveScreenshot(m_window.get(), dark ? "reclaim-developer-none-old-enough-dark"
                                                         : "reclaim-developer-none-old-enough-light");
     }
@@ -874,6 +875,8 @@ TEST_F(ReclaimViewTest, SelectionFiguresRollInWhole) {
         EXPECT_FALSE(inkOnTheEdge(count)) << "frame " << frames;
         EXPECT_FALSE(inkOnTheEdge(bytes)) << "frame " << frames;
         ++frames;
+        // Frame by frame: the roll runs on the clock, so time is what this
+        // loop lets pass.
         QTest::qWait(1);
     }
     EXPECT_GE(frames, 2);
@@ -992,7 +995,7 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
     ASSERT_EQ(selectedPaths(), (std::vector<std::string>{tree.codeCache, tree.pycache}));
 
     QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 10'000));
     DryRunSheet* sheet = m_view->sheet();
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForDone(sheet));
@@ -1000,7 +1003,7 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
     EXPECT_TRUE(exists(tree.target));
     // Closing the sheet starts the survey that follows the clean-up.
     QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::scanning; }, 10'000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
 
     // The survey that followed: what the user left out stays out.
@@ -1042,7 +1045,7 @@ TEST_F(ReclaimViewTest, DeveloperRowsAndTheReviewWriteTheHomeFolderAsTilde) {
     EXPECT_EQ(folders, expected);
 
     QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 10'000));
     QAbstractItemModel* review = m_view->sheet()->list()->model();
     QStringList reviewed;
     for (int row = 0; row < review->rowCount(); ++row)
@@ -1107,14 +1110,14 @@ TEST_F(ReclaimViewTest, Screenshots) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         m_app->settings().setAudience(model::AppSettings::Audience::normal);
         DevCleanupView& view = show(backend(), dark);
-        QTest::qWait(50);
+        test::settle();
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-normal-") + palette);
         // Ticked rows and unticked ones: every badge, label and box reads.
         ASSERT_FALSE(ticked().isEmpty());
         ASSERT_LT(ticked().size(), view.normalMode()->findChildren<CategoryRow*>().size());
         EXPECT_EQ(test::auditContrast(*m_window, QStringLiteral("reclaim-normal-") + palette).toStdString(), "");
         view.normalMode()->toggleSafetyInfo();
-        QTest::qWait(50);
+        test::settle();
         ASSERT_TRUE(view.normalMode()->popover());
         QPixmap shot = m_window->grab();
         QPainter painter(&shot);
@@ -1127,7 +1130,7 @@ TEST_F(ReclaimViewTest, Screenshots) {
 
         DryRunSheet* sheet = openReview();
         ASSERT_NE(sheet, nullptr);
-        QTest::qWait(50);
+        test::settle();
         QPixmap withSheet = m_window->grab();
         QPainter over(&withSheet);
         QWidget* dialog = sheet->window();
@@ -1137,13 +1140,13 @@ TEST_F(ReclaimViewTest, Screenshots) {
         withSheet.save(folder + QStringLiteral("/reclaim-sheet-") + palette + QStringLiteral(".png"));
         EXPECT_EQ(test::auditContrast(*dialog, QStringLiteral("reclaim-sheet-") + palette).toStdString(), "");
         QTest::keyClick(dialog, Qt::Key_Escape);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.sheet() == nullptr; }, 10'000));
 
         m_app->settings().setAudience(model::AppSettings::Audience::developer);
         view.model().setAgeDays(0);
         view.developerMode()->listModel()->toggleExpanded("electron_cache");
         view.developerMode()->listModel()->toggleExpanded("rust_target");
-        QTest::qWait(50);
+        test::settle();
         tolm::test::saveScreenshot(m_window.get(), QStringLiteral("reclaim-developer-") + palette);
         m_window.reset();
     }

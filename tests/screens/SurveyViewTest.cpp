@@ -25,12 +25,14 @@
 #include "screens/survey/ChangesSheet.h"
 #include "screens/survey/ClutterList.h"
 #include "screens/survey/FileTypeDisplay.h"
+#include "screens/survey/SurveyFigures.h"
 #include "support/BackgroundIdle.h"
 #include "support/EnvOverride.h"
 #include "support/ModelTestAccess.h"
 #include "support/Screenshot.h"
 #include "support/TempHome.h"
 #include "support/TempTree.h"
+#include "support/Settle.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Card.h"
 #include "ui/widgets/FeaturePill.h"
@@ -100,6 +102,11 @@ protected:
 
     bool finish() {
         return QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished && m_view->results(); }, kWait);
+    }
+    // The results built anew after `shown` are on screen: a change they show
+    // is gathered into one rebuild, shown a turn later.
+    bool rebuiltFrom(const QWidget* shown) {
+        return QTest::qWaitFor([&] { return m_view->results() != nullptr && m_view->results() != shown; }, kWait);
     }
     void clickScanButton() {
         ui::ScanButton* button = m_view->scanButton();
@@ -388,19 +395,27 @@ TEST_F(SurveyViewTest, Screenshots) {
         AppModelTestAccess::setCurrentPath(
             *m_app, QStringLiteral("/home/someone/Projects/website/node_modules/some-package/dist/esm/"
                                    "internal/helpers"));
-        QTest::qWait(2 * SurveyView::kRefreshMs);
+        // The figures as the next refresh shows them.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return m_view->itemsText() == itemsScannedText(m_app->itemsScanned()) &&
+                       m_view->pathText() == scanningPathText(m_app->currentPath());
+            },
+            kWait));
         EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-scanning-" + palette).isEmpty());
         m_app->cancelScan();
     }
     clickScanButton();
     ASSERT_TRUE(finish());
+    QWidget* shown = m_view->results();
     AppModelTestAccess::setHistory(*m_app, twoRecords());
     AppModelTestAccess::setVolume(*m_app, services::VolumeInfo{500'000'000'000, 120'000'000'000, 145'000'000'000});
+    ASSERT_TRUE(rebuiltFrom(shown));
     for (const bool dark : {true, false}) {
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
         ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         m_view->resize(900, 1900);
-        QTest::qWait(50);
+        test::settle();
         EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(), "survey-finished-" + palette).isEmpty());
     }
     QTest::mouseClick(m_view->changesButton(), Qt::LeftButton);
@@ -469,7 +484,7 @@ TEST_F(SurveyViewTest, AFolderOfVideosRemovedLeavesTheBarMostSpaceAndTheChips) {
         for (const bool dark : {true, false}) {
             ui::applyTheme(m_view.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
             m_view->resize(900, 1200);
-            QTest::qWait(50);
+            test::settle();
             EXPECT_FALSE(tolm::test::saveScreenshot(m_view.get(),
                                                     QStringLiteral("survey-after-removal-") + (dark ? "dark" : "light"))
                              .isEmpty());
@@ -512,8 +527,9 @@ TEST_F(SurveyViewTest, EveryTabStopShowsAFocusRing) {
     expectRings("idle");
     clickScanButton();
     ASSERT_TRUE(finish());
+    QWidget* shown = m_view->results();
     AppModelTestAccess::setHistory(*m_app, twoRecords());
-    QTest::qWait(50);
+    ASSERT_TRUE(rebuiltFrom(shown));
     expectRings("finished");
 }
 
@@ -575,9 +591,8 @@ TEST(SurveyViewRoots, ARootThatIsNotAFolderIsNamed) {
     EXPECT_FALSE(view.rootProblems()->isVisible());
     app.startScan();
     ASSERT_TRUE(QTest::qWaitFor([&] { return app.scanPhase() == Phase::finished; }, kWait));
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.rootProblems()->isVisible(); }, kWait));
     const QString text = view.rootProblems()->text();
-    EXPECT_TRUE(view.rootProblems()->isVisible());
     EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("notes.txt")) + " is not a folder."))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("gone")) + " is missing.")) << text.toStdString();

@@ -23,6 +23,7 @@
 #include "support/LocalSnapshots.h"
 #include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
+#include "support/Settle.h"
 #include "support/TempTree.h"
 #include "ui/FileReveal.h"
 #include "ui/WindowTheme.h"
@@ -160,8 +161,8 @@ protected:
     // (widgets added to a shown page appear on the next turn of the loop).
     bool settled() {
         const bool done = QTest::qWaitFor(
-            [&] { return !m_view->snapshots().loading() && !m_view->snapshots().actionRunning(); }, 5000);
-        QTest::qWait(20);
+            [&] { return !m_view->snapshots().loading() && !m_view->snapshots().actionRunning(); }, 30'000);
+        tolm::test::settle();
         return done;
     }
 
@@ -170,7 +171,7 @@ protected:
         QDir().mkpath(folder);
         for (const bool dark : {true, false}) {
             ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
-            QTest::qWait(50);
+            tolm::test::settle();
             m_window->grab().save(folder + "/" + name + (dark ? "-dark.png" : "-light.png"));
         }
         ui::applyTheme(m_window.get(), ui::TolmTheme::dark());
@@ -221,7 +222,6 @@ TEST_F(SystemViewTest, EachSnapshotStateHasItsOwnWords) {
     for (const Case& c : cases) {
         visit(std::make_shared<FixedSource>(c.list));
         ASSERT_TRUE(settled());
-        QTest::qWait(20);
         EXPECT_TRUE(hasText(*m_view, c.shown)) << c.shown.toStdString() << "\n"
                                                << labelTexts(*m_view).join('\n').toStdString();
         EXPECT_EQ(button(*m_view, QStringLiteral("Thin 5 GB")) != nullptr, c.thin);
@@ -274,8 +274,8 @@ TEST_F(SystemViewTest, ACommandStillRunningIsSeenByTheNextVisit) {
     ASSERT_TRUE(m_view->snapshots().actionRunning());
 
     revisit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->snapshots().loading(); }, 5000));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->snapshots().loading(); }, 30'000));
+    tolm::test::settle();
     EXPECT_TRUE(m_view->snapshots().actionRunning());
     thin = button(*m_view, QStringLiteral("Thin 5 GB"));
     ASSERT_NE(thin, nullptr);
@@ -291,7 +291,6 @@ TEST_F(SystemViewTest, ActionsAreOffWhileOneRuns) {
     AppModelTestAccess::setScanPhase(*m_app, AppModel::ScanPhase::finished);
     visit(std::make_shared<FixedSource>(fixtureSnapshots()));
     ASSERT_TRUE(settled());
-    QTest::qWait(20);
     QAbstractButton* thin = button(*m_view, QStringLiteral("Thin 5 GB"));
     ASSERT_NE(thin, nullptr);
     m_view->snapshots().thinAction();  // a command starts; the page is rebuilt

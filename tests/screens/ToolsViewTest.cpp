@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "screens/system/ToolsTable.h"
+#include "support/Settle.h"
 #include "ui/WindowTheme.h"
 
 namespace tolm::screens {
@@ -69,7 +70,7 @@ TEST(ToolsView, OneCardPerToolTwoPerRowInTableOrderWithEqualHeights) {
             for (const bool dark : {true, false}) {
                 ui::applyTheme(&view, dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
                 view.resize(1000, 760);
-                QTest::qWait(30);
+                tolm::test::settle();
                 view.grab().save(folder + (dark ? "/tools-dark.png" : "/tools-light.png"));
             }
         }

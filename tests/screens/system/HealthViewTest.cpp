@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -152,6 +153,18 @@ protected:
     }
 
     QString screenshot(const QString& name) { return tolm::test::saveScreenshot(m_window.get(), name); }
+
+    // Waits until nothing on the view moves: no gauge sweeps, the grade line
+    // does not fade.
+    static bool atRest(const HealthView& view) {
+        return QTest::qWaitFor(
+            [&] {
+                const std::vector<ui::RingGauge*> gauges = view.shownGauges();
+                return !view.gradeLine()->isFading() &&
+                       std::none_of(gauges.begin(), gauges.end(), [](const ui::RingGauge* g) { return g->isAnimating(); });
+            },
+            30'000);
+    }
 
     // Waits until the quick clean-up's look at the running programs is in.
     void settleOffer() {
@@ -493,7 +506,7 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         ui::CapsuleButton* reclaim = view->improveButtons()[0];
         EXPECT_EQ(reclaim->text(), "Reclaim 700 KB");
         const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-        QTest::qWait(700);
+        ASSERT_TRUE(atRest(*view));
         const QString offer = screenshot("health-offer-" + palette);
         ASSERT_FALSE(offer.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(offer));
@@ -504,7 +517,7 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         EXPECT_TRUE(view->resultLine()->text().startsWith("Cleaned 1 item with its own tool, freeing "))
             << view->resultLine()->text().toStdString();
         EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while its application runs."));
-        QTest::qWait(300);
+        ASSERT_TRUE(atRest(*view));
         const QString done = screenshot("health-tool-cleaned-" + palette);
         ASSERT_FALSE(done.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(done));
@@ -562,7 +575,7 @@ TEST_F(HealthViewTest, Screenshots) {
             HealthView* view = show(machine, true, dark);
             machine.tree.write("/proc/stat", "cpu  300 0 0 1000\n");
             view->model().refreshVitals();
-            QTest::qWait(700);  // the gauges' sweep settles
+            ASSERT_TRUE(atRest(*view));  // the gauges' sweep settles
             const QString name = QStringLiteral("health-%1-%2")
                                      .arg(battery ? QStringLiteral("battery") : QStringLiteral("mains"),
                                           dark ? QStringLiteral("dark") : QStringLiteral("light"));
