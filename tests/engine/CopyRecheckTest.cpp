@@ -158,7 +158,8 @@ TEST(CopyRecheck, AStopEndsTheCompareBetweenBlocks) {
     std::thread comparing([&] { match = compareContents(keptCopy, otherCopy, kSize, &stop); });
     // Under way: both copies are open (seconds of reading are ahead).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!(tolm::test::holdsOpen(kept) && tolm::test::holdsOpen(copy)) && std::chrono::steady_clock::now() < deadline) {
+    while (!(tolm::test::holdsOpen(kept) && tolm::test::holdsOpen(copy)) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const auto quit = std::chrono::steady_clock::now();

@@ -80,7 +80,9 @@ qint64 quitTime(std::unique_ptr<Model>& model) {
 
 // The small tree under path: its parts, each with one folder of files.
 void makeSmallTree(const std::string& path) {
-    for (int part = 0; part < kParts; ++part) makeFiles(path + "/" + kPart + std::to_string(part), kPartFiles, kPartFiles);
+    for (int part = 0; part < kParts; ++part) {
+        makeFiles(path + "/" + kPart + std::to_string(part), kPartFiles, kPartFiles);
+    }
 }
 
 // Local snapshots that can always be thinned.

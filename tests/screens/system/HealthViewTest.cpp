@@ -161,7 +161,8 @@ protected:
             [&] {
                 const std::vector<ui::RingGauge*> gauges = view.shownGauges();
                 return !view.gradeLine()->isFading() &&
-                       std::none_of(gauges.begin(), gauges.end(), [](const ui::RingGauge* g) { return g->isAnimating(); });
+                       std::none_of(gauges.begin(), gauges.end(),
+                                    [](const ui::RingGauge* g) { return g->isAnimating(); });
             },
             30'000);
     }
