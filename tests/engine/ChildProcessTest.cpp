@@ -1,7 +1,9 @@
 #include "engine/ChildProcess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "support/ReclaimFixtures.h"
@@ -118,6 +122,37 @@ TEST(ChildProcess, SignalIsReported) {
     EXPECT_EQ(outcome.exitStatus, 15);
 }
 
+namespace {
+
+// The first line of a file, without its line end.
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// Bytes not yet read from the pipe named `pipe` ("pipe:[N]") of which this
+// process holds the reading end; -1 when it holds none.
+int unreadIn(const std::string& pipe) {
+    int unread = -1;
+    if (DIR* dir = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(dir)) {
+            char target[256];
+            const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+            const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
+            if (length <= 0 || std::string(target, static_cast<std::size_t>(length)) != pipe) continue;
+            const int fd = std::atoi(entry->d_name);
+            int bytes = 0;
+            if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY && ::ioctl(fd, FIONREAD, &bytes) == 0) unread = bytes;
+        }
+        ::closedir(dir);
+    }
+    return unread;
+}
+
+}  // namespace
+
 // Raising the request's stop flag while the tool runs ends it: asked first
 // (SIGTERM), killed once the grace has passed; the output so far is kept,
 // and the call returns without waiting for the tool's own end.
@@ -135,16 +170,25 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch dir;
+        // Once its first line is out, the tool names its output pipe here.
         const std::string begun = dir / "begun";
-        const auto tool = writeTool(dir / "tool", ": > '" + begun + "'\n" + c.script);
+        std::string script = c.script;
+        script.replace(
+            script.find("echo begun;"), 11,
+            "echo begun; readlink /proc/$$/fd/1 >'" + begun + ".new'; mv '" + begun + ".new' '" + begun + "';");
+        const auto tool = writeTool(dir / "tool", script);
         CancelFlag stop;
         ChildRequest request{tool, {}, {}, {}, {}};
         request.stop = &stop;
         std::chrono::steady_clock::time_point raised;
         std::thread quit([&] {
-            while (!tolm::test::exists(begun)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            // Its first line is out before the stop comes.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // Its first line is read before the stop comes: the pipe holds
+            // nothing more.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!(tolm::test::exists(begun) && unreadIn(firstLine(begun)) == 0) &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
             raised = std::chrono::steady_clock::now();
             stop.raise();
         });
