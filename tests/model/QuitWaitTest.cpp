@@ -4,7 +4,7 @@
 // or while an administrator command waits for its prompt, ends well within
 // a second, and leaves what it had not done as it was. The walks are held
 // inside a folder of a small tree until the quit (FolderHold), so each test
-// shows where the walk stopped; bench/quit-time.py times the same quits on
+// shows where the walk stopped; bench/quit-waiting times the same quits on
 // a tree of 100,000 entries.
 
 #include <QElapsedTimer>
@@ -202,7 +202,7 @@ TEST_F(QuitWait, QuittingEndsACacheToolThatIsRunning) {
 // The model measures a folder in the background: an application's data or
 // its leftovers, a browser's cache, a cache before its own tool runs. A quit
 // does not wait for the walk: it stops in the part it was in.
-TEST_F(QuitWait, QuittingStopsMeasuringALargeFolder) {
+TEST_F(QuitWait, QuittingStopsMeasuringAFolder) {
     const std::string tree = scratch() + "/tree";
     makeSmallTree(tree);
     const std::string home = tolm::test::tempHome();
