@@ -35,6 +35,7 @@
 #include "model/ModuleModels.h"
 #include "model/SurveyTree.h"
 #include "support/BackgroundIdle.h"
+#include "support/FolderHold.h"
 #include "support/ManyFiles.h"
 #include "support/StagedRemovals.h"
 #include "support/TempHome.h"
@@ -106,15 +107,16 @@ class CutShortRemoval : public FreshDataHomeAndScratch {};
 
 }  // namespace
 
-// Quitting destroys the model: a permanent removal of a large folder under
-// way stops between entries, and what is left of it is back under its own
-// name, well within a second, whichever way the removal was asked for.
+// Quitting destroys the model: a permanent removal under way stops between
+// entries, and what is left of it is back under its own name, well within a
+// second, whichever way the removal was asked for. The removal is held as it
+// enters the second of a few parts (FolderHold) and begins no other;
+// bench/quit-removing times the same quit on 100,000 entries.
 TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
-    // Some seconds of removing: many times the bound below.
-    constexpr int kFiles = 100'000;
+    constexpr int kParts = 10;
+    constexpr int kPartFiles = 20;
     const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
-    makeFiles(modules, kFiles);
 
     struct Way {
         const char* name;
@@ -133,12 +135,18 @@ TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
          }},
     };
     for (const Way& way : ways) {
-        if (!fs::exists(modules)) makeFiles(modules, kFiles);
+        fs::remove_all(modules);
+        for (int part = 0; part < kParts; ++part) {
+            makeFiles(modules + "/quit-part" + std::to_string(part), kPartFiles, kPartFiles);
+        }
         const long before = filesBelow(modules);
+        tolm::test::FolderHold hold("quit-part", 2);
+        hold.arm();
         auto app = std::make_unique<AppModel>(systemBackend());
         QObject receiver;
         way.start(*app, modules, receiver);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !stagedIn(site).empty(); }, 30'000)) << way.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, 60'000)) << way.name;
+        EXPECT_FALSE(stagedIn(site).empty()) << way.name;
 
         QElapsedTimer clock;
         clock.start();
@@ -146,11 +154,11 @@ TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
         const qint64 elapsed = clock.elapsed();
 
         EXPECT_LT(elapsed, 1000) << way.name;
+        EXPECT_EQ(hold.entered(), 2) << way.name << ": a part begun after the quit";
         EXPECT_TRUE(stagedIn(site).empty()) << way.name;
         ASSERT_TRUE(fs::is_directory(modules)) << way.name;
-        const long left = filesBelow(modules);
-        EXPECT_GT(left, 0) << way.name;
-        EXPECT_LT(left, before + 1) << way.name;
+        // The first part went; nothing of the part it stopped in did.
+        EXPECT_EQ(filesBelow(modules), before - kPartFiles) << way.name;
         EXPECT_TRUE(recordsLeft(dataHome()).empty()) << way.name;
     }
 }
