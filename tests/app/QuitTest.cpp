@@ -20,14 +20,11 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include "TraySession.h"
