@@ -159,7 +159,7 @@ TEST_P(ReusedInode, AnItemMadeAgainUnderTheListedNameIsRefused) {
             make();
             const ListedItem listed = listedNow(item);
             const std::uint64_t listedNumber = inodeOf(item);
-            waitPastChangeOf(item);
+            ASSERT_NO_FATAL_FAILURE(waitPastChangeOf(item));
             std::filesystem::remove_all(item);
             make();
             ASSERT_EQ(inodeOf(item), listedNumber) << "the volume did not give the number again";
@@ -209,7 +209,7 @@ TEST_P(ReusedInode, TheUsersFolderTakingAListedNumberBehindALinkIsRefused) {
             rules.anchors.push_back(anchorNow(proj));
             const std::uint64_t listedNumber = inodeOf(proj + "/sub/data");
 
-            waitPastChangeOf(proj + "/sub/data");
+            ASSERT_NO_FATAL_FAILURE(waitPastChangeOf(proj + "/sub/data"));
             std::filesystem::remove_all(proj + "/sub/data");
             ASSERT_TRUE(makeFolderTakingNumber(work + "/data", listedNumber))
                 << "the volume did not give the number again";
