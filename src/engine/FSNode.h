@@ -34,8 +34,9 @@ struct FSNode {
     std::int64_t size = 0;
     // The folder as the walk opened it (a scan root's with links followed):
     // its device and inode, and its birth time and generation where the
-    // file system gives them (identity() puts them together). A removal acts
-    // only on this very folder.
+    // file system gives them, its change time where it gives neither
+    // (identity() puts them together). A removal acts only on this very
+    // folder.
     //
     // The layout is packed on purpose: a survey holds one node per folder,
     // and a node with its shared-pointer block must stay inside a 160-byte

@@ -12,58 +12,84 @@
 namespace tolm::engine {
 namespace {
 
-constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_BTIME;
+constexpr unsigned kIdentityMask = STATX_TYPE | STATX_INO | STATX_BTIME | STATX_CTIME;
 // Opening only to ask for the generation: no read, no wait on a lease.
 constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 bool isFileOrFolder(mode_t mode) { return S_ISREG(mode) || S_ISDIR(mode); }
 
-// Adds the generation of fd to identity when fd is that same file.
-void addGeneration(int fd, ItemIdentity& identity) {
+// The generation of fd when fd is the file identity names; none otherwise.
+std::optional<std::uint32_t> generationIfSame(int fd, const FileID& file) {
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !isFileOrFolder(st.st_mode) || !(identityOf(st) == identity.file)) return;
-    if (const std::optional<std::uint32_t> generation = generationOf(fd))
-        identity.incarnation.setGeneration(*generation);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !isFileOrFolder(st.st_mode) || !(identityOf(st) == file))
+        return std::nullopt;
+    return generationOf(fd);
 }
 
-ItemIdentity identityOfStatx(const struct statx& sx) {
-    return ItemIdentity{FileID{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}, birthOf(sx)};
-}
+FileID fileOfStatx(const struct statx& sx) { return FileID{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino}; }
 
 }  // namespace
 
-void Incarnation::setBirth(std::int64_t seconds, std::uint32_t nanoseconds) {
-    birthSeconds = static_cast<std::uint32_t>(seconds);
-    birthNanoseconds = nanoseconds & ((1u << 30) - 1);
+void Incarnation::setBirth(std::int64_t atSeconds, std::uint32_t atNanoseconds) {
+    seconds = static_cast<std::uint32_t>(atSeconds);
+    nanoseconds = atNanoseconds & ((1u << 30) - 1);
     hasBirth = 1;
+    hasChange = 0;
 }
 
 void Incarnation::setGeneration(std::uint32_t value) {
-    generation = value;
+    generation = value & ((1u << 31) - 1);
     hasGeneration = 1;
+    // A generation tells the lives of a number apart: the change time that
+    // stood in for it would only refuse a listed file that has changed.
+    if (hasChange) {
+        seconds = 0;
+        nanoseconds = 0;
+        hasChange = 0;
+    }
 }
 
-bool Incarnation::bornBefore(std::int64_t seconds) const {
-    return hasBirth && static_cast<std::int32_t>(static_cast<std::uint32_t>(seconds) - birthSeconds) > 0;
+void Incarnation::standInChange(std::int64_t atSeconds, std::uint32_t atNanoseconds) {
+    if (hasBirth || hasGeneration) return;
+    seconds = static_cast<std::uint32_t>(atSeconds);
+    nanoseconds = atNanoseconds & ((1u << 30) - 1);
+    hasChange = 1;
+}
+
+bool Incarnation::bornBefore(std::int64_t atSeconds) const {
+    return hasBirth && static_cast<std::int32_t>(static_cast<std::uint32_t>(atSeconds) - seconds) > 0;
 }
 
 bool Incarnation::admits(const Incarnation& now) const {
-    if (hasBirth && !(now.hasBirth && now.birthSeconds == birthSeconds && now.birthNanoseconds == birthNanoseconds))
-        return false;
+    if (hasChange && !(now.hasChange && now.seconds == seconds && now.nanoseconds == nanoseconds)) return false;
+    return admitsChanged(now);
+}
+
+bool Incarnation::admitsChanged(const Incarnation& now) const {
+    if (hasBirth && !(now.hasBirth && now.seconds == seconds && now.nanoseconds == nanoseconds)) return false;
     if (hasGeneration && !(now.hasGeneration && now.generation == generation)) return false;
     return true;
 }
 
 bool Incarnation::agreesWith(const Incarnation& other) const {
-    if (hasBirth && other.hasBirth &&
-        (other.birthSeconds != birthSeconds || other.birthNanoseconds != birthNanoseconds))
-        return false;
+    if (hasBirth && other.hasBirth && (other.seconds != seconds || other.nanoseconds != nanoseconds)) return false;
     return !(hasGeneration && other.hasGeneration && other.generation != generation);
 }
 
 Incarnation birthOf(const struct statx& sx) {
     Incarnation incarnation;
     if (sx.stx_mask & STATX_BTIME) incarnation.setBirth(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec);
+    return incarnation;
+}
+
+void addChangeWhereNeeded(Incarnation& incarnation, const struct statx& sx) {
+    if (sx.stx_mask & STATX_CTIME) incarnation.standInChange(sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec);
+}
+
+Incarnation incarnationOf(const struct statx& sx, std::optional<std::uint32_t> generation) {
+    Incarnation incarnation = birthOf(sx);
+    if (generation) incarnation.setGeneration(*generation);
+    addChangeWhereNeeded(incarnation, sx);
     return incarnation;
 }
 
@@ -80,31 +106,29 @@ std::optional<std::uint32_t> generationOf(int fd) {
 ItemIdentity identityAt(int dirfd, const char* name) {
     struct statx sx;
     if (::statx(dirfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kIdentityMask, &sx) != 0) return {};
-    ItemIdentity identity = identityOfStatx(sx);
+    const FileID file = fileOfStatx(sx);
+    std::optional<std::uint32_t> generation;
     if (isFileOrFolder(sx.stx_mode)) {
         const Descriptor opened(::openat(dirfd, name, kReadFlags | O_NOFOLLOW));
-        addGeneration(opened.get(), identity);
+        generation = generationIfSame(opened.get(), file);
     }
-    return identity;
+    return ItemIdentity{file, incarnationOf(sx, generation)};
 }
 
 Incarnation incarnationOf(int fd) {
     struct statx sx;
-    Incarnation incarnation;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &sx) == 0) incarnation = birthOf(sx);
-    if (const std::optional<std::uint32_t> generation = generationOf(fd)) incarnation.setGeneration(*generation);
-    return incarnation;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_CTIME, &sx) != 0) sx.stx_mask = 0;
+    return incarnationOf(sx, generationOf(fd));
 }
 
 ItemIdentity identityOfFolder(int folderFd) {
     struct statx sx;
     if (::statx(folderFd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kIdentityMask, &sx) != 0 || !S_ISDIR(sx.stx_mode))
         return {};
-    ItemIdentity identity = identityOfStatx(sx);
+    const FileID file = fileOfStatx(sx);
     // An O_PATH descriptor answers no ioctl: the folder is opened again.
     const Descriptor opened(::openat(folderFd, ".", kReadFlags | O_DIRECTORY));
-    addGeneration(opened.get(), identity);
-    return identity;
+    return ItemIdentity{file, incarnationOf(sx, generationIfSame(opened.get(), file))};
 }
 
 }  // namespace tolm::engine

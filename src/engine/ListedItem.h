@@ -2,7 +2,7 @@
 // What the user saw listed, as a removal is told it: the item's path and the
 // identity of what that path named when it was listed (ItemIdentity.h:
 // device, inode, and its birth time and generation where the file system
-// gives them), and the folders the listing was taken under (anchors) with
+// gives them, its change time where it gives neither), and the folders the listing was taken under (anchors) with
 // theirs. A removal acts only when
 // what it opens now is the same file or folder (SafeRemoval.h): a folder
 // swapped in under the listed name, or a scan root replaced by a link to

@@ -276,11 +276,11 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     const int fd = path.size() >= PATH_MAX ? -1
                    : parent                ? openFolderAt(parent->fd(), node->name.c_str())
                                            : openFolder(path.c_str());
-    // The folder's own device, time and birth time, from the open descriptor
+    // The folder's own device, times and birth time, from the open descriptor
     // (no second path lookup); without a descriptor, from its parent's
     // listing.
     struct statx own;
-    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME | STATX_INO | STATX_BTIME;
+    constexpr unsigned kOwnMask = STATX_TYPE | STATX_MTIME | STATX_INO | STATX_BTIME | STATX_CTIME;
     const bool known = fd >= 0 ? ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, kOwnMask, &own) == 0
                        : parent
                            ? ::statx(parent->fd(), node->name.c_str(),
@@ -297,6 +297,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
         node->fileID = FileID{makedev(own.stx_dev_major, own.stx_dev_minor), own.stx_ino};
         node->incarnation = birthOf(own);
         if (fd >= 0) addGeneration(worker, fd, *node);
+        addChangeWhereNeeded(node->incarnation, own);
         // A scan root arrives with its time; a subfolder learns it here.
         if (node->lastModified == TimePoint{}) {
             node->lastModified = timePointFrom(own.stx_mtime.tv_sec, own.stx_mtime.tv_nsec);

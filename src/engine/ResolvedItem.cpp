@@ -40,7 +40,9 @@ ResolveStatus resolveItem(const std::string& givenPath, const std::vector<Anchor
         if (!isStrictlyInside(path, anchorPath)) continue;
         ItemIdentity now;
         Descriptor opened = openAnchor(anchorPath, now);
-        if (!anchor.identity.admits(now)) return {ESTALE, anchorPath};
+        // A folder's own entries change its change time: an anchor is
+        // compared on what says which folder it is.
+        if (!anchor.identity.admitsChanged(now)) return {ESTALE, anchorPath};
         if (anchorPath.size() > start.size()) {
             start = anchorPath;
             folder = std::move(opened);

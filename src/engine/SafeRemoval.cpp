@@ -239,7 +239,8 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name);
     if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
         return failed(path, error, failureLine(item.path, RemovalMode::permanent, error));
-    if (!item.identity.admits(identityAt(item.parent.get(), staged.c_str()))) {
+    // The rename moved the change time, where the identity holds one.
+    if (!item.identity.admitsChanged(identityAt(item.parent.get(), staged.c_str()))) {
         return refused(path, ESTALE,
                        path + " was not deleted: it has changed since it was listed." + putBack(item, staged, record));
     }

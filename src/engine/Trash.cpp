@@ -172,16 +172,17 @@ std::string deletionDate() {
 }
 
 // What lies in files/ under the name the item took, right after the move:
-// the resolved item (a rename keeps its birth time and generation); nothing,
-// when an emptying of the Trash took it at once; or another file, which took
-// the item's name between the check and the move.
+// the resolved item (a rename keeps its birth time and generation, and moves
+// its change time); nothing, when an emptying of the Trash took it at once;
+// or another file, which took the item's name between the check and the
+// move.
 enum class Arrival { resolved, gone, other };
 
 Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item) {
     struct stat st;
     if (::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Arrival::gone : Arrival::other;
-    return item.identity.admits(identityAt(filesFd, trashName.c_str())) ? Arrival::resolved : Arrival::other;
+    return item.identity.admitsChanged(identityAt(filesFd, trashName.c_str())) ? Arrival::resolved : Arrival::other;
 }
 
 // Removes the description written for this move, unless what lies under its

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,59 @@ TEST(ItemIdentity, TwoListingsNameOneFileWhenNoPartBothRecordedDiffers) {
     }
 }
 
+// What a stat and the generation read with it record: where the file
+// system gives neither a birth time nor a generation (FUSE), the change time
+// stands in. A file made after the listing, or the listed one changed since,
+// has a later one and is refused; a rename this process made, or an entry
+// made in an anchor folder, moves it and is compared without it.
+TEST(ItemIdentity, WhereNeitherBirthNorGenerationIsGivenTheChangeTimeStandsIn) {
+    const auto stat = [](bool birth, std::int64_t changed, std::uint32_t changedNanoseconds) {
+        struct statx sx {};
+        sx.stx_mask = STATX_BASIC_STATS | (birth ? STATX_BTIME : 0);
+        sx.stx_btime = {1'797'425'000, 5, 0};
+        sx.stx_ctime = {changed, changedNanoseconds, 0};
+        return sx;
+    };
+    const std::int64_t listedChange = 1'797'425'241;
+    const Incarnation listed = incarnationOf(stat(false, listedChange, 426'237'318), std::nullopt);
+    EXPECT_TRUE(listed.hasChange);
+    EXPECT_FALSE(listed.hasBirth);
+    EXPECT_FALSE(listed.hasGeneration);
+    EXPECT_EQ(listed, incarnationOf(stat(false, listedChange, 426'237'318), std::nullopt));
+
+    // Where either is given, it says which file this is, and the change time
+    // is not kept.
+    for (const Incarnation& told : {incarnationOf(stat(true, listedChange, 426'237'318), std::nullopt),
+                                    incarnationOf(stat(false, listedChange, 426'237'318), 0xC0FFEE)}) {
+        EXPECT_FALSE(told.hasChange);
+        EXPECT_TRUE(told.admits(incarnationOf(stat(told.hasBirth, listedChange + 60, 0), told.generation)));
+    }
+
+    const struct {
+        const char* what;
+        Incarnation now;
+        bool admitted;
+        bool admittedChanged;
+    } cases[] = {
+        {"the same change time", incarnationOf(stat(false, listedChange, 426'237'318), std::nullopt), true, true},
+        {"made again a nanosecond later", incarnationOf(stat(false, listedChange, 426'237'319), std::nullopt), false,
+         true},
+        {"changed a minute later", incarnationOf(stat(false, listedChange + 60, 0), std::nullopt), false, true},
+        {"a birth time read now", incarnationOf(stat(true, listedChange, 426'237'318), std::nullopt), false, true},
+        {"nothing read now", Incarnation{}, false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(listed.admits(c.now), c.admitted) << c.what;
+        EXPECT_EQ(listed.admitsChanged(c.now), c.admittedChanged) << c.what;
+        const ItemIdentity identity{FileID{7, 42}, listed};
+        EXPECT_EQ(identity.admits(ItemIdentity{FileID{7, 42}, c.now}), c.admitted) << c.what;
+        EXPECT_FALSE(identity.admits(ItemIdentity{FileID{7, 43}, c.now})) << c.what;
+        EXPECT_FALSE(identity.admitsChanged(ItemIdentity{FileID{7, 43}, c.now})) << c.what;
+        // Two listings taken at different times name one file.
+        EXPECT_TRUE(identity.sameFileAs(ItemIdentity{FileID{7, 42}, c.now})) << c.what;
+    }
+}
+
 // A listing needs a file's generation unless its birth time lies long
 // enough before the listing for no later file to share it.
 TEST(ItemIdentity, OnlyABirthLongBeforeTheListingSparesTheGeneration) {
@@ -148,7 +202,7 @@ TEST(ItemIdentity, TheWalkReadsTheGenerationOnlyOfFoldersBornLately) {
     makeFolders(root + "/a/b");
     if (!identityAt(root).incarnation.hasGeneration || !identityAt(root).incarnation.hasBirth)
         GTEST_SKIP() << "the temp folder's file system gives no generation or no birth time";
-    const std::int64_t now = identityAt(root).incarnation.birthSeconds;
+    const std::int64_t now = identityAt(root).incarnation.seconds;
     for (const std::int64_t listedAt : {now, now + 3600}) {
         SCOPED_TRACE(listedAt - now);
         InodeDeduper deduper;
@@ -246,20 +300,28 @@ TEST(ItemIdentity, TheSurveyRecordsWhatARemovalReads) {
     Scratch scratch;
     const std::string ext4 = scratch / "ext4";
     const std::string tmpfs = scratch / "tmpfs";
+    const std::string fuse = scratch / "fuse";
     makeFolders(ext4);
     makeFolders(tmpfs);
+    makeFolders(scratch / "fuse-source");
+    makeFolders(fuse);
     const TestMount ext4Mount = TestMount::ext4(scratch / "ext4.img", ext4);
     const TestMount tmpfsMount = TestMount::tmpfs(tmpfs);
+    const TestMount fuseMount = TestMount::bindfs(scratch / "fuse-source", fuse);
     std::vector<std::string> roots = {scratch / "plain"};
     if (ext4Mount.mounted()) roots.push_back(ext4);
     if (tmpfsMount.mounted()) roots.push_back(tmpfs);
+    if (fuseMount.mounted()) roots.push_back(fuse);
 
     for (const std::string& root : roots) {
         SCOPED_TRACE(root);
-        writeFile(root + "/proj/src/main.c", "int main;");
-        writeFile(root + "/proj/build/out.o", std::string(10'000, 'o'));
-        writeFile(root + "/Music/a.flac", "flac");
-        makeFolders(root + "/proj/empty");
+        // Made behind bindfs's back: what it would cache of a file written
+        // through it (no blocks yet) is not for this test.
+        const std::string made = root == fuse ? scratch / "fuse-source" : root;
+        writeFile(made + "/proj/src/main.c", "int main;");
+        writeFile(made + "/proj/build/out.o", std::string(10'000, 'o'));
+        writeFile(made + "/Music/a.flac", "flac");
+        makeFolders(made + "/proj/empty");
         if (root == roots.front()) {
             // A disk image (fallocated: its blocks are allocated, not written).
             const int fd = open((root + "/vm.qcow2").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -270,10 +332,16 @@ TEST(ItemIdentity, TheSurveyRecordsWhatARemovalReads) {
         const auto run = tolm::engine::testing::survey({root});
         const auto folders = foldersOf(run.root());
         ASSERT_EQ(folders.size(), exists(root + "/lost+found") ? 7u : 6u);
-        for (const auto& node : folders) EXPECT_EQ(node->identity(), identityAt(node->path())) << node->path();
+        for (const auto& node : folders) {
+            EXPECT_EQ(node->identity(), identityAt(node->path())) << node->path();
+            // bindfs gives neither a birth time nor a generation.
+            EXPECT_EQ(node->incarnation.hasChange, root == fuse) << node->path();
+        }
         ASSERT_EQ(run.insights().topFiles.size(), root == roots.front() ? 4u : 3u);
-        for (const LargeFile& file : run.insights().topFiles)
+        for (const LargeFile& file : run.insights().topFiles) {
             EXPECT_EQ(file.identity, identityAt(file.path)) << file.path;
+            EXPECT_EQ(file.identity.incarnation.hasChange, root == fuse) << file.path;
+        }
         ASSERT_EQ(run.insights().diskImages.size(), root == roots.front() ? 1u : 0u);
         for (const LargeFile& file : run.insights().diskImages)
             EXPECT_EQ(file.identity, identityAt(file.path)) << file.path;

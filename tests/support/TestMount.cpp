@@ -5,37 +5,54 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
 namespace tolm::test {
 namespace {
 
-// Runs mkfs.ext4 quietly on image; true when it made the file system.
-bool makeExt4(const std::string& image) {
-    std::string program;
-    for (const char* candidate : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"}) {
-        if (::access(candidate, X_OK) == 0) program = candidate;
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+
+// The first of the candidates that can be run; empty when none.
+std::string programAt(std::initializer_list<const char*> candidates) {
+    for (const char* candidate : candidates) {
+        if (::access(candidate, X_OK) == 0) return candidate;
     }
-    if (program.empty()) return false;
+    return {};
+}
+
+// Runs program with its arguments quietly; true when it exited with 0.
+bool runQuietly(const std::string& program, std::initializer_list<const char*> arguments) {
+    std::vector<const char*> argv{program.c_str()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {program.c_str(), "-q", "-F", "-E", "nodiscard", image.c_str(), nullptr};
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs mkfs.ext4 quietly on image; true when it made the file system.
+bool makeExt4(const std::string& image) {
+    const std::string program = programAt({"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"});
+    return !program.empty() && runQuietly(program, {"-q", "-F", "-E", "nodiscard", image.c_str()});
 }
 
 // Attaches image to a free loop device that lets go of it once nothing holds
@@ -107,6 +124,27 @@ TestMount TestMount::ext4(const std::string& image, const std::string& target) {
     }
     made.mount(device.c_str(), "ext4", 0, nullptr);
     ::close(held);
+    return made;
+}
+
+TestMount TestMount::bindfs(const std::string& source, const std::string& target) {
+    TestMount made(target);
+    const std::string program = programAt({"/usr/bin/bindfs", "/bin/bindfs", "/usr/local/bin/bindfs"});
+    if (::geteuid() != 0) {
+        made.m_reason = "mounting needs root";
+    } else if (program.empty()) {
+        made.m_reason = "bindfs is missing";
+    } else if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+        made.m_reason = "/dev/fuse is missing";
+    } else if (!runQuietly(program, {source.c_str(), target.c_str()})) {
+        made.m_reason = "bindfs failed";
+    } else {
+        // bindfs returns once its mount is in place, and serves it from the
+        // background until it is detached.
+        struct statfs volume {};
+        made.m_mounted = ::statfs(target.c_str(), &volume) == 0 && volume.f_type == kFuseMagic;
+        if (!made.m_mounted) made.m_reason = "bindfs mounted nothing at " + target;
+    }
     return made;
 }
 

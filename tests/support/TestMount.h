@@ -1,6 +1,7 @@
 #pragma once
-// A mount made for one test (a bind mount of a folder, a small tmpfs, or a
-// small ext4 volume in an image file) and detached when the object goes away. Mounting needs root and a system
+// A mount made for one test (a bind mount of a folder, a small tmpfs, a
+// small ext4 volume in an image file, or a FUSE view of a folder) and
+// detached when the object goes away. Mounting needs root and a system
 // that allows it: tests skip when it fails, with the reason from
 // skipReason(). Declare it after the temporary folder it lives in, so it is
 // detached before that folder is removed: removing a tree with a bind mount
@@ -22,6 +23,10 @@ public:
     // device at the existing folder target; the loop device goes with the
     // mount. Needs mkfs.ext4 (e2fsprogs) and /dev/loop-control.
     static TestMount ext4(const std::string& image, const std::string& target);
+    // The existing folder source shown again at the existing folder target
+    // through bindfs, a FUSE file system that gives neither a birth time
+    // nor a generation. Needs bindfs and /dev/fuse.
+    static TestMount bindfs(const std::string& source, const std::string& target);
 
     TestMount(TestMount&& other) noexcept;
     TestMount(const TestMount&) = delete;
