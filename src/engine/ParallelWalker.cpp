@@ -59,6 +59,7 @@
 #include "engine/FileType.h"
 #include "engine/FolderProbe.h"
 #include "engine/ItemIdentity.h"
+#include "engine/StagedRemoval.h"
 
 namespace tolm::engine {
 
@@ -104,7 +105,8 @@ struct ParallelWalker::Worker {
     std::optional<dev_t> withoutGenerations;
 };
 
-ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks) : m_workerCount(workerCount), m_sinks(sinks) {
+ParallelWalker::ParallelWalker(std::int64_t workerCount, Sinks sinks)
+    : m_workerCount(workerCount), m_sinks(sinks), m_ownStagedPrefix(ownStagedNamePrefix()) {
     struct rlimit limit;
     std::int64_t soft = 1024;
     if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
@@ -323,7 +325,8 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     for (const DirEntryView& entry : worker.reader.entries()) subfolders += entry.isDirectory();
     node->children.reserve(subfolders);
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (entry.isDirectory()) FSNode::addChild(node, std::string(entry.name), entry.modTime);
+        if (entry.isDirectory() && !beingDeletedHere(entry.name))
+            FSNode::addChild(node, std::string(entry.name), entry.modTime);
     }
     if (node->children.empty()) {
         ::close(fd);
@@ -345,7 +348,7 @@ void ParallelWalker::addGeneration(Worker& worker, int fd, FSNode& node) const {
 void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files) {
     LocalTypeTallies& local = worker.types;
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (entry.isDirectory()) continue;
+        if (entry.isDirectory() || beingDeletedHere(entry.name)) continue;
         auto size = static_cast<std::int64_t>(entry.allocSize);
         if (entry.linkCount >= 2 && !m_sinks.deduper.insert(entry.deviceID, entry.fileID)) size = 0;
         bytes += size;
@@ -373,6 +376,11 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
                                                 ItemIdentity{FileID{entry.deviceID, entry.fileID}, entry.birth()}});
         }
     }
+}
+
+bool ParallelWalker::beingDeletedHere(std::string_view name) const {
+    // The registry's lock is taken only for a name of this process's own.
+    return name.starts_with(m_ownStagedPrefix) && stagingUnderWay(name);
 }
 
 void ParallelWalker::reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path) {

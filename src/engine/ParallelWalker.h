@@ -2,8 +2,11 @@
 // Walks the folders below the scan roots on a pool of worker threads,
 // building the folder tree, counting files and allocated bytes (hard-linked
 // files once), never leaving a scan root's device, feeding the collectors and
-// sending a progress message every 20,000 entries. The concurrency contract
-// is written at the top of ParallelWalker.cpp.
+// sending a progress message every 20,000 entries. What this process is
+// deleting for good at the time (its own staged names, StagedRemoval.h) is
+// left out: it is on its way out, and under a name the deletion's end would
+// not find in the tree. The concurrency contract is written at the top of
+// ParallelWalker.cpp.
 
 #include <sys/types.h>
 
@@ -15,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/CancelFlag.h"
@@ -107,12 +111,17 @@ private:
     // holds anyway.
     void addGeneration(Worker& worker, int fd, FSNode& node) const;
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
+    // Whether the entry is an item this process is deleting for good now.
+    bool beingDeletedHere(std::string_view name) const;
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
                      std::shared_ptr<OpenFolder> folder);
     void pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder);
 
     const std::int64_t m_workerCount;
     Sinks m_sinks;
+    // The start of this process's staged names: any other name is passed at
+    // the cost of a comparison.
+    const std::string m_ownStagedPrefix;
     FolderObserver m_observer;
     std::optional<std::int64_t> m_listedAt;
     std::int64_t m_startedWorkers = 0;

@@ -41,8 +41,8 @@ constexpr std::array<ReclaimCategory, 23> kCategories = {{
     {"music_cache", "Music & Podcasts cache", S::safe, "Re-downloaded as needed.", true, false},
     {"photos_cache", "Photos cache", S::safe, "Rebuilt by Photos.", true, false},
     {"cut_short_removal", "Left from a deletion cut short", S::review,
-     "Tolm was ended while it deleted this for good. What is left lies under a hidden name that ends with the one it "
-     "had, which something else has taken since.",
+     "A deletion of this for good was cut short. What is left lies under a hidden name made from the one it had, "
+     "and could not go back under that name.",
      true, false},
 }};
 

@@ -232,9 +232,10 @@ std::string mountInside(const ResolvedItem& item) {
 // own in the same folder and checked there: whatever took the listed name
 // between the check and the rename is put back untouched. Whatever of the
 // item stays after a failure, or once cancel is raised, goes back under its
-// own name. kept: the folders no removal takes, as the check found them.
+// own name. kept: the folders no removal takes, as the check found them;
+// rules: the quit flag that stops it, and the tests' hook.
 RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept,
-                             const CancelFlag* cancel) {
+                             const RemovalRules& rules) {
     const std::string staged = stagedNameFor(item.name);
     StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name);
     if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
@@ -245,9 +246,14 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
                        path + " was not deleted: it has changed since it was listed." + putBack(item, staged, record));
     }
 
+    if (rules.onStaged) {
+        const std::string folder = parentFolder(item.path);
+        rules.onStaged(folder == "/" ? "/" + staged : folder + "/" + staged);
+    }
+
     RemovalOptions options;
     options.keep = std::move(kept);
-    options.cancel = cancel;
+    options.cancel = rules.cancel.get();
     const RemovalReport report = removeEntryAt(item.parent.get(), staged, item.path, options, &item.item);
     RemovalOutcome outcome;
     outcome.path = path;
@@ -335,7 +341,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     ResolvedItem item;
     std::vector<FileID> kept;
     if (auto outcome = check(path, &listed, mode, rules, item, kept)) return std::move(*outcome);
-    if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept), rules.cancel.get());
+    if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept), rules);
 
     if (const std::string mount = mountInside(item); !mount.empty())
         return refused(path, EBUSY, path + " holds a mounted drive at " + mount + "; unmount it first.");

@@ -63,6 +63,9 @@ struct RemovalRules {
     // back under its own name, or, while the Trash's freed figure is still
     // being measured, is not moved. Both fail with ECANCELED.
     std::shared_ptr<const CancelFlag> cancel{};
+    // Test hook: called with the staged path once a removal for good has
+    // moved its item there and checked it, before anything of it is removed.
+    std::function<void(const std::string& stagedPath)> onStaged{};
 };
 
 // What became of one item.

@@ -14,10 +14,12 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "engine/Descriptor.h"
+#include "engine/PathText.h"
 #include "engine/ProcessSnapshot.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/SmallFile.h"
@@ -32,6 +34,27 @@ constexpr std::string_view kRecordSuffix = ".record";
 constexpr std::size_t kRecordCap = 3 * PATH_MAX;
 // A record that does not parse may be one being written right now.
 constexpr std::time_t kUnreadableRecordAge = 3600;
+// A staged name cut to fit is NAME_MAX bytes long, less at most the first
+// bytes of the character it stopped before.
+constexpr std::size_t kShortestCutName = NAME_MAX - 3;
+
+// The staged names of this process's removals under way. Never destroyed:
+// a removal may end after the statics have gone.
+struct UnderWay {
+    std::mutex lock;
+    std::set<std::string, std::less<>> names;
+};
+
+UnderWay& underWay() {
+    static UnderWay* const set = new UnderWay;
+    return *set;
+}
+
+// Recoveries within the process take turns: two would race for one name.
+std::mutex& recoveryTurns() {
+    static std::mutex turns;
+    return turns;
+}
 
 template <class Number>
 std::optional<Number> numberIn(std::string_view text) {
@@ -70,6 +93,10 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+bool isNumber(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string encoded(const StagedRemoval& removal) {
@@ -121,6 +148,13 @@ Recovered recover(const StagedRemoval& removal) {
     return Recovered::putBack;
 }
 
+void forget(const std::string& staged) {
+    if (staged.empty()) return;
+    UnderWay& set = underWay();
+    std::lock_guard hold(set.lock);
+    set.names.erase(staged);
+}
+
 }  // namespace
 
 std::string StagedRemoval::stagedPath() const { return joined(folder, staged); }
@@ -148,6 +182,20 @@ std::optional<pid_t> stagerOf(std::string_view name) {
     return pid;
 }
 
+std::string ownStagedNamePrefix() { return std::string(kStagedNamePrefix) + std::to_string(::getpid()) + "-"; }
+
+std::optional<std::string_view> originalNameIn(std::string_view staged) {
+    if (!stagerOf(staged) || staged.size() >= kShortestCutName) return std::nullopt;
+    staged.remove_prefix(kStagedNamePrefix.size());
+    for (int field = 0; field < 3; ++field) {  // the PID, the counter and the clock
+        const size_t dash = staged.find('-');
+        if (dash == std::string_view::npos || !isNumber(staged.substr(0, dash))) return std::nullopt;
+        staged.remove_prefix(dash + 1);
+    }
+    if (!isPlainName(staged)) return std::nullopt;
+    return staged;
+}
+
 bool stagerRunning(pid_t pid, std::uint64_t startTime) {
     if (pid == ::getpid()) return true;
     struct stat st;
@@ -156,6 +204,15 @@ bool stagerRunning(pid_t pid, std::uint64_t startTime) {
     // A start that cannot be read is taken to be the one recorded.
     const std::optional<std::uint64_t> started = startTimeOf(pid);
     return !started || *started == startTime;
+}
+
+bool stagingUnderWay(std::string_view staged, std::uint64_t startTime) {
+    const std::optional<pid_t> pid = stagerOf(staged);
+    if (!pid) return false;
+    if (*pid != ::getpid()) return stagerRunning(*pid, startTime);
+    UnderWay& set = underWay();
+    std::lock_guard hold(set.lock);
+    return set.names.find(staged) != set.names.end();
 }
 
 std::string stagedRemovalRecords() {
@@ -180,7 +237,13 @@ std::string writeStagedRemoval(const StagedRemoval& removal) {
 }
 
 StagingRecord::StagingRecord(int folderFd, const std::string& folder, const std::string& staged,
-                             const std::string& original) {
+                             const std::string& original)
+    : m_staged(staged) {
+    {
+        UnderWay& set = underWay();
+        std::lock_guard hold(set.lock);
+        set.names.insert(staged);
+    }
     struct stat st;
     if (::fstat(folderFd, &st) != 0) return;
     m_file = writeStagedRemoval(StagedRemoval{::getpid(), startTimeOf(::getpid()).value_or(0), st.st_dev,
@@ -189,21 +252,24 @@ StagingRecord::StagingRecord(int folderFd, const std::string& folder, const std:
 
 StagingRecord::~StagingRecord() {
     if (!m_file.empty()) ::unlink(m_file.c_str());
+    forget(m_staged);
 }
 
-StagingRecord::StagingRecord(StagingRecord&& other) noexcept : m_file(std::exchange(other.m_file, {})) {}
+StagingRecord::StagingRecord(StagingRecord&& other) noexcept
+    : m_file(std::exchange(other.m_file, {})), m_staged(std::exchange(other.m_staged, {})) {}
 
 StagingRecord& StagingRecord::operator=(StagingRecord&& other) noexcept {
     if (this != &other) {
         if (!m_file.empty()) ::unlink(m_file.c_str());
+        forget(m_staged);
         m_file = std::exchange(other.m_file, {});
+        m_staged = std::exchange(other.m_staged, {});
     }
     return *this;
 }
 
 StagedRecovery recoverStagedRemovals() {
-    static std::mutex turns;
-    std::lock_guard turn(turns);
+    std::lock_guard turn(recoveryTurns());
     StagedRecovery recovery;
     const std::string folder = stagedRemovalRecords();
     if (folder.empty()) return recovery;
@@ -226,7 +292,7 @@ StagedRecovery recoverStagedRemovals() {
                 ::unlinkat(fd, name.c_str(), 0);
             continue;
         }
-        if (stagerRunning(removal->pid, removal->startTime)) {
+        if (stagingUnderWay(removal->staged, removal->startTime)) {
             recovery.running.push_back(*removal);
             continue;
         }
@@ -241,6 +307,22 @@ StagedRecovery recoverStagedRemovals() {
     }
     ::closedir(dir);
     return recovery;
+}
+
+PutBack putBackWhereItLies(const std::string& stagedPath) {
+    std::lock_guard turn(recoveryTurns());
+    const std::string staged(lastComponent(stagedPath));
+    if (stagingUnderWay(staged)) return PutBack::underWay;
+    const std::optional<std::string_view> original = originalNameIn(staged);
+    if (!original) return PutBack::notDone;
+    const Descriptor folder(::open(parentFolder(stagedPath).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid()) return errno == ENOENT || errno == ENOTDIR ? PutBack::gone : PutBack::notDone;
+    switch (renameNoReplace(folder.get(), staged, folder.get(), std::string(*original))) {
+        case 0: return PutBack::done;
+        case EEXIST: return PutBack::taken;
+        case ENOENT: return PutBack::gone;
+        default: return PutBack::notDone;
+    }
 }
 
 }  // namespace tolm::engine

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/PathText.h"
+#include "engine/ReclaimClassifier.h"
 #include "model/SurveyTree.h"
 
 namespace tolm::model {
@@ -18,13 +20,20 @@ bool stagesAt(const std::vector<engine::StagedRemoval>& removals, const std::str
                        [&](const engine::StagedRemoval& removal) { return removal.stagedPath() == path; });
 }
 
-// Left by a removal for good: one whose item could not go back, or, without
-// a record, one whose process has ended.
-bool leftOver(const engine::StagedRecovery& recovery, const std::string& path) {
-    if (stagesAt(recovery.leftOver, path)) return true;
-    if (stagesAt(recovery.running, path) || stagesAt(recovery.putBack, path)) return false;
-    const std::optional<pid_t> stager = engine::stagerOf(engine::lastComponent(path));
-    return stager && !engine::stagerRunning(*stager);
+enum class Settled { listed, dropped, putBack };
+
+Settled settle(const engine::StagedRecovery& recovery, const std::string& path) {
+    // Its record led here, and its name was taken a moment ago.
+    if (stagesAt(recovery.leftOver, path)) return Settled::listed;
+    if (stagesAt(recovery.running, path) || stagesAt(recovery.putBack, path)) return Settled::dropped;
+    switch (engine::putBackWhereItLies(path)) {
+        case engine::PutBack::done: return Settled::putBack;
+        case engine::PutBack::taken:
+        case engine::PutBack::notDone: return Settled::listed;
+        case engine::PutBack::gone:
+        case engine::PutBack::underWay: break;
+    }
+    return Settled::dropped;
 }
 
 }  // namespace
@@ -38,14 +47,33 @@ engine::StagedRecovery recoverIntoTree(const std::shared_ptr<engine::FSNode>& ro
     return recovery;
 }
 
-void keepLeftOversOnly(const std::shared_ptr<engine::FSNode>& root, const engine::StagedRecovery& recovery,
-                       std::vector<engine::Reclaimable>& items) {
-    std::erase_if(items, [&](const engine::Reclaimable& item) {
-        if (item.categoryID != kCutShortCategory || leftOver(recovery, item.path)) return false;
-        for (const std::shared_ptr<engine::FSNode>& node : findNodesByPath(root, item.path))
+void settleLeftOvers(const std::shared_ptr<engine::FSNode>& root, std::string_view home,
+                     const engine::StagedRecovery& recovery, std::vector<engine::Reclaimable>& items) {
+    if (std::none_of(items.begin(), items.end(),
+                     [](const engine::Reclaimable& item) { return item.categoryID == kCutShortCategory; }))
+        return;
+    std::vector<engine::Reclaimable> settled;
+    settled.reserve(items.size());
+    for (engine::Reclaimable& item : items) {
+        if (item.categoryID != kCutShortCategory) {
+            settled.push_back(std::move(item));
+            continue;
+        }
+        const Settled outcome = settle(recovery, item.path);
+        if (outcome == Settled::listed) {
+            settled.push_back(std::move(item));
+            continue;
+        }
+        const std::optional<std::string_view> original = engine::originalNameIn(engine::lastComponent(item.path));
+        for (const std::shared_ptr<engine::FSNode>& node : findNodesByPath(root, item.path)) {
             node->reclaimCategory = nullptr;
-        return true;
-    });
+            if (outcome != Settled::putBack || !original) continue;
+            // Back under its own name, it is what that name makes it.
+            node->name = std::string(*original);
+            engine::ReclaimClassifier::collectReclaimables(*node, home, settled);
+        }
+    }
+    items = std::move(settled);
 }
 
 }  // namespace tolm::model

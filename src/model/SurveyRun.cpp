@@ -106,10 +106,11 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
         [root = std::move(root), home = model.home()]() mutable {
             Classified result{std::move(root), {}, {}};
             // What a removal cut short left goes back before the tree is
-            // classified; what cannot is listed as such.
+            // classified where its record leads, and once found where none
+            // does; what cannot is listed as such.
             const engine::StagedRecovery recovery = recoverIntoTree(result.root);
             engine::ReclaimClassifier::collectReclaimables(*result.root, home, result.items);
-            keepLeftOversOnly(result.root, recovery, result.items);
+            settleLeftOvers(result.root, home, recovery, result.items);
             result.folders = folderSizes(*result.root, kHistoryFolderMinSize, kHistoryFolderCount);
             return result;
         },

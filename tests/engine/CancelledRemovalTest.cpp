@@ -105,7 +105,7 @@ TEST(CancelledRemoval, AStoppedPermanentRemovalPutsWhatIsLeftBack) {
 }
 
 // Its name taken while it was removed: what is left stays under the hidden
-// name, the outcome says which, and its record stays for a later start.
+// name, the outcome says which, and its record stays.
 TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
     Scratch dir;
     makeFiles(dir / "item", 20'000);
@@ -118,12 +118,16 @@ TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
     EXPECT_TRUE(exists(dir / "item/new"));
     ASSERT_EQ(stagedRemovalRecordFiles().size(), 1u);
 
-    // This process still runs: a recovery leaves it be.
+    // Its removal has ended, though this process runs on: a recovery tries
+    // it again and, the name still taken, gives it as left over (for the
+    // survey to list), its record kept.
     const StagedRecovery recovery = recoverStagedRemovals();
-    ASSERT_EQ(recovery.running.size(), 1u);
-    EXPECT_EQ(recovery.running[0].stagedPath(), dir / staged.front());
-    EXPECT_EQ(recovery.running[0].original, "item");
+    EXPECT_TRUE(recovery.running.empty());
+    ASSERT_EQ(recovery.leftOver.size(), 1u);
+    EXPECT_EQ(recovery.leftOver[0].stagedPath(), dir / staged.front());
+    EXPECT_EQ(recovery.leftOver[0].original, "item");
     EXPECT_TRUE(exists(dir / staged.front()));
+    EXPECT_EQ(stagedRemovalRecordFiles().size(), 1u);
     for (const std::string& file : stagedRemovalRecordFiles()) ::unlink(file.c_str());
 }
 

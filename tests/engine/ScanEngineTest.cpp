@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "SurveyHarness.h"
+#include "engine/Descriptor.h"
+#include "engine/StagedRemoval.h"
 #include "support/OverLongChain.h"
 #include "support/TempTree.h"
 #include "support/TestMount.h"
@@ -384,6 +386,40 @@ TEST(ScanEngineTest, AMountPointInsideARootContributesNothing) {
     EXPECT_TRUE(child(top, "disk"));
     EXPECT_TRUE(child(top, "mapper"));
     for (const char* name : {"shm", "mqueue"}) EXPECT_FALSE(child(top, name)) << name;
+}
+
+// What this process is deleting for good right now (under a staged name of
+// its own, its StagingRecord alive) is on its way out: a survey leaves it
+// out, so nothing of it stays in the figures under a name the deletion's
+// end does not look for. What another process stages, and what a deletion
+// of this process left when it ended, are walked and counted.
+TEST(ScanEngineTest, WhatThisProcessIsDeletingIsLeftOut) {
+    TempTree tree;
+    const std::string folder = stagedNameFor("node_modules");
+    const std::string file = stagedNameFor("disk.iso");
+    const std::string ended = stagedNameFor("build");
+    const std::string another = std::string(kStagedNamePrefix) + "4242-0-1-cache";
+    tree.file(folder + "/a.js", 4000);
+    tree.file(folder + "/deep/b.js", 4000);
+    tree.file(file, 4000);
+    tree.file(ended + "/c.js", 4000);
+    tree.file(another + "/d.js", 4000);
+    tree.file("kept.js", 4000);
+    const Descriptor parent(::open(tree.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(parent.valid());
+    const StagingRecord deletingFolder(parent.get(), tree.path(), folder, "node_modules");
+    const StagingRecord deletingFile(parent.get(), tree.path(), file, "disk.iso");
+
+    const auto run = survey({tree.path()});
+    const auto top = run.root()->children.at(0);
+    EXPECT_FALSE(child(top, folder));
+    EXPECT_TRUE(child(top, ended));
+    EXPECT_TRUE(child(top, another));
+    EXPECT_EQ(run.stats().filesScanned, 3);
+    EXPECT_EQ(run.stats().totalBytes,
+              tree.allocated(ended + "/c.js") + tree.allocated(another + "/d.js") + tree.allocated("kept.js"));
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 3);
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 0);
 }
 
 TEST(ScanEngineTest, RootsThatAreNotFoldersAreSaid) {

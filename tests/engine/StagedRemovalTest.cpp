@@ -1,6 +1,8 @@
 #include "engine/StagedRemoval.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/ChildProcess.h"
+#include "engine/Descriptor.h"
 #include "engine/ProcessSnapshot.h"
 #include "support/ReclaimFixtures.h"
 #include "support/StagedRemovals.h"
@@ -76,6 +79,14 @@ TEST(StagedRemovalNames, CarryTheProcessAndTheOwnNameAndFitAFileName) {
 
     for (const char* other : {"node_modules", ".tolm-removing-", ".tolm-removing-x-1", ".tolm-removing--1", ""})
         EXPECT_FALSE(stagerOf(other).has_value()) << other;
+
+    // The own name reads back from a staged name, unless it may have been cut.
+    EXPECT_EQ(originalNameIn(name), "node_modules");
+    EXPECT_EQ(originalNameIn(stagedNameFor("a-b-c")), "a-b-c");
+    EXPECT_FALSE(originalNameIn(cut).has_value()) << cut;
+    for (const char* other :
+         {"node_modules", ".tolm-removing-1-2-3-", ".tolm-removing-1-2-x-name", ".tolm-removing-1-2"})
+        EXPECT_FALSE(originalNameIn(other).has_value()) << other;
 }
 
 // A record left by a process that has ended: the item goes back under its
@@ -128,7 +139,9 @@ TEST_F(StagedRemovalTest, AnItemWhoseProcessRunsIsLeftAlone) {
     const StagedRemoval ours = stagedBy(::getpid(), dir / "ours", "a");
     const StagedRemoval running = stagedBy(4242, dir / "running", "b", 777);
     const StagedRemoval reused = stagedBy(4243, dir / "reused", "c", 777);
-    for (const StagedRemoval* removal : {&ours, &running, &reused}) ASSERT_FALSE(writeStagedRemoval(*removal).empty());
+    const Descriptor oursFolder(::open((dir / "ours").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const StagingRecord underWay(oursFolder.get(), dir / "ours", ours.staged, ours.original);
+    for (const StagedRemoval* removal : {&running, &reused}) ASSERT_FALSE(writeStagedRemoval(*removal).empty());
     const MadeUpProcess stillThere(4242, 777);
     const MadeUpProcess startedSince(4243, 778);
 
@@ -146,6 +159,60 @@ TEST_F(StagedRemovalTest, AnItemWhoseProcessRunsIsLeftAlone) {
     EXPECT_TRUE(exists(running.stagedPath()));
     EXPECT_TRUE(exists(dir / "reused/c/inside"));
     EXPECT_EQ(stagedRemovalRecordFiles().size(), 2u);
+}
+
+// A staged name of this process whose removal has ended (what it left when
+// its name was taken, or what an earlier process of the same PID left) is no
+// longer under way: it goes back once its name is free.
+TEST_F(StagedRemovalTest, WhatThisProcessLeftGoesBackOnceItsRemovalHasEnded) {
+    Scratch dir;
+    const StagedRemoval ours = stagedBy(::getpid(), dir.path(), "node_modules");
+    {
+        const Descriptor folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        StagingRecord record(folder.get(), dir.path(), ours.staged, ours.original);
+        EXPECT_TRUE(stagingUnderWay(ours.staged));
+        EXPECT_TRUE(recoverStagedRemovals().putBack.empty());
+        record.keep();
+    }
+    EXPECT_FALSE(stagingUnderWay(ours.staged));
+
+    const StagedRecovery recovery = recoverStagedRemovals();
+    ASSERT_EQ(recovery.putBack.size(), 1u);
+    EXPECT_TRUE(exists(dir / "node_modules/inside"));
+    EXPECT_FALSE(exists(ours.stagedPath()));
+    EXPECT_TRUE(stagedRemovalRecordFiles().empty());
+}
+
+// Where no record leads (the folder holding it was moved, or none could be
+// written), what is found under a staged name goes back under the name it
+// was made from, in the folder where it lies now; unless that name is
+// taken, its removal is under way, or the staged name may hold only the
+// start of the own name.
+TEST_F(StagedRemovalTest, WhatLiesWhereNoRecordLeadsGoesBackWhereItLies) {
+    const MadeUpProcess stillThere(4242, 777);
+    const std::string cutToFit(NAME_MAX - std::string(kStagedNamePrefix).size() - 11, 'a');
+    const struct {
+        const char* name;
+        pid_t pid;
+        std::string original;
+        bool taken;
+        PutBack expected;
+    } cases[] = {
+        {"free", kEnded, "node_modules", false, PutBack::done},
+        {"taken", kEnded, "node_modules", true, PutBack::taken},
+        {"under way", 4242, "node_modules", false, PutBack::underWay},
+        {"cut to fit", kEnded, cutToFit, false, PutBack::notDone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch dir;
+        const StagedRemoval left = stagedBy(c.pid, dir.path(), c.original);
+        if (c.taken) writeFile(dir / (c.original + "/new"));
+        EXPECT_EQ(putBackWhereItLies(left.stagedPath()), c.expected);
+        EXPECT_EQ(exists(dir / (c.original + "/inside")), c.expected == PutBack::done);
+        EXPECT_EQ(exists(left.stagedPath()), c.expected != PutBack::done);
+    }
+    EXPECT_EQ(putBackWhereItLies("/nowhere/" + std::string(kStagedNamePrefix) + "999999-0-1-x"), PutBack::gone);
 }
 
 // A record whose folder is gone, or is another folder now, says nothing

@@ -268,3 +268,108 @@ TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
     EXPECT_TRUE(stagedIn(site).empty());
     EXPECT_TRUE(fs::is_directory(modules));
 }
+
+// What a killed removal left goes back wherever its own name is free: in the
+// folder where it lies now when that folder was renamed since, and where no
+// record leads to it (none could be written). Only where the name really is
+// taken is it listed, by the next survey of the same session, with words
+// that say what it is.
+TEST_F(CutShortRemoval, WhatAKilledRemovalLeftGoesBackWhereverItsNameIsFree) {
+    const struct {
+        const char* name;
+        const char* folder;  // under the scratch folder, holding site/node_modules
+        void (*meanwhile)(const std::string& site);
+        const char* backIn;  // the folder (beside site) it is back in; null: listed
+    } cases[] = {
+        {"its folder renamed", "renamed", [](const std::string& site) { fs::rename(site, site + "-renamed"); },
+         "site-renamed"},
+        {"no record", "unrecorded",
+         [](const std::string&) {
+             for (const std::string& file : tolm::test::stagedRemovalRecordFiles()) fs::remove(file);
+         },
+         "site"},
+        {"its name taken", "taken",
+         [](const std::string& site) { fs::create_directories(site + "/node_modules/left-pad"); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string site = scratch() + "/" + c.folder + "/site";
+        const std::string modules = site + "/node_modules";
+        makeFiles(modules, 30'000);
+        AppModel app(systemBackend());
+        ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+        removeInAChildThen(modules, SIGKILL);
+        const std::vector<std::string> staged = stagedIn(site);
+        ASSERT_EQ(staged.size(), 1u);
+        c.meanwhile(site);
+
+        ASSERT_TRUE(surveyed(app, scratch()));
+        if (c.backIn) {
+            const std::string folder = scratch() + "/" + c.folder + "/" + c.backIn;
+            EXPECT_TRUE(stagedIn(folder).empty());
+            EXPECT_TRUE(fs::is_directory(folder + "/node_modules"));
+            EXPECT_GT(filesBelow(folder + "/node_modules"), 0);
+            EXPECT_NE(findNodeByPath(app.root(), folder + "/node_modules"), nullptr);
+            const engine::Reclaimable* listed = reclaimableAt(app, folder + "/node_modules");
+            ASSERT_NE(listed, nullptr);
+            EXPECT_EQ(listed->categoryID, "node_modules");
+            for (const engine::Reclaimable& item : app.reclaimables())
+                EXPECT_EQ(item.path.find(engine::kStagedNamePrefix), std::string::npos) << item.path;
+            EXPECT_TRUE(recordsLeft(dataHome()).empty());
+        } else {
+            EXPECT_EQ(stagedIn(site), staged);
+            const engine::Reclaimable* listed = reclaimableAt(app, site + "/" + staged.front());
+            ASSERT_NE(listed, nullptr);
+            EXPECT_EQ(listed->categoryID, "cut_short_removal");
+            EXPECT_TRUE(fs::is_directory(modules + "/left-pad"));
+        }
+    }
+}
+
+// A deletion of this session that was cut short (here stopped) while
+// something else took the item's name: what is left stays under the hidden
+// name, and the next survey of the same session lists it, in words that are
+// true of it. Once the name is free again, the next survey puts it back.
+TEST_F(CutShortRemoval, ThisSessionsOwnLeftOverIsListedThenPutBack) {
+    const std::string site = scratch() + "/site";
+    const std::string modules = site + "/node_modules";
+    makeFiles(modules, 1'000);
+    AppModel::Backend backend = systemBackend();
+    backend.remove = [modules, remove = backend.remove](const engine::ListedItem& item, RemovalMode mode,
+                                                        const RemovalRules& rules) {
+        auto stop = std::make_shared<engine::CancelFlag>();
+        RemovalRules stopped = rules;
+        stopped.cancel = stop;
+        stopped.onStaged = [modules, stop](const std::string&) {
+            fs::create_directories(modules + "/left-pad");
+            stop->raise();
+        };
+        return remove(item, mode, stopped);
+    };
+    AppModel app(backend);
+    ASSERT_TRUE(surveyed(app, scratch()));
+    const std::vector<engine::RemovalOutcome> outcomes =
+        removeAndWait(app, {engine::listedNow(modules)}, RemovalMode::permanent);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes.front().removed());
+    const std::vector<std::string> staged = stagedIn(site);
+    ASSERT_EQ(staged.size(), 1u);
+    EXPECT_NE(outcomes.front().message.find("named " + staged.front()), std::string::npos) << outcomes.front().message;
+
+    ASSERT_TRUE(surveyed(app, scratch()));
+    const engine::Reclaimable* listed = reclaimableAt(app, site + "/" + staged.front());
+    ASSERT_NE(listed, nullptr);
+    const engine::ReclaimCategory* category = engine::findCategory(listed->categoryID);
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->id, "cut_short_removal");
+    EXPECT_EQ(category->note,
+              "A deletion of this for good was cut short. What is left lies under a hidden name made from the one "
+              "it had, and could not go back under that name.");
+
+    fs::remove_all(modules);
+    ASSERT_TRUE(surveyed(app, scratch()));
+    EXPECT_TRUE(stagedIn(site).empty());
+    EXPECT_EQ(filesBelow(modules), 1'000);
+    EXPECT_NE(reclaimableAt(app, modules), nullptr);
+    EXPECT_TRUE(recordsLeft(dataHome()).empty());
+}
