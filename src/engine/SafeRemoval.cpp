@@ -358,11 +358,11 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode
 }
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
-    return removeItem(listed, mode, rules, RemovalHooks{});
+    return removeItemWithHooks(listed, mode, rules, RemovalHooks{});
 }
 
-RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
-                          const RemovalHooks& hooks) {
+RemovalOutcome removeItemWithHooks(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
+                                   const RemovalHooks& hooks) {
     const std::string& path = listed.path;
     if (cancelled(rules)) return stoppedByQuit(path, mode);
     ResolvedItem item;

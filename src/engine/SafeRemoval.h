@@ -140,16 +140,16 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& item, RemovalMode m
 // and the first look, and once more for the last.
 RemovalOutcome removeItem(const ListedItem& item, RemovalMode mode, const RemovalRules& rules);
 
-// Test hooks into a move to the Trash, to change the folder at a chosen
-// moment: measuring is called by the walk that measures the folder with
-// each folder it has listed (FreedWalkOptions::listed); measured once that
-// walk is done, before the item is moved.
+// removeItem with test hooks into a move to the Trash, to change the folder
+// at a chosen moment: measuring is called by the walk that measures the
+// folder with each folder it has listed (FreedWalkOptions::listed); measured
+// once that walk is done, before the item is moved.
 struct RemovalHooks {
     std::function<void(int folderFd)> measuring{};
     std::function<void()> measured{};
 };
-RemovalOutcome removeItem(const ListedItem& item, RemovalMode mode, const RemovalRules& rules,
-                          const RemovalHooks& hooks);
+RemovalOutcome removeItemWithHooks(const ListedItem& item, RemovalMode mode, const RemovalRules& rules,
+                                   const RemovalHooks& hooks);
 
 // The folders no removal takes, by identity: "/", the home folder and every
 // folder that holds it (through "..", through its text and through the mount

@@ -251,7 +251,7 @@ TEST(SafeRemoval, AMountMadeDuringAMoveToTheTrashKeepsTheFolderOut) {
             hooks.measured = [&] { later.mount(); };
         }
 
-        const RemovalOutcome outcome = removeItem(listedNow(later.folder), RemovalMode::trash, rules, hooks);
+        const RemovalOutcome outcome = removeItemWithHooks(listedNow(later.folder), RemovalMode::trash, rules, hooks);
         ASSERT_TRUE(later.mounted);
         if (!later.mounted->mounted()) GTEST_SKIP() << later.mounted->skipReason();
         // Carried into the Trash, the mount would outlive the test.
