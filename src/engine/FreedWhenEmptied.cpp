@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,9 +38,20 @@ bool identify(int fd, Folder& out) {
     return true;
 }
 
-// One folder on the way down: its descriptor (closed when the bound asks),
-// its identity, and the subfolders still to visit.
+// Whether the folder entry name inside the open folder dirFd is where a
+// mount starts; when the kernel cannot say, it is taken to be one.
+bool isMountRootAt(int dirFd, const std::string& name) {
+    struct statx sx;
+    if (::statx(dirFd, name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC, STATX_INO, &sx) != 0)
+        return false;  // gone since it was listed
+    return !(sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+}
+
+// One folder on the way down: its name in the folder above, its descriptor
+// (closed when the bound asks), its identity, and the subfolders still to
+// visit.
 struct Frame {
+    std::string name;
     Descriptor fd;
     dev_t device = 0;
     ino_t inode = 0;
@@ -61,7 +73,7 @@ public:
     // Walks the open folder; countTop: whether the folder itself goes too.
     // False when the folder itself cannot be listed.
     bool run(Descriptor top, bool countTop) {
-        if (!enter(std::move(top), countTop)) {
+        if (!enter(std::move(top), {}, countTop)) {
             m_figure.complete = false;
             return false;
         }
@@ -75,11 +87,11 @@ public:
                 leaveTop();
                 continue;
             }
-            const std::string name = std::move(frame.pending.back());
+            std::string name = std::move(frame.pending.back());
             frame.pending.pop_back();
             probeFolder(name, m_options.cancel);
             Descriptor child(::openat(frame.fd.get(), name.c_str(), kListFlags));
-            if (!child.valid() || !enter(std::move(child), true)) m_figure.complete = false;
+            if (!child.valid() || !enter(std::move(child), std::move(name), true)) m_figure.complete = false;
         }
         return true;
     }
@@ -93,20 +105,34 @@ public:
     }
 
 private:
-    // Lists the folder, counts its entries and pushes it with its
-    // subfolders. False when it cannot be listed (it counts nothing). A
-    // mount below the top is not emptied with it: passed over, uncounted.
-    bool enter(Descriptor folder, bool countOwn) {
+    // Lists the folder (name: inside the folder on top of the stack), counts
+    // its entries and pushes it with its subfolders. False when it cannot be
+    // listed (it counts nothing). A mount below the top is not emptied with
+    // it: passed over, uncounted, and named. One made since the folder above
+    // was listed is met here; one made before, in that folder's listing.
+    bool enter(Descriptor folder, std::string name, bool countOwn) {
         Folder identity;
-        if (!identify(folder.get(), identity) || identity.device != m_device) return false;
-        if (identity.mountRoot && !m_stack.empty()) return true;
-        if (!m_reader.readOpen(folder.get())) return false;
+        if (!identify(folder.get(), identity)) return false;
+        if (identity.mountRoot && !m_stack.empty()) {
+            noteMount(name);
+            return true;
+        }
+        if (identity.device != m_device || !m_reader.readOpen(folder.get())) return false;
         if (countOwn && m_options.countFolders) m_figure.bytes += identity.bytes;
         Frame frame;
+        frame.name = std::move(name);
         frame.device = identity.device;
         frame.inode = identity.inode;
         for (const DirEntryView& entry : m_reader.entries()) {
-            if (entry.deviceID != m_device) continue;  // a mount point: not the item's
+            if (entry.deviceID != m_device) {
+                // A mount point, not the item's; a folder of another volume
+                // that is no mount (a btrfs subvolume) is passed over too.
+                if (entry.isDirectory() && m_figure.mountAt.empty()) {
+                    const std::string entryName(entry.name);
+                    if (isMountRootAt(folder.get(), entryName)) noteMount(frame.name, entryName);
+                }
+                continue;
+            }
             if (entry.isDirectory()) {
                 frame.pending.emplace_back(entry.name);
                 continue;
@@ -127,8 +153,24 @@ private:
         frame.fd = std::move(folder);
         ++m_open;
         m_stack.push_back(std::move(frame));
+        if (m_options.listed) m_options.listed(m_stack.back().fd.get());
         closeShallowestOverBound();
         return true;
+    }
+
+    // Names the first mount met: the folders on the stack below the walk's
+    // own, then the given names.
+    void noteMount(std::string_view name, std::string_view inside = {}) {
+        if (!m_figure.mountAt.empty()) return;
+        std::string path;
+        for (size_t i = 1; i < m_stack.size(); ++i) path.append(m_stack[i].name).push_back('/');
+        for (const std::string_view part : {name, inside}) {
+            if (part.empty()) continue;
+            path.append(part).push_back('/');
+        }
+        if (path.empty()) return;  // the walk's own folder: never a mount below it
+        path.pop_back();
+        m_figure.mountAt = std::move(path);
     }
 
     void closeShallowestOverBound() {

@@ -4,10 +4,11 @@
 // once, when the walk has met all of them; one linked from elsewhere counts
 // nothing), and the folders' own, staying on one volume, never entering a
 // mount (a bind mount of the same volume included) and never following a
-// link. The walk keeps a bounded number of folders open whatever the tree's
-// breadth or depth: a folder's subfolders wait by name, and a folder closed
-// to stay under the bound is reopened through ".." (checked by identity) on
-// the way back up.
+// link. A mount met on the way, made before or during the walk, is named
+// (mountAt): whoever moves the item must not carry it along. The walk keeps
+// a bounded number of folders open whatever the tree's breadth or depth: a
+// folder's subfolders wait by name, and a folder closed to stay under the
+// bound is reopened through ".." (checked by identity) on the way back up.
 //
 // Thread: any; blocking file-system work; no state.
 // Failure: never throws. A folder that cannot be read leaves the figure
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,9 @@ struct FreedFigure {
     // every name a file, each file's blocks once (at its first name met)
     // whatever its links elsewhere. Neither a mount's files nor folders.
     LocalTypeTallies types;
+    // The first mount met inside, as a path relative to the walk's folder
+    // ("sub/disk"); "" when none. It is passed over, uncounted.
+    std::string mountAt{};
 };
 
 struct FreedWalkOptions {
@@ -39,6 +44,9 @@ struct FreedWalkOptions {
     // Once raised, the walk stops at the next folder; the figure is then
     // not complete.
     const CancelFlag* cancel = nullptr;
+    // Test hook: called with each folder once it is listed, before anything
+    // inside it is visited (the walk's own folder first).
+    std::function<void(int folderFd)> listed{};
 };
 
 // The figure for the entry name inside the open folder parentFd, which must

@@ -113,6 +113,9 @@ TrashPlace placeInATrash(const ResolvedItem& item, const std::vector<std::string
     return std::any_of(chain.begin() + 1, chain.end(), isATrash) ? TrashPlace::inside : TrashPlace::none;
 }
 
+// keptFolders, with the mount table as the removal read it.
+std::vector<FileID> keptFoldersWith(const RemovalRules& rules, const std::vector<MountEntry>& table);
+
 // Why the resolved item is not the one listed, as the end of a line
 // ("… was not moved to the Trash: REASON").
 std::string changeReason(const ResolvedItem& item) {
@@ -169,7 +172,8 @@ bool isStillListed(const ListedItem& listed, const ResolvedItem& item) {
 // listed. The resolved item in out, and the folders no removal takes in
 // kept, when none refuses.
 std::optional<RemovalOutcome> check(const std::string& path, const ListedItem* listed, RemovalMode mode,
-                                    const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept) {
+                                    const RemovalRules& rules, ResolvedItem& out, std::vector<FileID>& kept,
+                                    std::vector<MountEntry>& table) {
     if (auto outcome = checkText(path, mode, rules)) return outcome;
     const std::string target = normalisePath(path);
     const std::string home = homeOf(rules);
@@ -190,7 +194,8 @@ std::optional<RemovalOutcome> check(const std::string& path, const ListedItem* l
     if (!status.resolved()) return failed(path, status.error, failureLine(target, mode, status.error));
 
     const FileID id = identityOf(out.item);
-    kept = keptFolders(rules);
+    table = readMountTable();
+    kept = keptFoldersWith(rules, table);
     if (std::find(kept.begin(), kept.end(), id) != kept.end()) {
         return refused(path, EPERM,
                        "The whole disk, the home folder, the folders that hold it and the survey's own folders are "
@@ -216,16 +221,31 @@ std::string putBack(const ResolvedItem& item, const std::string& staged, Staging
     return " What remains of it is in the same folder, named " + staged + ".";
 }
 
-// The first mount inside the resolved folder, as the mount table names it;
-// empty when none, or for a file. Looked for where the folder really lies
-// (its opened parent as the kernel names it), so a link on the listed path
-// hides none. Moved to the Trash, a live mount would go with the folder,
-// and another tool's emptying would delete through it.
-std::string mountInside(const ResolvedItem& item) {
-    if (!S_ISDIR(item.item.st_mode)) return {};
+// The refusal of a move to the Trash for a mount inside the resolved
+// folder, as the mount table names it; none when there is none, or for a
+// file. Looked for where the folder really lies (its opened parent as the
+// kernel names it), so a link on the listed path hides none. Moved to the
+// Trash, a live mount would go with the folder, and another tool's emptying
+// would delete through it: where the table cannot say, it is refused too.
+std::optional<RemovalOutcome> mountRefusal(const std::string& path, const ResolvedItem& item,
+                                           const std::vector<MountEntry>& table) {
+    if (!S_ISDIR(item.item.st_mode)) return std::nullopt;
     const std::string parent = pathOfDescriptor(item.parent.get());
-    if (parent.empty()) return {};
-    return firstMountInside((parent == "/" ? std::string() : parent) + "/" + item.name, readMountTable());
+    const std::string notMoved = path + " was not moved to the Trash: ";
+    if (parent.empty()) {
+        return refused(path, ENAMETOOLONG,
+                       notMoved + "its path is too long to check whether a drive is mounted inside it.");
+    }
+    const std::string folder = (parent == "/" ? std::string() : parent) + "/" + item.name;
+    if (foldersHolding(folder, table).empty()) {
+        return refused(path, EIO,
+                       notMoved +
+                           "the list of mounted drives does not show where it lies, to check whether one is "
+                           "mounted inside it.");
+    }
+    const std::string mount = firstMountInside(folder, table);
+    if (mount.empty()) return std::nullopt;
+    return refused(path, EBUSY, path + " holds a mounted drive at " + mount + "; unmount it first.");
 }
 
 // Removes the resolved item for good. It is first renamed to a name of its
@@ -271,7 +291,11 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
 
 }  // namespace
 
-std::vector<FileID> keptFolders(const RemovalRules& rules) {
+std::vector<FileID> keptFolders(const RemovalRules& rules) { return keptFoldersWith(rules, readMountTable()); }
+
+namespace {
+
+std::vector<FileID> keptFoldersWith(const RemovalRules& rules, const std::vector<MountEntry>& table) {
     std::vector<FileID> ids;
     addFollowed("/", ids);
     const std::string home = homeOf(rules);
@@ -285,7 +309,7 @@ std::vector<FileID> keptFolders(const RemovalRules& rules) {
         // A home that is a bind mount of a folder elsewhere (/data/u shown as
         // /home/u): the folders that hold it on its own volume.
         if (char* real = ::realpath(home.c_str(), nullptr)) {
-            for (const std::string& folder : foldersHolding(real, readMountTable())) addFollowed(folder, ids);
+            for (const std::string& folder : foldersHolding(real, table)) addFollowed(folder, ids);
             std::free(real);
         }
     }
@@ -302,6 +326,8 @@ std::vector<FileID> keptFolders(const RemovalRules& rules) {
     return ids;
 }
 
+}  // namespace
+
 std::optional<std::string> refusalByText(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
     if (auto outcome = checkText(path, mode, rules)) return std::move(outcome->message);
     return std::nullopt;
@@ -310,7 +336,8 @@ std::optional<std::string> refusalByText(const std::string& path, const RemovalR
 std::optional<std::string> removalRefusal(const std::string& path, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
     std::vector<FileID> kept;
-    if (auto outcome = check(path, nullptr, mode, rules, item, kept);
+    std::vector<MountEntry> table;
+    if (auto outcome = check(path, nullptr, mode, rules, item, kept, table);
         outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
@@ -323,7 +350,8 @@ RemovalOutcome stoppedByQuit(const std::string& path, RemovalMode mode) {
 std::optional<std::string> removalRefusal(const ListedItem& listed, const RemovalRules& rules, RemovalMode mode) {
     ResolvedItem item;
     std::vector<FileID> kept;
-    if (auto outcome = check(listed.path, &listed, mode, rules, item, kept);
+    std::vector<MountEntry> table;
+    if (auto outcome = check(listed.path, &listed, mode, rules, item, kept, table);
         outcome && outcome->result == RemovalOutcome::Result::refused)
         return outcome->message;
     return std::nullopt;
@@ -332,26 +360,42 @@ std::optional<std::string> removalRefusal(const ListedItem& listed, const Remova
 std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
                                            ResolvedItem& out) {
     std::vector<FileID> kept;
-    return check(listed.path, &listed, mode, rules, out, kept);
+    std::vector<MountEntry> table;
+    return check(listed.path, &listed, mode, rules, out, kept, table);
 }
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
+    return removeItemWithHooks(listed, mode, rules, RemovalHooks{});
+}
+
+RemovalOutcome removeItemWithHooks(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
+                                   const RemovalHooks& hooks) {
     const std::string& path = listed.path;
     if (cancelled(rules)) return stoppedByQuit(path, mode);
     ResolvedItem item;
     std::vector<FileID> kept;
-    if (auto outcome = check(path, &listed, mode, rules, item, kept)) return std::move(*outcome);
+    std::vector<MountEntry> table;
+    if (auto outcome = check(path, &listed, mode, rules, item, kept, table)) return std::move(*outcome);
     if (mode == RemovalMode::permanent) return removeForGood(path, item, std::move(kept), rules);
 
-    if (const std::string mount = mountInside(item); !mount.empty())
-        return refused(path, EBUSY, path + " holds a mounted drive at " + mount + "; unmount it first.");
+    // A mount can be made inside the folder at any moment (an automount, a
+    // timed network mount): looked for in the table now, by the walk that
+    // measures the folder, and in the table again right before the move.
+    if (auto refusal = mountRefusal(path, item, table)) return std::move(*refusal);
 
     RemovalOutcome outcome;
     outcome.path = path;
     FreedWalkOptions walk;
     walk.cancel = rules.cancel.get();
+    walk.listed = hooks.measuring;
     const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item, walk);
+    if (hooks.measured) hooks.measured();
     if (cancelled(rules)) return stoppedByQuit(path, mode);
+    if (!freed.mountAt.empty()) {
+        return refused(path, EBUSY,
+                       path + " holds a mounted drive at " + item.path + "/" + freed.mountAt + "; unmount it first.");
+    }
+    if (auto refusal = mountRefusal(path, item, readMountTable())) return std::move(*refusal);
     const TrashOutcome moved = moveResolvedToTrash(item);
     if (!moved.trashed) {
         RemovalOutcome result = failed(path, moved.error, moved.description);

@@ -76,7 +76,8 @@ struct RemovalOutcome {
     Result result = Result::failed;
     // errno value when refused (EPERM, EINVAL, ESTALE; EBUSY where a
     // clean-up leaves an item a running program holds, or a folder holding
-    // a mount stays out of the Trash) or failed.
+    // a mount stays out of the Trash; ENAMETOOLONG or EIO where a folder
+    // could not be checked for mounts) or failed.
     int error = 0;
     // One plain-text line for the user: why it was refused, or the system's
     // reason it failed. Empty when removed, except when a move to the Trash
@@ -134,8 +135,24 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& item, RemovalMode m
 // a mount point inside a folder removed for good is neither entered nor
 // removed. A folder holding a mount point is never moved to the Trash
 // (refused, EBUSY): the mount would go with it, and another tool's emptying
-// would delete through it. The mount table is read once for that.
+// would delete through it. It is looked for in the mount table when the item
+// is checked, by the walk that measures the folder (a mount made meanwhile),
+// and in the table once more right before the move; a folder that cannot be
+// looked up in the table (a path longer than the system names) is refused.
+// The item is resolved once; the table is read once for the folders kept
+// and the first look, and once more for the last.
 RemovalOutcome removeItem(const ListedItem& item, RemovalMode mode, const RemovalRules& rules);
+
+// removeItem with test hooks into a move to the Trash, to change the folder
+// at a chosen moment: measuring is called by the walk that measures the
+// folder with each folder it has listed (FreedWalkOptions::listed); measured
+// once that walk is done, before the item is moved.
+struct RemovalHooks {
+    std::function<void(int folderFd)> measuring{};
+    std::function<void()> measured{};
+};
+RemovalOutcome removeItemWithHooks(const ListedItem& item, RemovalMode mode, const RemovalRules& rules,
+                                   const RemovalHooks& hooks);
 
 // The folders no removal takes, by identity: "/", the home folder and every
 // folder that holds it (through "..", through its text and through the mount

@@ -1,23 +1,31 @@
 #include "engine/SafeRemoval.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Descriptor.h"
 #include "engine/FSNode.h"
+#include "engine/FreedWhenEmptied.h"
+#include "engine/ListedItem.h"
 #include "engine/ReclaimClassifier.h"
+#include "engine/ResolvedItem.h"
 #include "engine/Trash.h"
 #include "support/EnvOverride.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -181,4 +189,148 @@ TEST(SafeRemoval, TheClassifierNeverOffersTheTrash) {
     ReclaimClassifier::collectReclaimables(*root, home, items);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].path, home + "/app/__pycache__");
+}
+
+namespace {
+
+// A mount made inside a folder ("proj") while it is moved to the Trash, as
+// an automount or a timed network mount may be: while the walk that
+// measures it is under way, or once it is done.
+enum class When { measuring, measured };
+struct MountMadeDuringAMove {
+    const char* name;
+    When when;
+    bool tmpfs;           // else a bind mount of Documents
+    const char* mountAt;  // below the folder
+};
+constexpr MountMadeDuringAMove kMountsMadeDuringAMove[] = {
+    {"a tmpfs on a folder already listed", When::measuring, true, "sub"},
+    {"a tmpfs on a folder not listed yet", When::measuring, true, "sub/deeper"},
+    {"a bind mount of Documents", When::measuring, false, "sub/docs"},
+    {"a tmpfs after the measuring", When::measured, true, "sub"},
+    {"a bind mount of Documents after the measuring", When::measured, false, "sub/docs"},
+};
+
+// The folder and Documents below a home of their own, and the mount made
+// on demand (once), with a file of its own on a tmpfs.
+struct MountMadeLater {
+    const MountMadeDuringAMove& made;
+    ScratchHome fixture;
+    std::string folder = fixture.home + "/proj";
+    std::string mountPoint = folder + "/" + made.mountAt;
+    std::optional<TestMount> mounted{};
+
+    explicit MountMadeLater(const MountMadeDuringAMove& c) : made(c) {
+        writeFile(folder + "/build/out.o", "listed");
+        writeFile(fixture.home + "/Documents/thesis.tex", "precious");
+        makeFolders(mountPoint);
+    }
+    void mount() {
+        if (mounted) return;
+        mounted.emplace(made.tmpfs ? TestMount::tmpfs(mountPoint)
+                                   : TestMount::bind(fixture.home + "/Documents", mountPoint));
+        if (mounted->mounted() && made.tmpfs) writeFile(mountPoint + "/thesis.tex", "precious");
+    }
+};
+
+}  // namespace
+
+// Whether the walk that measures the folder meets the mount or it comes
+// after, the folder stays where it was and the mounted drive as it was.
+TEST(SafeRemoval, AMountMadeDuringAMoveToTheTrashKeepsTheFolderOut) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    for (const MountMadeDuringAMove& c : kMountsMadeDuringAMove) {
+        SCOPED_TRACE(c.name);
+        MountMadeLater later(c);
+        RemovalRules rules;
+        rules.home = later.fixture.home;
+        RemovalHooks hooks;
+        if (c.when == When::measuring) {
+            hooks.measuring = [&](int) { later.mount(); };
+        } else {
+            hooks.measured = [&] { later.mount(); };
+        }
+
+        const RemovalOutcome outcome = removeItemWithHooks(listedNow(later.folder), RemovalMode::trash, rules, hooks);
+        ASSERT_TRUE(later.mounted);
+        if (!later.mounted->mounted()) GTEST_SKIP() << later.mounted->skipReason();
+        // Carried into the Trash, the mount would outlive the test.
+        if (!outcome.trashedPath.empty()) umount2((outcome.trashedPath + "/" + c.mountAt).c_str(), MNT_DETACH);
+
+        EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused) << outcome.message;
+        EXPECT_EQ(outcome.error, EBUSY);
+        EXPECT_EQ(outcome.message,
+                  later.folder + " holds a mounted drive at " + later.mountPoint + "; unmount it first.");
+        EXPECT_EQ(readFile(later.folder + "/build/out.o"), "listed");
+        EXPECT_EQ(readFile(later.mountPoint + "/thesis.tex"), "precious");
+        EXPECT_TRUE(listing(homeTrashFolder() + "/files").empty());
+        later.mounted.reset();
+        EXPECT_EQ(readFile(later.fixture.home + "/Documents/thesis.tex"), "precious");
+    }
+}
+
+// The walk itself names a mount made while it walks, whether it meets the
+// mount in a listing or on opening a folder listed before: it neither
+// counts it nor passes over it unsaid.
+TEST(SafeRemoval, TheMeasuringWalkNamesAMountMadeWhileItWalks) {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    for (const MountMadeDuringAMove& c : kMountsMadeDuringAMove) {
+        if (c.when != When::measuring) continue;
+        SCOPED_TRACE(c.name);
+        MountMadeLater later(c);
+        ResolvedItem item;
+        ASSERT_TRUE(resolveItem(later.folder, {}, {}, item).resolved());
+        FreedWalkOptions options;
+        options.listed = [&](int) { later.mount(); };
+
+        const FreedFigure figure = freedWhenEmptied(item.parent.get(), item.name, item.item, options);
+        ASSERT_TRUE(later.mounted);
+        if (!later.mounted->mounted()) GTEST_SKIP() << later.mounted->skipReason();
+        EXPECT_EQ(figure.mountAt, c.mountAt);
+        std::int64_t files = 0;
+        for (const auto& [type, tally] : totalsOf(figure.types)) files += tally.count;
+        EXPECT_EQ(files, 1);  // out.o alone, none of the mount's
+    }
+}
+
+// A folder whose path is longer than the system names: where it lies cannot
+// be looked up in the mount table, so it cannot be checked for mounts and
+// stays out of the Trash, saying why.
+TEST(SafeRemoval, AFolderTooDeepToCheckForMountsStaysOutOfTheTrash) {
+    ScratchHome fixture;
+    const std::string& home = fixture.home;
+    writeFile(home + "/Documents/thesis.tex", "precious");
+    // Long names below home, made through descriptors, until the path of
+    // the deepest is longer than PATH_MAX; the folder moved lies in it.
+    const std::string name(200, 'L');
+    Descriptor deepest(open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    std::string path = home;
+    while (path.size() <= PATH_MAX) {
+        ASSERT_EQ(mkdirat(deepest.get(), name.c_str(), 0755), 0);
+        deepest.reset(openat(deepest.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_TRUE(deepest.valid());
+        path += "/" + name;
+    }
+    for (const char* made : {"proj", "proj/build", "proj/docs"}) ASSERT_EQ(mkdirat(deepest.get(), made, 0755), 0);
+    const std::string folder = path + "/proj";
+    const std::string viaDescriptor = "/proc/self/fd/" + std::to_string(deepest.get()) + "/proj";
+    writeFile(viaDescriptor + "/build/out.o", "listed");
+    const TestMount mounted = TestMount::bind(home + "/Documents", viaDescriptor + "/docs");
+    if (!mounted.mounted()) GTEST_SKIP() << mounted.skipReason();
+    RemovalRules rules;
+    rules.home = home;
+
+    const ListedItem listed{folder, identityAt(deepest.get(), "proj")};
+    const RemovalOutcome outcome = removeItem(listed, RemovalMode::trash, rules);
+    // Carried into the Trash, the mount would outlive the test.
+    if (!outcome.trashedPath.empty()) umount2((outcome.trashedPath + "/docs").c_str(), MNT_DETACH);
+
+    // The path takes most of the line; what follows it says why.
+    EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused);
+    ASSERT_TRUE(outcome.message.starts_with(folder));
+    EXPECT_EQ(outcome.message.substr(folder.size()),
+              " was not moved to the Trash: its path is too long to check whether a drive is mounted inside it.");
+    EXPECT_EQ(readFile(viaDescriptor + "/build/out.o"), "listed");
+    EXPECT_EQ(readFile(viaDescriptor + "/docs/thesis.tex"), "precious");
+    EXPECT_TRUE(listing(homeTrashFolder() + "/files").empty());
 }
