@@ -140,8 +140,9 @@ TEST(CopyRecheck, AStopEndsTheCompareBetweenBlocks) {
     Scratch dir;
     const std::string kept = dir / "kept";
     const std::string copy = dir / "copy";
-    // Sparse: no disk space, and still read byte by byte.
-    constexpr std::int64_t kSize = std::int64_t{4} << 30;
+    // Sparse: no disk space, and still read byte by byte; reading both whole
+    // takes far longer than the bound below, even unloaded.
+    constexpr std::int64_t kSize = std::int64_t{64} << 30;
     for (const std::string& path : {kept, copy}) {
         writeFile(path, "");
         ASSERT_EQ(::truncate(path.c_str(), kSize), 0);
@@ -165,6 +166,8 @@ TEST(CopyRecheck, AStopEndsTheCompareBetweenBlocks) {
     const auto quit = std::chrono::steady_clock::now();
     stop.raise();
     comparing.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::milliseconds(200));
+    // A stop is seen between blocks: within one block's read, which a loaded
+    // machine can stretch, but nowhere near the whole compare.
+    EXPECT_LT(std::chrono::steady_clock::now() - quit, std::chrono::seconds(3));
     EXPECT_EQ(match, ContentMatch::stopped);
 }

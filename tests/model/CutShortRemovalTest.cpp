@@ -62,23 +62,24 @@ std::vector<std::string> recordsLeft(const std::string& dataHome) {
 }
 
 // Removes path for good in a child process, as the application would, and
-// once the removal has begun (its hidden name shows beside it) sends the
-// child `signal`: SIGKILL is a log-out ending the application mid-way,
-// SIGSTOP keeps it alive but still. A killed child is reaped; a stopped one
-// is returned for the test to end (endChild).
+// once the removal has begun (the item is staged under its hidden name, and
+// the child has stopped itself there) sends the child `signal`: SIGKILL is a
+// log-out ending the application mid-way, SIGSTOP keeps it alive but still.
+// A killed child is reaped; a stopped one is returned for the test to end
+// (endChild).
 pid_t removeInAChildThen(const std::string& path, int signal) {
-    const std::string folder = fs::path(path).parent_path().string();
     const pid_t child = ::fork();
     if (child == 0) {
         engine::RemovalRules rules;
         rules.home = tolm::test::tempHome();
+        rules.onStaged = [](const std::string&) { ::raise(SIGSTOP); };
         engine::removeItem(engine::listedNow(path), engine::RemovalMode::permanent, rules);
         ::_exit(0);
     }
     EXPECT_GT(child, 0);
-    bool begun = false;
-    for (int i = 0; i < 150'000 && !(begun = !stagedIn(folder).empty()); ++i) ::usleep(200);
-    ::kill(child, signal);
+    int status = 0;
+    const bool begun = ::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status);
+    if (signal != SIGSTOP) ::kill(child, signal);
     if (signal == SIGKILL) ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(begun) << "the child's removal of " << path << " never began";
     return child;
