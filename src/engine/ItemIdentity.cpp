@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Descriptor.h"
@@ -104,6 +105,21 @@ ItemIdentity identityOfFolder(int folderFd) {
     // An O_PATH descriptor answers no ioctl: the folder is opened again.
     const Descriptor opened(::openat(folderFd, ".", kReadFlags | O_DIRECTORY));
     addGeneration(opened.get(), identity);
+    return identity;
+}
+
+ItemIdentity identityOfEntry(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kIdentityMask, &sx) != 0) return {};
+    ItemIdentity identity = identityOfStatx(sx);
+    if (isFileOrFolder(sx.stx_mode)) {
+        // An O_PATH descriptor answers no ioctl: what it holds is opened
+        // again through the descriptor's own link, never through a name.
+        char link[32];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const Descriptor opened(::open(link, kReadFlags));
+        addGeneration(opened.get(), identity);
+    }
     return identity;
 }
 
