@@ -17,6 +17,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
+#include "engine/SharedBlocks.h"
 #include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
 #include "engine/XdgBaseDirs.h"
@@ -251,6 +252,8 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     RemovalOutcome outcome;
     outcome.path = path;
     outcome.freedBytes = report.freedBytes;
+    // The item lay on its parent's volume: it was renamed there.
+    outcome.freedShared = volumeMayShareBlocks(item.parent.get());
     outcome.typeTotals = totalsOf(report.types);
     if (report.removed) {
         outcome.result = RemovalOutcome::Result::removed;
@@ -357,6 +360,7 @@ RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const Remo
     outcome.infoPath = moved.infoPath;
     outcome.freedBytes = freed.bytes;
     outcome.freedComplete = freed.complete;
+    outcome.freedShared = volumeMayShareBlocks(item.parent.get());
     outcome.typeTotals = totalsOf(freed.types);
     return outcome;
 }

@@ -11,26 +11,32 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
 namespace tolm::test {
 namespace {
 
-// Runs mkfs.ext4 quietly on image; true when it made the file system.
-bool makeExt4(const std::string& image) {
+// Runs mkfs.TYPE quietly on image with the given options before the image's
+// name; true when it made the file system.
+bool makeFileSystem(const std::string& type, std::vector<const char*> options, const std::string& image) {
     std::string program;
-    for (const char* candidate : {"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"}) {
-        if (::access(candidate, X_OK) == 0) program = candidate;
+    for (const std::string folder : {"/usr/sbin/", "/sbin/"}) {
+        if (::access((folder + "mkfs." + type).c_str(), X_OK) == 0) program = folder + "mkfs." + type;
     }
     if (program.empty()) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {program.c_str(), "-q", "-F", "-E", "nodiscard", image.c_str(), nullptr};
+    std::vector<const char*> argv{program.c_str()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(image.c_str());
+    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return false;
     int status = 0;
@@ -82,20 +88,34 @@ TestMount TestMount::bind(const std::string& source, const std::string& target) 
 TestMount TestMount::tmpfs(const std::string& target) { return TestMount(target, "tolm-test", "tmpfs", 0, "size=4m"); }
 
 TestMount TestMount::ext4(const std::string& image, const std::string& target) {
+    return inImage("ext4", {"-q", "-F", "-E", "nodiscard"}, 32 << 20, image, target);
+}
+
+TestMount TestMount::xfs(const std::string& image, const std::string& target) {
+    // mkfs.xfs makes nothing smaller than 300 MiB; the image is sparse.
+    return inImage("xfs", {"-q", "-f", "-K"}, 320 << 20, image, target);
+}
+
+TestMount TestMount::btrfs(const std::string& image, const std::string& target) {
+    return inImage("btrfs", {"-q", "-f", "-K"}, 128 << 20, image, target);
+}
+
+TestMount TestMount::inImage(const std::string& type, std::vector<const char*> options, long size,
+                             const std::string& image, const std::string& target) {
     TestMount made(target);
     if (::geteuid() != 0) {
         made.m_reason = "mounting needs root";
         return made;
     }
     const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const bool sized = fd >= 0 && ::ftruncate(fd, 32 << 20) == 0;
+    const bool sized = fd >= 0 && ::ftruncate(fd, size) == 0;
     if (fd >= 0) ::close(fd);
     if (!sized) {
         made.m_reason = "could not make the image file " + image;
         return made;
     }
-    if (!makeExt4(image)) {
-        made.m_reason = "mkfs.ext4 (e2fsprogs) is missing or failed";
+    if (!makeFileSystem(type, std::move(options), image)) {
+        made.m_reason = "mkfs." + type + " is missing or failed";
         return made;
     }
     // The loop device stays attached only while the volume is mounted.
@@ -105,7 +125,7 @@ TestMount TestMount::ext4(const std::string& image, const std::string& target) {
         made.m_reason = std::string("no loop device: ") + std::strerror(errno);
         return made;
     }
-    made.mount(device.c_str(), "ext4", 0, nullptr);
+    made.mount(device.c_str(), type.c_str(), 0, nullptr);
     ::close(held);
     return made;
 }

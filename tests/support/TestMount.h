@@ -1,13 +1,15 @@
 #pragma once
 // A mount made for one test (a bind mount of a folder, a small tmpfs, or a
-// small ext4 volume in an image file) and detached when the object goes away. Mounting needs root and a system
-// that allows it: tests skip when it fails, with the reason from
-// skipReason(). Declare it after the temporary folder it lives in, so it is
-// detached before that folder is removed: removing a tree with a bind mount
-// still in place would remove the bound folder's files too.
+// small ext4, XFS or Btrfs volume in an image file) and detached when the
+// object goes away. Mounting needs root and a system that allows it: tests
+// skip when it fails, with the reason from skipReason(). Declare it after the
+// temporary folder it lives in, so it is detached before that folder is
+// removed: removing a tree with a bind mount still in place would remove the
+// bound folder's files too.
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tolm::test {
 
@@ -22,6 +24,12 @@ public:
     // device at the existing folder target; the loop device goes with the
     // mount. Needs mkfs.ext4 (e2fsprogs) and /dev/loop-control.
     static TestMount ext4(const std::string& image, const std::string& target);
+    // The same with a fresh XFS volume (reflinks on, as mkfs.xfs makes it by
+    // default; 320 MiB, the least it makes) or Btrfs volume (128 MiB). Need
+    // mkfs.xfs (xfsprogs) or mkfs.btrfs (btrfs-progs), and the kernel's
+    // file system.
+    static TestMount xfs(const std::string& image, const std::string& target);
+    static TestMount btrfs(const std::string& image, const std::string& target);
 
     TestMount(TestMount&& other) noexcept;
     TestMount(const TestMount&) = delete;
@@ -35,6 +43,10 @@ public:
 
 private:
     explicit TestMount(std::string target) : m_target(std::move(target)) {}
+    // A fresh volume of the file system type, of size bytes, made by
+    // mkfs.TYPE with options in the new file image and mounted at target.
+    static TestMount inImage(const std::string& type, std::vector<const char*> options, long size,
+                             const std::string& image, const std::string& target);
     TestMount(std::string target, const char* source, const char* type, unsigned long flags, const char* options);
     // Mounts source at m_target, or says why not.
     void mount(const char* source, const char* type, unsigned long flags, const char* options);
