@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/Descriptor.h"
@@ -129,6 +130,22 @@ ItemIdentity identityOfFolder(int folderFd) {
     // An O_PATH descriptor answers no ioctl: the folder is opened again.
     const Descriptor opened(::openat(folderFd, ".", kReadFlags | O_DIRECTORY));
     return ItemIdentity{file, incarnationOf(sx, generationIfSame(opened.get(), file))};
+}
+
+ItemIdentity identityOfEntry(int fd) {
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kIdentityMask, &sx) != 0) return {};
+    const FileID file = fileOfStatx(sx);
+    std::optional<std::uint32_t> generation;
+    if (isFileOrFolder(sx.stx_mode)) {
+        // An O_PATH descriptor answers no ioctl: what it holds is opened
+        // again through the descriptor's own link, never through a name.
+        char link[32];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const Descriptor opened(::open(link, kReadFlags));
+        generation = generationIfSame(opened.get(), file);
+    }
+    return ItemIdentity{file, incarnationOf(sx, generation)};
 }
 
 }  // namespace tolm::engine

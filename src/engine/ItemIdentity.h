@@ -144,6 +144,11 @@ ItemIdentity identityAt(int dirfd, const char* name);
 // The identity of an open folder (an O_PATH descriptor too).
 ItemIdentity identityOfFolder(int folderFd);
 
+// The identity of what an O_PATH descriptor holds (a file, a folder, a link
+// opened without following it), read on the descriptor alone: the same
+// whatever its name names meanwhile, also once it has none.
+ItemIdentity identityOfEntry(int fd);
+
 // The incarnation of an open regular file or folder (not O_PATH).
 Incarnation incarnationOf(int fd);
 

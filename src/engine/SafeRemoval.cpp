@@ -17,6 +17,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
+#include "engine/SharedBlocks.h"
 #include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
 #include "engine/XdgBaseDirs.h"
@@ -278,6 +279,8 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
     RemovalOutcome outcome;
     outcome.path = path;
     outcome.freedBytes = report.freedBytes;
+    // The item lay on its parent's volume: it was renamed there.
+    outcome.freedShared = volumeMayShareBlocks(item.parent.get());
     outcome.typeTotals = totalsOf(report.types);
     if (report.removed) {
         outcome.result = RemovalOutcome::Result::removed;
@@ -408,6 +411,7 @@ RemovalOutcome removeItemWithHooks(const ListedItem& listed, RemovalMode mode, c
     outcome.infoPath = moved.infoPath;
     outcome.freedBytes = freed.bytes;
     outcome.freedComplete = freed.complete;
+    outcome.freedShared = volumeMayShareBlocks(item.parent.get());
     outcome.typeTotals = totalsOf(freed.types);
     return outcome;
 }

@@ -94,6 +94,10 @@ struct RemovalOutcome {
     // False when part of the item could not be read, so freedBytes is less
     // than what it gives back.
     bool freedComplete = true;
+    // True where the item's volume can let files share blocks
+    // (engine/SharedBlocks.h: a reflinked copy, a snapshot): what the item
+    // shares stays, so freedBytes is at most what it gives back.
+    bool freedShared = false;
     // The item's files by the survey's types, as the survey counts them:
     // every name a file, each file's blocks once whatever its links; no
     // mount's files, no folders. Trash: what was moved, measured before the

@@ -9,6 +9,7 @@
 
 #include "engine/Descriptor.h"
 #include "engine/DescriptorPath.h"
+#include "engine/ItemIdentity.h"
 #include "engine/PathText.h"
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
@@ -173,16 +174,21 @@ std::string deletionDate() {
 
 // What lies in files/ under the name the item took, right after the move:
 // the resolved item (a rename keeps its birth time and generation, and moves
-// its change time); nothing, when an emptying of the Trash took it at once;
-// or another file, which took the item's name between the check and the
-// move.
+// its change time); nothing,
+// when an emptying of the Trash took it at once; or another file, which took
+// the item's name between the check and the move. The name is looked up
+// once, and all else is read on what that found: read twice under the name,
+// an item the emptying took between the two readings would pass for another
+// file. Found but with no link left, the emptying took it right after.
 enum class Arrival { resolved, gone, other };
 
-Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item) {
+Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item, const TrashArrival& found) {
+    const Descriptor entry(::openat(filesFd, trashName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entry.valid()) return errno == ENOENT ? Arrival::gone : Arrival::other;
+    if (found) found(filesFd, trashName);
+    if (!item.identity.admitsChanged(identityOfEntry(entry.get()))) return Arrival::other;
     struct stat st;
-    if (::fstatat(filesFd, trashName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Arrival::gone : Arrival::other;
-    return item.identity.admitsChanged(identityAt(filesFd, trashName.c_str())) ? Arrival::resolved : Arrival::other;
+    return ::fstat(entry.get(), &st) == 0 && st.st_nlink == 0 ? Arrival::gone : Arrival::resolved;
 }
 
 // Removes the description written for this move, unless what lies under its
@@ -224,7 +230,7 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived) {
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived, const TrashArrival& found) {
     TrashPlace place;
     TrashRefusal refusal;
     if (!chooseTrash(item, place, refusal)) {
@@ -266,7 +272,7 @@ TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& a
         }
         const int error = renameNoReplace(item.parent.get(), item.name, place.files.get(), trashName);
         if (error == 0 && arrived) arrived(place.files.get(), trashName);
-        const Arrival arrival = error == 0 ? arrivalOf(place.files.get(), trashName, item) : Arrival::other;
+        const Arrival arrival = error == 0 ? arrivalOf(place.files.get(), trashName, item, found) : Arrival::other;
         if (error == 0 && arrival == Arrival::gone) {
             // The Trash was being emptied, and the emptying took the item
             // as soon as it arrived: it went, and nothing of it stays.

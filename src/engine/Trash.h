@@ -43,17 +43,21 @@ struct TrashOutcome {
 // is found from the opened parent through "..", never through a link, and
 // Path= is then relative to that volume's top folder; Path= names where the
 // item really lay when a link on its path was followed. What arrived is
-// checked to be the resolved item (device and inode); anything else is
-// renamed back. Nothing at all there means an emptying of the Trash took the
-// item at once: it went (emptied), and its .trashinfo goes too. A volume trash that is a link or not the user's is refused
+// checked to be the resolved item (its identity, read on what was found
+// under the name taken, which is looked up once); anything else is renamed
+// back. Nothing at all there, or the item found with no link left, means an
+// emptying of the Trash took it at once: it went (emptied), and its
+// .trashinfo goes too. A volume trash that is a link or not the user's is refused
 // with that reason. Checks nothing else: the rules every removal obeys are
 // SafeRemoval.h's, which calls this.
 //
 // arrived, when set, is called right after the rename, before what arrived
-// is checked, with files/ and the name taken there: tests empty the Trash
-// at that moment.
+// is looked at, and found right after it was found under the name taken,
+// before it is told apart; each with files/ and that name: tests empty the
+// Trash at those moments.
 using TrashArrival = std::function<void(int filesFd, const std::string& name)>;
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived = {});
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived = {},
+                                 const TrashArrival& found = {});
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash
 // when XDG_DATA_HOME is unset, empty or not absolute (XdgBaseDirs.h). Read

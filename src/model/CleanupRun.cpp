@@ -108,6 +108,12 @@ bool CleanupRun::freedComplete() const {
     });
 }
 
+bool CleanupRun::freedShared() const {
+    return std::any_of(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
+        return !record.ranTool() && record.outcome.freedShared && freedBy(record) >= 1;
+    });
+}
+
 int CleanupRun::reclaimedCount() const {
     return static_cast<int>(std::count_if(m_lastResults.begin(), m_lastResults.end(), [](const Record& record) {
         if (!record.outcome.removed()) return false;

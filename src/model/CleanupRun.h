@@ -100,6 +100,10 @@ public:
     // False when a record counted by its own freedBytes could not be
     // measured whole, so more comes back than freedBytes says.
     bool freedComplete() const;
+    // True when a record counted by its own freedBytes lay on a volume that
+    // can share blocks between files, so less may come back than
+    // freedBytes says.
+    bool freedShared() const;
     // Records that removed something: a folder of at least 1 byte trashed or
     // deleted, or a tool's clean-up whose listed folder lost at least 1 byte.
     int reclaimedCount() const;

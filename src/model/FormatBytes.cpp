@@ -68,4 +68,10 @@ QString formatBytes(qint64 bytes, const QLocale& locale) {
 
 QString formatCount(qint64 count, const QLocale& locale) { return locale.toString(count); }
 
+QString formatFreedBytes(qint64 bytes, bool complete, bool shared, const QLocale& locale) {
+    const QString figure = formatBytes(bytes, locale);
+    if (shared) return (complete ? QStringLiteral("up to %1") : QStringLiteral("about %1")).arg(figure);
+    return complete ? figure : QStringLiteral("at least %1").arg(figure);
+}
+
 }  // namespace tolm::model

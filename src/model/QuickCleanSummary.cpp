@@ -18,6 +18,7 @@ QuickCleanCounts quickCleanCounts(const std::vector<engine::Cleaner::Record>& re
             ++counts.cleaned;
             counts.freedBytes += record.outcome.freedBytes;
             if (!record.outcome.freedComplete) counts.freedComplete = false;
+            if (record.outcome.freedShared) counts.freedShared = true;
         } else if (record.outcome.freedBytes >= 1) {
             // A tool counts by what its listed folder lost; one that cleaned
             // nothing there reclaimed nothing.
@@ -35,8 +36,7 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records) {
     if (counts.cleaned >= 1 || counts.toolCleaned == 0)
         lines << QStringLiteral("Moved %1 to the Trash; %2 comes back once the Trash is emptied.")
                      .arg(items(counts.cleaned),
-                          counts.freedComplete ? formatBytes(counts.freedBytes)
-                                               : QStringLiteral("at least %1").arg(formatBytes(counts.freedBytes)));
+                          formatFreedBytes(counts.freedBytes, counts.freedComplete, counts.freedShared));
     if (counts.toolCleaned >= 1)
         lines << QStringLiteral("Cleaned %1 with %2, freeing %3.")
                      .arg(items(counts.toolCleaned),

@@ -19,6 +19,7 @@ struct QuickCleanCounts {
     int failed = 0;             // items refused or failed
     qint64 freedBytes = 0;      // what comes back once the Trash is emptied
     bool freedComplete = true;  // false: part of a moved folder could not be read, more comes back
+    bool freedShared = false;   // true: a moved folder's volume may share blocks, less may come back
     qint64 toolFreedBytes = 0;  // what the tools freed of the listed folders, free at once
 };
 

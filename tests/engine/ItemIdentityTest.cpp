@@ -273,6 +273,31 @@ TEST(ItemIdentity, OnExt4BothPartsAreReadAndAFolderMadeAgainIsToldApart) {
     EXPECT_TRUE(now.admits(identityAt(folder)));
 }
 
+// What an opened entry holds (a file, a folder, a link, a FIFO) reads as its
+// name does, generation included, and the same once the name is gone.
+TEST(ItemIdentity, AnOpenedEntryReadsTheSameWithOrWithoutItsName) {
+    Scratch scratch;
+    const std::string volume = scratch / "volume";
+    makeFolders(volume);
+    const TestMount mount = TestMount::ext4(scratch / "volume.img", volume);
+    if (!mount.mounted()) GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << mount.skipReason();
+    writeFile(volume + "/file", "x");
+    makeFolders(volume + "/folder");
+    ASSERT_EQ(symlink("file", (volume + "/link").c_str()), 0);
+    ASSERT_EQ(mkfifo((volume + "/fifo").c_str(), 0600), 0);
+    for (const char* name : {"file", "folder", "link", "fifo"}) {
+        SCOPED_TRACE(name);
+        const std::string path = volume + "/" + name;
+        const ItemIdentity named = identityAt(path);
+        EXPECT_EQ(named.incarnation.hasGeneration, std::string(name) == "file" || std::string(name) == "folder");
+        const Descriptor opened(open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        EXPECT_EQ(identityOfEntry(opened.get()), named);
+        std::filesystem::remove(path);
+        EXPECT_EQ(identityOfEntry(opened.get()), named);
+    }
+    EXPECT_FALSE(identityAt(volume + "/folder").recorded());
+}
+
 // tmpfs keeps a birth time but gives no generation: only what it gives is
 // recorded, and a removal still acts on the listed item.
 TEST(ItemIdentity, OnTmpfsOnlyWhatItGivesIsRecorded) {

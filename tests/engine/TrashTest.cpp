@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/ChildProcess.h"
 #include "engine/PathText.h"
@@ -121,31 +122,41 @@ TEST(Trash, MissingItemAndHomeFail) {
 }
 
 // The Trash is emptied while an item arrives: taken by the emptying right
-// after its move, whether or not its description went too, the item went,
-// and says so, and no description of it stays behind.
+// after its move, or right after it was found there (before its identity is
+// read), whether or not its description went too, a file or a folder, the
+// item went, and says so, and no description of it stays behind.
 TEST(Trash, AnItemTheEmptyingTakesAsItArrivesWent) {
-    for (const bool descriptionToo : {false, true}) {
-        SCOPED_TRACE(descriptionToo ? "entry and description emptied" : "entry emptied");
-        Scratch dir;
-        const std::string item = dir / "item";
-        writeFile(item, "x");
-        ResolvedItem resolved;
-        ASSERT_TRUE(resolveItem(item, {}, {dir.path()}, resolved).resolved());
-        const std::string info = homeTrashFolder() + "/info/";
-        std::string taken;
-        const TrashOutcome outcome = moveResolvedToTrash(resolved, [&](int filesFd, const std::string& name) {
-            taken = name;
-            unlinkat(filesFd, name.c_str(), 0);
-            if (descriptionToo) unlink((info + name + ".trashinfo").c_str());
-        });
-        EXPECT_TRUE(outcome.trashed) << outcome.description;
-        EXPECT_FALSE(outcome.changed);
-        EXPECT_EQ(outcome.description, item + " was moved to the Trash while it was being emptied.");
-        EXPECT_TRUE(outcome.trashedPath.empty());
-        EXPECT_TRUE(outcome.infoPath.empty());
-        EXPECT_FALSE(exists(item));
-        ASSERT_FALSE(taken.empty());
-        EXPECT_FALSE(exists(info + taken + ".trashinfo"));
+    enum class When { afterTheMove, onceFound };
+    for (const When when : {When::afterTheMove, When::onceFound}) {
+        for (const bool folder : {false, true}) {
+            for (const bool descriptionToo : {false, true}) {
+                SCOPED_TRACE(std::string(when == When::afterTheMove ? "after the move, " : "once found, ") +
+                             (folder ? "a folder, " : "a file, ") +
+                             (descriptionToo ? "entry and description emptied" : "entry emptied"));
+                Scratch dir;
+                const std::string item = dir / "item";
+                writeFile(folder ? item + "/inside" : item, "x");
+                ResolvedItem resolved;
+                ASSERT_TRUE(resolveItem(item, {}, {dir.path()}, resolved).resolved());
+                const std::string trash = homeTrashFolder();
+                std::string taken;
+                const TrashArrival empty = [&](int, const std::string& name) {
+                    taken = name;
+                    std::filesystem::remove_all(trash + "/files/" + name);
+                    if (descriptionToo) unlink((trash + "/info/" + name + ".trashinfo").c_str());
+                };
+                const TrashOutcome outcome = when == When::afterTheMove ? moveResolvedToTrash(resolved, empty)
+                                                                        : moveResolvedToTrash(resolved, {}, empty);
+                EXPECT_TRUE(outcome.trashed) << outcome.description;
+                EXPECT_FALSE(outcome.changed);
+                EXPECT_EQ(outcome.description, item + " was moved to the Trash while it was being emptied.");
+                EXPECT_TRUE(outcome.trashedPath.empty());
+                EXPECT_TRUE(outcome.infoPath.empty());
+                EXPECT_FALSE(exists(item));
+                ASSERT_FALSE(taken.empty());
+                EXPECT_FALSE(exists(trash + "/info/" + taken + ".trashinfo"));
+            }
+        }
     }
 }
 

@@ -54,6 +54,22 @@ TEST(FormatBytes, UsesTheLocaleDecimalSeparator) {
     EXPECT_EQ(formatBytes(0, de).toStdString(), "0 bytes");
 }
 
+TEST(FormatBytes, AFreedFigureSaysHowFarItHolds) {
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    const struct {
+        bool complete;
+        bool shared;
+        const char* text;
+    } cases[] = {
+        {true, false, "1.2 MB"},
+        {false, false, "at least 1.2 MB"},
+        {true, true, "up to 1.2 MB"},
+        {false, true, "about 1.2 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatFreedBytes(1'200'000, c.complete, c.shared, en).toStdString(), c.text) << c.text;
+}
+
 TEST(FormatCount, GroupsDigitsAsTheLocaleDoes) {
     EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::English, QLocale::UnitedStates)).toStdString(), "1,234,567");
     EXPECT_EQ(formatCount(1'234'567, QLocale(QLocale::German, QLocale::Germany)).toStdString(), "1.234.567");

@@ -276,6 +276,13 @@ TEST(QuickCleanSummary, CountsTheRecords) {
         record.outcome.freedComplete = false;
         return record;
     };
+    // One on a volume that can share blocks between files may give back
+    // less: "up to".
+    const auto shared = [&folder](const std::string& path, std::int64_t freed) {
+        Record record = folder(path, freed);
+        record.outcome.freedShared = true;
+        return record;
+    };
     const struct {
         std::vector<Record> records;
         QString text;
@@ -295,6 +302,10 @@ TEST(QuickCleanSummary, CountsTheRecords) {
          "Couldn't move /h/b to the Trash: Permission denied (and 1 more)"},
         {{folder("/h/a", 1'000'000), partly("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; at least 3 MB comes back once the Trash is emptied."},
+        {{folder("/h/a", 1'000'000), shared("/h/b", 2'000'000)},
+         "Moved 2 items to the Trash; up to 3 MB comes back once the Trash is emptied."},
+        {{partly("/h/a", 1'000'000), shared("/h/b", 2'000'000)},
+         "Moved 2 items to the Trash; about 3 MB comes back once the Trash is emptied."},
     };
     for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.records), c.text);
 }

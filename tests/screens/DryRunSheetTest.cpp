@@ -124,19 +124,38 @@ TEST(DryRunSheet, AnItemLeftAloneIsNoFailure) {
 
 // A moved folder part of which could not be measured gives back more than
 // its figure: where that figure is below the review's, the done face says
-// "at least".
-TEST(DryRunSheet, AFreedFigureThatCameOutShortSaysAtLeast) {
-    model::CleanupRun cleanup(fake([](const engine::Reclaimable& r) {
-        if (r.path != "/h/b/node_modules") return movedWhole()(r);
-        engine::Cleaner::Record record = tolm::test::removedRecord(r, 600'000);
-        record.outcome.freedComplete = false;
-        return record;
-    }));
-    DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000'000), item("/h/b/node_modules", 1'000'000)}, {}, false,
-                      "/h");
-    sheet.confirmButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
-    EXPECT_EQ(sheet.summary(), "at least 3.6 MB of the 4 MB reviewed · 2 items");
+// "at least". One on a volume that can share blocks between files (a
+// reflinked copy on XFS or Btrfs) may give back less: "up to". Both at once:
+// "about".
+TEST(DryRunSheet, AFreedFigureSaysHowFarItHolds) {
+    struct Case {
+        const char* name;
+        std::int64_t gave;
+        bool complete;
+        bool shared;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"part could not be read", 600'000, false, false, "at least 3.6 MB of the 4 MB reviewed · 2 items"},
+        {"its blocks may be shared", 1'000'000, true, true, "up to 4 MB · 2 items"},
+        {"both", 600'000, false, true, "about 3.6 MB of the 4 MB reviewed · 2 items"},
+        {"neither", 1'000'000, true, false, "4 MB · 2 items"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::CleanupRun cleanup(fake([&c](const engine::Reclaimable& r) {
+            if (r.path != "/h/b/node_modules") return movedWhole()(r);
+            engine::Cleaner::Record record = tolm::test::removedRecord(r, c.gave);
+            record.outcome.freedComplete = c.complete;
+            record.outcome.freedShared = c.shared;
+            return record;
+        }));
+        DryRunSheet sheet(cleanup, {item("/h/a/node_modules", 3'000'000), item("/h/b/node_modules", 1'000'000)}, {},
+                          false, "/h");
+        sheet.confirmButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.phase() == DryRunSheet::Phase::done; }, 5000));
+        EXPECT_EQ(sheet.summary(), c.summary);
+    }
 }
 
 // The done face's figure is the review's for what went: the removal's own

@@ -31,7 +31,7 @@ std::string programAt(std::initializer_list<const char*> candidates) {
 }
 
 // Runs program with its arguments quietly; true when it exited with 0.
-bool runQuietly(const std::string& program, std::initializer_list<const char*> arguments) {
+bool runQuietly(const std::string& program, const std::vector<const char*>& arguments) {
     std::vector<const char*> argv{program.c_str()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(nullptr);
@@ -49,10 +49,15 @@ bool runQuietly(const std::string& program, std::initializer_list<const char*> a
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs mkfs.ext4 quietly on image; true when it made the file system.
-bool makeExt4(const std::string& image) {
-    const std::string program = programAt({"/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4"});
-    return !program.empty() && runQuietly(program, {"-q", "-F", "-E", "nodiscard", image.c_str()});
+// Runs mkfs.TYPE quietly on image with the given options before the image's
+// name; true when it made the file system.
+bool makeFileSystem(const std::string& type, std::initializer_list<const char*> options, const std::string& image) {
+    const std::string sbin = "/usr/sbin/mkfs." + type, bin = "/sbin/mkfs." + type;
+    const std::string program = programAt({sbin.c_str(), bin.c_str()});
+    if (program.empty()) return false;
+    std::vector<const char*> arguments(options);
+    arguments.push_back(image.c_str());
+    return runQuietly(program, arguments);
 }
 
 // Attaches image to a free loop device that lets go of it once nothing holds
@@ -99,20 +104,34 @@ TestMount TestMount::bind(const std::string& source, const std::string& target) 
 TestMount TestMount::tmpfs(const std::string& target) { return TestMount(target, "tolm-test", "tmpfs", 0, "size=4m"); }
 
 TestMount TestMount::ext4(const std::string& image, const std::string& target) {
+    return inImage("ext4", {"-q", "-F", "-E", "nodiscard"}, 32 << 20, image, target);
+}
+
+TestMount TestMount::xfs(const std::string& image, const std::string& target) {
+    // mkfs.xfs makes nothing smaller than 300 MiB; the image is sparse.
+    return inImage("xfs", {"-q", "-f", "-K"}, 320 << 20, image, target);
+}
+
+TestMount TestMount::btrfs(const std::string& image, const std::string& target) {
+    return inImage("btrfs", {"-q", "-f", "-K"}, 128 << 20, image, target);
+}
+
+TestMount TestMount::inImage(const std::string& type, std::initializer_list<const char*> options, long size,
+                             const std::string& image, const std::string& target) {
     TestMount made(target);
     if (::geteuid() != 0) {
         made.m_reason = "mounting needs root";
         return made;
     }
     const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    const bool sized = fd >= 0 && ::ftruncate(fd, 32 << 20) == 0;
+    const bool sized = fd >= 0 && ::ftruncate(fd, size) == 0;
     if (fd >= 0) ::close(fd);
     if (!sized) {
         made.m_reason = "could not make the image file " + image;
         return made;
     }
-    if (!makeExt4(image)) {
-        made.m_reason = "mkfs.ext4 (e2fsprogs) is missing or failed";
+    if (!makeFileSystem(type, options, image)) {
+        made.m_reason = "mkfs." + type + " is missing or failed";
         return made;
     }
     // The loop device stays attached only while the volume is mounted.
@@ -122,7 +141,7 @@ TestMount TestMount::ext4(const std::string& image, const std::string& target) {
         made.m_reason = std::string("no loop device: ") + std::strerror(errno);
         return made;
     }
-    made.mount(device.c_str(), "ext4", 0, nullptr);
+    made.mount(device.c_str(), type.c_str(), 0, nullptr);
     ::close(held);
     return made;
 }

@@ -168,9 +168,8 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
 
 DoneTexts doneTexts(const DoneFacts& facts) {
     DoneTexts texts;
-    QString freed = formatBytes(facts.freed);
+    QString freed = formatFreedBytes(facts.freed, facts.freedComplete, facts.freedShared);
     const QString reviewed = formatBytes(facts.reviewed);
-    if (!facts.freedComplete) freed = QStringLiteral("at least %1").arg(freed);
     // Less came back than the review listed: said against the review's
     // figure, when the two read differently at all.
     if (facts.freed < facts.reviewed && formatBytes(facts.freed) != reviewed)
@@ -235,6 +234,7 @@ DoneFacts doneFacts(const model::CleanupRun& cleanup, bool hardDelete) {
     facts.freed = cleanup.freedBytes();
     facts.reviewed = cleanup.reviewedBytes();
     facts.freedComplete = cleanup.freedComplete();
+    facts.freedShared = cleanup.freedShared();
     for (const engine::Cleaner::Record& record : cleanup.lastResults()) {
         if (record.heldBack()) continue;
         if (record.failed()) {

@@ -99,6 +99,7 @@ struct DoneFacts {
     qint64 freed = 0;                       // bytes given back (or moved to the Trash), in the review's figures
     qint64 reviewed = 0;                    // what the review listed of the items that went
     bool freedComplete = true;              // false: part of a folder could not be read, more comes back
+    bool freedShared = false;               // true: a folder's volume may share blocks, less may come back
     bool trashEmptied = false;              // the Trash was emptied from the sheet
     services::TrashEmptying emptying = {};  // what that emptying did
 };
