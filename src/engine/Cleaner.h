@@ -112,7 +112,8 @@ struct Holder {
 //    ~/.config/Signal/Cache, "chrome" ~/.config/google-chrome/Default/Cache);
 //  - for any item, a program with a file open at or inside the item's path,
 //    or whose working folder is there, as written or with its links
-//    resolved.
+//    resolved, compared where they lie on disk: through another mount of
+//    the folder too (a bind mount of the home).
 // Names are tried first, processes in the snapshot's order; none when no
 // program holds the item. Reads the item's real path only when some process
 // has a file open or a working folder (ProcessSnapshot::holdingOpen).

@@ -147,4 +147,22 @@ std::string firstMountInside(const std::string& realPath, const std::vector<Moun
     return {};
 }
 
+MountPlaces::MountPlaces(std::vector<MountEntry> table) : m_table(std::move(table)) {
+    // A later mount at one point hides the earlier ones.
+    for (std::size_t i = 0; i < m_table.size(); ++i) m_byMountPoint.insert_or_assign(m_table[i].mountPoint, i);
+}
+
+std::optional<DiskPlace> MountPlaces::placeOf(std::string_view realPath) const {
+    if (m_byMountPoint.empty() || !realPath.starts_with('/')) return std::nullopt;
+    for (std::string_view folder = realPath;;) {
+        if (const auto found = m_byMountPoint.find(folder); found != m_byMountPoint.end()) {
+            const MountEntry& mount = m_table[found->second];
+            return DiskPlace{mount.device, normalisePath(joined(mount.root, below(realPath, mount.mountPoint)))};
+        }
+        if (folder == "/") return std::nullopt;
+        const std::size_t slash = folder.rfind('/');
+        folder = slash == 0 ? std::string_view("/") : folder.substr(0, slash);
+    }
+}
+
 }  // namespace tolm::engine

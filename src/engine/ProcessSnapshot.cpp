@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 
 #include "engine/PathText.h"
 #include "engine/SmallFile.h"
@@ -94,12 +96,19 @@ std::string programName(const ProcessEntry& process) {
 }
 
 ProcessSnapshot::ProcessSnapshot(std::vector<ProcessEntry> processes) : m_processes(std::move(processes)) {
+    const auto holdsAPath = [](const ProcessEntry& process) {
+        return !process.openFiles.empty() || process.workingFolder.starts_with('/');
+    };
+    if (std::none_of(m_processes.begin(), m_processes.end(), holdsAPath)) return;
+    m_mounts = MountPlaces(readMountTable());
     for (size_t p = 0; p < m_processes.size(); ++p) {
-        for (size_t f = 0; f < m_processes[p].openFiles.size(); ++f) m_byPath.push_back({p, f});
-        if (m_processes[p].workingFolder.starts_with('/')) m_byPath.push_back({p, kWorkingFolder});
+        for (const std::string& file : m_processes[p].openFiles) m_byPlace.push_back({placeOf(file), p});
+        if (m_processes[p].workingFolder.starts_with('/'))
+            m_byPlace.push_back({placeOf(m_processes[p].workingFolder), p});
     }
-    std::sort(m_byPath.begin(), m_byPath.end(),
-              [this](const OpenFile& a, const OpenFile& b) { return pathOf(a) < pathOf(b); });
+    std::sort(m_byPlace.begin(), m_byPlace.end(), [](const HeldPlace& a, const HeldPlace& b) {
+        return std::tie(a.where.device, a.where.place) < std::tie(b.where.device, b.where.place);
+    });
 }
 
 ProcessSnapshot ProcessSnapshot::take() { return take(processRoot()); }
@@ -132,33 +141,37 @@ ProcessSnapshot ProcessSnapshot::take(const std::string& procRoot) {
     return ProcessSnapshot(std::move(processes));
 }
 
+DiskPlace ProcessSnapshot::placeOf(const std::string& path) const {
+    std::string normal = normalisePath(path);
+    if (std::optional<DiskPlace> place = m_mounts.placeOf(normal)) return std::move(*place);
+    return DiskPlace{0, std::move(normal)};
+}
+
 const ProcessEntry* ProcessSnapshot::holdingOpen(const std::string& path) const {
-    if (m_byPath.empty()) return nullptr;
-    if (const ProcessEntry* process = holdingOpenAsWritten(path)) return process;
+    if (m_byPlace.empty() || path.empty()) return nullptr;
+    if (const ProcessEntry* process = holdingAt(placeOf(path))) return process;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real) return nullptr;
-    const ProcessEntry* process = path == real ? nullptr : holdingOpenAsWritten(real);
+    const ProcessEntry* process = path == real ? nullptr : holdingAt(placeOf(real));
     std::free(real);
     return process;
 }
 
-const ProcessEntry* ProcessSnapshot::holdingOpenAsWritten(std::string_view path) const {
-    const std::string folder = normalisePath(path);
-    if (folder.empty() || m_byPath.empty()) return nullptr;
-    // Every path that begins with folder's text sorts in one run from here;
+const ProcessEntry* ProcessSnapshot::holdingAt(const DiskPlace& folder) const {
+    if (folder.place.empty()) return nullptr;
+    // Every place that begins with folder's text sorts in one run from here;
     // a sibling like "folder-old" sorts inside that run too, so each is
     // checked by components.
-    auto it = std::lower_bound(m_byPath.begin(), m_byPath.end(), folder,
-                               [this](const OpenFile& open, const std::string& key) { return pathOf(open) < key; });
-    const ProcessEntry* first = nullptr;
-    size_t firstIndex = m_processes.size();
-    for (; it != m_byPath.end() && pathOf(*it).starts_with(folder); ++it) {
-        if (it->process < firstIndex && isAtOrInside(pathOf(*it), folder)) {
-            firstIndex = it->process;
-            first = &m_processes[firstIndex];
-        }
+    auto it =
+        std::lower_bound(m_byPlace.begin(), m_byPlace.end(), folder, [](const HeldPlace& held, const DiskPlace& key) {
+            return std::tie(held.where.device, held.where.place) < std::tie(key.device, key.place);
+        });
+    size_t first = m_processes.size();
+    for (; it != m_byPlace.end() && it->where.device == folder.device && it->where.place.starts_with(folder.place);
+         ++it) {
+        if (it->process < first && isAtOrInside(it->where.place, folder.place)) first = it->process;
     }
-    return first;
+    return first < m_processes.size() ? &m_processes[first] : nullptr;
 }
 
 bool ProcessSnapshot::isRunning(std::string_view name) const {

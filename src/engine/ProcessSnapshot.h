@@ -13,7 +13,8 @@
 // matches "Code", not "codec").
 //
 // Cost: one snapshot per check (a clean-up, a screen's look), never per
-// file: the fd links are read once here and looked up by path afterwards.
+// file: the fd links and the mount table are read once here, and looked up
+// by where they lie afterwards.
 //
 // Thread: take() blocks while it reads /proc; a snapshot is a plain value.
 // Failure: processes that vanish or cannot be read are passed over, and so
@@ -24,6 +25,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/MountTable.h"
 
 namespace tolm::engine {
 
@@ -43,6 +46,7 @@ struct ProcessEntry {
 class ProcessSnapshot {
 public:
     ProcessSnapshot() = default;
+    // Reads this process's mount table when some process holds a path.
     explicit ProcessSnapshot(std::vector<ProcessEntry> processes);
 
     // Reads every numeric entry of procRoot (tests pass a fake tree); without
@@ -57,13 +61,17 @@ public:
     bool isRunning(std::string_view name) const;
 
     // The first process (in /proc's order) with a file open at path or
-    // inside it, or working there, compared by whole components ("/a/b"
-    // holds "/a/b/c", not "/a/bc" nor "/a/b-old/c"); null when none. The
-    // kernel names open files and working folders by their real paths: when
-    // path as written finds none, its real path (realpath, links resolved)
-    // is tried too, which reads the file system only when some process has
-    // a path at all. A binary search, then the paths that begin with path's
-    // text.
+    // inside it, or working there; null when none. Compared where each lies
+    // on disk (the mount table's DiskPlace), by whole components ("/a/b"
+    // holds "/a/b/c", not "/a/bc" nor "/a/b-old/c"): a program that holds a
+    // folder through another mount of it (a home that is a bind mount of
+    // /data/u, a file opened as /data/u/...) holds it under either
+    // spelling. The kernel names open files and working folders by their
+    // real paths: when path as written finds none, its real path (realpath,
+    // links resolved) is tried too, which reads the file system only when
+    // some process has a path at all. Without a readable mount table, paths
+    // compare as text. A binary search, then the places that begin with
+    // path's.
     const ProcessEntry* holdingOpen(const std::string& path) const;
 
     // Distinct non-empty names in /proc's order (per process: comm, then the
@@ -71,20 +79,18 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    // A path a process holds: one of its open files, or its working folder.
-    struct OpenFile {
+    // Where a path a process holds (an open file, its working folder) lies.
+    struct HeldPlace {
+        DiskPlace where;
         std::size_t process;  // index into m_processes
-        std::size_t file;     // index into that process's openFiles; kWorkingFolder for its working folder
     };
-    static constexpr std::size_t kWorkingFolder = static_cast<std::size_t>(-1);
-    const std::string& pathOf(const OpenFile& open) const {
-        const ProcessEntry& process = m_processes[open.process];
-        return open.file == kWorkingFolder ? process.workingFolder : process.openFiles[open.file];
-    }
-    const ProcessEntry* holdingOpenAsWritten(std::string_view path) const;
+    // Where path lies: by the mount table, else (no table) as written.
+    DiskPlace placeOf(const std::string& path) const;
+    const ProcessEntry* holdingAt(const DiskPlace& folder) const;
 
     std::vector<ProcessEntry> m_processes;
-    std::vector<OpenFile> m_byPath;  // every open file and working folder, sorted by path
+    MountPlaces m_mounts;              // read only when some process holds a path
+    std::vector<HeldPlace> m_byPlace;  // sorted by device, then place
 };
 
 // Where take() looks by default: "/proc". A test process points it at a tree

@@ -226,17 +226,12 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
     QPointer<QObject> receiver(context);
     // One removal per item at a time: a second one would find it gone and
     // say so as a failure, or take a folder out from under the first.
-    std::vector<std::optional<engine::RemovalOutcome>> answered;
-    std::vector<engine::ListedItem> going;
-    answered.reserve(items.size());
-    for (engine::ListedItem& item : items) {
-        answered.push_back(m_removals->alreadyBeingMoved(item.path));
-        if (!answered.back()) going.push_back(std::move(item));
-    }
-    const RemovalRegister::Ticket ticket = m_removals->hold(going);
+    RemovalRegister::Claim claim = m_removals->claim(items);
+    std::vector<engine::ListedItem> going = heldOf(std::move(items), claim);
+    const RemovalRegister::Ticket ticket = claim.ticket;
     m_jobs.run([going, mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
                 precheck = std::move(precheck)]() { return removeEach(going, mode, rules, remove, precheck); },
-               [this, receiver, ticket, going, answered = std::move(answered),
+               [this, receiver, ticket, going, answered = std::move(claim.answered),
                 done = std::move(done)](std::vector<engine::RemovalOutcome> outcomes) mutable {
                    std::vector<RemovedItem> went;
                    for (std::size_t i = 0; i < outcomes.size() && i < going.size(); ++i) {
@@ -244,18 +239,7 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
                    }
                    // Pruned (removed) before the items show free (changed).
                    m_removals->release(ticket, std::move(went));
-                   // Back in the order given.
-                   std::vector<engine::RemovalOutcome> all;
-                   all.reserve(answered.size());
-                   auto next = outcomes.begin();
-                   for (std::optional<engine::RemovalOutcome>& refusal : answered) {
-                       if (refusal) {
-                           all.push_back(std::move(*refusal));
-                       } else if (next != outcomes.end()) {
-                           all.push_back(std::move(*next++));
-                       }
-                   }
-                   if (receiver && done) done(std::move(all));
+                   if (receiver && done) done(inPlaceOfAnswers(std::move(answered), std::move(outcomes)));
                });
 }
 

@@ -99,8 +99,9 @@ public:
     // (to the Trash, or for good), on a background thread under the rules of
     // now and the listing's anchors (precheck, when set, looks at each item
     // there right before it goes). The items are in the register meanwhile;
-    // one that a removal under way already holds, or a folder holding one,
-    // is answered at once ("PATH is already being moved.") and never touched.
+    // one that a removal under way holds or lies inside is answered at once
+    // ("PATH is already being moved."), a folder holding one too ("PATH holds
+    // NAME, which is being moved."), and neither is touched.
     // Then, on the main thread: what went is pruned from the results by
     // identity (one reclaimablesChanged and insightsChanged), the Trash is
     // measured again, and done gets one outcome per item, in order, unless
@@ -109,8 +110,9 @@ public:
                             std::vector<engine::Anchor> anchors, QObject* context, RemovalDone done,
                             RemovalPrecheck precheck = {});
     // Whether a removal under way, started from any screen or clean-up,
-    // holds path, lies inside it or holds a folder holding it
-    // (RemovalRegister): a view made afresh while one runs shows it busy too.
+    // holds path or a folder holding it (RemovalRegister): a view made afresh
+    // while one runs shows it busy too. A folder holding such an item is not
+    // busy.
     bool isBeingRemoved(const std::string& path) const;
 
 signals:

@@ -45,14 +45,14 @@ void CleanupRun::setLastEmptying(std::optional<services::TrashEmptying> value) {
     replace(this, m_lastEmptying, std::move(value), &CleanupRun::lastEmptyingChanged);
 }
 
-std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+std::vector<Record> CleanupRun::runCleanup(const SizeOfItem& sizeOfItem, const ReclaimCleanup& cleanup,
                                            const ReclaimItems& items, const engine::CancelFlag* stop) {
     const ReclaimItems distinct = distinctByID(items);
     if (distinct.empty()) return {};
     // A tool's clean-up may leave part of the folder behind, or clean
     // another folder than the listed one: what it gave back is measured on
     // the listed folder, not assumed.
-    std::vector<Record> records = runMeasured(cleanup, distinct, backend.sizeOfItem, stop);
+    std::vector<Record> records = runMeasured(cleanup, distinct, sizeOfItem, stop);
     // A removal counts what really left the volume (or will, once the Trash
     // is emptied): a file linked elsewhere gives nothing back.
     for (Record& record : records) record.outcome.freedBytes = std::max<std::int64_t>(record.outcome.freedBytes, 0);
@@ -62,15 +62,15 @@ std::vector<Record> CleanupRun::runCleanup(const Backend& backend, const Reclaim
 void CleanupRun::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
     HeldCleanup held = holdCleanup(m_backend.removals, distinctByID(items));
-    m_jobs.run([backend = m_backend, cleanup = m_backend.prepareCleanup(hardDelete), items = std::move(held.going),
-                stop = m_stop] { return runCleanup(backend, cleanup, items, stop.get()); },
-               [this, ticket = held.ticket, refused = std::move(held.refused)](std::vector<Record> results) mutable {
-                   releaseCleanup(m_backend.removals, ticket, results);
-                   refused.insert(refused.end(), std::make_move_iterator(results.begin()),
-                                  std::make_move_iterator(results.end()));
-                   setLastResults(std::move(refused));
-                   setIsCleaning(false);
-               });
+    // The job gets only what it uses: the screens' Trash figures and the
+    // register belong to the main thread.
+    m_jobs.run(
+        [sizeOfItem = m_backend.sizeOfItem, cleanup = m_backend.prepareCleanup(hardDelete),
+         items = std::move(held.going), stop = m_stop] { return runCleanup(sizeOfItem, cleanup, items, stop.get()); },
+        [this, ticket = held.ticket, answered = std::move(held.answered)](std::vector<Record> results) mutable {
+            setLastResults(releaseCleanup(m_backend.removals, ticket, std::move(answered), std::move(results)));
+            setIsCleaning(false);
+        });
 }
 
 void CleanupRun::emptyTrash() {

@@ -66,9 +66,9 @@ public:
     // with the reason; the others go to the Trash (or for good with
     // hardDelete), or are cleaned by their tool; an item a running program
     // holds is skipped. The items are in the register of removals until the
-    // records are in; one that a removal under way already holds (or that
-    // holds one) is refused at once, untouched ("PATH is already being
-    // moved."), and a folder that went leaves the survey's results.
+    // records are in; one that a removal under way stands in the way of is
+    // refused at once, untouched (RemovalRegister::refusal), and a folder
+    // that went leaves the survey's results.
     // isCleaning is true until the records are in.
     void clean(const ReclaimItems& items, bool hardDelete);
     bool isCleaning() const { return m_isCleaning; }
@@ -82,7 +82,8 @@ public:
     const std::optional<services::TrashEmptying>& lastEmptying() const { return m_lastEmptying; }
 
     // --- the last clean-up ---
-    // One record per item, in the order the items finished. A record's
+    // One record per item: one the register refused in its item's place
+    // among those given, the others in the order they finished. A record's
     // freedBytes: for a folder moved to the Trash or deleted, what it gives
     // back (or will, once the Trash is emptied); for a tool's clean-up, what
     // the listed folder lost (runMeasured); never below 0.
@@ -115,7 +116,7 @@ public:
     // The clean-up itself, on the calling thread: what clean() runs in the
     // background, with what the tools gave back measured around cleanup
     // unless stop is raised (runMeasured).
-    static std::vector<engine::Cleaner::Record> runCleanup(const Backend& backend, const ReclaimCleanup& cleanup,
+    static std::vector<engine::Cleaner::Record> runCleanup(const SizeOfItem& sizeOfItem, const ReclaimCleanup& cleanup,
                                                            const ReclaimItems& items,
                                                            const engine::CancelFlag* stop = nullptr);
 

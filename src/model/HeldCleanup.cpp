@@ -1,5 +1,6 @@
 #include "model/HeldCleanup.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace tolm::model {
@@ -7,31 +8,36 @@ namespace tolm::model {
 HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items) {
     HeldCleanup held;
     if (!removals) {
+        held.answered.resize(items.size());
         held.going = std::move(items);
         return held;
     }
     std::vector<engine::ListedItem> listed;
-    for (engine::Reclaimable& item : items) {
-        if (std::optional<engine::RemovalOutcome> refusal = removals->alreadyBeingMoved(item.path)) {
-            held.refused.push_back(engine::Cleaner::recordOf(item, std::move(*refusal)));
-            continue;
-        }
-        listed.push_back(item.listed());
-        held.going.push_back(std::move(item));
+    listed.reserve(items.size());
+    for (const engine::Reclaimable& item : items) listed.push_back(item.listed());
+    RemovalRegister::Claim claim = removals->claim(listed);
+    held.answered.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        held.answered.push_back(
+            claim.answered[i] ? std::optional(engine::Cleaner::recordOf(items[i], *claim.answered[i])) : std::nullopt);
     }
-    held.ticket = removals->hold(std::move(listed));
+    held.going = heldOf(std::move(items), claim);
+    held.ticket = claim.ticket;
     return held;
 }
 
-void releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
-                    const std::vector<engine::Cleaner::Record>& records) {
-    if (!removals) return;
-    std::vector<RemovedItem> went;
-    for (const engine::Cleaner::Record& record : records) {
-        if (record.outcome.removed() && !record.ranTool())
-            went.push_back({record.item.listed(), record.outcome.typeTotals});
+std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
+                                                    std::vector<std::optional<engine::Cleaner::Record>> answered,
+                                                    std::vector<engine::Cleaner::Record> ran) {
+    if (removals) {
+        std::vector<RemovedItem> went;
+        for (const engine::Cleaner::Record& record : ran) {
+            if (record.outcome.removed() && !record.ranTool())
+                went.push_back({record.item.listed(), record.outcome.typeTotals});
+        }
+        removals->release(ticket, std::move(went));
     }
-    removals->release(ticket, std::move(went));
+    return inPlaceOfAnswers(std::move(answered), std::move(ran));
 }
 
 }  // namespace tolm::model

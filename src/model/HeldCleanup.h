@@ -2,12 +2,13 @@
 // A clean-up of reclaimable items (Reclaim's review, the quick clean-up) in
 // the register of removals under way: its items are held there for the
 // length of its run, so every screen shows them busy and no second removal
-// takes them meanwhile; an item that a removal under way already holds, or
-// that holds one, is refused untouched; a folder that went leaves the
-// survey's results when the run is over.
+// takes them meanwhile; an item that a removal under way stands in the way
+// of is refused untouched (RemovalRegister::refusal); a folder that went
+// leaves the survey's results when the run is over.
 //
 // Thread: the main thread (the clean-up itself runs in between, elsewhere).
 
+#include <optional>
 #include <vector>
 
 #include "engine/Cleaner.h"
@@ -17,19 +18,23 @@
 namespace tolm::model {
 
 struct HeldCleanup {
-    std::vector<engine::Reclaimable> going;        // the items to clean, in the order given
-    std::vector<engine::Cleaner::Record> refused;  // "PATH is already being moved.", untouched
+    std::vector<engine::Reclaimable> going;  // the items to clean, in the order given
+    // One per item given: its refusal, untouched; none for the items going.
+    std::vector<std::optional<engine::Cleaner::Record>> answered;
     RemovalRegister::Ticket ticket = 0;
 };
 
-// Holds items in removals, but those a removal under way holds (or that
-// hold one). Without a register every item goes.
+// Holds items in removals, but those a removal under way stands in the way
+// of. Without a register every item goes.
 HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items);
 
 // The run is over: each folder that went (to the Trash or for good; a tool's
 // clean-up leaves its folder) leaves the survey's results, then the items
-// are let go.
-void releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
-                    const std::vector<engine::Cleaner::Record>& records);
+// are let go. Returns every item's record: the refused ones in their places
+// among the items given, the run's own records (ran) in the other places in
+// the order they come.
+std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
+                                                    std::vector<std::optional<engine::Cleaner::Record>> answered,
+                                                    std::vector<engine::Cleaner::Record> ran);
 
 }  // namespace tolm::model

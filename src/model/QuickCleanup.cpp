@@ -95,13 +95,12 @@ void QuickCleanup::run(QObject* context, Done done) {
     HeldCleanup held = holdCleanup(m_access.removals, std::move(items));
     m_jobs.run([cleanup = m_access.prepareCleanup(false), items = std::move(held.going),
                 stop = m_stop] { return runMeasured(cleanup, items, engine::sizeOfItem, stop.get()); },
-               [this, receiver, ticket = held.ticket, refused = std::move(held.refused),
-                done = std::move(done)](std::vector<engine::Cleaner::Record> records) mutable {
+               [this, receiver, ticket = held.ticket, answered = std::move(held.answered),
+                done = std::move(done)](std::vector<engine::Cleaner::Record> ran) mutable {
                    m_running = false;
                    // What went leaves the results before the survey that follows.
-                   releaseCleanup(m_access.removals, ticket, records);
-                   records.insert(records.begin(), std::make_move_iterator(refused.begin()),
-                                  std::make_move_iterator(refused.end()));
+                   const std::vector<engine::Cleaner::Record> records =
+                       releaseCleanup(m_access.removals, ticket, std::move(answered), std::move(ran));
                    m_app.startScan();
                    if (receiver && done) done(records);
                    emit finished();

@@ -44,12 +44,14 @@ public:
     // holds (one look at the running programs per run) is left alone. What a
     // tool gave back is measured on its listed folder (runMeasured). The
     // items are in the application's register of removals meanwhile: one a
-    // removal under way already holds (or that holds one) is refused
-    // untouched, and a folder that went leaves the survey's results. Then
+    // removal under way stands in the way of is refused untouched
+    // (RemovalRegister::refusal), and a folder that went leaves the survey's
+    // results. Then
     // starts a survey. Does nothing with no safe item, or while a quick
     // clean-up already runs. done(records) follows on the main thread unless
     // context is gone by then, one record per item (quickCleanSummary says
-    // them to the user); finished() is emitted either way.
+    // them to the user): a refused one in its item's place, the others in
+    // the order they finished; finished() is emitted either way.
     using Done = std::function<void(const std::vector<engine::Cleaner::Record>&)>;
     void run(QObject* context = nullptr, Done done = {});
     bool running() const { return m_running; }

@@ -10,16 +10,37 @@ namespace {
 // "/" in any spelling: only it holds "/".
 bool isRoot(const std::string& path) { return engine::isAtOrInside("/", path); }
 
-// One path is busy for the other: the same item, or one inside the other.
+// path is busy for a removal holding held: the same item, or inside it.
 // "/" is never either.
-bool overlaps(const std::string& path, const std::string& held) {
+bool busyFor(const std::string& path, const std::string& held) {
     if (isRoot(path) || isRoot(held)) return false;
-    return engine::isAtOrInside(path, held) || engine::isAtOrInside(held, path);
+    return engine::isAtOrInside(path, held);
+}
+
+engine::RemovalOutcome refused(const std::string& path, std::string message) {
+    engine::RemovalOutcome outcome;
+    outcome.path = path;
+    outcome.result = engine::RemovalOutcome::Result::refused;
+    outcome.error = EALREADY;
+    outcome.message = std::move(message);
+    return outcome;
 }
 
 }  // namespace
 
 RemovalRegister::RemovalRegister(QObject* parent) : QObject(parent) {}
+
+RemovalRegister::Claim RemovalRegister::claim(const std::vector<engine::ListedItem>& items) {
+    Claim claim;
+    claim.answered.reserve(items.size());
+    std::vector<engine::ListedItem> going;
+    for (const engine::ListedItem& item : items) {
+        claim.answered.push_back(refusal(item.path));
+        if (!claim.answered.back()) going.push_back(item);
+    }
+    claim.ticket = hold(std::move(going));
+    return claim;
+}
 
 RemovalRegister::Ticket RemovalRegister::hold(std::vector<engine::ListedItem> items) {
     const Ticket ticket = ++m_next;
@@ -38,20 +59,23 @@ void RemovalRegister::release(Ticket ticket, std::vector<RemovedItem> went) {
 bool RemovalRegister::isBeingRemoved(const std::string& path) const {
     for (const auto& [ticket, items] : m_held) {
         for (const engine::ListedItem& item : items) {
-            if (overlaps(path, item.path)) return true;
+            if (busyFor(path, item.path)) return true;
         }
     }
     return false;
 }
 
-std::optional<engine::RemovalOutcome> RemovalRegister::alreadyBeingMoved(const std::string& path) const {
-    if (!isBeingRemoved(path)) return std::nullopt;
-    engine::RemovalOutcome outcome;
-    outcome.path = path;
-    outcome.result = engine::RemovalOutcome::Result::refused;
-    outcome.error = EALREADY;
-    outcome.message = path + " is already being moved.";
-    return outcome;
+std::optional<engine::RemovalOutcome> RemovalRegister::refusal(const std::string& path) const {
+    if (isBeingRemoved(path)) return refused(path, path + " is already being moved.");
+    if (isRoot(path)) return std::nullopt;
+    for (const auto& [ticket, items] : m_held) {
+        for (const engine::ListedItem& item : items) {
+            if (!isRoot(item.path) && engine::isStrictlyInside(item.path, path))
+                return refused(
+                    path, path + " holds " + std::string(engine::lastComponent(item.path)) + ", which is being moved.");
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace tolm::model

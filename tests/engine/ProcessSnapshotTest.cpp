@@ -13,6 +13,7 @@
 
 #include "engine/Cleaner.h"
 #include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
 
 extern char** environ;
 
@@ -222,6 +223,56 @@ TEST(ProcessSnapshot, HoldingOpenFollowsTheListedPathsLinks) {
     ASSERT_NE(snapshot.holdingOpen(dir / "home/.cache/app"), nullptr);
     EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/app")->pid, 5);
     EXPECT_EQ(snapshot.holdingOpen(dir / "home/.cache/other"), nullptr);
+}
+
+// A home that is a bind mount of /data/u: the kernel names what a program
+// started under /data/u holds by that spelling, and the cache listed under
+// the home is the same folder. Where each path lies on disk decides, so the
+// program holds the cache under either spelling, whether it works there or
+// has a file open there; a sibling folder stays free.
+TEST(ProcessSnapshot, AFolderIsHeldThroughABindMountsOtherSpelling) {
+    Scratch dir;
+    makeFolders(dir / "data/u/.config/Worker/Cache/blobs");
+    makeFolders(dir / "data/u/.config/Other");
+    makeFolders(dir / "home/u");
+    const TestMount bind = TestMount::bind(dir / "data/u", dir / "home/u");
+    if (!bind.mounted()) GTEST_SKIP() << bind.skipReason();
+    char* realDir = ::realpath(dir.path().c_str(), nullptr);
+    ASSERT_NE(realDir, nullptr);
+    const std::string data = std::string(realDir) + "/data/u";
+    const std::string home = std::string(realDir) + "/home/u";
+    std::free(realDir);
+
+    const struct {
+        const char* how;
+        std::string held;    // as the kernel names it
+        std::string listed;  // as the clean-up lists it
+        bool holds;
+    } cases[] = {
+        {"works in, through the other spelling", data + "/.config/Worker/Cache/blobs", home + "/.config/Worker/Cache",
+         true},
+        {"file open, through the other spelling", data + "/.config/Worker/Cache/index", home + "/.config/Worker/Cache",
+         true},
+        {"works in, the home's spelling", home + "/.config/Worker/Cache", data + "/.config/Worker/Cache", true},
+        {"file open, the home's spelling", home + "/.config/Worker/Cache/index", home + "/.config/Worker", true},
+        {"a sibling", data + "/.config/Other/x", home + "/.config/Worker/Cache", false},
+        {"a sibling's name", data + "/.config/Worker/Cache-old/x", home + "/.config/Worker/Cache", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const bool works = std::string_view(c.how).starts_with("works");
+        ProcessEntry worker{7, "helper", "helper"};
+        if (works) {
+            worker.workingFolder = c.held;
+        } else {
+            worker.openFiles = {c.held};
+        }
+        const ProcessSnapshot snapshot({worker});
+        const ProcessEntry* holder = snapshot.holdingOpen(c.listed);
+        EXPECT_EQ(holder != nullptr, c.holds) << c.held << " for " << c.listed;
+        // The clean-ups' one test sees the same.
+        EXPECT_EQ(Cleaner::holderOf(appItem(c.listed), snapshot).has_value(), c.holds);
+    }
 }
 
 // A program working inside a folder holds it, as an open file does, with

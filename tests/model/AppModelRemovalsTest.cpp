@@ -177,8 +177,9 @@ TEST_F(AppModelRemovals, ASurveyRunningWhileARemovalComesBackDoesNotListTheTrash
 }
 
 // While the review sheet's clean-up removes a folder, every screen sees it
-// and the folder holding it busy, and a second removal of either is
-// answered at once and starts nothing. Its outcome prunes the results.
+// busy; the folder holding it keeps its figures. A second removal of either
+// is answered at once and starts nothing: the folder is being moved, the
+// one holding it holds it. Its outcome prunes the results.
 TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTwice) {
     survey();
     const std::optional<engine::Reclaimable> item = reclaimable("big/node_modules");
@@ -190,11 +191,11 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
 
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules")));
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules/pkg")));
-    EXPECT_TRUE(m_model->isBeingRemoved(path("big")));
+    EXPECT_FALSE(m_model->isBeingRemoved(path("big")));
     EXPECT_FALSE(m_model->isBeingRemoved(path("big/src")));
 
-    // A module screen lists the folder holding it: that row is busy too, and
-    // clearing it is answered the same way.
+    // A module screen lists the folder holding it: that row is not busy, and
+    // clearing it is answered with what it holds.
     PrivacyModel& privacy = *m_model->modules().privacy();
     PrivacyModel::Trace trace;
     trace.app = "Editor";
@@ -205,7 +206,7 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     trace.size = trace.sizes.front();
     PrivacyModelTestAccess::setTraces(privacy, {trace});
     PrivacyModelTestAccess::setSelected(privacy, {trace.id()});
-    EXPECT_TRUE(privacy.busy().contains(trace.id()));
+    EXPECT_FALSE(privacy.busy().contains(trace.id()));
     std::optional<PrivacyModel::ClearReport> cleared;
     const QMetaObject::Connection told =
         QObject::connect(&privacy, &PrivacyModel::cleared, &m_receiver,
@@ -217,12 +218,11 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     QObject::disconnect(told);
     ASSERT_TRUE(answered);
     ASSERT_EQ((*second)->size(), 2u);
-    for (const engine::RemovalOutcome& outcome : **second) {
-        EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
-        EXPECT_EQ(outcome.message, outcome.path + " is already being moved.");
-    }
+    for (const engine::RemovalOutcome& outcome : **second) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
+    EXPECT_EQ((*second)->at(0).message, modules.path + " is already being moved.");
+    EXPECT_EQ((*second)->at(1).message, big.path + " holds node_modules, which is being moved.");
     ASSERT_EQ(cleared->failures.size(), 1u);
-    EXPECT_EQ(cleared->failures.front().message, big.path + " is already being moved.");
+    EXPECT_EQ(cleared->failures.front().message, big.path + " holds node_modules, which is being moved.");
 
     m_gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, kWait));
@@ -248,14 +248,13 @@ TEST_F(AppModelRemovals, TheQuickCleanupIsBusyEverywhereAndNeverRemovedTwice) {
     ASSERT_TRUE(m_model->quickCleanup().running());
 
     EXPECT_TRUE(m_model->isBeingRemoved(cache.path));
-    EXPECT_TRUE(m_model->isBeingRemoved(src.path));
+    EXPECT_FALSE(m_model->isBeingRemoved(src.path));
     auto second = removeLater({cache, src});
     ASSERT_TRUE(QTest::qWaitFor([&] { return second->has_value(); }, 10'000));
     ASSERT_EQ((*second)->size(), 2u);
-    for (const engine::RemovalOutcome& outcome : **second) {
-        EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
-        EXPECT_EQ(outcome.message, outcome.path + " is already being moved.");
-    }
+    for (const engine::RemovalOutcome& outcome : **second) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
+    EXPECT_EQ((*second)->at(0).message, cache.path + " is already being moved.");
+    EXPECT_EQ((*second)->at(1).message, src.path + " holds __pycache__, which is being moved.");
 
     m_gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kWait));

@@ -840,7 +840,8 @@ TEST(DevCleanupModel, TheRealGuardRefusesTheHomeFolderAndKeptFoldersHoweverSpell
         item(home + "/work/../work/app/..", 1, "node_modules", ReclaimSafety::regenerates),
         item(root + "/app/node_modules", 1, "node_modules", ReclaimSafety::regenerates),
     };
-    const auto results = CleanupRun::runCleanup(backend.cleanup, backend.cleanup.prepareCleanup(false), items);
+    const auto results =
+        CleanupRun::runCleanup(backend.cleanup.sizeOfItem, backend.cleanup.prepareCleanup(false), items);
     ASSERT_EQ(results.size(), 4u);
     for (const Record& record : results) {
         const bool allowed = record.item.id == root + "/app/node_modules";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,51 +21,97 @@ ListedItem listed(std::string path) { return ListedItem{std::move(path), {}}; }
 
 }  // namespace
 
-// Busy: the item, what lies inside it and every folder holding it, by whole
-// path components; "/" never, whatever is held.
-TEST(RemovalRegister, AnItemItsInsidesAndTheFoldersHoldingItAreBusy) {
+// The three ways a path meets an item a removal holds, compared by whole
+// components: the item itself and what lies inside it are busy, and a second
+// removal of them is answered "already being moved"; a folder holding it is
+// not busy (its figures stand), but a removal of it would take the item
+// along and is refused, saying which item. "/" is never either.
+TEST(RemovalRegister, TheItemAndItsInsidesAreBusyAFolderHoldingItIsRefused) {
     RemovalRegister removals;
-    removals.hold({listed("/home/ann/big/node_modules")});
+    removals.hold({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")});
+    const std::string moving = " is already being moved.";
+    const std::string holds = " holds chat.desktop, which is being moved.";
     const struct {
         const char* path;
         bool busy;
+        std::string refusal;  // the end of its message; "" when free to go
     } cases[] = {
-        {"/home/ann/big/node_modules", true},
-        {"/home/ann/big/node_modules/pkg/a.js", true},
-        {"/home/ann/big/node_modules/", true},
-        {"/home/ann/big", true},
-        {"/home/ann", true},
-        {"/home/ann/big/node_modules.bak", false},
-        {"/home/ann/big/src", false},
-        {"/home/ann/bigger", false},
-        {"/", false},
-        {"", false},
+        // the same item
+        {"/home/ann/.config/autostart/chat.desktop", true, moving},
+        {"/home/ann/.config/autostart/chat.desktop/", true, moving},
+        {"/data/cache", true, moving},
+        // inside a busy item
+        {"/home/ann/.config/autostart/chat.desktop/x", true, moving},
+        {"/data/cache/x/y", true, moving},
+        // holding a busy item
+        {"/home/ann/.config/autostart", false, holds},
+        {"/home/ann/.config", false, holds},
+        {"/home/ann", false, holds},
+        {"/data", false, " holds cache, which is being moved."},
+        // unrelated
+        {"/home/ann/.config/autostart/chat.desktop.bak", false, ""},
+        {"/home/ann/.config/auto", false, ""},
+        {"/home/ann/.cache", false, ""},
+        {"/data/cache-old", false, ""},
+        {"/", false, ""},
+        {"", false, ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(removals.isBeingRemoved(c.path), c.busy) << c.path;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(removals.isBeingRemoved(c.path), c.busy);
+        const auto refusal = removals.refusal(c.path);
+        ASSERT_EQ(refusal.has_value(), !c.refusal.empty());
+        if (!refusal) continue;
+        EXPECT_EQ(refusal->path, c.path);
+        EXPECT_EQ(refusal->result, tolm::engine::RemovalOutcome::Result::refused);
+        EXPECT_EQ(refusal->error, EALREADY);
+        EXPECT_EQ(refusal->message, c.path + c.refusal);
+    }
 }
 
 TEST(RemovalRegister, AHeldRootMakesNothingBusy) {
     RemovalRegister removals;
     removals.hold({listed("/")});
-    for (const char* path : {"/", "/home", "/home/ann/big"}) EXPECT_FALSE(removals.isBeingRemoved(path)) << path;
-    EXPECT_FALSE(removals.alreadyBeingMoved("/home").has_value());
+    for (const char* path : {"/", "/home", "/home/ann/big"}) {
+        EXPECT_FALSE(removals.isBeingRemoved(path)) << path;
+        EXPECT_FALSE(removals.refusal(path).has_value()) << path;
+    }
 }
 
-// A second removal of the item, of something inside it or of a folder
-// holding it is refused with one line; another item is free to go.
-TEST(RemovalRegister, ASecondRemovalIsAnsweredAlreadyBeingMoved) {
+// A removal's items in the register: what a removal under way stands in
+// the way of is answered in its place, the rest is held under one ticket
+// until it is released; the outcomes come back in the order given.
+TEST(RemovalRegister, AClaimAnswersWhatIsInTheWayAndHoldsTheRest) {
     RemovalRegister removals;
-    removals.hold({listed("/data/big/node_modules"), listed("/data/cache")});
-    for (const char* path : {"/data/big/node_modules", "/data/big", "/data/cache/x"}) {
-        SCOPED_TRACE(path);
-        const auto refusal = removals.alreadyBeingMoved(path);
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->path, path);
-        EXPECT_EQ(refusal->result, tolm::engine::RemovalOutcome::Result::refused);
-        EXPECT_EQ(refusal->error, EALREADY);
-        EXPECT_EQ(refusal->message, std::string(path) + " is already being moved.");
-    }
-    EXPECT_FALSE(removals.alreadyBeingMoved("/data/src").has_value());
+    const auto first = removals.hold({listed("/data/big/node_modules")});
+    const auto claim = removals.claim(
+        {listed("/data/src"), listed("/data/big/node_modules/pkg"), listed("/data/big"), listed("/data/docs")});
+    ASSERT_EQ(claim.answered.size(), 4u);
+    EXPECT_FALSE(claim.answered[0].has_value());
+    ASSERT_TRUE(claim.answered[1].has_value());
+    EXPECT_EQ(claim.answered[1]->message, "/data/big/node_modules/pkg is already being moved.");
+    ASSERT_TRUE(claim.answered[2].has_value());
+    EXPECT_EQ(claim.answered[2]->message, "/data/big holds node_modules, which is being moved.");
+    EXPECT_FALSE(claim.answered[3].has_value());
+    EXPECT_TRUE(removals.isBeingRemoved("/data/src/a"));
+    EXPECT_TRUE(removals.isBeingRemoved("/data/docs"));
+
+    std::vector<std::optional<std::string>> answered;
+    for (const auto& answer : claim.answered) answered.push_back(answer ? std::optional(answer->path) : std::nullopt);
+    EXPECT_EQ(tolm::model::inPlaceOfAnswers(answered, std::vector<std::string>{"src ran", "docs ran"}),
+              (std::vector<std::string>{"src ran", "/data/big/node_modules/pkg", "/data/big", "docs ran"}));
+
+    removals.release(claim.ticket);
+    EXPECT_FALSE(removals.isBeingRemoved("/data/src"));
+    removals.release(first);
+    EXPECT_TRUE(removals.empty());
+    // Nothing free: nothing held, nothing told.
+    QSignalSpy changed(&removals, &RemovalRegister::changed);
+    removals.hold({listed("/data/big")});
+    const auto none = removals.claim({listed("/data/big/x"), listed("/data")});
+    EXPECT_EQ(changed.count(), 1);
+    removals.release(none.ticket);
+    EXPECT_EQ(changed.count(), 1);
 }
 
 // Items are held until their own removal ends; what went is told before the

@@ -266,7 +266,8 @@ TEST_F(Removal, InTheBackgroundTheOutcomesComeBackOnTheMainThreadAfterThePruning
                                  EXPECT_FALSE(model.isBeingRemoved("/data/a"));
                                  delivered = std::move(outcomes);
                              });
-    // Busy for every screen until the outcome is in: the items and what lies inside them.
+    // Busy for every screen until the outcome is in: the items and what lies
+    // inside them ("/data" is one of the items).
     EXPECT_TRUE(model.isBeingRemoved("/data/a"));
     EXPECT_TRUE(model.isBeingRemoved("/data/b/inner"));
     EXPECT_TRUE(model.isBeingRemoved("/data"));

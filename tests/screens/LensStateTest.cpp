@@ -219,10 +219,10 @@ TEST(LensState, RemovalMovesOuterFoldersAndKeepsFailedAndRefusedTicks) {
     EXPECT_TRUE(state.isSelected("/data/e"));
 }
 
-// While a removal runs, the folders it moves, everything inside them and the
-// folders holding them are busy (as the register of removals says): their
-// ticks stay whatever the user does, and no second removal starts. The
-// outcome clears the marks; a folder it does not name failed.
+// While a removal runs, the folders it moves and everything inside them are
+// busy (as the register of removals says): their ticks stay whatever the
+// user does, and no second removal starts. A folder holding them is not
+// busy. The outcome clears the marks; a folder it does not name failed.
 TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
     Tree t;
     LensState state;
@@ -233,8 +233,8 @@ TEST(LensState, FoldersBeingMovedAreBusyUntilTheOutcome) {
     EXPECT_FALSE(state.removing());
     EXPECT_EQ(removals.handOver(state.beginRemoval()), (std::vector<NodePtr>{t.a, t.zero}));
     EXPECT_TRUE(state.removing());
-    for (const char* path : {"/data/a", "/data/a/b/c", "/data/zero", "/data"}) EXPECT_TRUE(state.isBusy(path)) << path;
-    for (const char* path : {"/data/e", "/data/ab", ""}) EXPECT_FALSE(state.isBusy(path)) << path;
+    for (const char* path : {"/data/a", "/data/a/b/c", "/data/zero"}) EXPECT_TRUE(state.isBusy(path)) << path;
+    for (const char* path : {"/data", "/data/e", "/data/ab", ""}) EXPECT_FALSE(state.isBusy(path)) << path;
 
     state.toggleSelection(t.a, false);  // ignored
     state.toggleSelection(t.c, true);   // inside a busy folder: ignored

@@ -914,9 +914,10 @@ TEST_F(MapViewTest, ASurveyFinishingDuringARemovalKeepsItsOwnTree) {
     EXPECT_TRUE(trashHolds("old"));
 }
 
-// While the review sheet's clean-up moves a folder, the Lens shows it and the
-// folder holding it busy; a removal of that folder, ticked before, is
-// answered at once and moves nothing. What the clean-up took leaves the map.
+// While the review sheet's clean-up moves a folder, the Lens shows it busy,
+// and the folder holding it with its size as usual; a removal of that
+// folder, ticked before, is answered at once with what it holds, and moves
+// nothing. What the clean-up took leaves the map.
 TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice) {
     tolm::test::TempTree tree;
     tree.file("big/node_modules/pkg/index.js", 64 * 1024);
@@ -936,17 +937,18 @@ TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice)
     tolm::model::CleanupRun& run = m_app->modules().cleanup()->cleanupRun();
     run.clean({*item}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1; }, 30000));
-    EXPECT_TRUE(rowBusy(view, "big"));
+    EXPECT_FALSE(rowBusy(view, "big"));
     EXPECT_FALSE(rowBusy(view, "keep"));
     ASSERT_TRUE(bubble(view, "big").has_value());
-    EXPECT_TRUE(bubble(view, "big")->busy);
+    EXPECT_FALSE(bubble(view, "big")->busy);
     view.drillInto(findNodeByPath(m_app->root(), tree.path("big")));
     EXPECT_TRUE(rowBusy(view, "node_modules"));
     view.goBack();
 
     view.removeSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.removing(); }, 5000));
-    EXPECT_TRUE(view.messageText().endsWith("big is already being moved.")) << view.messageText().toStdString();
+    EXPECT_TRUE(view.messageText().endsWith("big holds node_modules, which is being moved."))
+        << view.messageText().toStdString();
     EXPECT_TRUE(view.state().isSelected(tree.path("big")));
 
     m_gate.open();
