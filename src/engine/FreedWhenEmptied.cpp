@@ -144,10 +144,12 @@ private:
                 m_figure.types.add(type, blocks);
             } else {
                 LinkTally& tally = m_linked[entry.fileID];
-                m_figure.types.add(type, tally.seen == 0 ? blocks : 0);
                 tally.links = entry.linkCount;
                 tally.bytes = blocks;
                 ++tally.seen;
+                // Its blocks leave its type with its last link, as they
+                // leave the volume: a link outside keeps the file counted.
+                m_figure.types.add(type, tally.seen == tally.links ? blocks : 0);
             }
         }
         frame.fd = std::move(folder);
@@ -217,7 +219,7 @@ FreedFigure freedWhenEmptied(int parentFd, const std::string& name, const struct
                              const FreedWalkOptions& options) {
     if (!S_ISDIR(item.st_mode)) {
         FreedFigure file{item.st_nlink == 1 ? blocksOf(item) : 0, true, {}};
-        file.types.add(fileTypeOfName(name), blocksOf(item));
+        file.types.add(fileTypeOfName(name), file.bytes);
         return file;
     }
     Descriptor folder(::openat(parentFd, name.c_str(), kListFlags));

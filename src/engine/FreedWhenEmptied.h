@@ -29,9 +29,10 @@ namespace tolm::engine {
 struct FreedFigure {
     std::int64_t bytes = 0;  // allocated bytes
     bool complete = true;    // false when part of the item could not be read
-    // The files met, by the survey's types and as the survey counts them:
-    // every name a file, each file's blocks once (at its first name met)
-    // whatever its links elsewhere. Neither a mount's files nor folders.
+    // The files met, by the survey's types: every name a file, a file's
+    // blocks once and only when every link of it was met (one linked from
+    // elsewhere stays, and stays counted there), as bytes counts them.
+    // Neither a mount's files nor folders.
     LocalTypeTallies types;
     // The first mount met inside, as a path relative to the walk's folder
     // ("sub/disk"); "" when none. It is passed over, uncounted.

@@ -39,6 +39,8 @@
 
 #include "engine/ParallelWalker.h"
 
+#include "engine/TrashFolders.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -255,6 +257,14 @@ void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& 
     }
 }
 
+bool ParallelWalker::isLeftOut(const DirEntryView& entry, dev_t device) const {
+    if (!m_leavesTrash) return false;
+    // A subfolder's entry carries the listing's inode only; it lies on its
+    // parent's device (a mount point is found, and left, when opened).
+    if (entry.fileID == m_homeTrash.inode && device == m_homeTrash.device) return true;
+    return TrashFolders::isVolumeTrashName(entry.name);
+}
+
 std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::keepOpen(int fd) {
     if (m_openFolders.fetch_add(1, std::memory_order_relaxed) >= m_openFolderLimit) {
         m_openFolders.fetch_sub(1, std::memory_order_relaxed);
@@ -325,7 +335,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     for (const DirEntryView& entry : worker.reader.entries()) subfolders += entry.isDirectory();
     node->children.reserve(subfolders);
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (entry.isDirectory() && !beingDeletedHere(entry.name))
+        if (entry.isDirectory() && !isLeftOut(entry, node->fileID.device) && !beingDeletedHere(entry.name))
             FSNode::addChild(node, std::string(entry.name), entry.modTime);
     }
     if (node->children.empty()) {

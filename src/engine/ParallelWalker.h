@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "engine/CancelFlag.h"
+#include "engine/DirEntry.h"
 #include "engine/DiskImageCollector.h"
 #include "engine/FSNode.h"
+#include "engine/FileID.h"
 #include "engine/InodeDeduper.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
@@ -88,6 +90,17 @@ public:
     // every folder's generation is read. Set before run().
     void setListedAt(std::int64_t seconds) { m_listedAt = seconds; }
 
+    // The Trash folders the walk leaves out, with all they hold: the home
+    // trash by identity, a volume's by its name (TrashFolders.h). What a
+    // Trash holds was thrown away: a move to the Trash takes an item out of
+    // the survey, and the survey after it must not put it back; the Trash's
+    // own figure is measured apart. A scan root is walked whatever it is.
+    // Unset, every folder is walked. Set before run().
+    void setTrash(FileID homeTrash) {
+        m_homeTrash = homeTrash;
+        m_leavesTrash = true;
+    }
+
     // Test hook: called on the reading thread at the start of every folder
     // that is read (after the cancel check), with whether the folder came
     // from the shared stack. Set before run().
@@ -116,6 +129,9 @@ private:
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
                      std::shared_ptr<OpenFolder> folder);
     void pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder);
+    // Whether the subfolder listed in a folder of device is a Trash the walk
+    // leaves out.
+    bool isLeftOut(const DirEntryView& entry, dev_t device) const;
 
     const std::int64_t m_workerCount;
     Sinks m_sinks;
@@ -124,6 +140,8 @@ private:
     const std::string m_ownStagedPrefix;
     FolderObserver m_observer;
     std::optional<std::int64_t> m_listedAt;
+    bool m_leavesTrash = false;
+    FileID m_homeTrash;
     std::int64_t m_startedWorkers = 0;
     // Folders held open at once stay well below the descriptor limit; past
     // it, subfolders are opened by their full path instead.

@@ -14,8 +14,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <unordered_set>
-
 // Walk contract: one explicit stack of open folders, depth first. Entries are
 // unlinked as the listing returns them; a folder is removed with
 // unlinkat(AT_REMOVEDIR) once its own listing is exhausted. Every folder is
@@ -161,18 +159,13 @@ private:
         }
     }
 
-    // A file's name went: its blocks come back with its last link, and it
-    // counts as the survey counts it, its blocks at the first name met.
+    // A file's name went: it counts as a file of its type, and its blocks
+    // leave (the volume and its type) with its last link, read before the
+    // unlink. A link elsewhere keeps the file, and the survey counts it there.
     void tallyRemoved(const char* name, const struct stat& st) {
-        const std::int64_t blocks = static_cast<std::int64_t>(st.st_blocks) * 512;
-        if (st.st_nlink == 1) m_report.freedBytes += blocks;
-        bool first = true;
-        if (st.st_nlink > 1) {
-            first = m_linkedSeen.insert(st.st_ino).second;
-        } else if (!m_linkedSeen.empty()) {
-            first = m_linkedSeen.erase(st.st_ino) == 0;
-        }
-        m_report.types.add(fileTypeOfName(name), first ? blocks : 0);
+        const std::int64_t blocks = st.st_nlink == 1 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+        m_report.freedBytes += blocks;
+        m_report.types.add(fileTypeOfName(name), blocks);
     }
 
     void skipEntry(Frame& frame, const std::string& name, int error) {
@@ -306,7 +299,6 @@ private:
     std::vector<Frame> m_stack;
     dev_t m_device = 0;
     int m_open = 0;
-    std::unordered_set<ino_t> m_linkedSeen;  // files of several links whose blocks were counted
 };
 
 }  // namespace
@@ -338,8 +330,8 @@ RemovalReport removeEntryAt(int folderFd, const std::string& name, const std::st
         if (unlinkat(folderFd, name.c_str(), 0) != 0) {
             report.failures.push_back({shownPath, errno});
         } else {
-            const std::int64_t blocks = static_cast<std::int64_t>(st.st_blocks) * 512;
-            if (st.st_nlink == 1) report.freedBytes += blocks;
+            const std::int64_t blocks = st.st_nlink == 1 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+            report.freedBytes += blocks;
             // The name may be a stand-in (a removal renames first): typed as shown.
             report.types.add(fileTypeOfName(lastComponent(shownPath)), blocks);
         }

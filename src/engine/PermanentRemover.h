@@ -34,9 +34,10 @@ struct RemovalReport {
     // file that was its last link, and of each removed folder. Counts what
     // left even when part of the item stayed.
     std::int64_t freedBytes = 0;
-    // The files removed, by the survey's types and as the survey counts
-    // them: every name a file, each file's blocks once whatever its links.
-    // A file given as the item is typed by the last name of its shown path.
+    // The files removed, by the survey's types: every name a file, a file's
+    // blocks only with its last link (a file linked from elsewhere stays,
+    // and stays counted there), as freedBytes counts them. A file given as
+    // the item is typed by the last name of its shown path.
     LocalTypeTallies types;
 
     // One line for the user: the first failure's path and the system's reason.

@@ -47,6 +47,7 @@
 #include "engine/RootNesting.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
+#include "engine/Trash.h"
 #include "engine/TypeAggregator.h"
 
 namespace tolm::engine {
@@ -112,6 +113,10 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     ParallelWalker walker(workerCount > 0 ? workerCount : defaultWorkerCount(),
                           ParallelWalker::Sinks{deduper, counters, cancel, stream, topFiles, types, diskImages});
     walker.setListedAt(listedAt);
+    // What lies in a Trash is left out: the home trash by identity, however
+    // its path is spelled; a volume's by its name.
+    struct stat homeTrash;
+    walker.setTrash(::stat(homeTrashFolder().c_str(), &homeTrash) == 0 ? identityOf(homeTrash) : FileID{});
 
     std::vector<std::string> rootPaths;
     rootPaths.reserve(roots.size());

@@ -20,10 +20,13 @@ TrashFolders::TrashFolders(std::string_view home) : m_homeTrash{normalisePath(ho
     std::free(realHome);
 }
 
+bool TrashFolders::isVolumeTrashName(std::string_view name) {
+    return name == ".Trash" || (name.starts_with(".Trash-") && name.size() > 7 &&
+                                name.find_first_not_of("0123456789", 7) == std::string_view::npos);
+}
+
 bool TrashFolders::isTrash(std::string_view name, std::string_view path) const {
-    if (name == ".Trash" || (name.starts_with(".Trash-") && name.size() > 7 &&
-                             name.find_first_not_of("0123456789", 7) == std::string_view::npos))
-        return true;
+    if (isVolumeTrashName(name)) return true;
     return std::find(m_homeTrash.begin(), m_homeTrash.end(), path) != m_homeTrash.end();
 }
 

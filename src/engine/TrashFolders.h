@@ -23,6 +23,9 @@ public:
     // Whether the folder named `name` at `path` (its full path, name last)
     // is a Trash.
     bool isTrash(std::string_view name, std::string_view path) const;
+    // Whether a folder of that name is a volume's trash (.Trash-$uid, or
+    // .Trash, which holds .Trash/$uid), wherever it lies.
+    static bool isVolumeTrashName(std::string_view name);
     // Whether `path` (a file or a folder, absolute, with single slashes) is a
     // Trash or lies inside one.
     bool holds(std::string_view path) const;

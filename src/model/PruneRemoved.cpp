@@ -78,7 +78,13 @@ bool pruneOne(const RemovedItem& removed, const NodePtr& root, std::vector<engin
     // Files are never nodes: a listed file's bytes leave its folders.
     if (const std::optional<engine::LargeFile> file = listedFile(insights, item)) {
         subtractFile(root, item.path, file->size);
-        subtractFromTypeTotals(insights, *file);
+        // The removal's own tally, when it took one: a file linked from
+        // elsewhere keeps its blocks in its type.
+        if (removed.types.empty()) {
+            subtractFromTypeTotals(insights, *file);
+        } else {
+            subtractFromTypeTotals(insights, removed.types);
+        }
         const auto same = [&](const engine::LargeFile& listed) {
             return listed.path == item.path && listed.identity.sameFileAs(item.identity);
         };

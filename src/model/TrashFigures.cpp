@@ -17,8 +17,9 @@ void TrashFigures::setLoading(bool value) { assign(this, m_loading, value, &Tras
 void TrashFigures::setEmptying(bool value) { assign(this, m_emptying, value, &TrashFigures::emptyingChanged); }
 
 void TrashFigures::takeFromTree(const std::shared_ptr<engine::FSNode>& tree) {
-    // The home trash lies deep below a home survey (.local/share/Trash/files),
-    // so the tree is followed along the Trash path rather than searched.
+    // A survey leaves the Trash folders out, so the tree gives the figure
+    // only when a scan root is the home trash itself; otherwise it is
+    // measured.
     const auto found = findNodeByPath(tree, engine::homeTrashFolder() + "/files");
     if (!found || found->size == 0) {
         refresh();

@@ -57,10 +57,11 @@ void makeMixedFolder(const std::string& item, const std::string& beside) {
 
 }  // namespace
 
-// In either mode the outcome types the item's files exactly as a survey of
-// that folder does: the survey's own table, every name a file, each file's
-// blocks once however many of its links lie inside (the song's two) and
-// whether or not one lies outside (the kept one's).
+// In either mode the outcome types the item's files by the survey's own
+// table, every name a file, each file's blocks once however many of its
+// links lie inside (the song's two). A file linked from outside the item
+// (the kept one) stays on the drive and in the survey: its name goes, its
+// blocks stay with its type.
 TEST(RemovalTypeTally, EitherModeTypesTheItemAsASurveyOfItDoes) {
     for (const RemovalMode mode : kModes) {
         SCOPED_TRACE(nameOf(mode));
@@ -70,13 +71,16 @@ TEST(RemovalTypeTally, EitherModeTypesTheItemAsASurveyOfItDoes) {
         const TypeTotals surveyed = tolm::engine::testing::survey({item}).insights().typeTotals;
         const std::int64_t song = blocks(item + "/one/song.mp3");
         const std::int64_t kept = blocks(item + "/kept.flac");
+        ASSERT_GT(kept, 0);
         RemovalRules rules;
         rules.home = fixture.home;
 
         const RemovalOutcome outcome = removeItem(listedNow(item), mode, rules);
         ASSERT_TRUE(outcome.removed()) << outcome.message;
-        EXPECT_EQ(outcome.typeTotals, surveyed);
-        EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::audio), (TypeTally{song + kept, 3}));
+        TypeTotals expected = surveyed;
+        expected[FileType::audio].bytes -= kept;
+        EXPECT_EQ(outcome.typeTotals, expected);
+        EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::audio), (TypeTally{song, 3}));
         EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::video).count, 3);  // the link too
         EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::archive).count, 1);
         EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::diskImage).count, 1);
@@ -136,4 +140,43 @@ TEST(RemovalTypeTally, AMountInsideIsNotCounted) {
     EXPECT_FALSE(report.removed);  // the mount point stays
     EXPECT_EQ(totalsOf(report.types), ownOnly);
     EXPECT_TRUE(exists(dir / "elsewhere/big.mp4"));
+}
+
+// A file leaves its type's total only with its last link, the rule the freed
+// figure follows: a video with another link outside what is removed stays
+// counted (its name goes), one whose links all go leaves with its blocks.
+// Either mode, the video given inside a folder or as the item itself.
+TEST(RemovalTypeTally, AFileLeavesItsTypeOnlyWithItsLastLink) {
+    const struct {
+        const char* name;
+        bool linkedOutside;
+        bool twoInside;
+        bool asItem;
+    } cases[] = {
+        {"in a folder, linked from outside", true, false, false},
+        {"in a folder, both links inside", false, true, false},
+        {"in a folder, one link", false, false, false},
+        {"as the item, linked from outside", true, false, true},
+        {"as the item, one link", false, false, true},
+    };
+    for (const RemovalMode mode : kModes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(mode)) + ": " + c.name);
+            ScratchHome fixture;
+            const std::string folder = fixture.home + "/project";
+            const std::string video = folder + "/clip.mp4";
+            writeFile(video, std::string(200'000, 'v'));
+            const std::int64_t size = blocks(video);
+            ASSERT_GT(size, 0);
+            if (c.linkedOutside) ASSERT_EQ(link(video.c_str(), (fixture.home + "/store.mp4").c_str()), 0);
+            if (c.twoInside) ASSERT_EQ(link(video.c_str(), (folder + "/clip-again.mp4").c_str()), 0);
+            RemovalRules rules;
+            rules.home = fixture.home;
+
+            const RemovalOutcome outcome = removeItem(listedNow(c.asItem ? video : folder), mode, rules);
+            ASSERT_TRUE(outcome.removed()) << outcome.message;
+            const TypeTally expected{c.linkedOutside ? 0 : size, c.twoInside ? 2 : 1};
+            EXPECT_EQ(tallyOf(outcome.typeTotals, FileType::video), expected);
+        }
+    }
 }

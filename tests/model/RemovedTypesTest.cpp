@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -162,7 +163,7 @@ TEST_F(RemovedTypes, TheReviewSheetsCleanUpLeavesTheTypesTotalsToo) {
 
 // What an outcome's tally takes out of the totals: a removed folder of the
 // tree takes its files once, never below 0 (files added since the survey may
-// be among them) and never adds a type; a listed file leaves once, by its
+// be among them) and never adds a type; a listed file leaves once, by its tally
 // listing; what failed or was never surveyed takes nothing.
 TEST_F(RemovedTypes, AnOutcomesTallyLeavesTheTypesOnceAndNeverBelowZero) {
     using engine::TypeTotals;
@@ -217,5 +218,72 @@ TEST_F(RemovedTypes, AnOutcomesTallyLeavesTheTypesOnceAndNeverBelowZero) {
 
         removeAndWait(model, listedNow({c.path}));
         EXPECT_EQ(model.insights().typeTotals, c.left);
+    }
+}
+
+// A file leaves its type's total only when its last link goes. A video
+// whose other link lies elsewhere in the survey stays counted when the
+// folder holding one link goes (or that link alone, as Clutter lists it);
+// without that link it leaves. Every removing path, either mode.
+TEST_F(RemovedTypes, AHardLinkedFileLeavesItsTypeOnlyWithItsLastLink) {
+    enum class Path { lens, reclaim, clutter };
+    const struct {
+        const char* name;
+        Path path;
+    } paths[] = {{"lens", Path::lens}, {"reclaim", Path::reclaim}, {"clutter", Path::clutter}};
+    int run = 0;
+    for (const auto& p : paths) {
+        for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
+            for (const bool linkedOutside : {true, false}) {
+                SCOPED_TRACE(std::string(p.name) + (mode == RemovalMode::trash ? " trash" : " permanent") +
+                             (linkedOutside ? ", linked from outside" : ", one link"));
+                const std::string base = dataHome() + "/linked-" + std::to_string(run++);
+                const std::string video = base + "/project/node_modules/film.mp4";
+                writeFileOfSize(video, 400'000);
+                writeFileOfSize(base + "/Docs/a.pdf", 100'000);
+                const std::int64_t size = allocated(video);
+                if (linkedOutside) {
+                    std::filesystem::create_directories(base + "/store");
+                    ASSERT_EQ(::link(video.c_str(), (base + "/store/film.mp4").c_str()), 0);
+                }
+                AppModel model(systemBackend());
+                model.settings().setScanRoots({base});
+                model.startScan();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+                const TypeTally before = engine::tallyOf(model.insights().typeTotals, FileType::video);
+                ASSERT_EQ(before, (TypeTally{size, linkedOutside ? 2 : 1}));
+                const AppModel::NodePtr folder = findNodeByPath(model.root(), base + "/project/node_modules");
+                ASSERT_TRUE(folder);
+
+                bool removed = false;
+                if (p.path == Path::reclaim) {
+                    engine::Reclaimable listed =
+                        item(folder->path(), folder->size, "node_modules", engine::ReclaimSafety::review);
+                    listed.identity = folder->identity();
+                    CleanupRun& cleanup = model.modules().cleanup()->cleanupRun();
+                    cleanup.clean({listed}, mode == RemovalMode::permanent);
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return !cleanup.isCleaning(); }, kWait));
+                    ASSERT_EQ(cleanup.lastResults().size(), 1u);
+                    removed = cleanup.lastResults().front().outcome.removed();
+                } else {
+                    std::vector<engine::ListedItem> items = {folder->listed()};
+                    if (p.path == Path::clutter) {
+                        const auto& files = model.insights().topFiles;
+                        const auto listed = std::find_if(files.begin(), files.end(), [](const engine::LargeFile& f) {
+                            return f.type == FileType::video;
+                        });
+                        ASSERT_NE(listed, files.end());
+                        items = {listed->listed()};
+                    }
+                    const std::vector<engine::RemovalOutcome> outcomes = removeAndWait(model, items, mode);
+                    ASSERT_EQ(outcomes.size(), 1u);
+                    removed = outcomes[0].removed();
+                    EXPECT_TRUE(removed) << outcomes[0].message;
+                }
+                ASSERT_TRUE(removed);
+                const TypeTally expected = linkedOutside ? TypeTally{size, 1} : TypeTally{0, 0};
+                EXPECT_EQ(engine::tallyOf(model.insights().typeTotals, FileType::video), expected);
+            }
+        }
     }
 }

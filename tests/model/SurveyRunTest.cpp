@@ -20,6 +20,7 @@
 #include "model/QuickCleanSummary.h"
 #include "model/QuickCleanup.h"
 #include "model/ResultFigures.h"
+#include "model/SurveyTree.h"
 #include "model/TrashFigures.h"
 #include "support/ModelTestAccess.h"
 #include "support/OverLongChain.h"
@@ -226,7 +227,9 @@ TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) 
 
 // Files already in a Trash are not clutter: the largest files leave out the
 // home trash and a volume's .Trash-$uid and .Trash/$uid, as the reclaimable
-// items do, and so does the Overview's Clutter figure, their sum.
+// items do, and so does the Overview's Clutter figure, their sum. Nor are
+// they the survey's: a move to the Trash took them out of it, and the Trash
+// row gives their figure.
 TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
     const fs::path base = makeTree("tree");
     writeFileOfSize(fs::path(engine::homeTrashFolder()) / "files/film.mkv", 300'000);
@@ -247,8 +250,12 @@ TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
         EXPECT_EQ(path.find("/.Trash"), std::string::npos) << path;
         EXPECT_NE(path.rfind(engine::homeTrashFolder(), 0), 0u) << path;
     }
-    // The survey's totals still count them: they take space until emptied.
-    EXPECT_GE(model.bytesScanned(), 770'000);
+    // The survey's totals leave them out; the folder named like a trash is
+    // counted.
+    EXPECT_GE(model.bytesScanned(), 120'000);
+    EXPECT_LT(model.bytesScanned(), 400'000);
+    EXPECT_FALSE(findNodeByPath(model.root(), engine::homeTrashFolder()));
+    EXPECT_TRUE(findNodeByPath(model.root(), (base / "Trash/files").string()));
 }
 
 TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnesArrive) {
