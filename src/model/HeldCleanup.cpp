@@ -28,8 +28,8 @@ void releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
     if (!removals) return;
     std::vector<RemovedItem> went;
     for (const engine::Cleaner::Record& record : records) {
-        if (record.outcome.removed() && !record.ranTool())
-            went.push_back({record.item.listed(), record.outcome.typeTotals});
+        if (record.outcome.removed())
+            went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool()});
     }
     removals->release(ticket, std::move(went));
 }

@@ -26,9 +26,9 @@ struct HeldCleanup {
 // hold one). Without a register every item goes.
 HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items);
 
-// The run is over: each folder that went (to the Trash or for good; a tool's
-// clean-up leaves its folder) leaves the survey's results, then the items
-// are let go.
+// The run is over: each folder that went (to the Trash or for good) leaves
+// the survey's results; an item its tool cleaned leaves the reclaimable
+// items only (the tool leaves its folder); then the items are let go.
 void releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
                     const std::vector<engine::Cleaner::Record>& records);
 
