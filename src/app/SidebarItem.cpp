@@ -96,7 +96,7 @@ void SidebarItem::paintEvent(QPaintEvent*) {
         // colour, which reads there, a little inside the fill's edge so the
         // fill frames it on any ground; elsewhere the accent at the edge.
         const double inset = selected ? 2.5 : 1.0;
-        painter.setPen(QPen(selected ? titleColor() : ui::focusRingColor(theme), 1.5));
+        painter.setPen(QPen(selected ? titleColor() : ui::focusRingColor(theme), ui::kFocusRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(ui::continuousRect(box.adjusted(inset, inset, -inset, -inset), kRadius - inset));
     }

@@ -54,11 +54,11 @@ void fillTrayMenu(QMenu& menu, model::AppModel& app, const TrayHandlers& handler
             addButton(menu, QStringLiteral("Clean safe caches (") + model::formatBytes(safe) + QStringLiteral(")"),
                       [model, notify = handlers.notify] {
                           // The outcome is told where the clean-up was asked for.
-                          model->quickCleanup().run(
-                              model, [notify](const std::vector<engine::Cleaner::Record>& records) {
-                                  if (notify)
-                                      notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(records));
-                              });
+                          model->quickCleanup().run(model, [notify, home = model->home()](
+                                                               const std::vector<engine::Cleaner::Record>& records) {
+                              if (notify)
+                                  notify(QStringLiteral("Clean safe caches"), model::quickCleanSummary(records, home));
+                          });
                       });
         }
     }

@@ -6,6 +6,9 @@
 // folder while one of those programs runs (Cleaner::runningConflict). A
 // folder named exactly like its program ("slack" for Slack) needs no row;
 // rows for those are here anyway where the application is a common one.
+// A clean-up that such a program holds back names the application as the
+// user knows it: the row's app ("VS Code", not the folder's "Code"); a
+// Flatpak's row carries the application's plain name too.
 //
 // Both names are compared with ASCII letters case-insensitive, whole names.
 // Plain data; read on any thread.
@@ -19,7 +22,7 @@ namespace tolm::engine {
 struct AppFolderPrograms {
     static constexpr std::size_t kMaxPrograms = 3;
 
-    std::string_view app;                                 // the application, for the reader of this table
+    std::string_view app;                                 // the application's name, as the user knows it
     std::string_view folder;                              // its data folder's name
     std::array<std::string_view, kMaxPrograms> programs;  // unused slots are empty
 };
@@ -28,41 +31,41 @@ inline constexpr auto kAppFolderPrograms = std::to_array<AppFolderPrograms>({
     {"Chrome", "google-chrome", {"chrome"}},
     {"Chrome Beta", "google-chrome-beta", {"chrome"}},
     {"Chrome Dev", "google-chrome-unstable", {"chrome"}},
-    {"Chrome (Flatpak)", "com.google.Chrome", {"chrome"}},
+    {"Chrome", "com.google.Chrome", {"chrome"}},  // Flatpak
     {"Chromium", "chromium", {"chromium", "chromium-browser"}},
-    {"Chromium (Flatpak)", "org.chromium.Chromium", {"chromium", "chrome"}},
+    {"Chromium", "org.chromium.Chromium", {"chromium", "chrome"}},  // Flatpak
     {"Brave", "BraveSoftware", {"brave", "brave-browser"}},
-    {"Brave (Flatpak)", "com.brave.Browser", {"brave"}},
+    {"Brave", "com.brave.Browser", {"brave"}},  // Flatpak
     {"Edge", "microsoft-edge", {"msedge"}},
     {"Edge Beta", "microsoft-edge-beta", {"msedge"}},
     {"Edge Dev", "microsoft-edge-dev", {"msedge"}},
-    {"Edge (Flatpak)", "com.microsoft.Edge", {"msedge"}},
+    {"Edge", "com.microsoft.Edge", {"msedge"}},  // Flatpak
     {"Vivaldi", "vivaldi", {"vivaldi-bin", "vivaldi"}},
     {"Vivaldi Snapshot", "vivaldi-snapshot", {"vivaldi-bin", "vivaldi"}},
-    {"Vivaldi (Flatpak)", "com.vivaldi.Vivaldi", {"vivaldi-bin", "vivaldi"}},
+    {"Vivaldi", "com.vivaldi.Vivaldi", {"vivaldi-bin", "vivaldi"}},  // Flatpak
     {"Signal", "Signal", {"signal-desktop"}},
-    {"Signal (Flatpak)", "org.signal.Signal", {"signal-desktop"}},
+    {"Signal", "org.signal.Signal", {"signal-desktop"}},  // Flatpak
     {"Slack", "Slack", {"slack"}},
-    {"Slack (Flatpak)", "com.slack.Slack", {"slack"}},
+    {"Slack", "com.slack.Slack", {"slack"}},  // Flatpak
     {"Discord", "discord", {"Discord"}},
     {"Discord Canary", "discordcanary", {"DiscordCanary"}},
     {"Discord PTB", "discordptb", {"DiscordPTB"}},
-    {"Discord (Flatpak)", "com.discordapp.Discord", {"Discord"}},
+    {"Discord", "com.discordapp.Discord", {"Discord"}},  // Flatpak
     {"Element", "Element", {"element-desktop"}},
-    {"Element (Flatpak)", "im.riot.Riot", {"element-desktop"}},
+    {"Element", "im.riot.Riot", {"element-desktop"}},  // Flatpak
     {"Teams", "Microsoft Teams", {"teams"}},
     {"Teams for Linux", "teams-for-linux", {"teams-for-linux"}},
-    {"Teams for Linux (Flatpak)", "com.github.IsmaelMartinez.teams_for_linux", {"teams-for-linux"}},
+    {"Teams for Linux", "com.github.IsmaelMartinez.teams_for_linux", {"teams-for-linux"}},  // Flatpak
     {"Spotify", "spotify", {"spotify"}},
-    {"Spotify (Flatpak)", "com.spotify.Client", {"spotify"}},
+    {"Spotify", "com.spotify.Client", {"spotify"}},  // Flatpak
     {"Obsidian", "obsidian", {"obsidian"}},
-    {"Obsidian (Flatpak)", "md.obsidian.Obsidian", {"obsidian"}},
+    {"Obsidian", "md.obsidian.Obsidian", {"obsidian"}},  // Flatpak
     {"VS Code", "Code", {"code"}},
     {"VS Code Insiders", "Code - Insiders", {"code-insiders"}},
     {"Code - OSS", "Code - OSS", {"code-oss"}},
-    {"VS Code (Flatpak)", "com.visualstudio.code", {"code"}},
+    {"VS Code", "com.visualstudio.code", {"code"}},  // Flatpak
     {"VSCodium", "VSCodium", {"codium"}},
-    {"VSCodium (Flatpak)", "com.vscodium.codium", {"codium"}},
+    {"VSCodium", "com.vscodium.codium", {"codium"}},  // Flatpak
 });
 
 }  // namespace tolm::engine

@@ -182,6 +182,12 @@ std::optional<Holder> holderByOpenFile(const Reclaimable& item, const ProcessSna
 
 }  // namespace
 
+std::string_view applicationOfFolder(std::string_view folder) {
+    const auto row = std::find_if(kAppFolderPrograms.begin(), kAppFolderPrograms.end(),
+                                  [&](const AppFolderPrograms& r) { return sameProgramName(r.folder, folder); });
+    return row == kAppFolderPrograms.end() ? std::string_view() : row->app;
+}
+
 std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running) {
     if (auto holder = holderByName(item, running)) return holder;
     return holderByOpenFile(item, running);

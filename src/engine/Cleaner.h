@@ -119,6 +119,11 @@ struct Holder {
 // has a file open or a working folder (ProcessSnapshot::holdingOpen).
 std::optional<Holder> holderOf(const Reclaimable& item, const ProcessSnapshot& running);
 
+// The application whose data folder is `folder` in kAppFolderPrograms, by
+// the name the user knows it by ("VS Code" for "Code", letters compared as
+// there); empty for a folder the table has no row for.
+std::string_view applicationOfFolder(std::string_view folder);
+
 // The holder's program name, or none.
 std::optional<std::string> runningConflict(const Reclaimable& item, const ProcessSnapshot& running);
 // The same where only program names are known: each name stands for a

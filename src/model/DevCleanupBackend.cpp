@@ -15,11 +15,13 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
         auto holder = engine::Cleaner::holderOf(item, running);
         if (!holder) continue;
         // A browser is named as the Privacy screen names it ("Chrome", not
-        // its folder "google-chrome"); another program as the folder on the
-        // item's path reads ("Code", "Signal"), not as the process happens
-        // to spell it ("code", "signal-desktop"); a program with a file
-        // open inside the item by its own name.
+        // its folder "google-chrome"); another program by the application
+        // its folder belongs to ("VS Code" for "Code"), else as the folder on
+        // the item's path reads ("Signal"), not as the process happens to
+        // spell it ("code", "signal-desktop"); a program with a file open
+        // inside the item by its own name.
         std::string name(privacyAppRunningAs(holder->program));
+        if (name.empty()) name = engine::Cleaner::applicationOfFolder(holder->folder);
         if (name.empty()) name = std::move(holder->folder.empty() ? holder->program : holder->folder);
         conflicts.emplace(item.id, std::move(name));
     }

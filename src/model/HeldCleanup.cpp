@@ -32,8 +32,8 @@ std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, R
     if (removals) {
         std::vector<RemovedItem> went;
         for (const engine::Cleaner::Record& record : ran) {
-            if (record.outcome.removed() && !record.ranTool())
-                went.push_back({record.item.listed(), record.outcome.typeTotals});
+            if (record.outcome.removed())
+                went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool()});
         }
         removals->release(ticket, std::move(went));
     }

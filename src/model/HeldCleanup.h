@@ -28,11 +28,12 @@ struct HeldCleanup {
 // of. Without a register every item goes.
 HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items);
 
-// The run is over: each folder that went (to the Trash or for good; a tool's
-// clean-up leaves its folder) leaves the survey's results, then the items
-// are let go. Returns every item's record: the refused ones in their places
-// among the items given, the run's own records (ran) in the other places in
-// the order they come.
+// The run is over: each folder that went (to the Trash or for good) leaves
+// the survey's results; an item its tool cleaned leaves the reclaimable
+// items only (the tool leaves its folder); then the items are let go.
+// Returns every item's record: the refused ones in their places among the
+// items given, the run's own records (ran) in the other places in the order
+// they come.
 std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, RemovalRegister::Ticket ticket,
                                                     std::vector<std::optional<engine::Cleaner::Record>> answered,
                                                     std::vector<engine::Cleaner::Record> ran);

@@ -64,6 +64,12 @@ bool dropListedInside(const std::string& folder, std::vector<engine::Reclaimable
 bool pruneOne(const RemovedItem& removed, const NodePtr& root, std::vector<engine::Reclaimable>& items,
               engine::ScanInsights& insights, std::vector<NodePtr>& cut) {
     const engine::ListedItem& item = removed.listed;
+    const auto sameItem = [&item](const engine::Reclaimable& listed) {
+        return listed.path == item.path && listed.identity.sameFileAs(item.identity);
+    };
+    // The tool cleaned inside the folder, which stays: offering it again
+    // would offer what is gone.
+    if (removed.toolCleaned) return std::erase_if(items, sameItem) != 0;
     std::vector<NodePtr> nodes = findNodesByPath(root, item.path);
     std::erase_if(nodes, [&](const NodePtr& node) { return !node->identity().sameFileAs(item.identity); });
     if (!nodes.empty()) {
@@ -92,9 +98,7 @@ bool pruneOne(const RemovedItem& removed, const NodePtr& root, std::vector<engin
         std::erase_if(insights.diskImages, same);
         return true;
     }
-    const bool listedItem = std::any_of(items.begin(), items.end(), [&](const engine::Reclaimable& listed) {
-        return listed.path == item.path && listed.identity.sameFileAs(item.identity);
-    });
+    const bool listedItem = std::any_of(items.begin(), items.end(), sameItem);
     return listedItem && dropListedInside(item.path, items, insights);
 }
 

@@ -29,7 +29,10 @@ namespace tolm::model {
 //   images, its bytes the folders above it, and its size and count its
 //   type's totals;
 // - a reclaimable item with that identity the tree does not hold leaves the
-//   list, with what is listed inside it.
+//   list, with what is listed inside it;
+// - an item its own tool cleaned (toolCleaned) leaves the list of
+//   reclaimable items, and nothing else does: its folder stays in the tree
+//   with what is listed inside it.
 // root may be null (no tree yet). The folders cut from the tree are added to
 // cut, so a large one can be freed off the window's thread. Returns whether
 // anything changed.

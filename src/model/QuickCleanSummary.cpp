@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "model/FormatBytes.h"
+#include "model/HomePath.h"
 #include "model/Removal.h"
 
 namespace tolm::model {
@@ -29,7 +30,7 @@ QuickCleanCounts quickCleanCounts(const std::vector<engine::Cleaner::Record>& re
     return counts;
 }
 
-QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records) {
+QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, std::string_view home) {
     const QuickCleanCounts counts = quickCleanCounts(records);
     const auto items = [](int n) { return n == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(n); };
     QStringList lines;
@@ -49,7 +50,7 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records) {
         for (const engine::Cleaner::Record& record : records) {
             if (record.failed()) failures.push_back(record.outcome);
         }
-        lines << removalMessage(failures);
+        lines << homeRelativeText(removalMessage(failures), home);
     }
     return lines.join(QLatin1Char('\n'));
 }

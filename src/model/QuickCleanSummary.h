@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/Cleaner.h"
@@ -27,8 +28,9 @@ QuickCleanCounts quickCleanCounts(const std::vector<engine::Cleaner::Record>& re
 
 // The records as a few plain lines for the user: what moved and when its
 // space comes back, what the tools freed, what was left alone, and the first
-// failure's line with a count of the others (removalMessage). A tool that
-// freed nothing of its listed folder goes unmentioned.
-QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records);
+// failure's line with a count of the others (removalMessage), its paths
+// under home written "~/…" (homeRelativeText). A tool that freed nothing of
+// its listed folder goes unmentioned.
+QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, std::string_view home);
 
 }  // namespace tolm::model

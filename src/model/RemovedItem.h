@@ -1,7 +1,9 @@
 #pragma once
 // One item a removal took, as the removal was given it, with what that
 // removal counted of the files inside it by type: what leaves a survey's
-// tree leaves its totals by type too.
+// tree leaves its totals by type too. An item its own tool cleaned (npm's
+// cache) keeps its folder, with whatever the tool left in it: only its
+// listing as a reclaimable item goes, as a moved one's does.
 
 #include "engine/ListedItem.h"
 #include "engine/TypeTally.h"
@@ -11,6 +13,7 @@ namespace tolm::model {
 struct RemovedItem {
     engine::ListedItem listed;
     engine::TypeTotals types{};  // the files inside a folder, by type (engine::RemovalOutcome::typeTotals)
+    bool toolCleaned = false;    // cleaned by its own tool: the folder stays, only the item's listing goes
 };
 
 }  // namespace tolm::model

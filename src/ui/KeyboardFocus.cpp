@@ -97,8 +97,9 @@ bool showsKeyboardFocus(const QWidget* widget) {
 }
 
 QColor focusRingColor(const TolmTheme& theme) {
-    // A ring is a line of a pixel and a half: its edges blend into the ground,
-    // so its colour aims at text's contrast for its pixels to reach 3:1.
+    // A ring's edges blend into the ground, and the sidebar's ground is not
+    // quite the page's: its colour aims at text's contrast, so its pixels
+    // stand out 3:1 wherever it is drawn.
     return readableText(theme.accent, theme, kTextContrast);
 }
 

@@ -21,6 +21,13 @@ void followKeyboardFocus(QWidget* widget);
 // Whether widget has focus and that focus came from the keyboard.
 bool showsKeyboardFocus(const QWidget* widget);
 
+// The width of a focus ring's line: two pixels, so a ring laid on a pixel
+// edge covers two pixels whole and one laid on a pixel's middle one, and its
+// colour reaches the screen undiluted. A line of a pixel and a half on a
+// pixel edge covers none whole: its pixels blend into the ground and fall
+// below 3:1 however deep its colour.
+inline constexpr double kFocusRingWidth = 2.0;
+
 // The colour of a focus ring drawn on the palette's grounds: the accent,
 // deepened where its thin line would not stand out 3:1 as painted (the light
 // palette's amber).

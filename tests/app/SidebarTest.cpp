@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "app/SidebarItem.h"
 #include "app/TopBar.h"
+#include "support/FocusRing.h"
 #include "ui/Contrast.h"
 #include "ui/WindowTheme.h"
 #include "ui/widgets/Divider.h"
@@ -164,4 +167,31 @@ TEST(TopBar, TitleFollowsTheScreenAndTheSwitchReportsClicks) {
     QTest::mouseClick(bar.developerSwitch(), Qt::LeftButton);
     ASSERT_EQ(toggled.count(), 1);
     EXPECT_FALSE(toggled.at(0).at(0).toBool());
+}
+
+// The keyboard's ring on an entry stands out 3:1 from the sidebar it is
+// drawn on, and on the selected entry from the entry's own fill, in both
+// palettes.
+TEST(Sidebar, TheFocusRingStandsOutThreeToOneInBothPalettes) {
+    for (const bool dark : {true, false}) {
+        Sidebar sidebar;
+        tolm::ui::applyTheme(&sidebar, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        sidebar.resize(234, 800);
+        sidebar.setSelection(Screen::survey);
+        sidebar.show();
+        sidebar.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sidebar));
+        for (const Screen screen : {Screen::reclaim, Screen::survey}) {
+            SCOPED_TRACE(std::string(screen == Screen::survey ? "selected" : "not selected") +
+                         (dark ? " (dark)" : " (light)"));
+            const tolm::test::RingReading ring = tolm::test::focusRingOf(sidebar, *sidebar.item(screen));
+            EXPECT_GT(ring.pixels, 0) << "no ring";
+            EXPECT_GE(ring.contrast, tolm::ui::kOutlineContrast);
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(folder);
+            ring.shown.save(folder +
+                            QStringLiteral("/sidebar-focus-%1-%2.png")
+                                .arg(screen == Screen::survey ? "selected" : "entry", dark ? "dark" : "light"));
+        }
+    }
 }

@@ -17,6 +17,7 @@
 #include "model/QuickCleanup.h"
 #include "screens/system/HealthView.h"
 #include "support/ModelTestAccess.h"
+#include "support/RemovalOutcomes.h"
 #include "support/TempTree.h"
 #include "ui/widgets/CapsuleButton.h"
 
@@ -143,6 +144,35 @@ TEST_F(TrayMenuTest, CleanSafeCachesLeavesOutWhatARunningProgramHolds) {
     settleOffer(app);
     fillTrayMenu(menu, app, {});
     EXPECT_NE(find(menu, "Clean safe caches (14 MB)"), nullptr) << lines(menu).join(" | ").toStdString();
+}
+
+// The notification of a clean-up that failed names the item as every other
+// place does, from "~".
+TEST_F(TrayMenuTest, CleanSafeCachesTellsAFailureWithTheHomeFolderAsTilde) {
+    AppModel::Backend backend = mt::inertBackend();
+    backend.readVolumeInfo = [](const std::string&) { return std::optional<tolm::services::VolumeInfo>(kVolume); };
+    backend.remove = [](const tolm::engine::ListedItem& listed, tolm::model::RemovalMode,
+                        const tolm::model::RemovalRules&) {
+        return tolm::test::outcomeOf(listed.path, tolm::engine::RemovalOutcome::Result::failed,
+                                     "Couldn't move " + listed.path + " to the Trash: Permission denied");
+    };
+    AppModel app(backend);
+    const std::string yarn = app.home() + "/.cache/yarn";
+    AppModelTestAccess::setReclaimables(app,
+                                        {mt::item(yarn, 6'000'000, "yarn_cache", tolm::engine::ReclaimSafety::safe)});
+    AppModelTestAccess::setScanPhase(app, AppModel::ScanPhase::finished);
+    settleOffer(app);
+    QMenu menu;
+    QStringList told;
+    fillTrayMenu(menu, app, {{}, {}, [&told](const QString&, const QString& text) { told << text; }});
+    QAction* clean = find(menu, "Clean safe caches (6 MB)");
+    ASSERT_NE(clean, nullptr) << lines(menu).join(" | ").toStdString();
+    clean->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10'000));
+    app.cancelScan();
+    EXPECT_TRUE(told.front().contains("Couldn't move ~/.cache/yarn to the Trash: Permission denied"))
+        << told.front().toStdString();
+    EXPECT_FALSE(told.front().contains(QString::fromStdString(app.home()))) << told.front().toStdString();
 }
 
 // The figure comes from a look at the running programs taken off the

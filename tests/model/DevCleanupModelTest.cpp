@@ -706,7 +706,7 @@ TEST(DevCleanupModel, RunningProgramsMatchTheirFolderWhateverTheLetterCase) {
     };
     const tolm::engine::ProcessSnapshot running({{10, "code", "code"}, {11, "bash", "bash"}, {12, "", "slack"}});
     EXPECT_EQ(runningConflictsIn(items, running),
-              (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "Code"},
+              (std::unordered_map<std::string, std::string>{{"/h/.config/Code/Cache", "VS Code"},
                                                             {"/h/.config/Slack/GPUCache", "Slack"}}));
     EXPECT_TRUE(runningConflictsIn(items, tolm::engine::ProcessSnapshot()).empty());
 }
@@ -745,8 +745,10 @@ TEST(DevCleanupModel, RunningProgramsHoldTheirFoldersByTableAndByOpenFiles) {
 
 // A program that holds an item is named as the user knows it: a browser as
 // the Privacy screen names it, whichever of its folders or processes held
-// the item; any other program by its folder as the path spells it, or by
-// its own name for a file it has open.
+// the item; an application the table of data folders knows by its own name
+// there ("VS Code" for "Code", a Flatpak's as the application's); any other
+// program by its folder as the path spells it, or by its own name for a
+// file it has open.
 TEST(DevCleanupModel, RunningProgramsAreNamedAsPrivacyNamesThem) {
     struct Case {
         const char* path;
@@ -759,8 +761,13 @@ TEST(DevCleanupModel, RunningProgramsAreNamedAsPrivacyNamesThem) {
         {"/h/.config/BraveSoftware/Brave-Browser/Default/Cache", {10, "brave", "brave", {}}, "Brave"},
         {"/h/.config/microsoft-edge/Default/Cache", {10, "msedge", "msedge", {}}, "Edge"},
         {"/h/.cache/mozilla/firefox/abc.default/cache2", {10, "firefox", "firefox", {}}, "Firefox"},
-        {"/h/.config/Code/Cache", {10, "code", "code", {}}, "Code"},
+        {"/h/.config/Code/Cache", {10, "code", "code", {}}, "VS Code"},
+        {"/h/.var/app/com.visualstudio.code/config/Code/Cache", {10, "code", "code", {}}, "VS Code"},
+        {"/h/.config/Code - Insiders/Cache", {10, "code-insiders", "code-insiders", {}}, "VS Code Insiders"},
         {"/h/.config/Signal/Cache", {10, "signal-desktop", "signal-desktop", {}}, "Signal"},
+        {"/h/.var/app/org.signal.Signal/config/Signal/Cache", {10, "signal-desktop", "signal-desktop", {}}, "Signal"},
+        {"/h/.config/Microsoft Teams/Cache", {10, "teams", "teams", {}}, "Teams"},
+        {"/h/.config/SomeTool/Cache", {10, "sometool", "sometool", {}}, "SomeTool"},
         {"/h/.gradle/caches", {10, "java", "java", {"/h/.gradle/caches/lib.jar"}}, "java"},
         {"/h/.gradle/caches", {10, "chrome", "chrome", {"/h/.gradle/caches/lib.jar"}}, "Chrome"},
     };

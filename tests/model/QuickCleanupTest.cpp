@@ -251,7 +251,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
 // The summary counts the records: a folder that went, a tool by what its
 // listed folder lost (one that freed nothing goes unmentioned), an item a
 // running program holds, and the first failure's line with the others
-// counted.
+// counted, the home folder ("/h") written "~" in it.
 TEST(QuickCleanSummary, CountsTheRecords) {
     using engine::Cleaner::Record;
     const auto folder = [](const std::string& path, std::int64_t freed) {
@@ -299,7 +299,11 @@ TEST(QuickCleanSummary, CountsTheRecords) {
           failed("/h/c", "exit 1: no cache"), held("/h/.config/Code/Cache")},
          "Moved 1 item to the Trash; 1 KB comes back once the Trash is emptied.\n"
          "Left 1 item alone while its application runs.\n"
-         "Couldn't move /h/b to the Trash: Permission denied (and 1 more)"},
+         "Couldn't move ~/b to the Trash: Permission denied (and 1 more)"},
+        {{failed("/h/.cache/yarn", "/h/.cache/yarn was not moved to the Trash: it has changed since it was listed."),
+          failed("/mnt/h/x", "Couldn't move /mnt/h/x to the Trash: Permission denied")},
+         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied.\n"
+         "~/.cache/yarn was not moved to the Trash: it has changed since it was listed. (and 1 more)"},
         {{folder("/h/a", 1'000'000), partly("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; at least 3 MB comes back once the Trash is emptied."},
         {{folder("/h/a", 1'000'000), shared("/h/b", 2'000'000)},
@@ -307,5 +311,5 @@ TEST(QuickCleanSummary, CountsTheRecords) {
         {{partly("/h/a", 1'000'000), shared("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; about 3 MB comes back once the Trash is emptied."},
     };
-    for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.records), c.text);
+    for (const auto& c : cases) EXPECT_EQ(quickCleanSummary(c.records, "/h"), c.text);
 }

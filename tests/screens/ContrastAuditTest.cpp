@@ -164,7 +164,7 @@ TEST(ContrastAuditTest, ExplanationSheetBadgeReadsOnItsOwnFill) {
             window.resize(640, 480);
             window.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            ExplanationSheet* sheet = openExplanationSheet(home + folder, &window);
+            ExplanationSheet* sheet = openExplanationSheet(home + folder, home, &window);
             ASSERT_NE(sheet, nullptr);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
             EXPECT_EQ(

@@ -3,6 +3,7 @@
 // whose removal messages name the item in full.
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "model/CleanupRun.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/QuickCleanup.h"
 #include "model/SnapshotModel.h"
 #include "screens/manage/AppsContent.h"
 #include "screens/manage/AppsList.h"
@@ -25,10 +27,13 @@
 #include "screens/manage/DuplicatesView.h"
 #include "screens/manage/PrivacyView.h"
 #include "screens/reclaim/DryRunSheet.h"
+#include "screens/reclaim/ReviewList.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"
+#include "screens/survey/ExplanationSheet.h"
 #include "screens/survey/LargeFileList.h"
 #include "screens/survey/MapView.h"
+#include "screens/system/HealthView.h"
 #include "screens/system/SystemView.h"
 #include "screens/system/TuneRows.h"
 #include "screens/system/TuneView.h"
@@ -205,6 +210,66 @@ TEST_F(HomePathsShownTest, EveryPlaceWritesTheHomeFolderAsTilde) {
              return view->messageText();
          },
          "Couldn't move ~/Videos to the Trash: Permission denied"},
+        {"lens-explanation",
+         [&](bool dark) {
+             auto root = std::make_shared<engine::FSNode>();
+             const auto surveyed = engine::FSNode::addChild(root, h, {});
+             const auto project = engine::FSNode::addChild(surveyed, "web", {});
+             const auto modules = engine::FSNode::addChild(project, "node_modules", {});
+             modules->size = project->size = surveyed->size = root->size = 300'000'000;
+             AppModelTestAccess::setRoot(*m_app, root);
+             AppModelTestAccess::setScanPhase(*m_app, model::ScanPhase::finished);
+             auto* view = show(new MapView(*m_app), dark);
+             view->showExplanation(modules);
+             ExplanationSheet* sheet = view->explanationSheet();
+             EXPECT_NE(sheet, nullptr);
+             if (!sheet) return QString();
+             EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet));
+             screenshot(sheet, "lens-explanation", dark);
+             const QString text = sheet->pathText();
+             sheet->reject();
+             return text;
+         },
+         "~/web/node_modules"},
+        {"health-quick-clean-failure",
+         [&](bool dark) {
+             AppModelTestAccess::setReclaimables(
+                 *m_app,
+                 {model::test::item(h + "/.cache/yarn", 30'000'000, "yarn_cache", engine::ReclaimSafety::safe)});
+             AppModelTestAccess::setScanPhase(*m_app, model::ScanPhase::finished);
+             auto* view = show(new HealthView(*m_app), dark);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return m_app->quickCleanup().offeredBytes() >= 1; }, 10'000));
+             view->improveButtons().front()->click();
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return !m_app->quickCleanup().running() && view->resultLine()->isVisible(); }, 10'000));
+             m_app->cancelScan();
+             screenshot(m_window.get(), "health-quick-clean-failure", dark);
+             return view->resultLine()->text();
+         },
+         "Couldn't move ~/.cache/yarn to the Trash: Permission denied"},
+        {"review-command",
+         [&](bool dark) {
+             model::CleanupRun::Backend backend;
+             backend.prepareCleanup = [](bool) -> model::ReclaimCleanup {
+                 return [](const model::ReclaimItems&) { return std::vector<engine::Cleaner::Record>{}; };
+             };
+             backend.sizeOfItem = [](const std::string&, const engine::CancelFlag*) { return std::int64_t{0}; };
+             auto cleanup = std::make_shared<model::CleanupRun>(backend);
+             engine::Reclaimable npm;
+             npm.id = npm.path = h + "/.npm/_cacache";
+             npm.size = 120'000'000;
+             npm.categoryID = "npm_cache";
+             npm.method = engine::ReclaimMethod::command("/usr/bin/env",
+                                                         {"npm", "cache", "clean", "--force", "--cache", h + "/.npm"});
+             auto* sheet = show(new DryRunSheet(*cleanup, {npm}, {}, false, h), dark);
+             screenshot(sheet, "review-command", dark);
+             const QString shown = sheet->list()->model()->index(0, 0).data(ReviewListModel::methodRole).toString();
+             // Only what is shown: the tool is still handed the folder itself.
+             EXPECT_EQ(sheet->items().front().method.args.back(), h + "/.npm");
+             m_window.reset();  // before the clean-up it reads
+             return shown;
+         },
+         "/usr/bin/env npm cache clean --force --cache ~/.npm"},
         {"tune-row",
          [&](bool dark) {
              auto* view = show(new TuneView(*m_app), dark);

@@ -38,6 +38,7 @@
 #include "screens/reclaim/DeveloperMode.h"
 #include "screens/reclaim/DryRunSheet.h"
 #include "screens/reclaim/NormalMode.h"
+#include "screens/reclaim/ReclaimTexts.h"
 #include "screens/reclaim/ReviewList.h"
 #include "support/CleanupRecords.h"
 #include "support/ModelTestAccess.h"
@@ -326,7 +327,7 @@ TEST_F(ReclaimViewTest, ReviewHoldsExactlyTheTickedItemsLessWhatARunningProgramH
     DryRunSheet* sheet = openReview();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheetPaths(sheet), (std::vector<std::string>{tree.yarn, tree.pycache}));
-    EXPECT_EQ(sheet->heldBackText(), "1 item left out while its program runs. Quit Code to clear its caches.");
+    EXPECT_EQ(sheet->heldBackText(), "1 item left out while its program runs. Quit VS Code to clear its caches.");
     EXPECT_TRUE(sheet->countsText().startsWith("2 items · 2 to Trash · 0 via command · "));
     EXPECT_TRUE(view.model().showDryRun());
 
@@ -398,6 +399,44 @@ TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThe
         EXPECT_NE(item.path, tree.codeCache);
     }
     EXPECT_FALSE(m_app->reclaimables().empty());  // node_modules and the Rust target stay
+}
+
+// A cache its own tool cleaned leaves the list as a moved folder does: behind
+// the done sheet it is no longer offered, ticked, for a second clean-up.
+TEST_F(ReclaimViewTest, ACacheItsToolCleanedLeavesTheListBehindTheDoneSheet) {
+    const std::string npm = home() + "/.npm/_cacache";
+    writeFile(npm + "/content-v2/blob", 64'000);
+    auto backend = model::test::inertBackend();
+    backend.runTool = [npm](const engine::ChildRequest&) {
+        fs::remove_all(npm + "/content-v2");
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    };
+    m_app = std::make_unique<model::AppModel>(std::move(backend));
+    Reclaimable cache = model::test::item(npm, 64'000, "npm_cache", ReclaimSafety::safe);
+    cache.method = engine::ReclaimMethod::command("/usr/bin/env", {"npm", "cache", "clean", "--force"});
+    AppModelTestAccess::setReclaimables(*m_app, {cache});
+    AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
+    settleOffer();
+    DevCleanupView& view = show();
+    const auto rowIDs = [&view] {
+        QStringList ids;
+        for (CategoryRow* row : view.normalMode()->rows()) ids << row->id();
+        return ids;
+    };
+    ASSERT_EQ(rowIDs(), QStringList{"npm_cache"});
+    ASSERT_TRUE(ticked().contains("npm_cache"));
+    DryRunSheet* sheet = openReview();
+    ASSERT_NE(sheet, nullptr);
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForDone(sheet));
+    EXPECT_TRUE(exists(npm)) << "the tool cleaned inside the folder";
+    EXPECT_TRUE(m_app->reclaimables().empty());
+    EXPECT_EQ(rowIDs(), QStringList{});
+    EXPECT_FALSE(view.normalMode()->reviewButton()->isEnabled());
+    ASSERT_TRUE(sheet->doneButton()->isVisible());
+    QTest::mouseClick(sheet->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() == nullptr; }, 2000));
+    m_app->cancelScan();
 }
 
 TEST_F(ReclaimViewTest, PermanentDeletionSaysSoAndOffersOnlyDone) {
@@ -566,7 +605,7 @@ TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWi
     EXPECT_TRUE(appCaches->heldBack());
     EXPECT_FALSE(appCaches->box()->isChecked());
     EXPECT_FALSE(appCaches->box()->isEnabled());
-    EXPECT_EQ(appCaches->heldNote(), "quit Code to clear");
+    EXPECT_EQ(appCaches->heldNote(), "quit VS Code to clear");
     // The summary and the review count only what can go now.
     EXPECT_EQ(normal->selectButton()->text(), "2");
     EXPECT_TRUE(normal->summaryLabel()->text().startsWith("2 items · "))
@@ -591,6 +630,36 @@ TEST_F(ReclaimViewTest, NormalModeShowsACategoryARunningProgramHoldsAsHeldBackWi
     EXPECT_FALSE(appCaches->heldBack());
     EXPECT_TRUE(appCaches->box()->isChecked());
     EXPECT_EQ(appCaches->heldNote(), "");
+}
+
+// A category that several running programs hold names each of them, by the
+// names the review's note gives them.
+TEST_F(ReclaimViewTest, AHeldCategoryNamesEveryProgramThatHoldsIt) {
+    fakeSurvey(
+        {model::test::item("/h/.config/google-chrome/Default/Cache", 8'000'000, "electron_cache", ReclaimSafety::safe),
+         model::test::item("/h/.config/Code/Cache", 5'000'000, "electron_cache", ReclaimSafety::safe),
+         model::test::item("/h/proj/__pycache__", 1'000'000, "python_pycache", ReclaimSafety::safe)});
+    m_running = {{4242, "chrome", "chrome"}, {4243, "code", "code"}};
+    DevCleanupView& view = show(backend());
+    CategoryRow* appCaches = nullptr;
+    for (CategoryRow* row : view.normalMode()->rows()) {
+        if (row->id() == "electron_cache") appCaches = row;
+    }
+    ASSERT_NE(appCaches, nullptr);
+    EXPECT_TRUE(appCaches->heldBack());
+    EXPECT_EQ(appCaches->heldNote(), "quit Chrome and VS Code to clear");
+    // The review's note, for the same programs.
+    model::ReclaimItems held;
+    for (const auto& item : m_app->reclaimables()) {
+        if (item.categoryID == "electron_cache") held.push_back(item);
+    }
+    EXPECT_EQ(heldBackText(held, view.model().runningConflicts()),
+              "2 items left out while their program runs. Quit Chrome and VS Code to clear their caches.");
+    for (const bool dark : {true, false}) {
+        ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
+        tolm::test::saveScreenshot(m_window.get(),
+                                   dark ? "reclaim-normal-held-by-two-dark" : "reclaim-normal-held-by-two-light");
+    }
 }
 
 TEST_F(ReclaimViewTest, NormalTicksOutliveTheCleanUpsSurveyAndTheVisit) {
@@ -1027,7 +1096,15 @@ TEST_F(ReclaimViewTest, DeveloperUnticksOutliveTheCleanUpsSurveyAndTheVisit) {
 // home folder written "~", as the uninstall sheet does.
 TEST_F(ReclaimViewTest, DeveloperRowsAndTheReviewWriteTheHomeFolderAsTilde) {
     HomeTree tree;
-    surveyTheTree();
+    // npm's cache, cleaned by npm told the folder: the command shows "~" too.
+    writeFile(home() + "/.npm/_cacache/index-v5/00/entry", 25'000);
+    const QString npmCommand = "/usr/bin/env npm cache clean --force --cache ~/.npm";
+    if (!m_app) m_app = std::make_unique<model::AppModel>(appBackend());
+    m_app->settings().setScanRoots(
+        {home() + "/proj", home() + "/.cache", home() + "/.config", home() + "/.gradle", home() + "/.npm"});
+    m_app->startScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_app->scanPhase() == Phase::finished; }, 30000));
+    settleOffer();
     m_app->settings().setAudience(model::AppSettings::Audience::developer);
     show();
     DeveloperMode* dev = m_view->developerMode();
@@ -1035,23 +1112,37 @@ TEST_F(ReclaimViewTest, DeveloperRowsAndTheReviewWriteTheHomeFolderAsTilde) {
     DevListModel* rows = dev->listModel();
     for (const auto& group : rows->groups()) rows->toggleExpanded(model::toQString(group.category->id));
     QStringList folders;
+    QStringList commands;
     for (int row = 0; row < rows->rowCount(); ++row) {
         const QModelIndex index = rows->index(row);
-        if (!index.data(DevListModel::isHeaderRole).toBool())
-            folders << index.data(DevListModel::folderRole).toString();
+        if (index.data(DevListModel::isHeaderRole).toBool()) continue;
+        folders << index.data(DevListModel::folderRole).toString();
+        if (const QString command = index.data(DevListModel::commandRole).toString(); !command.isEmpty())
+            commands << command;
     }
     folders.sort();
-    const QStringList expected{"~/.cache", "~/.config/Code", "~/.gradle", "~/proj/py", "~/proj/rs", "~/proj/web"};
+    const QStringList expected{"~/.cache",  "~/.config/Code", "~/.gradle", "~/.npm",
+                               "~/proj/py", "~/proj/rs",      "~/proj/web"};
     EXPECT_EQ(folders, expected);
+    EXPECT_EQ(commands, QStringList{npmCommand});
 
     QTest::mouseClick(dev->cleanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sheet() != nullptr; }, 10'000));
     QAbstractItemModel* review = m_view->sheet()->list()->model();
     QStringList reviewed;
-    for (int row = 0; row < review->rowCount(); ++row)
+    QStringList reviewedCommands;
+    for (int row = 0; row < review->rowCount(); ++row) {
         reviewed << review->index(row, 0).data(ReviewListModel::folderRole).toString();
+        const QString method = review->index(row, 0).data(ReviewListModel::methodRole).toString();
+        if (method != "Trash") reviewedCommands << method;
+    }
     reviewed.sort();
     EXPECT_EQ(reviewed, expected);
+    EXPECT_EQ(reviewedCommands, QStringList{npmCommand});
+    // What runs still names the folder itself.
+    for (const auto& item : m_view->sheet()->items()) {
+        if (item.method.isCommand()) EXPECT_EQ(item.method.args.back(), home() + "/.npm");
+    }
     for (const bool dark : {true, false}) {
         ui::applyTheme(m_window.get(), dark ? ui::TolmTheme::dark() : ui::TolmTheme::light());
         QTest::qWait(0);

@@ -202,7 +202,7 @@ void DuplicateGroupList::paintCard(QPainter& p, int card, const CardFace& face) 
         ui::Symbols::draw(p, g.reveals[i], "magnifyingglass", hovered || ringed ? t.ink : t.inkSoft, 12);
         if (ringed) {
             // As a focused symbol button draws its ring.
-            p.setPen(QPen(ui::focusRingColor(t), 1.5));
+            p.setPen(QPen(ui::focusRingColor(t), ui::kFocusRingWidth));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(g.reveals[i].adjusted(-2.25, -2.25, 2.25, 2.25), 5, 5);
         }

@@ -83,14 +83,14 @@ QString CategoryRow::countText() const { return m_count->text(); }
 QString CategoryRow::heldNote() const { return m_held->isHidden() ? QString() : m_held->text(); }
 
 void CategoryRow::refresh(const model::DevCleanupModel::Group& group, bool ticked, bool heldBack,
-                          const QString& program) {
+                          const QString& programs) {
     m_size->setText(model::formatBytes(group.bytes));
     m_count->setText(
         model::countText(static_cast<qint64>(group.items.size()), QStringLiteral("item"), QStringLiteral("items")));
     m_box->setChecked(ticked);
     m_box->setEnabled(!heldBack);
-    m_held->setText(program.isEmpty() ? QString() : lockedNote(program));
-    m_held->setVisible(!program.isEmpty());
+    m_held->setText(programs.isEmpty() ? QString() : lockedNote(programs));
+    m_held->setVisible(!programs.isEmpty());
     if (heldBack != m_heldBack) {
         m_heldBack = heldBack;
         // A held-back row is inactive and fades, all but the note that says

@@ -33,11 +33,13 @@ public:
     bool ticked() const { return m_ticked; }
 
     // New figures for the same category, its tick, whether it is held back
-    // whole, and the program that holds items of it (empty for none).
+    // whole, and the programs that hold items of it, named ("Chrome and VS
+    // Code"; empty for none).
     void refresh(const model::DevCleanupModel::Group& group, bool ticked, bool heldBack = false,
-                 const QString& program = {});
+                 const QString& programs = {});
     bool heldBack() const { return m_heldBack; }
-    // "quit Code to clear" while a program holds items of it; else empty.
+    // "quit Chrome and VS Code to clear" while programs hold items of it;
+    // else empty.
     QString heldNote() const;
 
 protected:

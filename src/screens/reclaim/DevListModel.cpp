@@ -130,6 +130,7 @@ QVariant DevListModel::data(const QModelIndex& index, int role) const {
         case isHeaderRole: return false;
         case lockedRole: return locked;
         case folderRole: return itemFolder(it.path, m_home);
+        case commandRole: return it.method.isCommand() ? methodText(it.method, m_home) : QString();
         case Qt::DisplayRole: return QString::fromStdString(it.path);
         case Qt::CheckStateRole: return m_cleanup.selected().count(it.id) && !locked ? Qt::Checked : Qt::Unchecked;
         default: return {};

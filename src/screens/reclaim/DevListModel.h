@@ -25,10 +25,12 @@ public:
         expandedRole,                     // bool (headers)
         lockedRole,                       // bool (items): a running program holds it
         folderRole,                       // QString (items): the folder that holds it, home written "~"
+        commandRole,                      // QString (items): its tool's command, home written "~"; "" for none
     };
 
     // items: the survey's current list, read whenever the groups are rebuilt;
-    // home: the user's home folder, written "~" in the folder lines.
+    // home: the user's home folder, written "~" in the folder lines and
+    // the commands.
     DevListModel(model::DevCleanupModel& cleanup, std::function<const model::ReclaimItems&()> items, std::string home,
                  QObject* parent = nullptr);
 

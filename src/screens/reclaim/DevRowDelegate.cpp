@@ -153,7 +153,7 @@ void DevRowDelegate::paintItem(QPainter* p, const QStyleOptionViewItem& option, 
     // Name line: name, then the tool tag, then the lock note.
     const QRect nameLine(left, top + folderHeight + 1, width, nameHeight);
     const QString name = itemName(item->path);
-    QString tag = item->method.isCommand() ? QString::fromStdString(item->method.label()) : QString();
+    QString tag = index.data(DevListModel::commandRole).toString();
     const QString note = locked && lockName ? lockedNote(lockName(index)) : QString();
     const QFont tagFont = ui::monoFont(9);
     const QFontMetrics tagMetrics(tagFont);

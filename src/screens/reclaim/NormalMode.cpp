@@ -245,7 +245,7 @@ void NormalMode::followTicks() {
         const HeldBack held = heldBackIn(items, group.category->id, conflicts);
         const bool on = chosen.contains(id);
         if (on) ticked.insert(id);
-        m_rows[i]->refresh(group, on, held.count > 0 && held.count == count, held.program);
+        m_rows[i]->refresh(group, on, held.count > 0 && held.count == count, held.programs);
         ui::BubbleSlice slice;
         slice.id = id;
         slice.label = model::toQString(group.category->displayName);

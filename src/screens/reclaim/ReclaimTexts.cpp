@@ -40,12 +40,16 @@ QString entriesStayed(qint64 count) {
 HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
                     const std::unordered_map<std::string, std::string>& conflicts) {
     HeldBack held;
+    QStringList programs;
     for (const engine::Reclaimable& item : items) {
         if (item.categoryID != categoryID) continue;
         const auto it = conflicts.find(item.id);
         if (it == conflicts.end()) continue;
-        if (held.count++ == 0) held.program = QString::fromStdString(it->second);
+        ++held.count;
+        const QString name = QString::fromStdString(it->second);
+        if (!programs.contains(name)) programs.append(name);
     }
+    held.programs = joinNames(programs);
     return held;
 }
 

@@ -32,11 +32,12 @@ using ReclaimItems = std::vector<engine::Reclaimable>;
 
 qint64 totalSize(const ReclaimItems& items);
 
-// The items of one category that running programs hold, and the first
-// program's name (empty when none).
+// The items of one category that running programs hold, and the programs,
+// named as the review's note names them: "Chrome", "Chrome and VS Code"
+// (empty when none).
 struct HeldBack {
     int count = 0;
-    QString program;
+    QString programs;
 };
 HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
                     const std::unordered_map<std::string, std::string>& conflicts);

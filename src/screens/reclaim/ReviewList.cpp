@@ -24,6 +24,11 @@ QString itemFolder(const std::string& path, std::string_view home) {
     return model::homeRelativePath(slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash), home);
 }
 
+QString methodText(const engine::ReclaimMethod& method, std::string_view home) {
+    const QString label = QString::fromStdString(method.label());
+    return method.isCommand() ? model::homeRelativeText(label, home) : label;
+}
+
 ReviewListModel::ReviewListModel(std::vector<engine::Reclaimable> items, std::string home, QObject* parent)
     : QAbstractListModel(parent), m_items(std::move(items)), m_home(std::move(home)) {}
 
@@ -35,6 +40,7 @@ QVariant ReviewListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) return itemName(item(index.row()).path);
     if (role == folderRole) return itemFolder(item(index.row()).path, m_home);
+    if (role == methodRole) return methodText(item(index.row()).method, m_home);
     return {};
 }
 
@@ -67,7 +73,7 @@ void ReviewRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // How it is removed.
     const QFont methodFont = ui::monoFont(10);
     const QFontMetrics methodMetrics(methodFont);
-    const QString method = QString::fromStdString(item.method.label());
+    const QString method = index.data(ReviewListModel::methodRole).toString();
     const int methodWidth =
         std::min(static_cast<int>(std::ceil(QFontMetricsF(methodFont).horizontalAdvance(method))) + 2,
                  std::max(0, (right - row.left()) / 2));

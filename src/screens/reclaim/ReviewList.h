@@ -19,6 +19,7 @@ class ReviewListModel : public QAbstractListModel {
 public:
     enum Role {
         folderRole = Qt::UserRole + 1,  // QString: the folder that holds the item, home written "~"
+        methodRole,                     // QString: how it is removed (methodText)
     };
 
     // home: the user's home folder, written "~" in the folder lines.
@@ -28,7 +29,8 @@ public:
     const engine::Reclaimable& item(int row) const { return m_items[static_cast<size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
-    // DisplayRole: the item's own name; folderRole: the folder line.
+    // DisplayRole: the item's own name; folderRole: the folder line;
+    // methodRole: how it goes.
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
@@ -52,5 +54,9 @@ QString itemName(const std::string& path);
 // ("/h/proj/rs/target" under "/h" -> "~/proj/rs"), as the uninstall sheet
 // writes paths.
 QString itemFolder(const std::string& path, std::string_view home);
+// How an item is removed, as a row shows it: "Trash", or its tool's command
+// with the paths under `home` written "~/…" ("… --cache ~/.npm"). Only what
+// is shown: the command that runs keeps its real paths.
+QString methodText(const engine::ReclaimMethod& method, std::string_view home);
 
 }  // namespace tolm::screens

@@ -1,6 +1,5 @@
 #include "screens/survey/ExplanationSheet.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "engine/PathNote.h"
+#include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
@@ -53,7 +53,8 @@ private:
 
 }  // namespace
 
-ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : ui::Sheet(parent) {
+ExplanationSheet::ExplanationSheet(const std::string& path, const std::string& home, QWidget* parent)
+    : ui::Sheet(parent) {
     setFixedWidth(kWidth);
     const engine::PathNote note = engine::explain(path);
 
@@ -80,13 +81,15 @@ ExplanationSheet::ExplanationSheet(const std::string& path, QWidget* parent) : u
     safetyRow->setSpacing(8);
     m_capsule = new ui::SafetyBadge(note.safety, this);
     safetyRow->addWidget(m_capsule);
-    m_badge = new ui::ThemedLabel(QStringLiteral("regenerates"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
+    // Not "regenerates": the capsule beside it already says so for most of
+    // the notes that carry the badge.
+    m_badge = new ui::ThemedLabel(QStringLiteral("rebuilt when needed"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
     m_badge->setVisible(note.regeneratesTag);
     safetyRow->addWidget(m_badge);
     safetyRow->addStretch(1);
     column->addLayout(safetyRow);
 
-    m_path = new PathText(QFile::decodeName(QByteArray::fromStdString(path)), this);
+    m_path = new PathText(model::homeRelativePath(path, home), this);
     column->addWidget(m_path);
 
     auto* doneRow = new QHBoxLayout;
@@ -106,10 +109,11 @@ QString ExplanationSheet::title() const { return m_title->text(); }
 QString ExplanationSheet::text() const { return m_text->text(); }
 QString ExplanationSheet::capsuleText() const { return m_capsule->label(); }
 bool ExplanationSheet::showsBadge() const { return !m_badge->isHidden(); }
+QString ExplanationSheet::badgeText() const { return m_badge->text(); }
 QString ExplanationSheet::pathText() const { return static_cast<PathText*>(m_path)->path(); }
 
-ExplanationSheet* openExplanationSheet(const std::string& path, QWidget* parent) {
-    auto* sheet = new ExplanationSheet(path, parent);
+ExplanationSheet* openExplanationSheet(const std::string& path, const std::string& home, QWidget* parent) {
+    auto* sheet = new ExplanationSheet(path, home, parent);
     sheet->open();
     return sheet;
 }

@@ -87,7 +87,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
     p->drawText(QRect(nameLeft, row.top(), std::max(0, right - nameLeft), row.height()),
                 Qt::AlignVCenter | Qt::AlignLeft, name);
     if (ui::showsRowFocusRing(option)) {
-        p->setPen(QPen(ui::focusRingColor(theme), 1.5));
+        p->setPen(QPen(ui::focusRingColor(theme), ui::kFocusRingWidth));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(row).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
     }

@@ -320,7 +320,7 @@ void MapView::selectNone() {
 
 void MapView::showExplanation(const NodePtr& node) {
     if (!node) return;
-    m_sheet = openExplanationSheet(node->path(), this);
+    m_sheet = openExplanationSheet(node->path(), m_app.home(), this);
     connect(m_sheet, &QObject::destroyed, this, [this] { m_sheet = nullptr; });
 }
 

@@ -33,7 +33,7 @@ void ReviewPill::paintEvent(QPaintEvent*) {
     if (isDown()) p.fillPath(capsule, QColor(0, 0, 0, 30));
     // On the amber fill the ring takes the ink's colour, as the brand
     // buttons' rings do.
-    if (ui::showsKeyboardFocus(this)) ui::strokeCapsuleInside(p, frame, ui::amberButtonInk(), 1.5);
+    if (ui::showsKeyboardFocus(this)) ui::strokeCapsuleInside(p, frame, ui::amberButtonInk(), ui::kFocusRingWidth);
     p.setFont(font());
     p.setPen(ui::amberButtonInk());
     p.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, text());

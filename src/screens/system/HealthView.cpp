@@ -376,7 +376,7 @@ void HealthView::showImprove() {
 }
 
 void HealthView::showQuickClean(const std::vector<engine::Cleaner::Record>& records) {
-    m_result->setText(model::quickCleanSummary(records));
+    m_result->setText(model::quickCleanSummary(records, m_app.home()));
     m_result->setVisible(true);
 }
 

@@ -160,9 +160,9 @@ void CapsuleButton::paintFace(QPainter& painter, const QRectF& box, const QStrin
 void CapsuleButton::paintFocusRing(QPainter& painter, const QRectF& box, Look look, const QColor& ink,
                                    const TolmTheme& theme) {
     if (look == Look::quiet) {
-        strokeCapsuleInside(painter, box, focusRingColor(theme), 1.5);
+        strokeCapsuleInside(painter, box, focusRingColor(theme), kFocusRingWidth);
     } else {
-        strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, 1.5);
+        strokeCapsuleInside(painter, box.adjusted(2, 2, -2, -2), ink, kFocusRingWidth);
     }
 }
 

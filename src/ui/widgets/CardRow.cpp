@@ -19,9 +19,10 @@ void paintCardRow(QPainter& painter, const QRectF& row, const TolmTheme& theme, 
     if (!focusRing) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(focusRingColor(theme), 1.5));
+    const double half = kFocusRingWidth / 2;
+    painter.setPen(QPen(focusRingColor(theme), kFocusRingWidth));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRect(row.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75));
+    painter.drawPath(continuousRect(row.adjusted(half, half, -half, -half), radius - half));
     painter.restore();
 }
 

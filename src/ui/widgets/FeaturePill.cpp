@@ -43,7 +43,7 @@ void FeaturePill::paintEvent(QPaintEvent*) {
     p.fillPath(capsule, isDown() ? t.surfaceHi : t.surface);
     p.setPen(QPen(t.hairline, 1));
     p.drawPath(capsule);
-    if (showsKeyboardFocus(this)) strokeCapsuleInside(p, QRectF(rect()), focusRingColor(t), 1.5);
+    if (showsKeyboardFocus(this)) strokeCapsuleInside(p, QRectF(rect()), focusRingColor(t), kFocusRingWidth);
 
     const double symbol = std::ceil(kSymbolSize);
     const QRectF symbolBox(kPadX, 0, symbol, height());

@@ -103,7 +103,7 @@ void FilterChip::paintEvent(QPaintEvent*) {
     drawText(amountText(), amountFont(), amountColor);
 
     if (showsKeyboardFocus(this)) {
-        QPen pen(focusRingColor(t), 1.5);
+        QPen pen(focusRingColor(t), kFocusRingWidth);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));

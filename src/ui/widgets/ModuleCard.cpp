@@ -201,7 +201,7 @@ void ModuleCard::paintEvent(QPaintEvent*) {
 
     p.fillPath(continuousRect(frame, kCornerRadius), currentFill());
     strokeInside(p, frame, kCornerRadius, currentOutline());
-    if (showsKeyboardFocus(this)) strokeInside(p, frame, kCornerRadius, focusRingColor(t), 2.0);
+    if (showsKeyboardFocus(this)) strokeInside(p, frame, kCornerRadius, focusRingColor(t), kFocusRingWidth);
 
     const QRectF inner = frame.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     // Header: tinted tile with the symbol, chevron at the trailing edge.

@@ -8,6 +8,7 @@
 
 #include "ui/Contrast.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Shapes.h"
 #include "ui/SoftShadow.h"
 #include "ui/WindowTheme.h"
@@ -29,6 +30,7 @@ QFont buttonFont() { return uiFont(15, QFont::Medium); }
 HeroScanButton::HeroScanButton(model::Screen screen, const QString& label, QWidget* parent)
     : QAbstractButton(parent), m_screen(screen) {
     setText(label);
+    followKeyboardFocus(this);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -56,7 +58,10 @@ void HeroScanButton::paintEvent(QPaintEvent*) {
     drawShadow(p, capsule(body), 14, shadow, QPointF(0, 6));
     // The tint deepened where white would not read on it (the light tints).
     p.fillPath(capsule(body), readableUnder(QBrush(placedIn(t.orbGradient(tintColor), body)), Qt::white));
-    if (hasFocus()) strokeCapsuleInside(p, body, QColor(255, 255, 255, 140), 1.5);
+    // The keyboard's ring in the label's white, inside the edge as a filled
+    // capsule button draws it: white reads on the deepened tint as the label
+    // does, where a veil of white would not stand out from it.
+    if (showsKeyboardFocus(this)) strokeCapsuleInside(p, body.adjusted(2, 2, -2, -2), Qt::white, kFocusRingWidth);
     p.setFont(buttonFont());
     p.setPen(Qt::white);
     p.drawText(body, Qt::AlignCenter, text());

@@ -317,7 +317,7 @@ void ScanButton::paintEvent(QPaintEvent*) {
     }
     if (showsKeyboardFocus(this)) {
         // Just inside the ring, so it reads whatever the glow does outside.
-        p.setPen(QPen(focusRingColor(t), 1.5));
+        p.setPen(QPen(focusRingColor(t), kFocusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(0, 0), r - kRingWidth / 2 - 4, r - kRingWidth / 2 - 4);
     }

@@ -80,9 +80,10 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         p.drawText(seg, Qt::AlignCenter, m_segments[i]);
     }
     if (showsKeyboardFocus(this)) {
-        p.setPen(QPen(focusRingColor(t), 1.5));
+        const double half = kFocusRingWidth / 2;
+        p.setPen(QPen(focusRingColor(t), kFocusRingWidth));
         p.setBrush(Qt::NoBrush);
-        p.drawPath(continuousRect(track.adjusted(0.75, 0.75, -0.75, -0.75), kTrackRadius));
+        p.drawPath(continuousRect(track.adjusted(half, half, -half, -half), kTrackRadius));
     }
 }
 

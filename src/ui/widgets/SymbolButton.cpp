@@ -31,9 +31,10 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     if (isDown()) color = themeOf(this).ink;
     Symbols::draw(painter, rect(), m_symbol, color, m_pixelSize);
     if (showsKeyboardFocus(this)) {
-        painter.setPen(QPen(focusRingColor(themeOf(this)), 1.5));
+        const double half = kFocusRingWidth / 2;
+        painter.setPen(QPen(focusRingColor(themeOf(this)), kFocusRingWidth));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), 5, 5);
     }
 }
 

@@ -45,7 +45,7 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(QRectF(knobX, track.top() + 1.5, knob, knob));
     if (showsKeyboardFocus(this)) {
-        painter.setPen(QPen(focusRingColor(theme), 1.5));
+        painter.setPen(QPen(focusRingColor(theme), kFocusRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(capsule(track.adjusted(-0.25, -0.25, 0.25, 0.25)));
     }
