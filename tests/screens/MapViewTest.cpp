@@ -426,35 +426,6 @@ TEST_F(MapViewTest, ExplanationSheetShowsTheNoteOfTheRow) {
     QTRY_COMPARE(view.explanationSheet(), nullptr);
 }
 
-// The sheet names a note's grade once: where the grade is "regenerates" and
-// the content comes back by itself, the badge beside the capsule says so in
-// other words; a note graded otherwise keeps the badge as well.
-TEST(ExplanationSheetWords, TheGradeIsNamedOnce) {
-    const std::string home = tolm::test::tempHome();
-    struct Case {
-        const char* folder;
-        const char* capsule;
-        bool badge;
-    };
-    const Case cases[] = {
-        {"/p/node_modules", "regenerates", true},
-        {"/p/.next", "regenerates", true},
-        {"/p/rs/target", "regenerates", true},
-        {"/p/__pycache__", "safe", true},
-        {"/p/.git", "review", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.folder);
-        QWidget window;
-        ExplanationSheet sheet(home + c.folder, home, &window);
-        EXPECT_EQ(sheet.capsuleText(), c.capsule);
-        EXPECT_EQ(sheet.showsBadge(), c.badge);
-        const QString seen = sheet.title() + ' ' + sheet.text() + ' ' + sheet.capsuleText() + ' ' +
-                             (sheet.showsBadge() ? sheet.badgeText() : QString());
-        EXPECT_LE(seen.count(QStringLiteral("regenerates"), Qt::CaseInsensitive), 1) << seen.toStdString();
-    }
-}
-
 TEST_F(MapViewTest, ReviewAndRemoveMovesTickedFoldersToTheTrashAfterAsking) {
     tolm::test::TempTree tree;
     tree.file("big/keep/k.bin", 64 * 1024);

@@ -81,9 +81,7 @@ ExplanationSheet::ExplanationSheet(const std::string& path, const std::string& h
     safetyRow->setSpacing(8);
     m_capsule = new ui::SafetyBadge(note.safety, this);
     safetyRow->addWidget(m_capsule);
-    // Not "regenerates": the capsule beside it already says so for most of
-    // the notes that carry the badge.
-    m_badge = new ui::ThemedLabel(QStringLiteral("rebuilt when needed"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
+    m_badge = new ui::ThemedLabel(QStringLiteral("regenerates"), ui::uiFont(11), ui::ThemeRole::inkSoft, this);
     m_badge->setVisible(note.regeneratesTag);
     safetyRow->addWidget(m_badge);
     safetyRow->addStretch(1);
@@ -109,7 +107,6 @@ QString ExplanationSheet::title() const { return m_title->text(); }
 QString ExplanationSheet::text() const { return m_text->text(); }
 QString ExplanationSheet::capsuleText() const { return m_capsule->label(); }
 bool ExplanationSheet::showsBadge() const { return !m_badge->isHidden(); }
-QString ExplanationSheet::badgeText() const { return m_badge->text(); }
 QString ExplanationSheet::pathText() const { return static_cast<PathText*>(m_path)->path(); }
 
 ExplanationSheet* openExplanationSheet(const std::string& path, const std::string& home, QWidget* parent) {

@@ -1,7 +1,7 @@
 #pragma once
 // The sheet that says what a path is before the user removes it: the path
-// note's title, text, safety grade capsule, the badge "rebuilt when needed"
-// when the content comes back by itself, and the path. Changes nothing;
+// note's title, text, safety grade capsule, the "regenerates" badge when the
+// content comes back by itself, and the path. Changes nothing;
 // "Done" (also Return) closes it. Window-modal over the given parent, opened
 // with open(); deletes itself once closed. The path and note are shown as
 // plain text, the path with the home folder written "~". Main thread only.
@@ -27,7 +27,6 @@ public:
     QString text() const;
     QString capsuleText() const;
     bool showsBadge() const;
-    QString badgeText() const;
     QString pathText() const;
     ui::CapsuleButton* doneButton() const { return m_done; }
 
