@@ -25,7 +25,9 @@ std::vector<engine::RemovalOutcome> removeEach(const std::vector<engine::ListedI
     for (const engine::ListedItem& item : items) {
         const std::string& path = item.path;
         engine::RemovalOutcome outcome;
-        if (auto refusal = engine::removalRefusal(path, rules, mode)) {
+        // The text alone here: the remover resolves the item once and checks
+        // the rest on what it opened.
+        if (auto refusal = engine::refusalByText(path, rules, mode)) {
             outcome.result = engine::RemovalOutcome::Result::refused;
             outcome.message = std::move(*refusal);
         } else if (std::optional<engine::RemovalOutcome> instead =

@@ -55,10 +55,11 @@ std::optional<QString> removalRefusal(const std::string& path, const RemovalRule
 using RemovalPrecheck =
     std::function<std::optional<engine::RemovalOutcome>(const engine::ListedItem&, const engine::CancelFlag* stop)>;
 
-// Applies the rules to each item's path, then removes each one that passed by
-// `remove` (one call per item, in order), which also checks that it is still
-// the item listed; precheck, when set, looks at each item first, unless the
-// rules' cancel flag is up. One outcome
+// Applies the rules to each item's path by its text, then removes each one
+// that passed by `remove` (one call per item, in order), which checks the
+// rest (identities, and that it is still the item listed) on the item it
+// opens; precheck, when set, looks at each item first, unless the rules'
+// cancel flag is up. One outcome
 // per item, in the order given, its path the item's; one the remover did not
 // remove always says why ("Couldn't remove PATH." when the remover did not).
 // Blocks: call it off the main thread.
