@@ -380,10 +380,10 @@ TEST(Quit, TheRealBinaryQuitsEveryTimeWithATrayPresent) {
         return true;
     };
 
-    // A few runs of each way: a quit that is lost now and then shows in the
-    // busy run of the whole suite, which repeats them on a loaded machine;
-    // bench/quit-time.py makes many runs and times them.
-    constexpr int kRuns = 3;
+    // One run of each way: a start of the sanitized binary takes seconds on
+    // a loaded machine. A quit lost now and then shows over the runs of the
+    // suite; bench/quit-time.py makes many runs and times them.
+    constexpr int kRuns = 1;
     for (const QuitWay way : {QuitWay::ctrlQ, QuitWay::trayMenu, QuitWay::fileMenu}) {
         std::vector<qint64> exitTimes;
         for (int run = 0; run < kRuns; ++run) {

@@ -82,8 +82,11 @@ protected:
         Button* found = nullptr;
         QTest::qWaitFor(
             [&] {
-                for (Button* button : root().detailContent()->findChildren<Button*>()) {
-                    if (match(button) && tolm::test::clickReaches(button)) found = button;
+                // By its C++ type: findChildren would also give buttons of a
+                // base class when the type names no metaobject of its own.
+                for (QWidget* widget : root().detailContent()->findChildren<QWidget*>()) {
+                    auto* button = dynamic_cast<Button*>(widget);
+                    if (button && match(button) && tolm::test::clickReaches(button)) found = button;
                 }
                 return found != nullptr;
             },
