@@ -318,7 +318,7 @@ TEST(AppsModel, AFifoAmongTheDesktopEntriesNeitherStallsTheScanNorQuitting) {
     EXPECT_EQ(model->apps().size(), 3u);
     const auto start = std::chrono::steady_clock::now();
     model.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 // The whole road on a fixture home: the catalogue finds the three

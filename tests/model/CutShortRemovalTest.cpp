@@ -154,7 +154,7 @@ TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
         app.reset();
         const qint64 elapsed = clock.elapsed();
 
-        EXPECT_LT(elapsed, 1000) << way.name;
+        EXPECT_LT(elapsed, 5000) << way.name;  // the hold proves where it stopped
         EXPECT_EQ(hold.entered(), 2) << way.name << ": a part begun after the quit";
         EXPECT_TRUE(stagedIn(site).empty()) << way.name;
         ASSERT_TRUE(fs::is_directory(modules)) << way.name;

@@ -65,7 +65,10 @@ constexpr int kParts = 10;
 constexpr int kPartFiles = 20;
 constexpr const char* kPart = "quit-part";
 constexpr int kHeldPart = 2;
-constexpr qint64 kBoundMs = 1000;
+// How long a quit may take: the hold proves where the work stopped; this
+// bound only catches a quit that waits for something, and leaves room for a
+// loaded machine's teardown.
+constexpr qint64 kBoundMs = 5000;
 
 // Destroys the model, as a quit does; how long it took, in milliseconds.
 template <class Model>

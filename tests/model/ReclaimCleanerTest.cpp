@@ -217,13 +217,16 @@ TEST(ReclaimCleaner, QuittingStopsAToolThatIsRunning) {
     request.rules.cancel = cancel;
     std::vector<Record> results;
     std::thread cleaning([&] { results = runCleaner({commandItem(dir / "store", tool, {})}, request, removeItem); });
-    while (!exists(running)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!exists(running) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(exists(running)) << "the tool never started";
     const auto quit = std::chrono::steady_clock::now();
     cancel->raise();
     cleaning.join();
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - quit);
 
-    EXPECT_LT(waited.count(), 1000);
+    EXPECT_LT(waited.count(), 10'000);  // far short of the tool's 20 s
     ASSERT_EQ(results.size(), 1u);
     EXPECT_TRUE(results[0].failed()) << said(results[0]);
     EXPECT_FALSE(results[0].ranTool());

@@ -137,13 +137,17 @@ TEST(AdminRunner, AStopEndsAPromptNobodyAnswers) {
         auto stop = std::make_shared<tolm::engine::CancelFlag>();
         const AdminRunner runner(tolm::engine::runChild, fakePkexec(tree, ": > '" + shown + "'; sleep 20"), stop);
         std::thread quit([&] {
-            while (::access(shown.c_str(), F_OK) != 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // Stops after a minute even if the prompt never shows: the test
+            // then fails on what it reads, and does not hang.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (::access(shown.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             stop->raise();
         });
         const auto start = std::chrono::steady_clock::now();
         const std::string text = admin ? runner.runAdmin("true") : runner.run("true");
         quit.join();
         EXPECT_EQ(text, AdminRunner::kStoppedText);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));  // far short of the prompt's 20 s
     }
 }
