@@ -15,6 +15,7 @@ namespace tolm::screens {
 
 using engine::ReclaimSafety;
 using model::formatBytes;
+using model::formatFreedBytes;
 
 namespace {
 
