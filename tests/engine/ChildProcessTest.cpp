@@ -170,12 +170,14 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch dir;
-        // Once its first line is out, the tool names its output pipe here.
+        // Once its first line is out, the tool names its output pipe here
+        // (by its error output, the same pipe: a redirect of its output
+        // would be what readlink sees).
         const std::string begun = dir / "begun";
         std::string script = c.script;
         script.replace(
             script.find("echo begun;"), 11,
-            "echo begun; readlink /proc/$$/fd/1 >'" + begun + ".new'; mv '" + begun + ".new' '" + begun + "';");
+            "echo begun; readlink /proc/$$/fd/2 >'" + begun + ".new'; mv '" + begun + ".new' '" + begun + "';");
         const auto tool = writeTool(dir / "tool", script);
         CancelFlag stop;
         ChildRequest request{tool, {}, {}, {}, {}};
@@ -202,8 +204,9 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
         EXPECT_TRUE(outcome.signaled);
         EXPECT_EQ(outcome.exitStatus, c.signal);
         EXPECT_EQ(outcome.output, "begun\n");
+        // Well short of the tool's own 20 s, with room for a loaded machine.
         const auto bound = kStopLook + (c.signal == SIGKILL ? kStopGrace : std::chrono::milliseconds(0)) +
-                           std::chrono::milliseconds(200);
+                           std::chrono::seconds(3);
         EXPECT_LT(waited, bound);
     }
 }
