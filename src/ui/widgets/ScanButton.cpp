@@ -316,7 +316,9 @@ void ScanButton::paintEvent(QPaintEvent*) {
         p.drawEllipse(QPointF(0, 0), r, r);
     }
     if (showsKeyboardFocus(this)) {
-        // Just inside the ring, so it reads whatever the glow does outside.
+        // Just inside the ring, so it reads whatever the glow does outside;
+        // opaque, not at the brand ring's opacity.
+        p.setOpacity(1.0);
         p.setPen(QPen(focusRingColor(t), kFocusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(0, 0), r - kRingWidth / 2 - 4, r - kRingWidth / 2 - 4);
