@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QSlider>
+#include <QScrollArea>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -86,7 +87,15 @@ protected:
                 // base class when the type names no metaobject of its own.
                 for (QWidget* widget : root().detailContent()->findChildren<QWidget*>()) {
                     auto* button = dynamic_cast<Button*>(widget);
-                    if (button && match(button) && tolm::test::clickReaches(button)) found = button;
+                    if (!button || !button->isVisible() || !match(button)) continue;
+                    // Scrolled to, as the user would, when it lies below the fold.
+                    for (QWidget* above = button->parentWidget(); above; above = above->parentWidget()) {
+                        if (auto* area = qobject_cast<QScrollArea*>(above)) {
+                            area->ensureWidgetVisible(button);
+                            break;
+                        }
+                    }
+                    if (tolm::test::clickReaches(button)) found = button;
                 }
                 return found != nullptr;
             },

@@ -187,7 +187,7 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
             // Its first line is read before the stop comes: the pipe holds
             // nothing more.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (!(tolm::test::exists(begun) && unreadIn(firstLine(begun)) == 0) &&
+            while (!(tolm::test::exists(begun) && unreadIn(firstLine(begun)) <= 0) &&
                    std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }

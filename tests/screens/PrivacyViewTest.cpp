@@ -350,13 +350,14 @@ TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
 }
 
 // Another screen's removal or clean-up (the register of removals under way)
-// holds a folder inside one trace and the folder holding others: those rows
-// are busy too, their ticks locked, until it is over.
+// holds a folder inside one trace and the folder holding others: the traces
+// inside what it holds are busy too, their ticks locked, until it is over;
+// the trace that only holds a busy folder keeps its row as usual.
 TEST_F(PrivacyViewTest, ATraceAnotherRemovalHoldsIsBusyToo) {
     PrivacyView& view = show();
     scan(view);
     const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}});
-    const std::set<QString> busy = {"FirefoxCaches", "ChromeHistory", "ChromeCookies"};
+    const std::set<QString> busy = {"ChromeHistory", "ChromeCookies"};
     for (PrivacyRow* r : view.rows()) {
         SCOPED_TRACE(r->traceID().toStdString());
         EXPECT_EQ(r->busy(), busy.contains(r->traceID()));

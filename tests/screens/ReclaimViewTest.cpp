@@ -405,6 +405,15 @@ TEST_F(ReclaimViewTest, CleaningMovesTheItemsToTheTrashAndTheNextSurveyMissesThe
 // the done sheet it is no longer offered, ticked, for a second clean-up.
 TEST_F(ReclaimViewTest, ACacheItsToolCleanedLeavesTheListBehindTheDoneSheet) {
     const std::string npm = home() + "/.npm/_cacache";
+    // The home is shared by the suite's tests: what the tool leaves goes
+    // with the test, however it ends.
+    struct RemovedAfter {
+        std::string path;
+        ~RemovedAfter() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } npmFolder{home() + "/.npm"};
     writeFile(npm + "/content-v2/blob", 64'000);
     auto backend = model::test::inertBackend();
     backend.runTool = [npm](const engine::ChildRequest&) {
