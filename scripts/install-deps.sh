@@ -10,6 +10,7 @@ packages=(
   fonts-material-design-icons-iconfont fonts-dejavu-core
   trash-cli xvfb xauth desktop-file-utils e2fsprogs
   openbox trayer xdotool x11-utils stress-ng
+  xfsprogs btrfs-progs bindfs
 )
 
 missing=()
