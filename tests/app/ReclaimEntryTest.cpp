@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QSlider>
 #include <QScrollArea>
+#include <QSlider>
 #include <QTest>
 
 #include <sys/stat.h>

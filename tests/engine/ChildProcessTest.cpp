@@ -205,8 +205,8 @@ TEST(ChildProcess, StopEndsAToolThatIsRunning) {
         EXPECT_EQ(outcome.exitStatus, c.signal);
         EXPECT_EQ(outcome.output, "begun\n");
         // Well short of the tool's own 20 s, with room for a loaded machine.
-        const auto bound = kStopLook + (c.signal == SIGKILL ? kStopGrace : std::chrono::milliseconds(0)) +
-                           std::chrono::seconds(3);
+        const auto bound =
+            kStopLook + (c.signal == SIGKILL ? kStopGrace : std::chrono::milliseconds(0)) + std::chrono::seconds(3);
         EXPECT_LT(waited, bound);
     }
 }

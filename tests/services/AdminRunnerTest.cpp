@@ -148,6 +148,7 @@ TEST(AdminRunner, AStopEndsAPromptNobodyAnswers) {
         const std::string text = admin ? runner.runAdmin("true") : runner.run("true");
         quit.join();
         EXPECT_EQ(text, AdminRunner::kStoppedText);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));  // far short of the prompt's 20 s
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::seconds(10));  // far short of the prompt's 20 s
     }
 }
