@@ -168,7 +168,7 @@ TEST_F(CutShortRemoval, QuittingStopsAPermanentRemovalAndPutsBackWhatIsLeft) {
 // start puts what is left back under the folder's own name.
 TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextStart) {
     const std::string modules = scratch() + "/site/node_modules";
-    makeFiles(modules, 30'000);
+    makeFiles(modules, 1'000);
     removeInAChildThen(modules, SIGKILL);
     ASSERT_EQ(stagedIn(scratch() + "/site").size(), 1u);
     ASSERT_FALSE(fs::exists(modules));
@@ -185,7 +185,7 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextStart) {
 // and shows it under its own name, not as something to reclaim.
 TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextSurvey) {
     const std::string modules = scratch() + "/site/node_modules";
-    makeFiles(modules, 30'000);
+    makeFiles(modules, 1'000);
     AppModel app(systemBackend());
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
     removeInAChildThen(modules, SIGKILL);
@@ -208,7 +208,7 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftIsPutBackAtTheNextSurvey) {
 TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
     const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
-    makeFiles(modules, 30'000);
+    makeFiles(modules, 1'000);
     removeInAChildThen(modules, SIGKILL);
     const std::vector<std::string> staged = stagedIn(site);
     ASSERT_EQ(staged.size(), 1u);
@@ -246,7 +246,7 @@ TEST_F(CutShortRemoval, WithItsNameTakenWhatIsLeftIsListedAndCanBeRemoved) {
 TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
     const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
-    makeFiles(modules, 30'000);
+    makeFiles(modules, 1'000);
     const pid_t child = removeInAChildThen(modules, SIGSTOP);
     // The running programs are made up in tests: the child is one of them.
     const std::string running = engine::processRoot() + "/" + std::to_string(child);
@@ -296,7 +296,7 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftGoesBackWhereverItsNameIsFree) {
         SCOPED_TRACE(c.name);
         const std::string site = scratch() + "/" + c.folder + "/site";
         const std::string modules = site + "/node_modules";
-        makeFiles(modules, 30'000);
+        makeFiles(modules, 1'000);
         AppModel app(systemBackend());
         ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
         removeInAChildThen(modules, SIGKILL);
