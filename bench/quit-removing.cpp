@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "QuitRunOptions.h"
 #include "StallProbe.h"
 #include "app/MainWindow.h"
 #include "app/TolmApp.h"
@@ -50,28 +51,16 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using tolm::bench::BenchHome;
+using tolm::bench::filesBelow;
 using tolm::bench::makeEntries;
+using tolm::bench::parseQuitRunOptions;
+using tolm::bench::QuitRunOptions;
 using tolm::bench::runEventLoopFor;
 using tolm::bench::runEventLoopUntil;
 
 constexpr int kTimeoutMs = 300'000;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
-
-struct Options {
-    int entries = 100'000;
-    int runs = 3;
-    int afterMs = 200;
-};
-
-long filesBelow(const std::string& folder) {
-    long count = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) ++count;
-    }
-    return count;
-}
 
 // The hidden names a permanent removal stages its item under, in folder.
 std::vector<std::string> stagedIn(const std::string& folder) {
@@ -88,7 +77,7 @@ double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-void oneRun(const BenchHome& home, const Options& options, int run) {
+void oneRun(const BenchHome& home, const QuitRunOptions& options, int run) {
     const std::string site = home.path("code/site");
     const std::string modules = site + "/node_modules";
     std::error_code ignored;
@@ -148,27 +137,7 @@ void oneRun(const BenchHome& home, const Options& options, int run) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&] {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return std::atoi(argv[++i]);
-        };
-        if (arg == "--entries") {
-            options.entries = value();
-        } else if (arg == "--runs") {
-            options.runs = value();
-        } else if (arg == "--after") {
-            options.afterMs = value();
-        } else {
-            std::fprintf(stderr, "usage: quit-removing [--entries N] [--runs N] [--after MS]\n");
-            return 2;
-        }
-    }
+    const QuitRunOptions options = parseQuitRunOptions(argc, argv, "quit-removing");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
         BenchHome home("quit-removing");

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchHome.h"
+#include "QuitRunOptions.h"
 #include "StallProbe.h"
 #include "engine/ItemIdentity.h"
 #include "engine/Reclaimable.h"
@@ -44,14 +45,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using tolm::bench::BenchHome;
+using tolm::bench::filesBelow;
+using tolm::bench::parseQuitRunOptions;
+using tolm::bench::QuitRunOptions;
 using tolm::bench::runEventLoopFor;
 using tolm::model::AppModel;
-
-struct Options {
-    int entries = 100'000;
-    int runs = 3;
-    int afterMs = 200;
-};
 
 // `entries` folders of one empty file each under folder, a thousand to a
 // part, made by a few threads.
@@ -77,22 +75,13 @@ void makeTree(const std::string& folder, int entries) {
     if (failed) throw std::runtime_error("can't make the tree under " + folder);
 }
 
-long filesBelow(const std::string& folder) {
-    long count = 0;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) ++count;
-    }
-    return count;
-}
-
 struct Case {
     const char* name;
     std::string relative;  // where the tree lies, under the home
     void (*start)(AppModel& model, const std::string& place);
 };
 
-void oneRun(const BenchHome& home, const Options& options, const Case& work, int run) {
+void oneRun(const BenchHome& home, const QuitRunOptions& options, const Case& work, int run) {
     const std::string place = home.path(work.relative);
     std::error_code ignored;
     fs::remove_all(place, ignored);
@@ -116,27 +105,7 @@ void oneRun(const BenchHome& home, const Options& options, const Case& work, int
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value = [&] {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return std::atoi(argv[++i]);
-        };
-        if (arg == "--entries") {
-            options.entries = value();
-        } else if (arg == "--runs") {
-            options.runs = value();
-        } else if (arg == "--after") {
-            options.afterMs = value();
-        } else {
-            std::fprintf(stderr, "usage: quit-waiting [--entries N] [--runs N] [--after MS]\n");
-            return 2;
-        }
-    }
+    const QuitRunOptions options = parseQuitRunOptions(argc, argv, "quit-waiting");
     try {
         BenchHome home("quit-waiting");
         QCoreApplication application(argc, argv);
