@@ -322,7 +322,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     }
     std::int64_t bytes = 0;
     std::int64_t files = 0;
-    tallyFiles(worker, path, bytes, files);
+    tallyFiles(worker, fd, path, bytes, files);
     node->ownFileBytes = bytes;
     node->fileCount = static_cast<std::int32_t>(std::min<std::int64_t>(files, INT32_MAX));
     reportProgress(files, bytes, path);
@@ -335,7 +335,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
     for (const DirEntryView& entry : worker.reader.entries()) subfolders += entry.isDirectory();
     node->children.reserve(subfolders);
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (entry.isDirectory() && !isLeftOut(entry, node->fileID.device) && !beingDeletedHere(entry.name))
+        if (entry.isDirectory() && !isLeftOut(entry, node->fileID.device) && !beingDeletedHere(fd, entry.name))
             FSNode::addChild(node, std::string(entry.name), entry.modTime);
     }
     if (node->children.empty()) {
@@ -355,10 +355,11 @@ void ParallelWalker::addGeneration(Worker& worker, int fd, FSNode& node) const {
     }
 }
 
-void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files) {
+void ParallelWalker::tallyFiles(Worker& worker, int fd, const std::string& path, std::int64_t& bytes,
+                                std::int64_t& files) {
     LocalTypeTallies& local = worker.types;
     for (const DirEntryView& entry : worker.reader.entries()) {
-        if (entry.isDirectory() || beingDeletedHere(entry.name)) continue;
+        if (entry.isDirectory() || beingDeletedHere(fd, entry.name)) continue;
         auto size = static_cast<std::int64_t>(entry.allocSize);
         if (entry.linkCount >= 2 && !m_sinks.deduper.insert(entry.deviceID, entry.fileID)) size = 0;
         bytes += size;
@@ -388,9 +389,11 @@ void ParallelWalker::tallyFiles(Worker& worker, const std::string& path, std::in
     }
 }
 
-bool ParallelWalker::beingDeletedHere(std::string_view name) const {
-    // The registry's lock is taken only for a name of this process's own.
-    return name.starts_with(m_ownStagedPrefix) && stagingUnderWay(name);
+bool ParallelWalker::beingDeletedHere(int fd, std::string_view name) const {
+    // The registry's lock is taken only for a name of this process's own,
+    // and the entry read only for a name under way: a planted one that
+    // carries it is another item, and is walked.
+    return name.starts_with(m_ownStagedPrefix) && stagedHereNow(fd, name);
 }
 
 void ParallelWalker::reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path) {

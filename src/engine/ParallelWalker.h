@@ -3,10 +3,11 @@
 // building the folder tree, counting files and allocated bytes (hard-linked
 // files once), never leaving a scan root's device, feeding the collectors and
 // sending a progress message every 20,000 entries. What this process is
-// deleting for good at the time (its own staged names, StagedRemoval.h) is
-// left out: it is on its way out, and under a name the deletion's end would
-// not find in the tree. The concurrency contract is written at the top of
-// ParallelWalker.cpp.
+// deleting for good at the time (an item under one of its own staged names
+// that is the item its live StagingRecord stages, StagedRemoval.h) is left
+// out: it is on its way out, and under a name the deletion's end would not
+// find in the tree. Anything else carrying a staged-looking name is walked.
+// The concurrency contract is written at the top of ParallelWalker.cpp.
 
 #include <sys/types.h>
 
@@ -118,14 +119,15 @@ private:
                                                  const std::string& path, dev_t rootDev, const OpenFolder* parent,
                                                  bool fromSharedStack);
     std::shared_ptr<OpenFolder> keepOpen(int fd);
-    void tallyFiles(Worker& worker, const std::string& path, std::int64_t& bytes, std::int64_t& files);
+    void tallyFiles(Worker& worker, int fd, const std::string& path, std::int64_t& bytes, std::int64_t& files);
     // The generation of the folder open as fd, into its node, when its birth
     // time alone does not settle it: one ioctl on the descriptor the walk
     // holds anyway.
     void addGeneration(Worker& worker, int fd, FSNode& node) const;
     void reportProgress(std::int64_t files, std::int64_t bytes, const std::string& path);
-    // Whether the entry is an item this process is deleting for good now.
-    bool beingDeletedHere(std::string_view name) const;
+    // Whether the entry of the folder open as fd is an item this process is
+    // deleting for good now (by its name and identity, StagedRemoval.h).
+    bool beingDeletedHere(int fd, std::string_view name) const;
     void walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& node, const std::string& path, dev_t rootDev,
                      std::shared_ptr<OpenFolder> folder);
     void pushChildren(const Work& parent, std::shared_ptr<OpenFolder> folder);

@@ -117,7 +117,8 @@ inline constexpr std::array<Rule, 25> kRules = {{
     {Test::appData, {"Cache", "Code Cache", "GPUCache"}, "electron_cache", "", {}, AgeDate::own},
     {Test::appDataUnderParent, {"CacheStorage"}, "electron_cache", "", {}, AgeDate::own, {}, "Service Worker"},
     // What a permanent removal cut short left under its hidden name
-    // (StagedRemoval.h); the survey keeps only those whose process ended.
+    // (StagedRemoval.h); the survey keeps only those a record leads to that
+    // cannot go back, and classifies any other such folder as an ordinary one.
     {Test::namePrefix, {kStagedNamePrefix}, "cut_short_removal", "", {}, AgeDate::own},
 }};
 

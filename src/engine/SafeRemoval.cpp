@@ -258,7 +258,7 @@ std::optional<RemovalOutcome> mountRefusal(const std::string& path, const Resolv
 RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept,
                              const RemovalRules& rules) {
     const std::string staged = stagedNameFor(item.name);
-    StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name);
+    StagingRecord record(item.parent.get(), parentFolder(item.path), staged, item.name, item.identity);
     if (const int error = renameNoReplace(item.parent.get(), item.name, item.parent.get(), staged); error != 0)
         return failed(path, error, failureLine(item.path, RemovalMode::permanent, error));
     // The rename moved the change time, where the identity holds one.

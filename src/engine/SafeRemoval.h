@@ -24,9 +24,10 @@
 //   - removing for good never removes a folder that the rules keep, wherever
 //     it lies inside the item;
 //   - removing for good first moves the item to a hidden name beside it,
-//     with a record of it in Tolm's data folder (StagedRemoval.h): whatever
-//     of it stays, when the removal fails or is stopped, goes back under its
-//     own name, and what a killed process left is put back by the next.
+//     with a record of it (its identity, where it lies, its names) in Tolm's
+//     data folder (StagedRemoval.h): whatever of it stays, when the removal
+//     fails or is stopped, goes back under its own name, and what a killed
+//     process left is put back by the next, where that record leads to it.
 // The text is checked first (for the reason to show), then the identities,
 // so "//home/u", "/x/../home/u" or a home reached through a link are all
 // recognised.

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -29,20 +29,21 @@
 namespace tolm::engine {
 namespace {
 
-constexpr std::string_view kRecordHeader = "tolm staged removal 1\n";
+// Version 2 adds the item's identity. A record of version 1 does not say
+// which item it was written for: it leads nowhere.
+constexpr std::string_view kRecordHeader = "tolm staged removal 2\n";
+constexpr std::string_view kOlderRecordHeader = "tolm staged removal 1\n";
 constexpr std::string_view kRecordSuffix = ".record";
 constexpr std::size_t kRecordCap = 3 * PATH_MAX;
 // A record that does not parse may be one being written right now.
 constexpr std::time_t kUnreadableRecordAge = 3600;
-// A staged name cut to fit is NAME_MAX bytes long, less at most the first
-// bytes of the character it stopped before.
-constexpr std::size_t kShortestCutName = NAME_MAX - 3;
 
-// The staged names of this process's removals under way. Never destroyed:
-// a removal may end after the statics have gone.
+// The staged names of this process's removals under way, each with the
+// device and inode of the item it stages. Never destroyed: a removal may
+// end after the statics have gone.
 struct UnderWay {
     std::mutex lock;
-    std::set<std::string, std::less<>> names;
+    std::map<std::string, FileID, std::less<>> names;
 };
 
 UnderWay& underWay() {
@@ -95,15 +96,42 @@ bool isPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
 }
 
-bool isNumber(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+// The parts of the item's incarnation a record keeps: its birth time
+// ("SECONDS.NANOSECONDS") and its generation, each "" when not recorded.
+std::string birthField(const Incarnation& incarnation) {
+    if (!incarnation.hasBirth) return {};
+    return std::to_string(incarnation.seconds) + "." + std::to_string(incarnation.nanoseconds);
+}
+
+std::string generationField(const Incarnation& incarnation) {
+    return incarnation.hasGeneration ? std::to_string(incarnation.generation) : std::string();
+}
+
+std::optional<Incarnation> incarnationIn(std::string_view birth, std::string_view generation) {
+    Incarnation incarnation;
+    if (!birth.empty()) {
+        const size_t dot = birth.find('.');
+        if (dot == std::string_view::npos) return std::nullopt;
+        const auto seconds = numberIn<std::uint32_t>(birth.substr(0, dot));
+        const auto nanoseconds = numberIn<std::uint32_t>(birth.substr(dot + 1));
+        if (!seconds || !nanoseconds) return std::nullopt;
+        incarnation.setBirth(*seconds, *nanoseconds);
+    }
+    if (!generation.empty()) {
+        const auto value = numberIn<std::uint32_t>(generation);
+        if (!value) return std::nullopt;
+        incarnation.setGeneration(*value);
+    }
+    return incarnation;
 }
 
 std::string encoded(const StagedRemoval& removal) {
     std::string text(kRecordHeader);
     for (const std::string& field :
          {std::to_string(removal.pid), std::to_string(removal.startTime), std::to_string(removal.folderDevice),
-          std::to_string(removal.folderInode), removal.folder, removal.staged, removal.original}) {
+          std::to_string(removal.folderInode), removal.folder, removal.staged, removal.original,
+          std::to_string(removal.item.file.device), std::to_string(removal.item.file.inode),
+          birthField(removal.item.incarnation), generationField(removal.item.incarnation)}) {
         text += field;
         text += '\0';
     }
@@ -120,30 +148,84 @@ std::optional<StagedRemoval> decoded(std::string_view text) {
         fields.push_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
-    if (fields.size() != 7) return std::nullopt;
+    if (fields.size() != 11) return std::nullopt;
     const auto pid = numberIn<pid_t>(fields[0]);
     const auto startTime = numberIn<std::uint64_t>(fields[1]);
     const auto device = numberIn<dev_t>(fields[2]);
     const auto inode = numberIn<std::uint64_t>(fields[3]);
+    const auto itemDevice = numberIn<dev_t>(fields[7]);
+    const auto itemInode = numberIn<std::uint64_t>(fields[8]);
+    const auto incarnation = incarnationIn(fields[9], fields[10]);
     if (!pid || *pid <= 0 || !startTime || !device || !inode) return std::nullopt;
+    if (!itemDevice || !itemInode || *itemInode == 0 || !incarnation) return std::nullopt;
     if (!fields[4].starts_with('/') || !isPlainName(fields[5]) || !isPlainName(fields[6])) return std::nullopt;
     if (!stagerOf(fields[5])) return std::nullopt;
-    return StagedRemoval{
-        *pid, *startTime, *device, *inode, std::string(fields[4]), std::string(fields[5]), std::string(fields[6])};
+    return StagedRemoval{*pid,
+                         *startTime,
+                         *device,
+                         *inode,
+                         std::string(fields[4]),
+                         std::string(fields[5]),
+                         std::string(fields[6]),
+                         ItemIdentity{FileID{*itemDevice, *itemInode}, *incarnation}};
 }
 
-enum class Recovered { putBack, leftOver, gone };
+// Whether the entry `name` of the open folder is the item a record was
+// written for. The staging rename moved its change time.
+bool isRecordedItem(int folderFd, const std::string& name, const StagedRemoval& removal) {
+    return removal.item.admitsChanged(identityAt(folderFd, name.c_str()));
+}
 
-// Puts one item whose process has ended back under its own name.
+// Every record of stagedRemovalRecords() that reads as one, with its file's
+// name in `folderFd`; an older record is dropped (it leads nowhere), an
+// unreadable one once it is old enough not to be one being written.
+std::vector<std::pair<std::string, StagedRemoval>> readRecords(int folderFd) {
+    std::vector<std::string> names;
+    {
+        const int listed = ::dup(folderFd);
+        DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+        if (!dir) {
+            if (listed >= 0) ::close(listed);
+            return {};
+        }
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name.size() > kRecordSuffix.size() && name.ends_with(kRecordSuffix)) names.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::vector<std::pair<std::string, StagedRemoval>> records;
+    for (std::string& name : names) {
+        const SmallFileRead read = readSmallFileAt(folderFd, name.c_str(), SmallFileRules{kRecordCap, false});
+        if (!read.isRead()) continue;
+        if (std::optional<StagedRemoval> removal = decoded(read.text)) {
+            records.emplace_back(std::move(name), std::move(*removal));
+            continue;
+        }
+        struct stat st;
+        if (std::string_view(read.text).starts_with(kOlderRecordHeader) ||
+            (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+             std::time(nullptr) - st.st_mtime > kUnreadableRecordAge))
+            ::unlinkat(folderFd, name.c_str(), 0);
+    }
+    return records;
+}
+
+enum class Recovered { putBack, leftOver, gone, elsewhere };
+
+// Puts one item whose process has ended back under its own name, where its
+// record's folder lies.
 Recovered recover(const StagedRemoval& removal) {
     const Descriptor folder(::open(removal.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) return errno == ENOENT || errno == ENOTDIR ? Recovered::gone : Recovered::leftOver;
+    if (!folder.valid()) return errno == ENOENT || errno == ENOTDIR ? Recovered::elsewhere : Recovered::leftOver;
     struct stat st;
     if (::fstat(folder.get(), &st) != 0) return Recovered::leftOver;
-    // Another folder under the same path: where the item went is unknown.
-    if (st.st_dev != removal.folderDevice || st.st_ino != removal.folderInode) return Recovered::gone;
+    // Another folder under the same path: the folder moved, and the item
+    // with it; what lies here is another item.
+    if (st.st_dev != removal.folderDevice || st.st_ino != removal.folderInode) return Recovered::elsewhere;
     if (::fstatat(folder.get(), removal.staged.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Recovered::gone : Recovered::leftOver;
+    if (!isRecordedItem(folder.get(), removal.staged, removal)) return Recovered::gone;
     if (renameNoReplace(folder.get(), removal.staged, folder.get(), removal.original) != 0) return Recovered::leftOver;
     return Recovered::putBack;
 }
@@ -184,18 +266,6 @@ std::optional<pid_t> stagerOf(std::string_view name) {
 
 std::string ownStagedNamePrefix() { return std::string(kStagedNamePrefix) + std::to_string(::getpid()) + "-"; }
 
-std::optional<std::string_view> originalNameIn(std::string_view staged) {
-    if (!stagerOf(staged) || staged.size() >= kShortestCutName) return std::nullopt;
-    staged.remove_prefix(kStagedNamePrefix.size());
-    for (int field = 0; field < 3; ++field) {  // the PID, the counter and the clock
-        const size_t dash = staged.find('-');
-        if (dash == std::string_view::npos || !isNumber(staged.substr(0, dash))) return std::nullopt;
-        staged.remove_prefix(dash + 1);
-    }
-    if (!isPlainName(staged)) return std::nullopt;
-    return staged;
-}
-
 bool stagerRunning(pid_t pid, std::uint64_t startTime) {
     if (pid == ::getpid()) return true;
     struct stat st;
@@ -215,6 +285,21 @@ bool stagingUnderWay(std::string_view staged, std::uint64_t startTime) {
     return set.names.find(staged) != set.names.end();
 }
 
+bool stagedHereNow(int folderFd, std::string_view name) {
+    FileID item;
+    {
+        UnderWay& set = underWay();
+        std::lock_guard hold(set.lock);
+        const auto found = set.names.find(name);
+        if (found == set.names.end()) return false;
+        item = found->second;
+    }
+    struct stat st;
+    // Gone already: nothing of it is left to walk.
+    if (::fstatat(folderFd, std::string(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    return identityOf(st) == item;
+}
+
 std::string stagedRemovalRecords() {
     const std::string data = xdgBaseDirs().dataHome;
     return data.empty() ? std::string() : data + "/Tolm/removing";
@@ -222,7 +307,8 @@ std::string stagedRemovalRecords() {
 
 std::string writeStagedRemoval(const StagedRemoval& removal) {
     const std::string folder = stagedRemovalRecords();
-    if (folder.empty()) return {};
+    // A record that cannot say which item it leads to would lead nowhere.
+    if (folder.empty() || !removal.item.recorded()) return {};
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     std::string path = folder + "/XXXXXX" + std::string(kRecordSuffix);
@@ -237,17 +323,17 @@ std::string writeStagedRemoval(const StagedRemoval& removal) {
 }
 
 StagingRecord::StagingRecord(int folderFd, const std::string& folder, const std::string& staged,
-                             const std::string& original)
+                             const std::string& original, const ItemIdentity& item)
     : m_staged(staged) {
     {
         UnderWay& set = underWay();
         std::lock_guard hold(set.lock);
-        set.names.insert(staged);
+        set.names.insert_or_assign(staged, item.file);
     }
     struct stat st;
     if (::fstat(folderFd, &st) != 0) return;
     m_file = writeStagedRemoval(StagedRemoval{::getpid(), startTimeOf(::getpid()).value_or(0), st.st_dev,
-                                              static_cast<std::uint64_t>(st.st_ino), folder, staged, original});
+                                              static_cast<std::uint64_t>(st.st_ino), folder, staged, original, item});
 }
 
 StagingRecord::~StagingRecord() {
@@ -273,56 +359,50 @@ StagedRecovery recoverStagedRemovals() {
     StagedRecovery recovery;
     const std::string folder = stagedRemovalRecords();
     if (folder.empty()) return recovery;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return recovery;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.size() > kRecordSuffix.size() && name.ends_with(kRecordSuffix)) names.emplace_back(name);
-    }
-    const int fd = ::dirfd(dir);
-    for (const std::string& name : names) {
-        const SmallFileRead read = readSmallFileAt(fd, name.c_str(), SmallFileRules{kRecordCap, false});
-        if (!read.isRead()) continue;
-        const std::optional<StagedRemoval> removal = decoded(read.text);
-        if (!removal) {
-            struct stat st;
-            if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                std::time(nullptr) - st.st_mtime > kUnreadableRecordAge)
-                ::unlinkat(fd, name.c_str(), 0);
+    const Descriptor records(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!records.valid()) return recovery;
+    for (auto& [name, removal] : readRecords(records.get())) {
+        if (stagingUnderWay(removal.staged, removal.startTime)) {
+            recovery.running.push_back(std::move(removal));
             continue;
         }
-        if (stagingUnderWay(removal->staged, removal->startTime)) {
-            recovery.running.push_back(*removal);
-            continue;
-        }
-        switch (recover(*removal)) {
+        switch (recover(removal)) {
             case Recovered::putBack:
-                recovery.putBack.push_back(*removal);
-                ::unlinkat(fd, name.c_str(), 0);
+                recovery.putBack.push_back(std::move(removal));
+                ::unlinkat(records.get(), name.c_str(), 0);
                 break;
-            case Recovered::gone: ::unlinkat(fd, name.c_str(), 0); break;
-            case Recovered::leftOver: recovery.leftOver.push_back(*removal); break;
+            case Recovered::gone: ::unlinkat(records.get(), name.c_str(), 0); break;
+            case Recovered::leftOver: recovery.leftOver.push_back(std::move(removal)); break;
+            case Recovered::elsewhere: recovery.elsewhere.push_back(std::move(removal)); break;
         }
     }
-    ::closedir(dir);
     return recovery;
 }
 
-PutBack putBackWhereItLies(const std::string& stagedPath) {
+PutBackOutcome putBackWhereItLies(const std::string& stagedPath) {
     std::lock_guard turn(recoveryTurns());
     const std::string staged(lastComponent(stagedPath));
-    if (stagingUnderWay(staged)) return PutBack::underWay;
-    const std::optional<std::string_view> original = originalNameIn(staged);
-    if (!original) return PutBack::notDone;
+    // What cannot be read cannot be known for the record's item: left alone.
     const Descriptor folder(::open(parentFolder(stagedPath).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid()) return errno == ENOENT || errno == ENOTDIR ? PutBack::gone : PutBack::notDone;
-    switch (renameNoReplace(folder.get(), staged, folder.get(), std::string(*original))) {
-        case 0: return PutBack::done;
-        case EEXIST: return PutBack::taken;
-        case ENOENT: return PutBack::gone;
-        default: return PutBack::notDone;
+    if (!folder.valid()) return {errno == ENOENT || errno == ENOTDIR ? PutBack::gone : PutBack::noRecord, {}};
+    struct stat st;
+    if (::fstatat(folder.get(), staged.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {errno == ENOENT ? PutBack::gone : PutBack::noRecord, {}};
+    const std::string recordsFolder = stagedRemovalRecords();
+    const Descriptor records(recordsFolder.empty() ? -1
+                                                   : ::open(recordsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!records.valid()) return {};
+    for (const auto& [name, removal] : readRecords(records.get())) {
+        if (removal.staged != staged || !isRecordedItem(folder.get(), staged, removal)) continue;
+        if (stagingUnderWay(removal.staged, removal.startTime)) return {PutBack::underWay, removal.original};
+        switch (renameNoReplace(folder.get(), staged, folder.get(), removal.original)) {
+            case 0: ::unlinkat(records.get(), name.c_str(), 0); return {PutBack::done, removal.original};
+            case EEXIST: return {PutBack::taken, removal.original};
+            case ENOENT: return {PutBack::gone, removal.original};
+            default: return {PutBack::notDone, removal.original};
+        }
     }
+    return {};
 }
 
 }  // namespace tolm::engine

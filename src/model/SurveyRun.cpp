@@ -106,11 +106,12 @@ void SurveyRun::finish(quint64 generation, engine::ScanUpdate::Finished&& finish
         [root = std::move(root), home = model.home()]() mutable {
             Classified result{std::move(root), {}, {}};
             // What a removal cut short left goes back before the tree is
-            // classified where its record leads, and once found where none
-            // does; what cannot is listed as such.
-            const engine::StagedRecovery recovery = recoverIntoTree(result.root);
+            // classified where its record's folder lies, and once found
+            // where the folder moved, its record leading by the item's
+            // identity; what cannot is listed as such.
+            recoverIntoTree(result.root);
             engine::ReclaimClassifier::collectReclaimables(*result.root, home, result.items);
-            settleLeftOvers(result.root, home, recovery, result.items);
+            settleLeftOvers(result.root, home, result.items);
             result.folders = folderSizes(*result.root, kHistoryFolderMinSize, kHistoryFolderCount);
             return result;
         },

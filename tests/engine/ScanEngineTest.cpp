@@ -391,8 +391,10 @@ TEST(ScanEngineTest, AMountPointInsideARootContributesNothing) {
 // What this process is deleting for good right now (under a staged name of
 // its own, its StagingRecord alive) is on its way out: a survey leaves it
 // out, so nothing of it stays in the figures under a name the deletion's
-// end does not look for. What another process stages, and what a deletion
-// of this process left when it ended, are walked and counted.
+// end does not look for. What another process stages, what a deletion of
+// this process left when it ended, and an item elsewhere that merely
+// carries the name of one under way (planted: another item) are walked and
+// counted.
 TEST(ScanEngineTest, WhatThisProcessIsDeletingIsLeftOut) {
     TempTree tree;
     const std::string folder = stagedNameFor("node_modules");
@@ -405,21 +407,29 @@ TEST(ScanEngineTest, WhatThisProcessIsDeletingIsLeftOut) {
     tree.file(ended + "/c.js", 4000);
     tree.file(another + "/d.js", 4000);
     tree.file("kept.js", 4000);
+    tree.file("planted/" + folder + "/e.js", 4000);
+    tree.file("planted/" + file, 4000);
     const Descriptor parent(::open(tree.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(parent.valid());
-    const StagingRecord deletingFolder(parent.get(), tree.path(), folder, "node_modules");
-    const StagingRecord deletingFile(parent.get(), tree.path(), file, "disk.iso");
+    const StagingRecord deletingFolder(parent.get(), tree.path(), folder, "node_modules",
+                                       identityAt(parent.get(), folder.c_str()));
+    const StagingRecord deletingFile(parent.get(), tree.path(), file, "disk.iso",
+                                     identityAt(parent.get(), file.c_str()));
 
     const auto run = survey({tree.path()});
     const auto top = run.root()->children.at(0);
     EXPECT_FALSE(child(top, folder));
     EXPECT_TRUE(child(top, ended));
     EXPECT_TRUE(child(top, another));
-    EXPECT_EQ(run.stats().filesScanned, 3);
-    EXPECT_EQ(run.stats().totalBytes,
-              tree.allocated(ended + "/c.js") + tree.allocated(another + "/d.js") + tree.allocated("kept.js"));
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 3);
-    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 0);
+    const auto planted = child(top, "planted");
+    ASSERT_TRUE(planted);
+    EXPECT_TRUE(child(planted, folder));
+    EXPECT_EQ(run.stats().filesScanned, 5);
+    EXPECT_EQ(run.stats().totalBytes, tree.allocated(ended + "/c.js") + tree.allocated(another + "/d.js") +
+                                          tree.allocated("kept.js") + tree.allocated("planted/" + folder + "/e.js") +
+                                          tree.allocated("planted/" + file));
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::other).count, 4);
+    EXPECT_EQ(tallyOf(run.insights().typeTotals, FileType::diskImage).count, 1);
 }
 
 TEST(ScanEngineTest, RootsThatAreNotFoldersAreSaid) {

@@ -35,7 +35,8 @@ StagedRemoval stagedBy(pid_t pid, const std::string& folder, const std::string& 
     EXPECT_EQ(::stat(folder.c_str(), &st), 0);
     const std::string staged = std::string(kStagedNamePrefix) + std::to_string(pid) + "-0-1-" + original;
     writeFile(folder + "/" + staged + "/inside");
-    return StagedRemoval{pid, startTime, st.st_dev, static_cast<std::uint64_t>(st.st_ino), folder, staged, original};
+    return StagedRemoval{pid,    startTime, st.st_dev, static_cast<std::uint64_t>(st.st_ino),
+                         folder, staged,    original,  identityAt(AT_FDCWD, (folder + "/" + staged).c_str())};
 }
 
 // A process of the made-up list, with the start time its stat file gives.
@@ -79,14 +80,6 @@ TEST(StagedRemovalNames, CarryTheProcessAndTheOwnNameAndFitAFileName) {
 
     for (const char* other : {"node_modules", ".tolm-removing-", ".tolm-removing-x-1", ".tolm-removing--1", ""})
         EXPECT_FALSE(stagerOf(other).has_value()) << other;
-
-    // The own name reads back from a staged name, unless it may have been cut.
-    EXPECT_EQ(originalNameIn(name), "node_modules");
-    EXPECT_EQ(originalNameIn(stagedNameFor("a-b-c")), "a-b-c");
-    EXPECT_FALSE(originalNameIn(cut).has_value()) << cut;
-    for (const char* other :
-         {"node_modules", ".tolm-removing-1-2-3-", ".tolm-removing-1-2-x-name", ".tolm-removing-1-2"})
-        EXPECT_FALSE(originalNameIn(other).has_value()) << other;
 }
 
 // A record left by a process that has ended: the item goes back under its
@@ -140,7 +133,7 @@ TEST_F(StagedRemovalTest, AnItemWhoseProcessRunsIsLeftAlone) {
     const StagedRemoval running = stagedBy(4242, dir / "running", "b", 777);
     const StagedRemoval reused = stagedBy(4243, dir / "reused", "c", 777);
     const Descriptor oursFolder(::open((dir / "ours").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    const StagingRecord underWay(oursFolder.get(), dir / "ours", ours.staged, ours.original);
+    const StagingRecord underWay(oursFolder.get(), dir / "ours", ours.staged, ours.original, ours.item);
     for (const StagedRemoval* removal : {&running, &reused}) ASSERT_FALSE(writeStagedRemoval(*removal).empty());
     const MadeUpProcess stillThere(4242, 777);
     const MadeUpProcess startedSince(4243, 778);
@@ -169,7 +162,7 @@ TEST_F(StagedRemovalTest, WhatThisProcessLeftGoesBackOnceItsRemovalHasEnded) {
     const StagedRemoval ours = stagedBy(::getpid(), dir.path(), "node_modules");
     {
         const Descriptor folder(::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        StagingRecord record(folder.get(), dir.path(), ours.staged, ours.original);
+        StagingRecord record(folder.get(), dir.path(), ours.staged, ours.original, ours.item);
         EXPECT_TRUE(stagingUnderWay(ours.staged));
         EXPECT_TRUE(recoverStagedRemovals().putBack.empty());
         record.keep();
@@ -183,41 +176,99 @@ TEST_F(StagedRemovalTest, WhatThisProcessLeftGoesBackOnceItsRemovalHasEnded) {
     EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
-// Where no record leads (the folder holding it was moved, or none could be
-// written), what is found under a staged name goes back under the name it
-// was made from, in the folder where it lies now; unless that name is
-// taken, its removal is under way, or the staged name may hold only the
-// start of the own name.
-TEST_F(StagedRemovalTest, WhatLiesWhereNoRecordLeadsGoesBackWhereItLies) {
+// A survey finds an item under a staged name wherever it lies now: it goes
+// back under its own name, in that folder, only where a record of this
+// installation leads to it. A name that merely looks staged (a cloned
+// repository can carry ".tolm-removing-2147483647-0-0-.git") is an ordinary
+// one, whatever process its PID names: never renamed.
+TEST_F(StagedRemovalTest, OnlyWhatARecordLeadsToGoesBackWhereItLies) {
     const MadeUpProcess stillThere(4242, 777);
     const std::string cutToFit(NAME_MAX - std::string(kStagedNamePrefix).size() - 11, 'a');
     const struct {
         const char* name;
         pid_t pid;
         std::string original;
+        bool recorded;
         bool taken;
         PutBack expected;
     } cases[] = {
-        {"free", kEnded, "node_modules", false, PutBack::done},
-        {"taken", kEnded, "node_modules", true, PutBack::taken},
-        {"under way", 4242, "node_modules", false, PutBack::underWay},
-        {"cut to fit", kEnded, cutToFit, false, PutBack::notDone},
+        {"recorded, free", kEnded, "node_modules", true, false, PutBack::done},
+        {"recorded, its name taken", kEnded, "node_modules", true, true, PutBack::taken},
+        {"recorded, its process runs", 4242, "node_modules", true, false, PutBack::underWay},
+        {"recorded, its name cut to fit", kEnded, cutToFit, true, false, PutBack::done},
+        {"no record, no process", 2147483647, ".git", false, false, PutBack::noRecord},
+        {"no record, its process runs", 4242, ".git", false, false, PutBack::noRecord},
+        {"no record, this process's prefix", ::getpid(), ".git", false, false, PutBack::noRecord},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Scratch dir;
-        const StagedRemoval left = stagedBy(c.pid, dir.path(), c.original);
-        if (c.taken) writeFile(dir / (c.original + "/new"));
-        EXPECT_EQ(putBackWhereItLies(left.stagedPath()), c.expected);
-        EXPECT_EQ(exists(dir / (c.original + "/inside")), c.expected == PutBack::done);
-        EXPECT_EQ(exists(left.stagedPath()), c.expected != PutBack::done);
+        makeFolders(dir / "was");
+        StagedRemoval left = stagedBy(c.pid, dir / "was", c.original, c.pid == 4242 ? 777 : 0);
+        if (c.recorded) {
+            ASSERT_FALSE(writeStagedRemoval(left).empty());
+        }
+        // The folder holding it moved since: the record's folder leads nowhere.
+        ASSERT_EQ(::rename((dir / "was").c_str(), (dir / "now").c_str()), 0);
+        left.folder = dir / "now";
+        if (c.taken) writeFile(dir / ("now/" + c.original + "/new"));
+
+        const PutBackOutcome outcome = putBackWhereItLies(left.stagedPath());
+        EXPECT_EQ(outcome.result, c.expected);
+        EXPECT_EQ(outcome.original, c.recorded ? c.original : "");
+        const bool back = c.expected == PutBack::done;
+        EXPECT_EQ(exists(dir / ("now/" + c.original + "/inside")), back);
+        EXPECT_EQ(exists(left.stagedPath()), !back);
+        EXPECT_EQ(stagedRemovalRecordFiles().size(), c.recorded && !back ? 1u : 0u);
+        dropRecords();
     }
-    EXPECT_EQ(putBackWhereItLies("/nowhere/" + std::string(kStagedNamePrefix) + "999999-0-1-x"), PutBack::gone);
+    EXPECT_EQ(putBackWhereItLies("/nowhere/" + std::string(kStagedNamePrefix) + "999999-0-1-x").result, PutBack::gone);
 }
 
-// A record whose folder is gone, or is another folder now, says nothing
-// about where the item went: it is dropped, and nothing is renamed.
-TEST_F(StagedRemovalTest, ARecordWhoseFolderIsAnotherNowIsDropped) {
+// A record leads to the item it was written for, not to whatever lies under
+// its staged name now; and a record of the older format, which does not
+// say which item, leads nowhere.
+TEST_F(StagedRemovalTest, ARecordLeadsOnlyToTheItemItWasWrittenFor) {
+    const struct {
+        const char* name;
+        void (*write)(const StagedRemoval& left);
+    } cases[] = {
+        {"another item under its staged name",
+         [](const StagedRemoval& left) {
+             ASSERT_FALSE(writeStagedRemoval(left).empty());
+             ASSERT_EQ(::rename(left.stagedPath().c_str(), (left.folder + "/elsewhere").c_str()), 0);
+             writeFile(left.stagedPath() + "/inside");
+         }},
+        {"a record of the older format",
+         [](const StagedRemoval& left) {
+             makeFolders(stagedRemovalRecords());
+             std::string text = "tolm staged removal 1\n";
+             for (const std::string& field :
+                  {std::to_string(left.pid), std::string("0"), std::to_string(left.folderDevice),
+                   std::to_string(left.folderInode), left.folder, left.staged, left.original})
+                 text += field + '\0';
+             writeFile(stagedRemovalRecords() + "/older.record", text);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch dir;
+        const StagedRemoval left = stagedBy(kEnded, dir.path(), ".git");
+        c.write(left);
+
+        const StagedRecovery recovery = recoverStagedRemovals();
+        EXPECT_TRUE(recovery.putBack.empty());
+        EXPECT_EQ(putBackWhereItLies(left.stagedPath()).result, PutBack::noRecord);
+        EXPECT_TRUE(exists(left.stagedPath() + "/inside"));
+        EXPECT_FALSE(exists(dir / ".git"));
+        dropRecords();
+    }
+}
+
+// A record whose folder is not at its path (moved, and another folder made
+// under that path) renames nothing there: what lies there now is another
+// item. It is kept, and leads a survey to its item in the folder that moved.
+TEST_F(StagedRemovalTest, ARecordWhoseFolderMovedIsKeptForWhereItWent) {
     Scratch dir;
     makeFolders(dir / "was");
     const StagedRemoval left = stagedBy(kEnded, dir / "was", "item");
@@ -230,6 +281,11 @@ TEST_F(StagedRemovalTest, ARecordWhoseFolderIsAnotherNowIsDropped) {
     EXPECT_TRUE(recovery.leftOver.empty());
     EXPECT_TRUE(exists(left.stagedPath()));
     EXPECT_FALSE(exists(dir / "was/item"));
+    EXPECT_EQ(stagedRemovalRecordFiles().size(), 1u);
+
+    ASSERT_EQ(recovery.elsewhere.size(), 1u);
+    EXPECT_EQ(putBackWhereItLies(dir / ("moved/" + left.staged)).result, PutBack::done);
+    EXPECT_TRUE(exists(dir / "moved/item/inside"));
     EXPECT_TRUE(stagedRemovalRecordFiles().empty());
 }
 
@@ -237,7 +293,7 @@ TEST_F(StagedRemovalTest, ARecordWhoseFolderIsAnotherNowIsDropped) {
 // alone, and so is anything else in the folder.
 TEST_F(StagedRemovalTest, AnUnreadableRecordIsLeftAlone) {
     makeFolders(stagedRemovalRecords());
-    writeFile(stagedRemovalRecords() + "/half.record", "tolm staged removal 1\n4242");
+    writeFile(stagedRemovalRecords() + "/half.record", "tolm staged removal 2\n4242");
     const StagedRecovery recovery = recoverStagedRemovals();
     EXPECT_TRUE(recovery.putBack.empty() && recovery.leftOver.empty() && recovery.running.empty());
     EXPECT_EQ(stagedRemovalRecordFiles().size(), 1u);

@@ -271,26 +271,36 @@ TEST_F(CutShortRemoval, ARemovalWhoseProcessStillRunsIsLeftAlone) {
 }
 
 // What a killed removal left goes back wherever its own name is free: in the
-// folder where it lies now when that folder was renamed since, and where no
-// record leads to it (none could be written). Only where the name really is
-// taken is it listed, by the next survey of the same session, with words
-// that say what it is.
-TEST_F(CutShortRemoval, WhatAKilledRemovalLeftGoesBackWhereverItsNameIsFree) {
+// folder where it lies now when that folder was renamed or moved since, its
+// record leading to it by its identity. Only where the name really is taken
+// is it listed, by the next survey of the same session, with words that say
+// what it is. Where no record leads to it (none could be written), it stays
+// as it is, an ordinary folder.
+TEST_F(CutShortRemoval, WhatAKilledRemovalLeftGoesBackWhereverItsRecordFindsIt) {
+    enum class Then { back, listed, stays };
     const struct {
         const char* name;
         const char* folder;  // under the scratch folder, holding site/node_modules
         void (*meanwhile)(const std::string& site);
-        const char* backIn;  // the folder (beside site) it is back in; null: listed
+        Then then;
+        const char* in;  // where site is now, under the same folder
     } cases[] = {
         {"its folder renamed", "renamed", [](const std::string& site) { fs::rename(site, site + "-renamed"); },
-         "site-renamed"},
+         Then::back, "site-renamed"},
+        {"its folder moved", "moved",
+         [](const std::string& site) {
+             fs::create_directories(site + "/../elsewhere/deeper");
+             fs::rename(site, site + "/../elsewhere/deeper/site");
+         },
+         Then::back, "elsewhere/deeper/site"},
+        {"its name taken", "taken",
+         [](const std::string& site) { fs::create_directories(site + "/node_modules/left-pad"); }, Then::listed,
+         "site"},
         {"no record", "unrecorded",
          [](const std::string&) {
              for (const std::string& file : tolm::test::stagedRemovalRecordFiles()) fs::remove(file);
          },
-         "site"},
-        {"its name taken", "taken",
-         [](const std::string& site) { fs::create_directories(site + "/node_modules/left-pad"); }, nullptr},
+         Then::stays, "site"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,26 +315,84 @@ TEST_F(CutShortRemoval, WhatAKilledRemovalLeftGoesBackWhereverItsNameIsFree) {
         c.meanwhile(site);
 
         ASSERT_TRUE(surveyed(app, scratch()));
-        if (c.backIn) {
-            const std::string folder = scratch() + "/" + c.folder + "/" + c.backIn;
-            EXPECT_TRUE(stagedIn(folder).empty());
-            EXPECT_TRUE(fs::is_directory(folder + "/node_modules"));
-            EXPECT_GT(filesBelow(folder + "/node_modules"), 0);
-            EXPECT_NE(findNodeByPath(app.root(), folder + "/node_modules"), nullptr);
-            const engine::Reclaimable* listed = reclaimableAt(app, folder + "/node_modules");
-            ASSERT_NE(listed, nullptr);
-            EXPECT_EQ(listed->categoryID, "node_modules");
-            for (const engine::Reclaimable& item : app.reclaimables())
-                EXPECT_EQ(item.path.find(engine::kStagedNamePrefix), std::string::npos) << item.path;
-            EXPECT_TRUE(recordsLeft(dataHome()).empty());
-        } else {
-            EXPECT_EQ(stagedIn(site), staged);
-            const engine::Reclaimable* listed = reclaimableAt(app, site + "/" + staged.front());
-            ASSERT_NE(listed, nullptr);
-            EXPECT_EQ(listed->categoryID, "cut_short_removal");
-            EXPECT_TRUE(fs::is_directory(modules + "/left-pad"));
+        const std::string now = scratch() + "/" + c.folder + "/" + c.in;
+        const std::string leftOver = now + "/" + staged.front();
+        switch (c.then) {
+            case Then::back: {
+                EXPECT_TRUE(stagedIn(now).empty());
+                EXPECT_TRUE(fs::is_directory(now + "/node_modules"));
+                EXPECT_GT(filesBelow(now + "/node_modules"), 0);
+                EXPECT_NE(findNodeByPath(app.root(), now + "/node_modules"), nullptr);
+                const engine::Reclaimable* listed = reclaimableAt(app, now + "/node_modules");
+                ASSERT_NE(listed, nullptr);
+                EXPECT_EQ(listed->categoryID, "node_modules");
+                for (const engine::Reclaimable& item : app.reclaimables())
+                    EXPECT_EQ(item.path.find(engine::kStagedNamePrefix), std::string::npos) << item.path;
+                EXPECT_TRUE(recordsLeft(dataHome()).empty());
+                break;
+            }
+            case Then::listed: {
+                EXPECT_EQ(stagedIn(now), staged);
+                const engine::Reclaimable* listed = reclaimableAt(app, leftOver);
+                ASSERT_NE(listed, nullptr);
+                EXPECT_EQ(listed->categoryID, "cut_short_removal");
+                EXPECT_TRUE(fs::is_directory(modules + "/left-pad"));
+                break;
+            }
+            case Then::stays:
+                EXPECT_EQ(stagedIn(now), staged);
+                EXPECT_FALSE(fs::exists(modules));
+                EXPECT_NE(findNodeByPath(app.root(), leftOver), nullptr);
+                EXPECT_EQ(reclaimableAt(app, leftOver), nullptr);
+                break;
         }
     }
+}
+
+// A folder whose name merely looks like a staged one (a cloned repository
+// can carry sub/.tolm-removing-2147483647-0-0-.git, whose config names a
+// command git would run) is an ordinary folder, whatever process its PID
+// names: no survey renames it, none lists it as left from a deletion, and it
+// is walked, counted and classified inside like any other folder.
+TEST_F(CutShortRemoval, ANameThatOnlyLooksStagedIsAnOrdinaryFolder) {
+    const pid_t running = 4242;
+    const std::string runningProcess = engine::processRoot() + "/" + std::to_string(running);
+    fs::create_directories(runningProcess);
+    const struct {
+        const char* name;
+        pid_t pid;
+    } cases[] = {
+        {"no process of its PID", 2147483647},
+        {"a process of its PID runs", running},
+        {"this process's own PID", ::getpid()},
+    };
+    AppModel app(systemBackend());
+    ASSERT_TRUE(tolm::test::waitForBackgroundIdle());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string sub = scratch() + "/repo/sub";
+        const std::string planted =
+            sub + "/" + std::string(engine::kStagedNamePrefix) + std::to_string(c.pid) + "-0-0-.git";
+        fs::remove_all(scratch() + "/repo");
+        writeFileOfSize(planted + "/config", 64 * 1024);
+        writeFileOfSize(planted + "/node_modules/x.js", 64 * 1024);
+
+        for (int survey = 0; survey < 2; ++survey) {
+            ASSERT_TRUE(surveyed(app, scratch()));
+            EXPECT_TRUE(fs::is_regular_file(planted + "/config"));
+            EXPECT_FALSE(fs::exists(sub + "/.git"));
+            const AppModel::NodePtr node = findNodeByPath(app.root(), planted);
+            EXPECT_NE(node, nullptr);
+            if (node) {
+                EXPECT_GE(node->size, 2 * 64 * 1024);
+                EXPECT_EQ(node->reclaimCategory, nullptr);
+            }
+            for (const engine::Reclaimable& item : app.reclaimables())
+                EXPECT_NE(item.categoryID, "cut_short_removal") << item.path;
+            EXPECT_NE(reclaimableAt(app, planted + "/node_modules"), nullptr);
+        }
+    }
+    fs::remove_all(runningProcess);
 }
 
 // A deletion of this session that was cut short (here stopped) while
