@@ -198,7 +198,10 @@ TEST(ListedRemoval, ASiblingSwappedIntoTheListedNameIsNeverRemoved) {
             }
             // With the swapper held: a fresh item, listed and put under
             // whichever name is free, unless the last one is still there.
+            // held is cleared after the request, so only a swapper that has
+            // seen the request (and finished any swap it was making) sets it.
             hold = true;
+            held = false;
             while (!held.load()) std::this_thread::yield();
             const bool listedStillThere =
                 listedID.recorded() && (identityAt(names[0]) == listedID || identityAt(names[1]) == listedID);
