@@ -98,8 +98,12 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel& cle
 
 DevCleanupView::~DevCleanupView() {
     // A clean-up or an emptying still running finishes into the model, which
-    // stays; the review closes with the visit.
+    // stays. A review not yet confirmed closes with the visit; a sheet whose
+    // clean-up has begun stays with the window (the tray's "Run survey"
+    // leaves for the Overview) until it has shown what the clean-up did, and
+    // closes itself then.
     disconnect(m_model, nullptr, this, nullptr);
+    if (m_sheet && m_sheet->phase() != DryRunSheet::Phase::review) return;
     if (m_sheet) {
         if (QWidget* dialog = m_sheet->window(); dialog && dialog != window()) delete dialog;
     }
@@ -149,8 +153,14 @@ void DevCleanupView::presentSheet() {
     const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
     auto* sheet =
         new DryRunSheet(m_model->cleanupRun(), chosen, note, m_app.settings().hardDeleteEnabled(), m_app.home());
-    sheet->onDismiss = [this] { dismissSheet(); };
-    sheet->onRescan = [this] { m_app.startScan(); };
+    // The sheet may outlive this view (see the destructor): it reaches the
+    // view only while the view is there.
+    sheet->onDismiss = [view = QPointer<DevCleanupView>(this), model = m_model, sheet] {
+        if (auto* dialog = qobject_cast<QDialog*>(sheet->window())) dialog->accept();
+        model->setShowDryRun(false);
+        if (view) view->dismissSheet();
+    };
+    sheet->onRescan = [app = &m_app] { app->startScan(); };
     auto* dialog = new DryRunDialog(this, sheet);
     connect(dialog, &QDialog::rejected, this, [this] {
         m_sheet = nullptr;
@@ -163,11 +173,7 @@ void DevCleanupView::presentSheet() {
 }
 
 void DevCleanupView::dismissSheet() {
-    if (m_sheet) {
-        if (auto* dialog = qobject_cast<QDialog*>(m_sheet->window())) dialog->accept();
-    }
     m_sheet = nullptr;
-    m_model->setShowDryRun(false);
     emit sheetChanged();
 }
 
