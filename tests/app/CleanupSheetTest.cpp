@@ -1,6 +1,7 @@
 // The review sheet of a clean-up under way, in the whole application: a
 // survey started meanwhile, from any of its entry points, leaves the sheet
-// to reach its done face with the clean-up's own figures.
+// to reach its done face with the clean-up's own figures; closing the window
+// meanwhile does what it does at any other time.
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,71 @@ INSTANTIATE_TEST_SUITE_P(EveryEntry, SurveyDuringCleanup,
                                  case SurveyEntry::shortcut: return std::string("CtrlR");
                              }
                              return std::string();
+                         });
+
+// How the window is closed while the sheet cleans: with a tray or without,
+// by the window's own close button or by Alt+F4, which the window manager
+// sends to the active window, the sheet.
+struct CloseCase {
+    bool tray;
+    bool atSheet;
+};
+
+class CloseDuringCleanup : public CleanupSheet, public ::testing::WithParamInterface<CloseCase> {
+protected:
+    void closeWindow() {
+        if (GetParam().atSheet) {
+            sheetWindow()->windowHandle()->close();
+        } else {
+            window().close();
+        }
+    }
+};
+
+// With a tray the window hides, its sheet with it, and the clean-up goes on;
+// "Open Tolm" shows the window again with the sheet's done face. Without a
+// tray Tolm quits, and the deletion under way stops and puts the folder back.
+TEST_P(CloseDuringCleanup, DoesWhatClosingDoesAtAnyOtherTime) {
+    startApp(GetParam().tray);
+    if (HasFatalFailure()) return;
+    if (GetParam().tray) {
+        closeWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window().isVisible(); }, 10'000));
+        ASSERT_NE(m_sheet, nullptr);
+        EXPECT_FALSE(sheetWindow()->isVisible()) << "a sheet without its window";
+        EXPECT_TRUE(model().modules().cleanup()->cleanupRun().isCleaning());
+        m_hold->release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sheet && m_sheet->phase() == DryRunSheet::Phase::done; }, 30'000));
+        EXPECT_FALSE(sheetWindow()->isVisible());
+        QAction* open = find(m_app->tray()->menu().actions(), "Open Tolm");
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window().isVisible() && sheetWindow()->isVisible(); }, 10'000));
+        EXPECT_EQ(QApplication::activeModalWidget(), sheetWindow()) << "the sheet holds its window again";
+        expectDoneFigures();
+        return;
+    }
+    bool closed = false;
+    QTimer::singleShot(0, m_app.get(), [&] {
+        closeWindow();
+        closed = true;
+    });
+    // Ends a run the close did not end.
+    QTimer::singleShot(30'000, m_app.get(), [] { QCoreApplication::exit(2); });
+    EXPECT_EQ(m_app->run(), 0);
+    EXPECT_TRUE(closed);
+    m_app.reset();
+    // The first part went; the rest is back under its own name.
+    EXPECT_TRUE(fs::is_directory(m_tree.path("site/node_modules")));
+    EXPECT_EQ(tolm::test::filesBelow(m_tree.path("site/node_modules")), kParts - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(TrayOrNot, CloseDuringCleanup,
+                         ::testing::Values(CloseCase{true, false}, CloseCase{true, true}, CloseCase{false, false},
+                                           CloseCase{false, true}),
+                         [](const auto& close) {
+                             return std::string(close.param.tray ? "Tray" : "NoTray") +
+                                    (close.param.atSheet ? "AltF4OnTheSheet" : "WindowClose");
                          });
 
 }  // namespace

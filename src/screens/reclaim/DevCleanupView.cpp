@@ -1,5 +1,6 @@
 #include "screens/reclaim/DevCleanupView.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ namespace {
 // The review sheet's dialog: Escape (a reject) closes it only while the
 // review is still a preview; a clean-up cannot be walked away from. Return
 // never removes: during the review it cancels, once done it closes.
+// Past the review, closing the sheet (Alt+F4, which goes to the active
+// window, or its close button) closes the window it sits on, as closing
+// does at any other time: with a tray the window hides, taking the sheet
+// along, and the clean-up goes on; without one Tolm quits. (Qt itself drops
+// a window manager's close of a window a sheet blocks.)
 class DryRunDialog : public ui::Sheet {
 public:
     DryRunDialog(QWidget* parent, DryRunSheet* sheet) : ui::Sheet(parent), m_sheet(sheet) {
@@ -35,6 +41,14 @@ public:
     }
 
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_sheet->phase() == DryRunSheet::Phase::review || parentWidget() == nullptr) {
+            ui::Sheet::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        parentWidget()->close();
+    }
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter) {
