@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDialog>
+#include <QHideEvent>
 #include <QMenuBar>
+#include <QShowEvent>
 
 #include "app/AppCommands.h"
 #include "app/RootView.h"
@@ -18,6 +21,30 @@ MainWindow::MainWindow(model::AppModel& app, ui::SystemColorScheme& systemScheme
     m_root = new RootView(app, systemScheme, this);
     setCentralWidget(m_root);
     installCommands(*menuBar(), commands);
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    // A window the window system hid (minimised) keeps its sheets: the
+    // window manager shows them with it.
+    if (event->spontaneous()) return;
+    // A sheet is a window of its own, which hiding its window leaves on
+    // screen.
+    for (QDialog* sheet : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (!sheet->isVisible()) continue;
+        sheet->hide();
+        m_hiddenSheets.emplace_back(sheet);
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;
+    std::vector<QPointer<QWidget>> sheets;
+    sheets.swap(m_hiddenSheets);
+    for (const QPointer<QWidget>& sheet : sheets) {
+        if (sheet) sheet->show();
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
 #include <QTest>
@@ -171,8 +172,9 @@ TEST_F(ReclaimEntry, LeavingAndComingBackKeepsTheTicksButNotTheFilterNorTheRevie
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->sheet() == nullptr; }, 10'000));
 }
 
-// A clean-up still running when the user leaves runs to its end, and what it
-// did is there on the next visit.
+// A clean-up still running when the user leaves runs to its end; its sheet
+// stays over the window to show what it did, and the model keeps it for the
+// next visit.
 TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     survey();
     model().settings().setAudience(tolm::model::AppSettings::Audience::developer);
@@ -181,18 +183,29 @@ TEST_F(ReclaimEntry, ACleanUpRunningWhenTheUserLeavesFinishesAndIsKept) {
     view->developerMode()->slider()->setValue(0);
     QTest::mouseClick(view->developerMode()->cleanButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->sheet() != nullptr; }, 10'000));
-    QTest::mouseClick(view->sheet()->confirmButton(), Qt::LeftButton);
+    QPointer<tolm::screens::DryRunSheet> sheet = view->sheet();
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(view->model().cleanupRun().isCleaning());
+    tolm::model::DevCleanupModel& cleanup = view->model();
     leaveReclaim();
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return sheet && sheet->phase() == tolm::screens::DryRunSheet::Phase::done; }, 20'000));
+    EXPECT_TRUE(sheet->window()->isVisible());
+    EXPECT_EQ(sheet->headline(), "Moved to the Trash");
+    ASSERT_EQ(cleanup.cleanupRun().lastResults().size(), 1u);
+    EXPECT_EQ(cleanup.cleanupRun().reclaimedCount(), 1);
+    struct stat st;
+    EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
+    QTest::mouseClick(sheet->keepButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet == nullptr; }, 10'000));
+    EXPECT_FALSE(cleanup.showDryRun());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model().scanPhase() == AppModel::ScanPhase::finished; }, 30000));
 
     view = visitReclaim();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->model().cleanupRun().isCleaning(); }, 20000));
-    ASSERT_EQ(view->model().cleanupRun().lastResults().size(), 1u);
-    EXPECT_EQ(view->model().cleanupRun().reclaimedCount(), 1);
-    struct stat st;
-    EXPECT_NE(lstat(m_tree.path("web/node_modules").c_str(), &st), 0) << "moved to the Trash";
     EXPECT_EQ(view->sheet(), nullptr);
+    EXPECT_EQ(view->model().cleanupRun().reclaimedCount(), 1);
     // What went left the list at once; nothing holds the screen back when
     // there is something to clean again.
     EXPECT_TRUE(view->model().items().empty());

@@ -1,5 +1,6 @@
 #include "screens/reclaim/DevCleanupView.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -23,6 +24,11 @@ namespace {
 // The review sheet's dialog: Escape (a reject) closes it only while the
 // review is still a preview; a clean-up cannot be walked away from. Return
 // never removes: during the review it cancels, once done it closes.
+// Past the review, closing the sheet (Alt+F4, which goes to the active
+// window, or its close button) closes the window it sits on, as closing
+// does at any other time: with a tray the window hides, taking the sheet
+// along, and the clean-up goes on; without one Tolm quits. (Qt itself drops
+// a window manager's close of a window a sheet blocks.)
 class DryRunDialog : public ui::Sheet {
 public:
     DryRunDialog(QWidget* parent, DryRunSheet* sheet) : ui::Sheet(parent), m_sheet(sheet) {
@@ -35,6 +41,14 @@ public:
     }
 
 protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_sheet->phase() == DryRunSheet::Phase::review || parentWidget() == nullptr) {
+            ui::Sheet::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        parentWidget()->close();
+    }
     void keyPressEvent(QKeyEvent* event) override {
         const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
         if (enter) {
@@ -98,8 +112,12 @@ DevCleanupView::DevCleanupView(model::AppModel& app, model::DevCleanupModel& cle
 
 DevCleanupView::~DevCleanupView() {
     // A clean-up or an emptying still running finishes into the model, which
-    // stays; the review closes with the visit.
+    // stays. A review not yet confirmed closes with the visit; a sheet whose
+    // clean-up has begun stays with the window (the tray's "Run survey"
+    // leaves for the Overview) until it has shown what the clean-up did, and
+    // closes itself then.
     disconnect(m_model, nullptr, this, nullptr);
+    if (m_sheet && m_sheet->phase() != DryRunSheet::Phase::review) return;
     if (m_sheet) {
         if (QWidget* dialog = m_sheet->window(); dialog && dialog != window()) delete dialog;
     }
@@ -149,8 +167,14 @@ void DevCleanupView::presentSheet() {
     const QString note = heldBackText(m_model->heldBackItems(items), m_model->runningConflicts());
     auto* sheet =
         new DryRunSheet(m_model->cleanupRun(), chosen, note, m_app.settings().hardDeleteEnabled(), m_app.home());
-    sheet->onDismiss = [this] { dismissSheet(); };
-    sheet->onRescan = [this] { m_app.startScan(); };
+    // The sheet may outlive this view (see the destructor): it reaches the
+    // view only while the view is there.
+    sheet->onDismiss = [view = QPointer<DevCleanupView>(this), model = m_model, sheet] {
+        if (auto* dialog = qobject_cast<QDialog*>(sheet->window())) dialog->accept();
+        model->setShowDryRun(false);
+        if (view) view->dismissSheet();
+    };
+    sheet->onRescan = [app = &m_app] { app->startScan(); };
     auto* dialog = new DryRunDialog(this, sheet);
     connect(dialog, &QDialog::rejected, this, [this] {
         m_sheet = nullptr;
@@ -163,11 +187,7 @@ void DevCleanupView::presentSheet() {
 }
 
 void DevCleanupView::dismissSheet() {
-    if (m_sheet) {
-        if (auto* dialog = qobject_cast<QDialog*>(m_sheet->window())) dialog->accept();
-    }
     m_sheet = nullptr;
-    m_model->setShowDryRun(false);
     emit sheetChanged();
 }
 

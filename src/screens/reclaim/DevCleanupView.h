@@ -5,10 +5,13 @@
 // clean-up model, hosts the two modes (which talk to that model alone) and
 // presents the review sheet while the model's showDryRun is true. The model
 // outlives the view: the user's own ticks of both modes and a clean-up still
-// running carry over to the next visit; a review left open closes with the
-// view, the age filter starts again at 14 days, and each visit seeds the
-// ticks afresh from the user's choices (Normal mode's defaults from the
-// categories of its first display in the visit).
+// running carry over to the next visit; a review not yet confirmed closes
+// with the view, the age filter starts again at 14 days, and each visit
+// seeds the ticks afresh from the user's choices (Normal mode's defaults
+// from the categories of its first display in the visit). A sheet whose
+// clean-up has begun is no longer the visit's: it stays over the window,
+// whatever screen the window shows (the tray's "Run survey" switches to the
+// Overview), until the user closes its done face.
 //
 // Running programs are looked up whenever a mode appears on a visit or the
 // number of survey items changes (through the model's seed) and again when
