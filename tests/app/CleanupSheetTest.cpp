@@ -109,6 +109,9 @@ protected:
         QTest::mouseClick(m_sheet->confirmButton(), Qt::LeftButton);
         ASSERT_EQ(m_sheet->phase(), DryRunSheet::Phase::cleaning);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_hold->held(); }, 30'000)) << "the deletion never reached the part";
+        // Qt drops a window manager's close (the window's close button) of a
+        // window a modal sheet holds: the clean-up's sheet holds none.
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "the sheet still holds its window";
     }
 
     void TearDown() override {
@@ -152,18 +155,15 @@ protected:
                 break;
             }
             case SurveyEntry::fileMenu: {
-                // As a desktop's global menu bar calls it: the window's own
-                // menu bar waits behind the sheet.
                 QAction* run = find(window().menuBar()->actions(), "Run Survey");
                 ASSERT_NE(run, nullptr);
                 run->trigger();
                 break;
             }
             case SurveyEntry::shortcut: {
-                // Typed where the user types: into the sheet, the active window.
-                QWidget* target = QApplication::focusWidget();
-                if (target == nullptr) target = sheetWindow();
-                QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier);
+                // Typed into the window, which the sheet no longer holds.
+                window().activateWindow();
+                QTest::keyClick(&window(), Qt::Key_R, Qt::ControlModifier);
                 break;
             }
         }
@@ -176,10 +176,7 @@ TEST_P(SurveyDuringCleanup, LeavesTheSheetToItsDoneFace) {
     startApp(true);
     if (HasFatalFailure()) return;
     startSurvey();
-    // The menus' shortcuts wait behind a sheet, as the menus do (only
-    // Ctrl+Q reaches through): Ctrl+R typed into it starts nothing.
-    const bool starts = GetParam() != SurveyEntry::shortcut;
-    EXPECT_EQ(model().scanPhase(), starts ? AppModel::ScanPhase::scanning : AppModel::ScanPhase::finished);
+    EXPECT_EQ(model().scanPhase(), AppModel::ScanPhase::scanning);
     ASSERT_NE(m_sheet, nullptr);
     EXPECT_TRUE(sheetWindow()->isVisible());
     EXPECT_EQ(m_sheet->phase(), DryRunSheet::Phase::cleaning);
@@ -268,7 +265,6 @@ TEST_P(CloseDuringCleanup, DoesWhatClosingDoesAtAnyOtherTime) {
         ASSERT_NE(open, nullptr);
         open->trigger();
         EXPECT_TRUE(QTest::qWaitFor([&] { return window().isVisible() && sheetWindow()->isVisible(); }, 10'000));
-        EXPECT_EQ(QApplication::activeModalWidget(), sheetWindow()) << "the sheet holds its window again";
         expectDoneFigures();
         return;
     }

@@ -24,17 +24,22 @@ namespace {
 // The review sheet's dialog: Escape (a reject) closes it only while the
 // review is still a preview; a clean-up cannot be walked away from. Return
 // never removes: during the review it cancels, once done it closes.
-// Past the review, closing the sheet (Alt+F4, which goes to the active
-// window, or its close button) closes the window it sits on, as closing
-// does at any other time: with a tray the window hides, taking the sheet
-// along, and the clean-up goes on; without one Tolm quits. (Qt itself drops
-// a window manager's close of a window a sheet blocks.)
+// Once the clean-up starts, the sheet no longer holds its window: the clean-up
+// runs on by itself, as a Lens move does, and Qt drops a window manager's
+// close of a window a sheet holds, so the window's close button would do
+// nothing until the clean-up ended. Closing the sheet then (Alt+F4, which
+// goes to the active window, or its close button) closes the window it sits
+// on, as closing does at any other time: with a tray the window hides,
+// taking the sheet along, and the clean-up goes on; without one Tolm quits.
 class DryRunDialog : public ui::Sheet {
 public:
     DryRunDialog(QWidget* parent, DryRunSheet* sheet) : ui::Sheet(parent), m_sheet(sheet) {
         setFixedSize(DryRunSheet::kWidth, DryRunSheet::kHeight);
         setContent(sheet);
         setDefaultButton(sheet->cancelButton());
+        connect(sheet, &DryRunSheet::phaseChanged, this, [this] {
+            if (m_sheet->phase() == DryRunSheet::Phase::cleaning) releaseWindow();
+        });
     }
     void reject() override {
         if (m_sheet->phase() == DryRunSheet::Phase::review) ui::Sheet::reject();
@@ -59,6 +64,15 @@ protected:
     }
 
 private:
+    // Qt takes a change of modality only while the sheet is hidden.
+    void releaseWindow() {
+        if (windowModality() == Qt::NonModal) return;
+        const bool shown = isVisible();
+        if (shown) hide();
+        setWindowModality(Qt::NonModal);
+        if (shown) show();
+    }
+
     DryRunSheet* m_sheet;
 };
 
