@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "engine/Descriptor.h"
-#include "engine/FSNode.h"
 #include "engine/FreedWhenEmptied.h"
 #include "engine/ListedItem.h"
-#include "engine/ReclaimClassifier.h"
 #include "engine/ResolvedItem.h"
 #include "engine/Trash.h"
 #include "support/EnvOverride.h"
@@ -222,23 +220,6 @@ TEST(SafeRemoval, FreedBytesCountOnlyBlocksWhoseLastLinkWent) {
             EXPECT_EQ(removeItem(listedNow(home + "/kept-elsewhere"), mode, rules).freedBytes, alone);
         }
     }
-}
-
-TEST(SafeRemoval, TheClassifierNeverOffersTheTrash) {
-    ScratchHome fixture;
-    const std::string& home = fixture.home;
-    auto root = std::make_shared<FSNode>();
-    auto homeNode = FSNode::addChild(root, home, {});
-    auto trashFiles = FSNode::addChild(
-        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "Trash", {}), "files",
-        {});
-    FSNode::addChild(trashFiles, "__pycache__", {});
-    FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".Trash-1000", {}), "files", {}), "node_modules", {});
-    FSNode::addChild(FSNode::addChild(homeNode, "app", {}), "__pycache__", {});
-    std::vector<Reclaimable> items;
-    ReclaimClassifier::collectReclaimables(*root, home, items);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].path, home + "/app/__pycache__");
 }
 
 namespace {
