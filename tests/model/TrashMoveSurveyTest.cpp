@@ -180,18 +180,21 @@ TEST_F(TrashMoveSurvey, EveryScreensMoveTakesTheItemOutAndNothingPutsItBack) {
 
 // A second drive surveyed: what is moved to its trash ($topdir/.Trash-$uid,
 // where Tolm moves it, or $topdir/.Trash/$uid, where another tool may) leaves
-// the survey, the Trash row counts it, and emptying the Trash gives its
-// blocks back to that drive. Surveying the drive's top or a folder on it.
+// the survey, the Trash row counts it, and emptying the Trash (the row's
+// Empty, or the review sheet's "Empty Trash & free space") gives its blocks
+// back to that drive. Surveying the drive's top or a folder on it.
 TEST_F(TrashMoveSurvey, WhatGoesToASecondDrivesTrashIsTheTrashRowsAndEmptyingFreesIt) {
     enum class Mover { lens, otherTool };
+    enum class Emptier { trashRow, reviewSheet };
     const struct {
         const char* name;
         const char* root;  // below the drive's top
         Mover mover;
+        Emptier emptier;
     } cases[] = {
-        {"moved by the Lens, the drive surveyed", "", Mover::lens},
-        {"moved by the Lens, a folder of the drive surveyed", "/proj", Mover::lens},
-        {"moved to the shared trash by another tool", "", Mover::otherTool},
+        {"moved by the Lens, the drive surveyed", "", Mover::lens, Emptier::trashRow},
+        {"moved by the Lens, a folder of the drive surveyed", "/proj", Mover::lens, Emptier::reviewSheet},
+        {"moved to the shared trash by another tool", "", Mover::otherTool, Emptier::trashRow},
     };
     const std::string uid = std::to_string(::getuid());
     int run = 0;
@@ -241,7 +244,11 @@ TEST_F(TrashMoveSurvey, WhatGoesToASecondDrivesTrashIsTheTrashRowsAndEmptyingFre
         // Emptying the Trash gives the drive its blocks back.
         const std::int64_t availableBefore = availableBytes(drive);
         QSignalSpy emptied(&figures, &TrashFigures::emptied);
-        figures.empty();
+        if (c.emptier == Emptier::trashRow) {
+            figures.empty();
+        } else {
+            model.modules().cleanup()->cleanupRun().emptyTrash();
+        }
         ASSERT_TRUE(emptied.wait(kWait));
         EXPECT_EQ(figures.bytes(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return availableBytes(drive) >= availableBefore + itemSize; }, kWait))
