@@ -39,8 +39,6 @@
 
 #include "engine/ParallelWalker.h"
 
-#include "engine/TrashFolders.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
@@ -258,11 +256,9 @@ void ParallelWalker::walkSubtree(Worker& worker, const std::shared_ptr<FSNode>& 
 }
 
 bool ParallelWalker::isLeftOut(const DirEntryView& entry, dev_t device) const {
-    if (!m_leavesTrash) return false;
     // A subfolder's entry carries the listing's inode only; it lies on its
     // parent's device (a mount point is found, and left, when opened).
-    if (entry.fileID == m_homeTrash.inode && device == m_homeTrash.device) return true;
-    return TrashFolders::isVolumeTrashName(entry.name);
+    return m_trash.isTrash(device, entry.fileID);
 }
 
 std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::keepOpen(int fd) {

@@ -30,6 +30,7 @@
 #include "engine/InodeDeduper.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
+#include "engine/TrashFolders.h"
 #include "engine/TypeAggregator.h"
 #include "engine/UpdateStream.h"
 
@@ -91,16 +92,14 @@ public:
     // every folder's generation is read. Set before run().
     void setListedAt(std::int64_t seconds) { m_listedAt = seconds; }
 
-    // The Trash folders the walk leaves out, with all they hold: the home
-    // trash by identity, a volume's by its name (TrashFolders.h). What a
-    // Trash holds was thrown away: a move to the Trash takes an item out of
-    // the survey, and the survey after it must not put it back; the Trash's
-    // own figure is measured apart. A scan root is walked whatever it is.
-    // Unset, every folder is walked. Set before run().
-    void setTrash(FileID homeTrash) {
-        m_homeTrash = homeTrash;
-        m_leavesTrash = true;
-    }
+    // The Trash folders the walk leaves out, with all they hold, known by
+    // identity (TrashFolders.h): what a Trash holds was thrown away, a move
+    // to the Trash takes an item out of the survey, and the survey after it
+    // must not put it back; the Trash's own figure is measured apart. So the
+    // collectors never see them. A scan root is walked whatever it is, and
+    // a folder only named like a trash like any other. Unset, every folder
+    // is walked. Set before run().
+    void setTrash(TrashFolders trash) { m_trash = std::move(trash); }
 
     // Test hook: called on the reading thread at the start of every folder
     // that is read (after the cancel check), with whether the folder came
@@ -142,8 +141,7 @@ private:
     const std::string m_ownStagedPrefix;
     FolderObserver m_observer;
     std::optional<std::int64_t> m_listedAt;
-    bool m_leavesTrash = false;
-    FileID m_homeTrash;
+    TrashFolders m_trash;
     std::int64_t m_startedWorkers = 0;
     // Folders held open at once stay well below the descriptor limit; past
     // it, subfolders are opened by their full path instead.

@@ -8,7 +8,6 @@
 
 #include "engine/PathText.h"
 #include "engine/ReclaimClassifierRules.h"
-#include "engine/TrashFolders.h"
 
 namespace tolm::engine::ReclaimClassifier {
 namespace {
@@ -111,7 +110,6 @@ std::optional<Match> classify(const FSNode& node, std::string_view path, std::st
 std::optional<Match> classify(const FSNode& node, std::string_view home) { return classify(node, node.path(), home); }
 
 void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclaimable>& items) {
-    const TrashFolders trash(home);
     // Pending folders with their full paths, built once per visited folder
     // from the parent's path the way FSNode::path builds it.
     std::vector<std::pair<FSNode*, std::string>> pending;
@@ -124,7 +122,6 @@ void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclai
     while (!pending.empty()) {
         auto [current, path] = std::move(pending.back());
         pending.pop_back();
-        if (trash.isTrash(current->name, path)) continue;
         std::optional<Match> match = classify(*current, path, home);
         if (match && current->fileID.inode != 0 && !listed.insert(current->fileID).second) continue;
         if (match) {

@@ -25,8 +25,9 @@ struct Match {
 // Classifies node and its descendants in pre-order (a match before anything
 // below it, siblings in child order), setting reclaimCategory on each match
 // and appending one Reclaimable per match to items. home: the user's home
-// folder without a trailing "/". Walks with an explicit stack. Nothing at or
-// inside a Trash (TrashFolders.h) is classified: a Trash is passed over whole.
+// folder without a trailing "/". Walks with an explicit stack. Tests
+// nothing for the Trash: the survey leaves the Trash folders below its scan
+// roots out of the tree (ParallelWalker::setTrash).
 void collectReclaimables(FSNode& node, std::string_view home, std::vector<Reclaimable>& items);
 
 // The first rule that holds for node, or none. path is node.path(), passed

@@ -27,27 +27,6 @@ namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-bool isDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A volume's own trash by its text: $topdir/.Trash-$uid, or
-// $topdir/.Trash/$uid when the administrator made a shared one.
-bool liesInVolumeTrash(std::string_view path) {
-    std::string_view previous;
-    size_t pos = 0;
-    while (pos < path.size()) {
-        while (pos < path.size() && path[pos] == '/') ++pos;
-        const size_t end = std::min(path.find('/', pos), path.size());
-        const std::string_view part = path.substr(pos, end - pos);
-        if (part.starts_with(".Trash-") && isDigits(part.substr(7))) return true;
-        if (previous == ".Trash" && isDigits(part)) return true;
-        previous = part;
-        pos = end;
-    }
-    return false;
-}
-
 std::string verbFor(RemovalMode mode) { return mode == RemovalMode::trash ? "moved to the Trash" : "deleted"; }
 
 RemovalOutcome refused(const std::string& path, int error, std::string message) {
@@ -79,9 +58,10 @@ void addFollowed(const std::string& path, std::vector<FileID>& out) {
 std::string homeOf(const RemovalRules& rules) { return rules.home.empty() ? homeFolder() : normalisePath(rules.home); }
 
 // The trash folders that could hold the item: the home trash and the
-// caller's, followed, and at every folder above the item the volume trashes
-// a folder there would hold (.Trash-$uid, .Trash/$uid). Then whether the
-// item is one of them, or lies inside one.
+// caller's, followed, and at the top of every volume on the way up from the
+// item the trashes a volume has there (.Trash-$uid, .Trash/$uid). Then
+// whether the item is one of them, or lies inside one. A folder of such a
+// name anywhere else is an ordinary folder, as the survey counts it.
 enum class TrashPlace { none, theTrash, inside };
 
 TrashPlace placeInATrash(const ResolvedItem& item, const std::vector<std::string>& trashFolders) {
@@ -100,12 +80,16 @@ TrashPlace placeInATrash(const ResolvedItem& item, const std::vector<std::string
         const FileID id = identityOf(st);
         if (chain.size() > 1 && chain.back() == id) break;  // ".." of "/" is "/"
         chain.push_back(id);
+        Descriptor up(::openat(level.get(), "..", kFolderFlags));
+        struct stat above;
+        const bool top = isMountRoot(level.get()) || !up.valid() || ::fstat(up.get(), &above) != 0 ||
+                         above.st_dev != st.st_dev || identityOf(above) == id;
         for (const std::string& name : {ownTrash, sharedTrash}) {
             struct stat trash;
-            if (::fstatat(level.get(), name.c_str(), &trash, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(trash.st_mode))
+            if (top && ::fstatat(level.get(), name.c_str(), &trash, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(trash.st_mode))
                 trashes.push_back(identityOf(trash));
         }
-        level.reset(::openat(level.get(), "..", kFolderFlags));
+        level = std::move(up);
     }
     const auto isATrash = [&](const FileID& id) {
         return std::find(trashes.begin(), trashes.end(), id) != trashes.end();
@@ -140,14 +124,15 @@ std::optional<RemovalOutcome> checkText(const std::string& path, RemovalMode mod
         if (!root.empty() && target == normalisePath(root))
             return refused(path, EPERM, "A folder the survey starts from" + never);
     }
+    // A volume's trash is known by where it lies, its volume's top: the
+    // identities say (placeInATrash).
     const bool inTrashByText =
-        liesInVolumeTrash(target) || isAtOrInside(target, normalisePath(homeTrashFolder())) ||
+        isAtOrInside(target, normalisePath(homeTrashFolder())) ||
         std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(),
                     [&](const std::string& folder) { return !folder.empty() && isAtOrInside(target, folder); });
     if (inTrashByText) {
         // A Trash folder itself is not in the Trash: it is the Trash.
         const bool theTrash =
-            (liesInVolumeTrash(target) && !liesInVolumeTrash(parentFolder(target))) ||
             target == normalisePath(homeTrashFolder()) ||
             std::any_of(rules.trashFolders.begin(), rules.trashFolders.end(),
                         [&](const std::string& folder) { return !folder.empty() && target == normalisePath(folder); });

@@ -7,8 +7,9 @@
 //     mount: the mount table says which folders really hold it), or a scan
 //     root;
 //   - nothing at or inside a Trash: the home trash ($XDG_DATA_HOME/Trash),
-//     a volume's $topdir/.Trash-$uid and $topdir/.Trash/$uid, and any
-//     further trash folder the caller names;
+//     a volume's $topdir/.Trash-$uid and $topdir/.Trash/$uid (at its top: a
+//     folder of such a name elsewhere is an ordinary folder, as the survey
+//     counts it), and any further trash folder the caller names;
 //   - only the item the user saw: the listing's anchors must still be the
 //     folders it was taken under, and the item opened now must have the
 //     identity it was listed with (ItemIdentity.h: a file given the listed

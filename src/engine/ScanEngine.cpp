@@ -47,7 +47,7 @@
 #include "engine/RootNesting.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
-#include "engine/Trash.h"
+#include "engine/TrashFolders.h"
 #include "engine/TypeAggregator.h"
 
 namespace tolm::engine {
@@ -100,8 +100,7 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
 
     InodeDeduper deduper;
     ScanCounters counters;
-    // A file already in a Trash is not one of the largest files of the drive.
-    TopFilesCollector topFiles(TopFilesCollector::kDefaultCapacity, TrashFolders(homeFolder()));
+    TopFilesCollector topFiles;
     TypeAggregator types;
     DiskImageCollector diskImages;
 
@@ -113,15 +112,15 @@ void ScanEngine::runScan(UpdateStream& stream, const std::vector<std::string>& r
     ParallelWalker walker(workerCount > 0 ? workerCount : defaultWorkerCount(),
                           ParallelWalker::Sinks{deduper, counters, cancel, stream, topFiles, types, diskImages});
     walker.setListedAt(listedAt);
-    // What lies in a Trash is left out: the home trash by identity, however
-    // its path is spelled; a volume's by its name.
-    struct stat homeTrash;
-    walker.setTrash(::stat(homeTrashFolder().c_str(), &homeTrash) == 0 ? identityOf(homeTrash) : FileID{});
 
     std::vector<std::string> rootPaths;
     rootPaths.reserve(roots.size());
     // A root as the survey names it: trailing slashes dropped, "/" kept.
     for (const std::string& given : roots) rootPaths.push_back(trimTrailingSlashes(given));
+    // What lies in a Trash the Trash row measures is left out, and nothing
+    // else: the Trash folders are looked up once, and known by identity
+    // however their paths are spelled.
+    walker.setTrash(TrashFolders::find(rootPaths));
 
     // Every root that can be walked, before any is taken: which ones the walk
     // covers depends on all of them.

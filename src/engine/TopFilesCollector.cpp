@@ -4,8 +4,7 @@
 
 namespace tolm::engine {
 
-TopFilesCollector::TopFilesCollector(std::int64_t capacity, std::optional<TrashFolders> leftOut)
-    : m_capacity(capacity), m_leftOut(std::move(leftOut)) {
+TopFilesCollector::TopFilesCollector(std::int64_t capacity) : m_capacity(capacity) {
     // The kept files plus one newcomer: admissions never reallocate.
     m_items.reserve(static_cast<std::size_t>(capacity) + 1);
 }

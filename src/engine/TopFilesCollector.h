@@ -1,9 +1,7 @@
 #pragma once
 // The largest files of a survey: at most `capacity` (250), kept in arrival
 // order. Once full, a newcomer must be strictly larger than the smallest file
-// held, which it evicts (the earliest-admitted of equal smallest ones). Files
-// in a Trash, when given one, were already thrown away: they never take a
-// place.
+// held, which it evicts (the earliest-admitted of equal smallest ones).
 //
 // Threads: any worker may offer. Every field is guarded by one mutex; the
 // threshold (smallest size held once full, 0 before) is also published
@@ -12,13 +10,11 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/LargeFile.h"
-#include "engine/TrashFolders.h"
 
 namespace tolm::engine {
 
@@ -26,8 +22,7 @@ class TopFilesCollector {
 public:
     static constexpr std::int64_t kDefaultCapacity = 250;
 
-    explicit TopFilesCollector(std::int64_t capacity = kDefaultCapacity,
-                               std::optional<TrashFolders> leftOut = std::nullopt);
+    explicit TopFilesCollector(std::int64_t capacity = kDefaultCapacity);
 
     // Size a file must exceed to have a chance; read without the lock.
     std::int64_t threshold() const { return m_threshold.load(std::memory_order_acquire); }
@@ -42,9 +37,7 @@ public:
             m_threshold.load(std::memory_order_relaxed) >= size) {
             return;
         }
-        std::string path = std::forward<MakePath>(makePath)();
-        if (m_leftOut && m_leftOut->holds(path)) return;
-        m_items.push_back(LargeFile{std::move(path), size, modified, type, identity});
+        m_items.push_back(LargeFile{std::forward<MakePath>(makePath)(), size, modified, type, identity});
         admitted();
     }
 
@@ -55,7 +48,6 @@ private:
     void admitted();  // with m_lock held
 
     const std::int64_t m_capacity;
-    const std::optional<TrashFolders> m_leftOut;
     mutable std::mutex m_lock;
     std::vector<LargeFile> m_items;            // guarded by m_lock
     std::atomic<std::int64_t> m_threshold{0};  // written under m_lock

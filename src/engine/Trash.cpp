@@ -53,9 +53,9 @@ bool openTrashFolders(int trashFd, TrashPlace& place) {
     return place.files.valid() && place.info.valid();
 }
 
-// The top folder of the volume holding the opened folder: climbed through
-// "..", never through a link, until the next step would leave the mount.
-Descriptor topFolderOf(int folderFd, dev_t device) {
+}  // namespace
+
+Descriptor volumeTopFolder(int folderFd, dev_t device) {
     Descriptor top(::openat(folderFd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
     for (int depth = 0; top.valid() && depth < 4096 && !isMountRoot(top.get()); ++depth) {
         Descriptor up(::openat(top.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -67,6 +67,8 @@ Descriptor topFolderOf(int folderFd, dev_t device) {
     }
     return top;
 }
+
+namespace {
 
 // Why a volume's trash folder was refused; empty when none was.
 struct TrashRefusal {
@@ -124,7 +126,7 @@ bool chooseTrash(const ResolvedItem& item, TrashPlace& place, TrashRefusal& refu
         errno = homeError;
         return false;
     }
-    const Descriptor top = topFolderOf(item.parent.get(), device);
+    const Descriptor top = volumeTopFolder(item.parent.get(), device);
     const std::string topPath = top.valid() ? pathOfDescriptor(top.get()) : std::string();
     const std::string parentPath = pathOfDescriptor(item.parent.get());
     if (topPath.empty() || parentPath.empty() || !isAtOrInside(parentPath, topPath)) {

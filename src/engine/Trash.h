@@ -64,6 +64,11 @@ TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& a
 // from the environment at each call; the folder may not exist.
 std::string homeTrashFolder();
 
+// The top folder of the volume holding the opened folder (device: its
+// device), climbed through "..", never through a link, until the next step
+// would leave the mount: where that volume's trash lies.
+Descriptor volumeTopFolder(int folderFd, dev_t device);
+
 // Percent-encodes a path for a .trashinfo Path= line: bytes outside
 // A-Z a-z 0-9 - _ . ~ / become %XX (upper-case hex).
 std::string percentEncodePath(const std::string& path);

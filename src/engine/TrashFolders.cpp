@@ -1,45 +1,62 @@
 #include "engine/TrashFolders.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include "engine/Descriptor.h"
+#include "engine/DescriptorPath.h"
 #include "engine/PathText.h"
 #include "engine/Trash.h"
 
 namespace tolm::engine {
 
-TrashFolders::TrashFolders(std::string_view home) : m_homeTrash{normalisePath(homeTrashFolder())} {
-    // A survey of the home lists the trash under the home's spelling even
-    // when $XDG_DATA_HOME reaches it through a link.
-    char* trash = ::realpath(m_homeTrash.front().c_str(), nullptr);
-    char* realHome = ::realpath(std::string(home).c_str(), nullptr);
-    if (trash && realHome && isStrictlyInside(trash, realHome))
-        m_homeTrash.push_back(std::string(home) + (trash + std::strlen(realHome)));
-    std::free(trash);
-    std::free(realHome);
-}
+TrashFolders TrashFolders::find(const std::vector<std::string>& scanRoots) {
+    TrashFolders found;
+    struct stat st;
+    Folder home{homeTrashFolder(), {}, true};
+    if (::stat(home.path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) home.identity = identityOf(st);
+    if (home.identity.inode != 0) found.m_identities.push_back(home.identity);
+    found.m_folders.push_back(home);
 
-bool TrashFolders::isVolumeTrashName(std::string_view name) {
-    return name == ".Trash" || (name.starts_with(".Trash-") && name.size() > 7 &&
-                                name.find_first_not_of("0123456789", 7) == std::string_view::npos);
-}
-
-bool TrashFolders::isTrash(std::string_view name, std::string_view path) const {
-    if (isVolumeTrashName(name)) return true;
-    return std::find(m_homeTrash.begin(), m_homeTrash.end(), path) != m_homeTrash.end();
-}
-
-bool TrashFolders::holds(std::string_view path) const {
-    std::size_t pos = 0;
-    while (pos < path.size()) {
-        while (pos < path.size() && path[pos] == '/') ++pos;
-        if (pos == path.size()) break;
-        const std::size_t end = std::min(path.find('/', pos), path.size());
-        if (isTrash(path.substr(pos, end - pos), path.substr(0, end))) return true;
-        pos = end;
+    std::vector<dev_t> homeVolumes;
+    if (home.identity.inode != 0) homeVolumes.push_back(home.identity.device);
+    if (::stat(homeFolder().c_str(), &st) == 0) homeVolumes.push_back(st.st_dev);
+    const uid_t uid = ::getuid();
+    const std::string uidText = std::to_string(uid);
+    // A volume's trash as a move to the Trash would take it: a real folder of
+    // this user's, never a link someone planted on a shared drive.
+    auto add = [&found, uid](int parentFd, const std::string& name, std::string path) {
+        struct stat trash;
+        if (::fstatat(parentFd, name.c_str(), &trash, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(trash.st_mode) ||
+            trash.st_uid != uid)
+            return;
+        const FileID id = identityOf(trash);
+        if (std::find(found.m_identities.begin(), found.m_identities.end(), id) != found.m_identities.end()) return;
+        found.m_identities.push_back(id);
+        found.m_folders.push_back({std::move(path), id, false});
+    };
+    for (const std::string& root : scanRoots) {
+        const Descriptor folder(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!folder.valid() || ::fstat(folder.get(), &st) != 0) continue;
+        if (std::find(homeVolumes.begin(), homeVolumes.end(), st.st_dev) != homeVolumes.end()) continue;
+        const Descriptor top = volumeTopFolder(folder.get(), st.st_dev);
+        const std::string topPath = top.valid() ? pathOfDescriptor(top.get()) : std::string();
+        if (topPath.empty()) continue;
+        const std::string base = topPath == "/" ? std::string() : topPath;
+        add(top.get(), ".Trash-" + uidText, base + "/.Trash-" + uidText);
+        // A shared .Trash is used only with its sticky bit, which keeps one
+        // user from removing another's folder in it.
+        struct stat shared;
+        if (::fstatat(top.get(), ".Trash", &shared, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(shared.st_mode) ||
+            !(shared.st_mode & S_ISVTX))
+            continue;
+        const Descriptor sharedFolder(::openat(top.get(), ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (sharedFolder.valid()) add(sharedFolder.get(), uidText, base + "/.Trash/" + uidText);
     }
-    return false;
+    return found;
 }
 
 }  // namespace tolm::engine

@@ -22,13 +22,16 @@ struct AppBackend {
     // Capacities of the volume holding a path; none when it cannot be read.
     // Called on the main thread.
     std::function<std::optional<services::VolumeInfo>(const std::string&)> readVolumeInfo;
-    // Allocated bytes in the Trash; failed when it cannot be listed. Once
-    // stop is raised (the model's quit flag) the walk ends, its figure short.
-    std::function<services::TrashMeasure(const engine::CancelFlag* stop)> measureTrash;
-    // Removes every entry of the Trash for good, never the home folder, a
-    // folder holding it or a scan root given, and says what it did. Once
-    // stop is raised it stops between entries: what is left stays, each
-    // entry with its .trashinfo (services::emptyTrashFolder).
+    // Allocated bytes in the Trash: the home trash and the trash of each
+    // other volume a scan root given lies on (services::measureTrash);
+    // failed when it cannot be listed. Once stop is raised (the model's quit
+    // flag) the walk ends, its figure short.
+    std::function<services::TrashMeasure(const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop)>
+        measureTrash;
+    // Removes every entry of those Trash folders for good, never the home
+    // folder, a folder holding it or a scan root given, and says what it
+    // did. Once stop is raised it stops between entries: what is left
+    // stays, each entry with its .trashinfo (services::emptyTrashFolder).
     std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop)>
         emptyTrashFolder;
     // Removes one item under the rules (engine::removeItem): a move to the
@@ -41,7 +44,7 @@ struct AppBackend {
     // The programs running now: one look per call (background thread).
     std::function<engine::ProcessSnapshot()> takeSnapshot;
 
-    // This machine: statvfs, the home Trash, the removal rules' remover, the
+    // This machine: statvfs, the Trash folders, the removal rules' remover, the
     // clean-up tools and /proc.
     static AppBackend system();
 };

@@ -43,7 +43,9 @@ AppModel::AppModel(Backend backend, QObject* parent) : QObject(parent), m_backen
     // Measuring and emptying stop once the model quits: a large Trash must
     // not keep the process running without its window.
     TrashFigures::Backend trash;
-    trash.measure = [measure = m_backend.measureTrash, stop = m_quitting] { return measure(stop.get()); };
+    trash.measure = [measure = m_backend.measureTrash, stop = m_quitting](const std::vector<std::string>& scanRoots) {
+        return measure(scanRoots, stop.get());
+    };
     trash.empty = [empty = m_backend.emptyTrashFolder, stop = m_quitting](const std::vector<std::string>& scanRoots) {
         return empty(scanRoots, stop.get());
     };

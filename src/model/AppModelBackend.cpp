@@ -9,7 +9,9 @@ namespace tolm::model {
 AppBackend AppBackend::system() {
     AppBackend backend;
     backend.readVolumeInfo = [](const std::string& path) { return services::readVolumeInfo(path); };
-    backend.measureTrash = [](const engine::CancelFlag* stop) { return services::measureTrash(stop); };
+    backend.measureTrash = [](const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop) {
+        return services::measureTrash(scanRoots, stop);
+    };
     backend.emptyTrashFolder = [](const std::vector<std::string>& scanRoots, const engine::CancelFlag* stop) {
         return services::emptyTrashFolder(scanRoots, stop);
     };

@@ -148,7 +148,7 @@ void SurveyRun::recordInBackground(quint64 generation, SurveyRecord record) {
                            m.setHistory(std::move(history));
                            // A survey started meanwhile owns the phase now.
                            if (generation != m_generation) return;
-                           m.trashFigures()->takeFromTree(m.root());
+                           m.trashFigures()->refresh();
                            m.setScanPhase(AppModel::ScanPhase::finished);
                        });
 }

@@ -1,8 +1,6 @@
 #include "model/TrashFigures.h"
 
-#include "engine/Trash.h"
 #include "model/Assign.h"
-#include "model/SurveyTree.h"
 
 namespace tolm::model {
 
@@ -16,26 +14,10 @@ void TrashFigures::setAccessible(bool value) { assign(this, m_accessible, value,
 void TrashFigures::setLoading(bool value) { assign(this, m_loading, value, &TrashFigures::loadingChanged); }
 void TrashFigures::setEmptying(bool value) { assign(this, m_emptying, value, &TrashFigures::emptyingChanged); }
 
-void TrashFigures::takeFromTree(const std::shared_ptr<engine::FSNode>& tree) {
-    // A survey leaves the Trash folders out, so the tree gives the figure
-    // only when a scan root is the home trash itself; otherwise it is
-    // measured.
-    const auto found = findNodeByPath(tree, engine::homeTrashFolder() + "/files");
-    if (!found || found->size == 0) {
-        refresh();
-        return;
-    }
-    m_applied = ++m_ticket;
-    setBytes(found->size);
-    setComplete(true);
-    setAccessible(true);
-    setLoading(false);
-}
-
 void TrashFigures::refresh() {
     if (m_bytes == 0) setLoading(true);
     const quint64 ticket = ++m_ticket;
-    m_jobs.run([measure = m_backend.measure]() { return measure(); },
+    m_jobs.run([measure = m_backend.measure, scanRoots = scanRoots()]() { return measure(scanRoots); },
                [this, ticket](services::TrashMeasure result) {
                    if (ticket < m_applied) return;
                    m_applied = ticket;
@@ -48,12 +30,11 @@ void TrashFigures::empty() {
     if (m_emptying) return;
     setEmptying(true);
     m_jobs.run(
-        [empty = m_backend.empty, measure = m_backend.measure,
-         scanRoots = m_backend.scanRoots ? m_backend.scanRoots() : std::vector<std::string>()]() {
+        [empty = m_backend.empty, measure = m_backend.measure, scanRoots = scanRoots()]() {
             const services::TrashEmptying emptying = empty(scanRoots);
             // Stopped by a quit: nobody is left to show a figure.
             if (emptying.stopped) return std::make_pair(emptying, std::optional<services::TrashMeasure>());
-            return std::make_pair(emptying, std::optional<services::TrashMeasure>(measure()));
+            return std::make_pair(emptying, std::optional<services::TrashMeasure>(measure(scanRoots)));
         },
         [this](std::pair<services::TrashEmptying, std::optional<services::TrashMeasure>> result) {
             // The measurement was taken after the emptying, later than any
@@ -64,6 +45,10 @@ void TrashFigures::empty() {
             setEmptying(false);
             emit emptied();
         });
+}
+
+std::vector<std::string> TrashFigures::scanRoots() const {
+    return m_backend.scanRoots ? m_backend.scanRoots() : std::vector<std::string>();
 }
 
 void TrashFigures::apply(const services::TrashMeasure& measure) {

@@ -1,5 +1,6 @@
 #pragma once
-// The Trash row's figures: the allocated bytes in the home Trash, whether
+// The Trash row's figures: the allocated bytes in the Trash (the home trash
+// and the trash of each other volume a scan root lies on), whether
 // they are all of it, whether it could be read, whether a measurement or an emptying runs, and the actions
 // that change them. The application model owns the one instance and passes
 // its figures on as its own trash* properties.
@@ -14,11 +15,11 @@
 #include <QObject>
 
 #include <functional>
-#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
-#include "engine/FSNode.h"
 #include "model/BackgroundJobs.h"
 #include "services/TrashService.h"
 
@@ -28,14 +29,16 @@ class TrashFigures final : public QObject {
     Q_OBJECT
 public:
     struct Backend {
-        // Allocated bytes in the Trash; failed when it cannot be listed,
-        // not complete when part of it cannot. Any thread.
-        std::function<services::TrashMeasure()> measure;
-        // Removes every entry of the Trash for good, never a scan root
-        // given, and says what it did. Any thread. Both stop early when the
-        // application quits; an emptying says so (stopped).
+        // Allocated bytes in the Trash folders of the scan roots given;
+        // failed when it cannot be listed, not complete when part of it
+        // cannot. Any thread.
+        std::function<services::TrashMeasure(const std::vector<std::string>& scanRoots)> measure;
+        // Removes every entry of those Trash folders for good, never a scan
+        // root given, and says what it did. Any thread. Both stop early when
+        // the application quits; an emptying says so (stopped).
         std::function<services::TrashEmptying(const std::vector<std::string>& scanRoots)> empty;
-        // The scan roots of now. Main thread; unset: none.
+        // The scan roots of now, whose volumes' Trash folders are measured
+        // and emptied. Main thread; unset: none.
         std::function<std::vector<std::string>()> scanRoots{};
     };
 
@@ -49,12 +52,9 @@ public:
     bool loading() const { return m_loading; }
     bool emptying() const { return m_emptying; }
 
-    // Takes the figure from a finished survey tree that holds the Trash's
-    // files folder; measures instead when it holds none, or an empty one (an
-    // unreadable folder is a node of size 0 too).
-    void takeFromTree(const std::shared_ptr<engine::FSNode>& tree);
     // Measures the Trash in the background; returns at once. Shows loading
-    // while no figure is known.
+    // while no figure is known. A survey leaves the Trash folders out, so
+    // each one that finishes measures them anew.
     void refresh();
     // Empties the Trash in the background, then measures it (unless the
     // emptying was stopped) and emits emptied(); ignored while an emptying runs. Every button that empties
@@ -84,6 +84,7 @@ private:
     void setEmptying(bool value);
 
     void apply(const services::TrashMeasure& measure);
+    std::vector<std::string> scanRoots() const;
 
     Backend m_backend;
     qint64 m_bytes = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// Measuring and emptying the user's home trash (the freedesktop.org Trash in
-// $XDG_DATA_HOME/Trash, where Tolm and the file managers put what the user
-// trashed). The location is worked out anew at every call.
+// Measuring and emptying the Trash: the user's home trash (the
+// freedesktop.org Trash in $XDG_DATA_HOME/Trash, where Tolm and the file
+// managers put what the user trashed) and the trash at the top of each other
+// volume a scan root lies on, where a move from that volume goes
+// (engine/TrashFolders.h). The folders are worked out anew at every call.
 //
 // Emptying removes for good: every entry of files/ and its .trashinfo, never
 // following a symbolic link and never crossing onto another device. Nothing
@@ -38,7 +40,11 @@ struct TrashMeasure {
 // cannot be listed.
 // Once stop is raised (a quit), the walk ends at its next folder: the figure
 // is then short and not complete.
-TrashMeasure measureTrash(const engine::CancelFlag* stop = nullptr);
+// measureTrash adds up the Trash folders of the scan roots given (the home
+// trash alone for none); one that cannot be listed makes the figure short,
+// and failed only when none can be. measureTrashFolder measures one folder,
+// its path followed as the home trash's is.
+TrashMeasure measureTrash(const std::vector<std::string>& scanRoots = {}, const engine::CancelFlag* stop = nullptr);
 TrashMeasure measureTrashFolder(const std::string& trash, const engine::CancelFlag* stop = nullptr);
 
 // What emptying did. A Trash that was never created empties fine with
@@ -66,6 +72,11 @@ using TrashEntryRemover = std::function<bool(int filesFd, const std::string& nam
 // own entries and no further entry is begun: each entry left stays, with its
 // .trashinfo, as one that could not be removed (stayed), and the emptying
 // says it was stopped.
+// Without a folder named, every Trash folder of the scan roots is emptied
+// (the home trash alone for none): one that cannot be listed stays whole and
+// counts as one entry that stayed, and the emptying failed only when
+// nothing else was there. A named folder's path is followed as the home
+// trash's is.
 TrashEmptying emptyTrashFolder(const std::vector<std::string>& scanRoots = {},
                                const engine::CancelFlag* stop = nullptr);
 TrashEmptying emptyTrashFolder(const std::string& trash, const std::vector<std::string>& scanRoots = {},

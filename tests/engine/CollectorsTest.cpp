@@ -9,7 +9,6 @@
 #include "engine/InodeDeduper.h"
 #include "engine/ScanCounters.h"
 #include "engine/TopFilesCollector.h"
-#include "engine/Trash.h"
 #include "engine/TypeAggregator.h"
 
 namespace tolm::engine {
@@ -30,20 +29,6 @@ TEST(TopFilesCollectorTest, FirstTwoHundredFiftyAreAllAdmitted) {
     const auto smallest =
         std::min_element(items.begin(), items.end(), [](auto& a, auto& b) { return a.size < b.size; });
     EXPECT_EQ(top.threshold(), smallest->size);
-}
-
-// Files already in a Trash take no place, so however large they are, the
-// real files still fill the list.
-TEST(TopFilesCollectorTest, FilesInATrashTakeNoPlace) {
-    TopFilesCollector top(2, TrashFolders("/h"));
-    offerSized(top, 900, homeTrashFolder() + "/files/film.mkv");
-    offerSized(top, 800, "/media/usb/.Trash-1000/files/disk.iso");
-    offerSized(top, 700, "/media/usb/.Trash/1000/files/old.tar");
-    offerSized(top, 10, "/h/a");
-    offerSized(top, 20, "/h/.Trashy/b");
-    std::vector<std::string> paths;
-    for (const LargeFile& file : top.items()) paths.push_back(file.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"/h/a", "/h/.Trashy/b"}));
 }
 
 TEST(TopFilesCollectorTest, TiesFavourFilesAlreadyHeldAndEvictTheEarliestSmallest) {

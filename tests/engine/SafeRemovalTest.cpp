@@ -16,10 +16,8 @@
 #include <vector>
 
 #include "engine/Descriptor.h"
-#include "engine/FSNode.h"
 #include "engine/FreedWhenEmptied.h"
 #include "engine/ListedItem.h"
-#include "engine/ReclaimClassifier.h"
 #include "engine/ResolvedItem.h"
 #include "engine/Trash.h"
 #include "support/EnvOverride.h"
@@ -147,6 +145,56 @@ TEST(SafeRemoval, ALinkAboveTheScanRootTrashesIntoTheItemsOwnVolume) {
     umount2(volume.c_str(), MNT_DETACH);
 }
 
+// A drive's trash is known by where it lies, the drive's top: it and what
+// it holds are refused, while a folder of such a name elsewhere on the drive
+// (a copy of another drive's) is removed like any folder.
+TEST(SafeRemoval, ADrivesTrashIsRefusedAtItsTopAndAFolderOnlyNamedLikeItIsNot) {
+    ScratchHome fixture;
+    const std::string drive = fixture.above / "drive";
+    makeFolders(drive);
+    const TestMount mount = TestMount::ext4(fixture.above / "drive.img", drive);
+    if (!mount.mounted()) GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << mount.skipReason();
+    const std::string uid = std::to_string(getuid());
+    const std::string copy = drive + "/backup/stick";
+    for (const std::string& folder : {drive, copy}) {
+        writeFile(folder + "/.Trash-" + uid + "/files/a.iso");
+        writeFile(folder + "/.Trash/" + uid + "/files/b.iso");
+        ASSERT_EQ(chmod((folder + "/.Trash").c_str(), 01777), 0);
+    }
+    RemovalRules rules;
+    rules.home = fixture.home;
+    rules.scanRoots = {drive};
+    const struct {
+        std::string path;
+        const char* refusal;  // nullptr: removed
+    } cases[] = {
+        {drive + "/.Trash-" + uid, "This is the Trash."},
+        {drive + "/.Trash/" + uid, "This is the Trash."},
+        {drive + "/.Trash-" + uid + "/files/a.iso", "This is in the Trash already."},
+        {drive + "/.Trash/" + uid + "/files/b.iso", "This is in the Trash already."},
+        {copy + "/.Trash-" + uid + "/files/a.iso", nullptr},
+        {copy + "/.Trash-" + uid, nullptr},
+        {copy + "/.Trash/" + uid, nullptr},
+        {copy + "/.Trash", nullptr},
+    };
+    for (const Action& action : kActions) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(action.name) + " " + c.path);
+            if (!c.refusal) continue;
+            const RemovalOutcome outcome = removeItem(listedNow(c.path), action.mode, rules);
+            EXPECT_EQ(outcome.result, RemovalOutcome::Result::refused);
+            EXPECT_EQ(outcome.message, c.refusal);
+            EXPECT_TRUE(exists(c.path));
+        }
+    }
+    for (const auto& c : cases) {
+        if (c.refusal) continue;
+        const RemovalOutcome outcome = removeItem(listedNow(c.path), RemovalMode::trash, rules);
+        EXPECT_TRUE(outcome.removed()) << c.path << ": " << outcome.message;
+        EXPECT_FALSE(exists(c.path)) << c.path;
+    }
+}
+
 TEST(SafeRemoval, FreedBytesCountOnlyBlocksWhoseLastLinkWent) {
     ScratchHome fixture;
     const std::string& home = fixture.home;
@@ -172,23 +220,6 @@ TEST(SafeRemoval, FreedBytesCountOnlyBlocksWhoseLastLinkWent) {
             EXPECT_EQ(removeItem(listedNow(home + "/kept-elsewhere"), mode, rules).freedBytes, alone);
         }
     }
-}
-
-TEST(SafeRemoval, TheClassifierNeverOffersTheTrash) {
-    ScratchHome fixture;
-    const std::string& home = fixture.home;
-    auto root = std::make_shared<FSNode>();
-    auto homeNode = FSNode::addChild(root, home, {});
-    auto trashFiles = FSNode::addChild(
-        FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".local", {}), "share", {}), "Trash", {}), "files",
-        {});
-    FSNode::addChild(trashFiles, "__pycache__", {});
-    FSNode::addChild(FSNode::addChild(FSNode::addChild(homeNode, ".Trash-1000", {}), "files", {}), "node_modules", {});
-    FSNode::addChild(FSNode::addChild(homeNode, "app", {}), "__pycache__", {});
-    std::vector<Reclaimable> items;
-    ReclaimClassifier::collectReclaimables(*root, home, items);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].path, home + "/app/__pycache__");
 }
 
 namespace {

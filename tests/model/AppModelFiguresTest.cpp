@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <mutex>
 
 #include "ModelTestSupport.h"
 #include "engine/Trash.h"
@@ -403,67 +404,26 @@ TEST(FolderSizes, KeepsTheLargestAndTheFirstMetAtTheCut) {
 
 // ---- Trash ----
 
-TEST_F(AppModelFigures, SyncTrashTakesTheFigureFromTheTreeOrMeasures) {
-    // The home trash lives at $XDG_DATA_HOME/Trash; files/ is what it holds.
-    const std::string data = dataHome();
-    std::atomic<int> measured{0};
+// The Trash row measures the Trash folders of the scan roots' volumes: the
+// roots of the settings and those the tree was surveyed from.
+TEST_F(AppModelFigures, TheTrashIsMeasuredForTheScanRootsOfTheSettingsAndTheTree) {
+    std::mutex lock;
+    std::vector<std::string> asked;
     auto backend = inertBackend();
-    backend.measureTrash = [&measured](const tolm::engine::CancelFlag*) {
-        ++measured;
+    backend.measureTrash = [&](const std::vector<std::string>& scanRoots, const tolm::engine::CancelFlag*) {
+        std::lock_guard guard(lock);
+        asked = scanRoots;
         return services::TrashMeasure{777, false};
     };
-
-    struct Case {
-        const char* name;
-        std::function<std::shared_ptr<engine::FSNode>()> tree;
-        bool measures;
-        qint64 bytes;
-    };
-    const Case cases[] = {
-        {"survey of the folder holding the data folder",
-         [&] {
-             auto root = makeRoot();
-             auto scan = addNode(root, std::filesystem::path(data).parent_path().string(), 0);
-             auto trash = addNode(addNode(scan, std::filesystem::path(data).filename().string(), 0), "Trash", 0);
-             addNode(trash, "files", 1234);
-             return root;
-         },
-         false, 1234},
-        {"survey whose only root is the Trash's files folder",
-         [&] {
-             auto root = makeRoot();
-             addNode(root, data + "/Trash/files", 555);
-             return root;
-         },
-         false, 555},
-        {"Trash read as empty is measured: it may have been unreadable",
-         [&] {
-             auto root = makeRoot();
-             addNode(addNode(addNode(root, data, 0), "Trash", 0), "files", 0);
-             return root;
-         },
-         true, 777},
-        {"survey not holding the Trash",
-         [&] {
-             auto root = makeRoot();
-             addNode(root, "/elsewhere", 5);
-             return root;
-         },
-         true, 777},
-    };
-    for (const Case& c : cases) {
-        AppModel model(backend);
-        measured = 0;
-        model.trashFigures()->takeFromTree(c.tree());
-        if (c.measures) {
-            EXPECT_TRUE(model.trashFigures()->loading()) << c.name;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !model.trashFigures()->loading(); }, 10'000)) << c.name;
-        }
-        EXPECT_EQ(measured.load(), c.measures ? 1 : 0) << c.name;
-        EXPECT_EQ(model.trashFigures()->bytes(), c.bytes) << c.name;
-        EXPECT_TRUE(model.trashFigures()->accessible()) << c.name;
-        EXPECT_FALSE(model.trashFigures()->loading()) << c.name;
-    }
+    AppModel model(backend);
+    model.settings().setScanRoots({"/media/usb/photos"});
+    auto root = makeRoot();
+    addNode(root, "/srv/old", 5);
+    AppModelTestAccess::setRoot(model, root);
+    model.trashFigures()->refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.trashFigures()->bytes() == 777; }, 10'000));
+    std::lock_guard guard(lock);
+    EXPECT_EQ(asked, (std::vector<std::string>{"/media/usb/photos", "/srv/old"}));
 }
 
 TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
@@ -472,7 +432,7 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
     std::promise<void> firstEntered;
     std::atomic<int> calls{0};
     auto backend = inertBackend();
-    backend.measureTrash = [&](const tolm::engine::CancelFlag*) {
+    backend.measureTrash = [&](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
         if (calls.fetch_add(1) == 0) {
             firstEntered.set_value();
             gate.wait();
@@ -497,7 +457,7 @@ TEST_F(AppModelFigures, RefreshTrashDropsAMeasurementOlderThanTheOneApplied) {
 TEST_F(AppModelFigures, RefreshTrashStates) {
     std::atomic<bool> fail{false};
     auto backend = inertBackend();
-    backend.measureTrash = [&fail](const tolm::engine::CancelFlag*) {
+    backend.measureTrash = [&fail](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
         return fail ? services::TrashMeasure{0, true} : services::TrashMeasure{500, false};
     };
     AppModel model(backend);
@@ -526,7 +486,9 @@ TEST_F(AppModelFigures, EmptyTrashRunsOnceAndRereadsTheVolume) {
         gate.wait();
         return services::TrashEmptying{};
     };
-    backend.measureTrash = [](const tolm::engine::CancelFlag*) { return services::TrashMeasure{0, false}; };
+    backend.measureTrash = [](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
+        return services::TrashMeasure{0, false};
+    };
     backend.readVolumeInfo = [&](const std::string& path) {
         volumeReads.push_back(path);
         return std::optional<services::VolumeInfo>(services::VolumeInfo{10, 5, 5});

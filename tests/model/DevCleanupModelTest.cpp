@@ -105,7 +105,7 @@ struct FakeWorld {
         return results;
     }
     tolm::services::TrashEmptying emptying{3, 1, false};
-    tolm::model::TrashFigures trash{{[] { return tolm::services::TrashMeasure{}; },
+    tolm::model::TrashFigures trash{{[](const std::vector<std::string>&) { return tolm::services::TrashMeasure{}; },
                                      [this](const std::vector<std::string>&) { return emptying; },
                                      {}}};
 };

@@ -128,7 +128,9 @@ protected:
 inline AppModel::Backend inertBackend() {
     AppModel::Backend backend;
     backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-    backend.measureTrash = [](const tolm::engine::CancelFlag*) { return services::TrashMeasure{}; };
+    backend.measureTrash = [](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
+        return services::TrashMeasure{};
+    };
     backend.emptyTrashFolder = [](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
         return services::TrashEmptying{};
     };

@@ -97,18 +97,18 @@ TEST(RemovalRules, RefusesTheProtectedPathsInEverySpelling) {
         {"/srv/media", root},
         {"/home/ann/.local/share/Trash", theTrash},
         {"/home/ann/.local/share/Trash/", theTrash},
-        {"/media/usb/.Trash-1000", theTrash},
-        {"/media/usb/.Trash/1000", theTrash},
         {"/home/ann/.local/share/Trash/files/old", trash},
         {"/home/ann/.local/share/Trash/info/old.trashinfo", trash},
-        {"/media/usb/.Trash-1000/files/x", trash},
-        {"/media/usb/.Trash/1000/files/x", trash},
         {"", relative},
         {"data/x", relative},
         {"/home/ann/Documents", std::nullopt},
         {"/home/annex", std::nullopt},
         {"/data/old", std::nullopt},
         {"/home/ann/.local/share/Trashy", std::nullopt},
+        // Named like a drive's trash: whether it lies at the drive's top the
+        // identities say, not the text.
+        {"/media/usb/.Trash-1000", std::nullopt},
+        {"/media/usb/.Trash/1000/files/x", std::nullopt},
         {"/media/usb/.Trash-x/files", std::nullopt},
         {"/media/usb/.Trash/notes", std::nullopt},
     };

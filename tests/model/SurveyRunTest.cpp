@@ -225,17 +225,15 @@ TEST_F(SurveyRunTest, ABindMountOfTheHomeFolderAsASecondRootCountsEachItemOnce) 
     expectSurveyedOnce(home, {home.string(), (bound / "proj").string()});
 }
 
-// Files already in a Trash are not clutter: the largest files leave out the
-// home trash and a volume's .Trash-$uid and .Trash/$uid, as the reclaimable
-// items do, and so does the Overview's Clutter figure, their sum. Nor are
-// they the survey's: a move to the Trash took them out of it, and the Trash
-// row gives their figure.
-TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
+// What lies in the home trash is not the survey's: a move to the Trash
+// took it out, and the Trash row gives its figure. So it is neither in the
+// totals nor among the largest files nor offered for reclaiming. A folder
+// only named like a trash is surveyed (TrashMoveSurveyTest.cpp).
+TEST_F(SurveyRunTest, WhatLiesInTheHomeTrashIsNotSurveyed) {
     const fs::path base = makeTree("tree");
     writeFileOfSize(fs::path(engine::homeTrashFolder()) / "files/film.mkv", 300'000);
+    writeFileOfSize(fs::path(engine::homeTrashFolder()) / "files/app/__pycache__/m.pyc", 50);
     writeFileOfSize(fs::path(engine::homeTrashFolder()) / "info/film.mkv.trashinfo", 50);
-    writeFileOfSize(base / ".Trash-1000/files/disk.iso", 200'000);
-    writeFileOfSize(base / ".Trash/1000/files/old.zip", 150'000);
     writeFileOfSize(base / "Trash/files/kept.bin", 120'000);  // only named like a trash
     AppModel model;
     model.settings().setScanRoots({dataHome()});
@@ -246,14 +244,11 @@ TEST_F(SurveyRunTest, FilesInATrashAreNotAmongTheLargestFiles) {
     for (const auto& file : model.insights().topFiles) listed.push_back(file.path);
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed.front(), (base / "Trash/files/kept.bin").string());
-    for (const std::string& path : listed) {
-        EXPECT_EQ(path.find("/.Trash"), std::string::npos) << path;
-        EXPECT_NE(path.rfind(engine::homeTrashFolder(), 0), 0u) << path;
-    }
-    // The survey's totals leave them out; the folder named like a trash is
-    // counted.
+    for (const std::string& path : listed) EXPECT_NE(path.rfind(engine::homeTrashFolder(), 0), 0u) << path;
+    for (const auto& item : model.reclaimables())
+        EXPECT_NE(item.path.rfind(engine::homeTrashFolder(), 0), 0u) << item.path;
     EXPECT_GE(model.bytesScanned(), 120'000);
-    EXPECT_LT(model.bytesScanned(), 400'000);
+    EXPECT_LT(model.bytesScanned(), 300'000);
     EXPECT_FALSE(findNodeByPath(model.root(), engine::homeTrashFolder()));
     EXPECT_TRUE(findNodeByPath(model.root(), (base / "Trash/files").string()));
 }

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "ModelTestSupport.h"
-#include "engine/Trash.h"
 #include "model/TrashFigures.h"
 #include "support/ModelTestAccess.h"
 
@@ -21,7 +20,7 @@ namespace {
 class TrashFiguresTest : public FreshDataHome {};
 
 TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
-    TrashFigures figures({[] { return services::TrashMeasure{}; },
+    TrashFigures figures({[](const std::vector<std::string>&) { return services::TrashMeasure{}; },
                           [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
                           {}});
     struct Case {
@@ -51,7 +50,7 @@ TEST_F(TrashFiguresTest, ASetterTellsOnlyWhenTheValueDiffers) {
 TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
     std::atomic<qint64> bytes{700};
     std::atomic<int> emptied{0};
-    TrashFigures figures({[&] {
+    TrashFigures figures({[&](const std::vector<std::string>&) {
                               return services::TrashMeasure{bytes.load(), false};
                           },
                           [&](const std::vector<std::string>&) {
@@ -84,7 +83,7 @@ TEST_F(TrashFiguresTest, EmptyingMeasuresAfterwardsAndTellsOnce) {
 // left to show it, and a large Trash would keep the quit waiting.
 TEST_F(TrashFiguresTest, NoMeasurementFollowsAStoppedEmptying) {
     std::atomic<int> measured{0};
-    TrashFigures figures({[&] {
+    TrashFigures figures({[&](const std::vector<std::string>&) {
                               ++measured;
                               return services::TrashMeasure{};
                           },
@@ -101,10 +100,10 @@ TEST_F(TrashFiguresTest, NoMeasurementFollowsAStoppedEmptying) {
 }
 
 // A measurement that could read only part of the Trash says its figure is
-// short; the next full one, or a figure from the tree, is complete again.
+// short; the next full one is complete again.
 TEST_F(TrashFiguresTest, AFigureThatMayBeShortIsMarked) {
     std::atomic<bool> complete{false};
-    TrashFigures figures({[&] {
+    TrashFigures figures({[&](const std::vector<std::string>&) {
                               return services::TrashMeasure{900, false, complete.load()};
                           },
                           [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
@@ -115,42 +114,10 @@ TEST_F(TrashFiguresTest, AFigureThatMayBeShortIsMarked) {
     EXPECT_FALSE(figures.complete());
     EXPECT_EQ(changed.count(), 1);
 
-    auto root = makeRoot();
-    addNode(addNode(root, engine::homeTrashFolder(), 500), "files", 400);
-    figures.takeFromTree(root);
-    EXPECT_TRUE(figures.complete());
-
-    complete = false;
-    figures.refresh();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !figures.complete(); }, 10'000));
     complete = true;
     figures.refresh();
     ASSERT_TRUE(QTest::qWaitFor([&] { return figures.complete(); }, 10'000));
     EXPECT_EQ(figures.bytes(), 900);
-}
-
-TEST_F(TrashFiguresTest, AFigureFromTheTreeNeedsNoMeasuring) {
-    std::atomic<int> measured{0};
-    TrashFigures figures({[&] {
-                              ++measured;
-                              return services::TrashMeasure{0, true};
-                          },
-                          [](const std::vector<std::string>&) { return services::TrashEmptying{}; },
-                          {}});
-    const std::string trash = engine::homeTrashFolder();
-    auto root = makeRoot();
-    auto scanRoot = addNode(root, trash, 500);
-    addNode(scanRoot, "files", 400);
-    figures.takeFromTree(root);
-    EXPECT_EQ(figures.bytes(), 400);
-    EXPECT_TRUE(figures.accessible());
-    EXPECT_EQ(measured.load(), 0);
-
-    // A tree without the Trash: measured, and this one cannot be read.
-    figures.takeFromTree(makeRoot());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !figures.accessible(); }, 10'000));
-    EXPECT_EQ(measured.load(), 1);
-    EXPECT_EQ(figures.bytes(), 400);  // the last figure stays
 }
 
 }  // namespace

@@ -1,14 +1,22 @@
 // A move to the Trash takes the item out of the survey, from every screen
 // that removes, and nothing puts it back: not the prune, and not the survey
 // that follows (the review sheet's and the quick clean-up's). What lies in
-// the Trash is the Trash row's figure alone.
+// the Trash is the Trash row's figure alone, on the home volume and on any
+// other volume a scan root lies on; a folder only named like a trash is
+// surveyed like any other.
 
 #include <QObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +32,7 @@
 #include "model/SurveyTree.h"
 #include "model/TrashFigures.h"
 #include "support/EnvOverride.h"
+#include "support/TestMount.h"
 
 using namespace tolm;
 using namespace tolm::model;
@@ -33,7 +42,7 @@ namespace {
 
 constexpr int kWait = 60'000;
 
-class TrashMoveSurvey : public FreshDataHome {
+class TrashMoveSurvey : public FreshDataHomeAndScratch {
 protected:
     void survey(AppModel& model) {
         model.startScan();
@@ -47,6 +56,25 @@ protected:
         return model.root()->size - (own ? own->size : 0);
     }
 };
+
+std::int64_t allocatedBytes(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : 0;
+}
+
+// The allocated bytes of every file below folder, as the survey counts them.
+std::int64_t filesBytesBelow(const std::string& folder) {
+    std::int64_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory() || entry.is_symlink()) bytes += allocatedBytes(entry.path());
+    }
+    return bytes;
+}
+
+std::int64_t availableBytes(const std::string& path) {
+    struct statvfs st {};
+    return ::statvfs(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.f_bavail) * st.f_frsize : -1;
+}
 
 }  // namespace
 
@@ -147,5 +175,136 @@ TEST_F(TrashMoveSurvey, EveryScreensMoveTakesTheItemOutAndNothingPutsItBack) {
         TrashFigures& figures = *model.trashFigures();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !figures.loading() && figures.bytes() >= 300'000 + itemSize; }, kWait))
             << figures.bytes();
+    }
+}
+
+// A second drive surveyed: what is moved to its trash ($topdir/.Trash-$uid,
+// where Tolm moves it, or $topdir/.Trash/$uid, where another tool may) leaves
+// the survey, the Trash row counts it, and emptying the Trash (the row's
+// Empty, or the review sheet's "Empty Trash & free space") gives its blocks
+// back to that drive. Surveying the drive's top or a folder on it.
+TEST_F(TrashMoveSurvey, WhatGoesToASecondDrivesTrashIsTheTrashRowsAndEmptyingFreesIt) {
+    enum class Mover { lens, otherTool };
+    enum class Emptier { trashRow, reviewSheet };
+    const struct {
+        const char* name;
+        const char* root;  // below the drive's top
+        Mover mover;
+        Emptier emptier;
+    } cases[] = {
+        {"moved by the Lens, the drive surveyed", "", Mover::lens, Emptier::trashRow},
+        {"moved by the Lens, a folder of the drive surveyed", "/proj", Mover::lens, Emptier::reviewSheet},
+        {"moved to the shared trash by another tool", "", Mover::otherTool, Emptier::trashRow},
+    };
+    const std::string uid = std::to_string(::getuid());
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string drive = scratch() + "/drive-" + std::to_string(run);
+        std::filesystem::create_directories(drive);
+        const tolm::test::TestMount mount = tolm::test::TestMount::ext4(drive + ".img", drive);
+        if (!mount.mounted()) GTEST_SKIP() << "needs a loop-mounted ext4 volume: " << mount.skipReason();
+        ++run;
+        writeFileOfSize(drive + "/proj/build/out.bin", 2'000'000);
+        writeFileOfSize(drive + "/proj/src/main.c", 30'000);
+        const std::string shared = drive + "/.Trash/" + uid;
+        if (c.mover == Mover::otherTool) {
+            std::filesystem::create_directories(shared + "/files");
+            std::filesystem::create_directories(shared + "/info");
+            ASSERT_EQ(::chmod((drive + "/.Trash").c_str(), 01777), 0);
+        }
+
+        AppModel model(systemBackend());
+        model.settings().setScanRoots({drive + c.root});
+        survey(model);
+        const std::int64_t before = model.root()->size;
+        const AppModel::NodePtr folder = findNodeByPath(model.root(), drive + "/proj/build");
+        ASSERT_TRUE(folder);
+        const std::int64_t itemSize = folder->size;
+        ASSERT_GE(itemSize, 2'000'000);
+        if (c.mover == Mover::lens) {
+            const auto outcomes = removeAndWait(model, {folder->listed()}, RemovalMode::trash);
+            ASSERT_EQ(outcomes.size(), 1u);
+            ASSERT_TRUE(outcomes[0].removed()) << outcomes[0].message;
+            EXPECT_EQ(outcomes[0].trashedPath, drive + "/.Trash-" + uid + "/files/build");
+        } else {
+            ASSERT_EQ(::rename((drive + "/proj/build").c_str(), (shared + "/files/build").c_str()), 0);
+            writeFileOfSize(shared + "/info/build.trashinfo", 60);
+        }
+
+        // The next survey leaves it out, and the Trash row counts it.
+        survey(model);
+        EXPECT_EQ(model.root()->size, before - itemSize);
+        EXPECT_FALSE(findNodeByPath(model.root(), drive + "/.Trash-" + uid));
+        EXPECT_FALSE(findNodeByPath(model.root(), shared));
+        TrashFigures& figures = *model.trashFigures();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !figures.loading() && figures.bytes() >= itemSize; }, kWait))
+            << figures.bytes();
+
+        // Emptying the Trash gives the drive its blocks back.
+        const std::int64_t availableBefore = availableBytes(drive);
+        QSignalSpy emptied(&figures, &TrashFigures::emptied);
+        if (c.emptier == Emptier::trashRow) {
+            figures.empty();
+        } else {
+            model.modules().cleanup()->cleanupRun().emptyTrash();
+        }
+        ASSERT_TRUE(emptied.wait(kWait));
+        EXPECT_EQ(figures.bytes(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return availableBytes(drive) >= availableBefore + itemSize; }, kWait))
+            << availableBytes(drive) - availableBefore;
+    }
+}
+
+// A folder named like a trash that is not one of the Trash row's (a copied
+// drive's, a project's own, one named like the home trash) is walked,
+// counted, typed, classified and listed like any other folder, and may be
+// removed like one.
+TEST_F(TrashMoveSurvey, FoldersOnlyNamedLikeATrashAreSurveyedLikeAnyOther) {
+    const std::string uid = std::to_string(::getuid());
+    const struct {
+        const char* name;
+        std::string folder;  // below the scan root
+        const char* file;    // the only file of its type in the tree
+        engine::FileType type;
+    } cases[] = {
+        {"a copied drive's trash", "/backup/usbstick/.Trash-1000", "disk.iso", engine::FileType::diskImage},
+        {"a copied drive's trash of this user", "/backup/stick2/.Trash-" + uid, "film.mkv", engine::FileType::video},
+        {"a project's own trash", "/proj/.Trash", "song.flac", engine::FileType::audio},
+        {"a shared trash's user folder, copied", "/proj/.Trash/" + uid, "photo.jpg", engine::FileType::image},
+        {"a copied home trash", "/old-home/.local/share/Trash", "book.pdf", engine::FileType::document},
+    };
+    const std::string root = scratch();
+    std::int64_t size = 300'000;
+    for (const auto& c : cases) {
+        writeFileOfSize(root + c.folder + "/files/" + c.file, static_cast<std::size_t>(size += 10'000));
+        writeFileOfSize(root + c.folder + "/files/app/__pycache__/m.pyc", 100);
+    }
+    AppModel model(systemBackend());
+    model.settings().setScanRoots({root});
+    survey(model);
+
+    EXPECT_EQ(model.root()->size, filesBytesBelow(root));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = root + c.folder + "/files/" + c.file;
+        const AppModel::NodePtr folder = findNodeByPath(model.root(), root + c.folder);
+        ASSERT_TRUE(folder);
+        const auto& top = model.insights().topFiles;
+        EXPECT_TRUE(std::any_of(top.begin(), top.end(), [&](const engine::LargeFile& f) { return f.path == file; }));
+        EXPECT_EQ(engine::tallyOf(model.insights().typeTotals, c.type), (engine::TypeTally{allocatedBytes(file), 1}));
+        const auto& items = model.reclaimables();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [&](const engine::Reclaimable& item) {
+            return item.path == root + c.folder + "/files/app/__pycache__";
+        }));
+    }
+    // Each goes to the Trash like any folder (the last first: one lies in another).
+    for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+        SCOPED_TRACE(c->name);
+        const AppModel::NodePtr folder = findNodeByPath(model.root(), root + c->folder);
+        ASSERT_TRUE(folder);
+        const auto outcomes = removeAndWait(model, {folder->listed()}, RemovalMode::trash);
+        ASSERT_EQ(outcomes.size(), 1u);
+        EXPECT_TRUE(outcomes[0].removed()) << outcomes[0].message;
     }
 }

@@ -52,7 +52,7 @@ model::CleanupRun::Backend fake(CleanupAnswer answer, model::TrashFigures* trash
 }
 
 TEST(DryRunSheet, ReviewThenCleanThenEmptyAndClose) {
-    model::TrashFigures trash({[] { return services::TrashMeasure{}; },
+    model::TrashFigures trash({[](const std::vector<std::string>&) { return services::TrashMeasure{}; },
                                [](const std::vector<std::string>&) {
                                    return services::TrashEmptying{2, 0, false};
                                }});

@@ -36,7 +36,7 @@ struct FakeTrash {
     std::unique_ptr<AppModel> makeModel() {
         AppModel::Backend backend;
         backend.readVolumeInfo = [](const std::string&) { return std::optional<services::VolumeInfo>(); };
-        backend.measureTrash = [this](const tolm::engine::CancelFlag*) {
+        backend.measureTrash = [this](const std::vector<std::string>&, const tolm::engine::CancelFlag*) {
             ++measured;
             return services::TrashMeasure{failed ? 0 : bytes.load(), failed.load(), complete.load()};
         };

@@ -274,7 +274,7 @@ TEST_F(TrashService, AStoppedMeasureIsMarkedShort) {
     trashItem("folder");
     tolm::engine::CancelFlag stop;
     stop.raise();
-    const TrashMeasure measure = measureTrash(&stop);
+    const TrashMeasure measure = measureTrash({}, &stop);
     EXPECT_FALSE(measure.failed);
     EXPECT_FALSE(measure.complete);
     EXPECT_TRUE(measureTrash().complete);
@@ -344,6 +344,43 @@ TEST_F(TrashService, AFolderThatCannotBeReadMakesTheFigureShort) {
     EXPECT_FALSE(measure.failed);
     EXPECT_FALSE(measure.complete);
     EXPECT_EQ(measure.bytes, allocated(files + "/open/notes.txt"));
+}
+
+// The trash at the top of each other drive a scan root lies on is measured
+// and emptied with the home trash; on a drive whose trash is a link someone
+// planted, the folder it leads to is neither counted nor touched.
+TEST_F(TrashService, TheTrashOfEachScanRootsDriveIsMeasuredAndEmptied) {
+    tolm::test::Scratch scratch;
+    const std::string uid = std::to_string(::getuid());
+    const std::string drive = scratch / "drive";
+    const std::string planted = scratch / "planted";
+    fs::create_directories(drive);
+    fs::create_directories(planted);
+    const tolm::test::TestMount driveMount = tolm::test::TestMount::tmpfs(drive);
+    const tolm::test::TestMount plantedMount = tolm::test::TestMount::tmpfs(planted);
+    if (!driveMount.mounted() || !plantedMount.mounted()) GTEST_SKIP() << "needs a tmpfs";
+    writeFile(trash() + "/files/home.bin", 5000);
+    trashItem("home.bin");
+    writeFile(drive + "/.Trash-" + uid + "/files/drive.bin", 9000);
+    writeFile(drive + "/.Trash-" + uid + "/info/drive.bin.trashinfo", 40);
+    fs::create_directories(drive + "/photos");
+    writeFile(scratch / "victim/files/precious.bin", 7000);
+    fs::create_directory_symlink(scratch / "victim", planted + "/.Trash-" + uid);
+    const std::vector<std::string> scanRoots{drive + "/photos", planted};
+
+    const TrashMeasure measure = measureTrash(scanRoots);
+    EXPECT_FALSE(measure.failed);
+    EXPECT_TRUE(measure.complete);
+    EXPECT_EQ(measure.bytes,
+              allocated(trash() + "/files/home.bin") + allocated(drive + "/.Trash-" + uid + "/files/drive.bin"));
+
+    const TrashEmptying emptied = emptyTrashFolder(scanRoots);
+    EXPECT_EQ(emptied.removed, 2);
+    EXPECT_EQ(emptied.stayed, 0);
+    EXPECT_FALSE(fs::exists(drive + "/.Trash-" + uid + "/files/drive.bin"));
+    EXPECT_FALSE(fs::exists(drive + "/.Trash-" + uid + "/info/drive.bin.trashinfo"));
+    EXPECT_TRUE(fs::exists(scratch / "victim/files/precious.bin"));
+    EXPECT_EQ(measureTrash(scanRoots).bytes, 0);
 }
 
 // A home that is a bind mount of box/data/u, and box trashed (by another
