@@ -63,9 +63,10 @@ model::CleanupRun* fakeCleanup(QObject* owner, std::optional<std::string> failur
         };
     };
     backend.sizeOfItem = [](const std::string&, const engine::CancelFlag*) { return std::int64_t{0}; };
-    backend.trash = new model::TrashFigures(
-        {[] { return services::TrashMeasure{}; }, [emptying](const std::vector<std::string>&) { return emptying; }, {}},
-        owner);
+    backend.trash = new model::TrashFigures({[](const std::vector<std::string>&) { return services::TrashMeasure{}; },
+                                             [emptying](const std::vector<std::string>&) { return emptying; },
+                                             {}},
+                                            owner);
     return new model::CleanupRun(std::move(backend), owner);
 }
 
