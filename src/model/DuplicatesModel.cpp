@@ -85,6 +85,11 @@ void DuplicatesModel::setMessage(QString message) {
     replace(this, m_message, std::move(message), &DuplicatesModel::messageChanged);
 }
 
+bool DuplicatesModel::recoverableMayBeShared() const {
+    return std::any_of(m_groups.begin(), m_groups.end(),
+                       [](const DuplicateGroup& group) { return group.wasteMayBeShared(); });
+}
+
 qint64 DuplicatesModel::recoverable() const {
     qint64 total = 0;
     for (const DuplicateGroup& group : m_groups) total += group.wastedBytes();

@@ -85,6 +85,9 @@ public:
 
     // Sum over the sets of size x (copies - 1), logical bytes.
     qint64 recoverable() const;
+    // Whether that sum is only an upper bound: a set's copies lie on a
+    // volume that may share blocks (DuplicateGroup::wasteMayBeShared).
+    bool recoverableMayBeShared() const;
 
     // Marks the screen as scanned and, unless sets are held or a scan runs,
     // starts the one scan of `roots` in the background. Returns at once.

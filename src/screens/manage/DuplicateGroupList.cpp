@@ -52,7 +52,8 @@ QString titleOf(const model::DuplicateGroup& group) {
         .arg(model::formatBytes(group.size));
 }
 QString savingOf(const model::DuplicateGroup& group) {
-    return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
+    // A reflinked copy gives back less, maybe nothing.
+    return QStringLiteral("save ") + model::formatFreedBytes(group.wastedBytes(), true, group.wasteMayBeShared());
 }
 
 QColor duplicatesTint() { return ui::tint(model::Screen::duplicates); }

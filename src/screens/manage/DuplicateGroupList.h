@@ -49,8 +49,8 @@ public:
     // What card `card` shows, as the user reads it.
     struct CardTexts {
         QString title;      // "3 copies · 5 MB each"
-        QString saving;     // "save 10 MB"
-        QString button;     // "Keep first, trash rest", or "Moving…" while busy
+        QString saving;     // "save 10 MB"; "save up to 10 MB" where blocks may be shared
+        QString button;     // "Keep first, trash rest", or "Moving…" ("Deleting…") while busy
         QStringList tags;   // "keep", "dup", ... in row order
         QStringList paths;  // in row order
         bool busy = false;  // its copies are being checked and moved

@@ -109,7 +109,7 @@ void DuplicatesView::showGroups() {
     m_headerSubtitle =
         QStringLiteral("%1 \u00B7 %2 recoverable")
             .arg(model::countText(qint64(duplicates.groups().size()), QStringLiteral("set"), QStringLiteral("sets")))
-            .arg(model::formatBytes(duplicates.recoverable()));
+            .arg(model::formatFreedBytes(duplicates.recoverable(), true, duplicates.recoverableMayBeShared()));
     m_header->setSubtitle(m_headerSubtitle);
     m_list->setGroups(duplicates.groups());
     const bool none = duplicates.groups().empty();
@@ -149,6 +149,7 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     for (std::size_t i = 1; i < it->copies.size(); ++i)
         question.paths << model::homeRelativePath(it->copies[i].path, m_app.home());
     question.bytes = it->wastedBytes();
+    question.bytesMayBeShared = it->wasteMayBeShared();
     question.itemNoun = QStringLiteral("copy");
     question.itemsNoun = QStringLiteral("copies");
     question.action = QStringLiteral("Move to Trash");
