@@ -113,7 +113,11 @@ public:
     // holds: their own copies being checked and moved, or one that another
     // screen's removal takes. Their buttons are off meanwhile.
     std::vector<std::string> movingSets() const;
-    bool isMoving(const std::string& hash) const;
+    bool isMoving(const std::string& hash) const { return removalOf(hash).has_value(); }
+    // How the busy copies of the set with `hash` go: to the Trash, or for
+    // good when another screen's removal deletes one; none when the set is
+    // not busy.
+    std::optional<RemovalMode> removalOf(const std::string& hash) const;
     // True while any set is busy.
     bool moving() const { return !movingSets().empty(); }
 

@@ -25,8 +25,9 @@ struct HeldCleanup {
 };
 
 // Holds items in removals, but those a removal under way stands in the way
-// of. Without a register every item goes.
-HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items);
+// of: to the Trash, or for good with hardDelete; an item its own tool
+// cleans goes for good either way. Without a register every item goes.
+HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items, bool hardDelete);
 
 // The run is over: each folder that went (to the Trash or for good) leaves
 // the survey's results; an item its tool cleaned leaves the reclaimable

@@ -177,18 +177,27 @@ TEST_F(AppModelRemovals, ASurveyRunningWhileARemovalComesBackDoesNotListTheTrash
 }
 
 // While the review sheet's clean-up removes a folder, every screen sees it
-// busy; the folder holding it keeps its figures. A second removal of either
-// is answered at once and starts nothing: the folder is being moved, the
-// one holding it holds it. Its outcome prunes the results.
-TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTwice) {
+// busy, and how it goes: to the Trash, or for good; the folder holding it
+// keeps its figures. A second removal of either is answered at once and
+// starts nothing: the folder is being moved (or deleted), the one holding it
+// holds it. Its outcome prunes the results.
+class ReviewSheetCleanup : public AppModelRemovals, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviewSheetCleanup, IsBusyEverywhereAsItGoesAndNeverRemovedTwice) {
+    const bool hardDelete = GetParam();
+    const RemovalMode going = hardDelete ? RemovalMode::permanent : RemovalMode::trash;
+    const std::string done = hardDelete ? "deleted." : "moved.";
     survey();
     const std::optional<engine::Reclaimable> item = reclaimable("big/node_modules");
     ASSERT_TRUE(item.has_value());
     const engine::ListedItem big = node("big")->listed();
     const engine::ListedItem modules = node("big/node_modules")->listed();
     CleanupRun& run = m_model->modules().cleanup()->cleanupRun();
-    run.clean({*item}, false);
+    run.clean({*item}, hardDelete);
 
+    EXPECT_EQ(m_model->removalOf(path("big/node_modules")), going);
+    EXPECT_EQ(m_model->removalOf(path("big/node_modules/pkg")), going);
+    EXPECT_EQ(m_model->removalOf(path("big")), std::nullopt);
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules")));
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules/pkg")));
     EXPECT_FALSE(m_model->isBeingRemoved(path("big")));
@@ -219,10 +228,10 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     ASSERT_TRUE(answered);
     ASSERT_EQ((*second)->size(), 2u);
     for (const engine::RemovalOutcome& outcome : **second) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
-    EXPECT_EQ((*second)->at(0).message, modules.path + " is already being moved.");
-    EXPECT_EQ((*second)->at(1).message, big.path + " holds node_modules, which is being moved.");
+    EXPECT_EQ((*second)->at(0).message, modules.path + " is already being " + done);
+    EXPECT_EQ((*second)->at(1).message, big.path + " holds node_modules, which is being " + done);
     ASSERT_EQ(cleared->failures.size(), 1u);
-    EXPECT_EQ(cleared->failures.front().message, big.path + " holds node_modules, which is being moved.");
+    EXPECT_EQ(cleared->failures.front().message, big.path + " holds node_modules, which is being " + done);
 
     m_gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, kWait));
@@ -236,6 +245,11 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     EXPECT_FALSE(node("big/node_modules"));
     EXPECT_FALSE(reclaimable("big/node_modules").has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(ToTheTrashOrForGood, ReviewSheetCleanup, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "forGood" : "toTheTrash");
+                         });
 
 // The quick clean-up (Health, the tray) is busy for every screen the same way.
 TEST_F(AppModelRemovals, TheQuickCleanupIsBusyEverywhereAndNeverRemovedTwice) {

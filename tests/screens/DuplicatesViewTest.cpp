@@ -31,6 +31,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/RemovalRegister.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/BackgroundIdle.h"
@@ -298,6 +299,28 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-after-") + (dark ? "dark" : "light"))
                 .isEmpty());
+    }
+}
+
+// A set a copy of which another removal holds is busy, and says how that
+// copy goes: "Moving…" to the Trash, "Deleting…" for good.
+TEST_F(DuplicatesViewTest, ASetAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    DuplicateGroupList* list = view.list();
+    ASSERT_EQ(list->cardCount(), 1);
+    model::RemovalRegister& removals = model::AppModelTestAccess::removals(*m_app);
+    const struct {
+        model::RemovalMode mode;
+        const char* says;
+    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto ticket = removals.hold({engine::ListedItem{path("c"), {}}}, c.mode);
+        EXPECT_TRUE(list->cardTexts(0).busy);
+        EXPECT_EQ(list->cardTexts(0).button, QString::fromUtf8(c.says));
+        removals.release(ticket);
+        EXPECT_FALSE(list->cardTexts(0).busy);
     }
 }
 

@@ -13,7 +13,8 @@
 // Space presses the button the keyboard is on.
 //
 // A set whose copies are being moved shows it: its button turns into a
-// turning spinner and "Moving…" on a disabled face, its "dup" rows fade, and
+// turning spinner and "Moving…" on a disabled face ("Deleting…" while
+// another screen deletes one of them for good), its "dup" rows fade, and
 // its "Keep first, trash rest" looks off (no hover, a disabled menu entry;
 // Tab passes over it) until the set's outcome is in. The screen does not act
 // on a press of it meanwhile. Main thread only.
@@ -41,8 +42,9 @@ public:
     void setGroups(std::vector<model::DuplicateGroup> groups);
     // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
     void setHomeFolder(std::string home);
-    // The sets (by hash) whose copies are being checked and moved.
-    void setMovingSets(std::vector<std::string> hashes);
+    // The sets (by hash) whose copies are being checked and moved, each
+    // with how its copies go.
+    void setMovingSets(BusyKeys hashes);
     const std::vector<model::DuplicateGroup>& groups() const { return m_groups; }
     int cardCount() const { return rowCount(); }
 

@@ -119,7 +119,14 @@ void DuplicatesView::showGroups() {
     m_message->setContentsMargins(20, none ? 20 : 10, 20, 0);
 }
 
-void DuplicatesView::showMoving() { m_list->setMovingSets(m_app.modules().duplicates()->movingSets()); }
+void DuplicatesView::showMoving() {
+    const model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
+    ui::CardList::BusyKeys moving;
+    for (const std::string& hash : duplicates.movingSets()) {
+        moving.emplace(hash, duplicates.removalOf(hash).value_or(model::RemovalMode::trash));
+    }
+    m_list->setMovingSets(std::move(moving));
+}
 
 void DuplicatesView::showMessage() {
     const QString text = model::homeRelativeText(m_app.modules().duplicates()->message(), m_app.home());
