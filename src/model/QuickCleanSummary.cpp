@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "model/HomePath.h"
 #include "model/Removal.h"
@@ -43,8 +44,21 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, s
                      .arg(items(counts.toolCleaned),
                           counts.toolCleaned == 1 ? QStringLiteral("its own tool") : QStringLiteral("their own tools"),
                           formatBytes(counts.toolFreedBytes));
-    if (counts.heldBack > 0)
-        lines << QStringLiteral("Left %1 alone while its application runs.").arg(items(counts.heldBack));
+    if (counts.heldBack > 0) {
+        QStringList programs;
+        for (const engine::Cleaner::Record& record : records) {
+            const QString name = QString::fromStdString(record.holder);
+            if (record.heldBack() && !name.isEmpty() && !programs.contains(name)) programs << name;
+        }
+        // Records come in the order the items finished: the names in one
+        // order whatever it was.
+        programs.sort(Qt::CaseInsensitive);
+        const QString running =
+            programs.isEmpty()
+                ? QStringLiteral("its application runs")
+                : joinedNames(programs) + (programs.size() == 1 ? QStringLiteral(" runs") : QStringLiteral(" run"));
+        lines << QStringLiteral("Left %1 alone while %2.").arg(items(counts.heldBack), running);
+    }
     if (counts.failed > 0) {
         std::vector<engine::RemovalOutcome> failures;
         for (const engine::Cleaner::Record& record : records) {

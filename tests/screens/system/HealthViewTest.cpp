@@ -517,7 +517,7 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         m_app->cancelScan();
         EXPECT_TRUE(view->resultLine()->text().startsWith("Cleaned 1 item with its own tool, freeing "))
             << view->resultLine()->text().toStdString();
-        EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while its application runs."));
+        EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while VS Code runs."));
         ASSERT_TRUE(atRest(*view));
         const QString done = screenshot("health-tool-cleaned-" + palette);
         ASSERT_FALSE(done.isEmpty());
