@@ -35,6 +35,13 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, s
     const QuickCleanCounts counts = quickCleanCounts(records);
     const auto items = [](int n) { return n == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(n); };
     QStringList lines;
+    if (counts.failed > 0) {
+        std::vector<engine::RemovalOutcome> failures;
+        for (const engine::Cleaner::Record& record : records) {
+            if (record.failed()) failures.push_back(record.outcome);
+        }
+        lines << homeRelativeText(removalMessage(failures), home);
+    }
     if (counts.cleaned >= 1 || counts.toolCleaned == 0)
         lines << QStringLiteral("Moved %1 to the Trash; %2 comes back once the Trash is emptied.")
                      .arg(items(counts.cleaned),
@@ -58,13 +65,6 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, s
                 ? QStringLiteral("its application runs")
                 : joinedNames(programs) + (programs.size() == 1 ? QStringLiteral(" runs") : QStringLiteral(" run"));
         lines << QStringLiteral("Left %1 alone while %2.").arg(items(counts.heldBack), running);
-    }
-    if (counts.failed > 0) {
-        std::vector<engine::RemovalOutcome> failures;
-        for (const engine::Cleaner::Record& record : records) {
-            if (record.failed()) failures.push_back(record.outcome);
-        }
-        lines << homeRelativeText(removalMessage(failures), home);
     }
     return lines.join(QLatin1Char('\n'));
 }

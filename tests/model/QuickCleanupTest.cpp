@@ -252,10 +252,11 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     EXPECT_EQ(outcome.freedBytes, 0);
 }
 
-// The summary counts the records: a folder that went, a tool by what its
-// listed folder lost (one that freed nothing goes unmentioned), the items
-// running programs hold, naming the programs, and the first failure's line
-// with the others counted, the home folder ("/h") written "~" in it.
+// The summary counts the records: the first failure's line first, with the
+// others counted and the home folder ("/h") written "~" in it, so a place
+// that shows only its start shows it; then a folder that went, a tool by
+// what its listed folder lost (one that freed nothing goes unmentioned), and
+// the items running programs hold, naming the programs.
 TEST(QuickCleanSummary, CountsTheRecords) {
     using engine::Cleaner::Record;
     const auto folder = [](const std::string& path, std::int64_t freed) {
@@ -306,13 +307,13 @@ TEST(QuickCleanSummary, CountsTheRecords) {
          "Left 3 items alone while Chrome and VS Code run."},
         {{folder("/h/a", 1'000), failed("/h/b", "Couldn't move /h/b to the Trash: Permission denied"),
           failed("/h/c", "exit 1: no cache"), held("/h/.config/Code/Cache", "VS Code")},
+         "Couldn't move ~/b to the Trash: Permission denied (and 1 more)\n"
          "Moved 1 item to the Trash; 1 KB comes back once the Trash is emptied.\n"
-         "Left 1 item alone while VS Code runs.\n"
-         "Couldn't move ~/b to the Trash: Permission denied (and 1 more)"},
+         "Left 1 item alone while VS Code runs."},
         {{failed("/h/.cache/yarn", "/h/.cache/yarn was not moved to the Trash: it has changed since it was listed."),
           failed("/mnt/h/x", "Couldn't move /mnt/h/x to the Trash: Permission denied")},
-         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied.\n"
-         "~/.cache/yarn was not moved to the Trash: it has changed since it was listed. (and 1 more)"},
+         "~/.cache/yarn was not moved to the Trash: it has changed since it was listed. (and 1 more)\n"
+         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied."},
         {{folder("/h/a", 1'000'000), partly("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; at least 3 MB comes back once the Trash is emptied."},
         {{folder("/h/a", 1'000'000), shared("/h/b", 2'000'000)},
