@@ -40,7 +40,8 @@ std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, R
         std::vector<RemovedItem> went;
         for (const engine::Cleaner::Record& record : ran) {
             if (record.outcome.removed())
-                went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool()});
+                went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool(),
+                                record.ranTool() ? record.outcome.freedBytes : 0});
         }
         removals->release(ticket, std::move(went));
     }

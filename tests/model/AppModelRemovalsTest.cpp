@@ -19,6 +19,7 @@
 
 #include "ModelTestSupport.h"
 #include "engine/PathText.h"
+#include "engine/Reclaimable.h"
 #include "engine/SafeRemoval.h"
 #include "engine/ScanInsights.h"
 #include "model/AppModel.h"
@@ -275,6 +276,67 @@ TEST_F(AppModelRemovals, TheQuickCleanupIsBusyEverywhereAndNeverRemovedTwice) {
     EXPECT_EQ(asked(), std::vector<std::string>{cache.path});
     EXPECT_TRUE(fs::exists(path("big/src/m.py")));
     EXPECT_FALSE(m_model->isBeingRemoved(src.path));
+}
+
+// A cache its own tool cleaned (npm's) keeps its folder in the tree, less
+// what the clean-up measured the folder lost: that leaves the folder and
+// every folder above it up to the scanned total, at once, as a fresh survey
+// would find them; the subfolders the tool emptied go with it. The rest of
+// the tree stays as it was.
+class ToolCleanedFigures : public FreshDataHome {};
+
+TEST_F(ToolCleanedFigures, ACacheItsToolCleanedLosesWhatTheToolFreedUpToTheRoot) {
+    tolm::test::TempTree home;
+    writeFileOfSize(home.path(".npm/_cacache/content-v2/sha512/aa/blob"), 400'000);
+    writeFileOfSize(home.path(".npm/_cacache/content-v2/sha512/bb/blob"), 200'000);
+    writeFileOfSize(home.path(".npm/_cacache/index-v5/small"), 5'000);
+    writeFileOfSize(home.path("docs/a.txt"), 10'000);
+    AppModel::Backend backend = inertBackend();
+    backend.runTool = [&home](const engine::ChildRequest&) {
+        fs::remove_all(home.path(".npm/_cacache/content-v2"));
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    };
+    AppModel model(backend);
+    model.settings().setScanRoots({home.path()});
+    const auto survey = [&] {
+        model.startScan();
+        return QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait);
+    };
+    ASSERT_TRUE(survey());
+    const auto sizeOf = [&](const std::string& relative) {
+        const AppModel::NodePtr node = findNodeByPath(model.root(), home.path(relative));
+        return node ? node->size : -1;
+    };
+    const std::int64_t cacheBefore = sizeOf(".npm/_cacache");
+    const std::int64_t npmBefore = sizeOf(".npm");
+    const std::int64_t docsBefore = sizeOf("docs");
+    const std::int64_t totalBefore = model.root()->size;
+    engine::Reclaimable npm = item(home.path(".npm/_cacache"), cacheBefore, "npm_cache", engine::ReclaimSafety::safe);
+    npm.identity = findNodeByPath(model.root(), npm.path)->listed().identity;
+    npm.method = engine::ReclaimMethod::command("/usr/bin/env",
+                                                {"npm", "cache", "clean", "--force", "--cache", home.path(".npm")});
+    AppModelTestAccess::setReclaimables(model, {npm});
+
+    CleanupRun& run = model.modules().cleanup()->cleanupRun();
+    run.clean({npm}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, kWait));
+    ASSERT_EQ(run.lastResults().size(), 1u);
+    ASSERT_TRUE(run.lastResults().front().ranTool());
+    const std::int64_t freed = run.lastResults().front().outcome.freedBytes;
+    EXPECT_GE(freed, 600'000);
+
+    EXPECT_TRUE(model.reclaimables().empty());
+    EXPECT_EQ(sizeOf(".npm/_cacache"), cacheBefore - freed);
+    EXPECT_EQ(sizeOf(".npm"), npmBefore - freed);
+    EXPECT_EQ(model.root()->size, totalBefore - freed);
+    EXPECT_EQ(sizeOf(".npm/_cacache/content-v2"), -1);
+    EXPECT_EQ(sizeOf("docs"), docsBefore);
+    const std::int64_t totalPruned = model.root()->size;
+    const std::int64_t npmPruned = sizeOf(".npm");
+
+    ASSERT_TRUE(survey());
+    EXPECT_EQ(model.root()->size, totalPruned);
+    EXPECT_EQ(sizeOf(".npm"), npmPruned);
 }
 
 // An outcome prunes only what its removal was given: a node, a listed file
