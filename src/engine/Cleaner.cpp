@@ -84,7 +84,7 @@ bool Record::heldBack() const { return outcome.result == RemovalOutcome::Result:
 
 Record recordOf(const Reclaimable& item, RemovalOutcome outcome) {
     outcome.path = item.path;
-    return Record{item, std::move(outcome), std::nullopt};
+    return Record{item, std::move(outcome), std::nullopt, {}};
 }
 
 Record toolRan(const Reclaimable& item, std::string output) {
@@ -107,7 +107,9 @@ Record heldBy(const Reclaimable& item, const std::string& program) {
     outcome.result = RemovalOutcome::Result::refused;
     outcome.error = EBUSY;
     outcome.message = program + " is running";
-    return recordOf(item, std::move(outcome));
+    Record record = recordOf(item, std::move(outcome));
+    record.holder = program;
+    return record;
 }
 
 Record runCommand(const Reclaimable& item, int place, const ChildLauncher& launcher, const CancelFlag* stop) {

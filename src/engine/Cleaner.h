@@ -37,6 +37,8 @@ struct Record {
     RemovalOutcome outcome;
     // The output of the item's own tool, when it ran and exited 0.
     std::optional<std::string> toolOutput;
+    // The program that holds it, when it was left alone (heldBy).
+    std::string holder;
 
     bool ranTool() const { return toolOutput.has_value(); }
     bool heldBack() const;
@@ -50,7 +52,8 @@ Record recordOf(const Reclaimable& item, RemovalOutcome outcome);
 Record toolRan(const Reclaimable& item, std::string output);
 // item failed with message.
 Record failedWith(const Reclaimable& item, std::string message);
-// item was left alone while program runs: refused, EBUSY, "PROGRAM is running".
+// item was left alone while program runs: refused, EBUSY, "PROGRAM is
+// running"; holder is program.
 Record heldBy(const Reclaimable& item, const std::string& program);
 
 // The descriptor number a tool finds the place it cleans at: /proc/self/fd/3.

@@ -45,6 +45,7 @@
 
 #include "engine/DirectoryReader.h"
 #include "engine/Sha256.h"
+#include "engine/SharedBlocks.h"
 
 namespace tolm::engine {
 
@@ -113,6 +114,9 @@ struct WalkFolder {
     bool isRoot = false;
     FileID listedAs;    // identity from the parent's listing (not for a root)
     dev_t rootDev = 0;  // device of the root (set when the root is opened)
+    // The root's volume may let files share blocks (set when it is opened):
+    // the walk never leaves it, so this holds for every file below.
+    bool rootMayShare = false;
     std::vector<WalkFile> files;
     std::vector<std::unique_ptr<WalkFolder>> subfolders;
     // Files and subfolders in name order: index into one of the two.
@@ -146,6 +150,7 @@ int openWalkFolder(WalkFolder& folder) {
     }
     if (folder.isRoot) {
         folder.rootDev = st.st_dev;
+        folder.rootMayShare = volumeMayShareBlocks(fd);
     } else if (st.st_dev != folder.listedAs.device || st.st_ino != folder.listedAs.inode) {
         ::close(fd);
         return -1;
@@ -500,6 +505,11 @@ std::int64_t DuplicateGroup::wastedBytes() const {
     return copies.empty() ? 0 : size * static_cast<std::int64_t>(copies.size() - 1);
 }
 
+bool DuplicateGroup::wasteMayBeShared() const {
+    return std::any_of(copies.begin() + (copies.empty() ? 0 : 1), copies.end(),
+                       [](const DuplicateCopy& copy) { return copy.mayShareBlocks; });
+}
+
 std::vector<std::string> DuplicateGroup::paths() const {
     std::vector<std::string> result;
     result.reserve(copies.size());
@@ -586,7 +596,12 @@ std::vector<DuplicateGroup> findDuplicates(const DuplicateSearch& search) {
     if (cancelled(search.cancel)) return {};
 
     // 4. Groups: equal size and whole-file digest. Buckets were numbered in
-    // the walk order of their first file, which orders equal wastes.
+    // the walk order of their first file, which orders equal wastes. Whether
+    // a copy's volume may share blocks is its root's: one look per root.
+    std::unordered_map<dev_t, bool> mayShare;
+    for (const auto& root : roots) {
+        if (root->rootDev != 0) mayShare[root->rootDev] = mayShare[root->rootDev] || root->rootMayShare;
+    }
     std::vector<DuplicateGroup> groups;
     for (const Bucket& bucket : buckets) {
         std::unordered_map<Digest, std::size_t, DigestHash> setOf;
@@ -607,8 +622,10 @@ std::vector<DuplicateGroup> findDuplicates(const DuplicateSearch& search) {
             group.size = bucket.size;
             for (std::uint32_t index : members) {
                 const Candidate& candidate = candidates[index];
-                group.copies.push_back(
-                    DuplicateCopy{candidate.file->path, candidate.file->id, candidate.modTime, candidate.incarnation});
+                const auto sharing = mayShare.find(static_cast<dev_t>(candidate.file->id.device));
+                group.copies.push_back(DuplicateCopy{candidate.file->path, candidate.file->id, candidate.modTime,
+                                                     candidate.incarnation,
+                                                     sharing == mayShare.end() || sharing->second});
             }
             groups.push_back(std::move(group));
         }

@@ -39,6 +39,10 @@ struct DuplicateCopy {
     // as far as the file system gives them: a removal refuses a later file
     // given the same inode number.
     Incarnation incarnation{};
+    // Its volume may let files share blocks (engine/SharedBlocks.h: a
+    // reflinked copy, as cp makes on XFS and Btrfs): removing it may give
+    // back less than its size, maybe nothing.
+    bool mayShareBlocks = false;
 
     ItemIdentity identity() const { return ItemIdentity{id, incarnation}; }
 };
@@ -49,8 +53,11 @@ struct DuplicateGroup {
     std::int64_t size = 0;              // logical bytes of one copy
     std::vector<DuplicateCopy> copies;  // two or more distinct files, walk order; the first is kept
 
-    // size x (copies - 1): what removing all but the first frees.
+    // size x (copies - 1): what removing all but the first frees, at most.
     std::int64_t wastedBytes() const;
+    // A copy but the first may share its blocks (mayShareBlocks): removing
+    // them gives back up to wastedBytes, maybe nothing.
+    bool wasteMayBeShared() const;
     std::vector<std::string> paths() const;
 };
 

@@ -228,7 +228,7 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
     QPointer<QObject> receiver(context);
     // One removal per item at a time: a second one would find it gone and
     // say so as a failure, or take a folder out from under the first.
-    RemovalRegister::Claim claim = m_removals->claim(items);
+    RemovalRegister::Claim claim = m_removals->claim(items, mode);
     std::vector<engine::ListedItem> going = heldOf(std::move(items), claim);
     const RemovalRegister::Ticket ticket = claim.ticket;
     m_jobs.run([going, mode, rules = removalRules(std::move(anchors)), remove = m_backend.remove,
@@ -246,6 +246,8 @@ void AppModel::removeInBackground(std::vector<engine::ListedItem> items, Removal
 }
 
 bool AppModel::isBeingRemoved(const std::string& path) const { return m_removals->isBeingRemoved(path); }
+
+std::optional<RemovalMode> AppModel::removalOf(const std::string& path) const { return m_removals->removalOf(path); }
 
 void AppModel::pruneRemoved(const std::vector<RemovedItem>& went) {
     if (went.empty()) return;

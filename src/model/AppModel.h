@@ -100,8 +100,9 @@ public:
     // now and the listing's anchors (precheck, when set, looks at each item
     // there right before it goes). The items are in the register meanwhile;
     // one that a removal under way holds or lies inside is answered at once
-    // ("PATH is already being moved."), a folder holding one too ("PATH holds
-    // NAME, which is being moved."), and neither is touched.
+    // ("PATH is already being moved.", "… being deleted." when that one
+    // deletes for good), a folder holding one too ("PATH holds NAME, which is
+    // being moved."), and neither is touched.
     // Then, on the main thread: what went is pruned from the results by
     // identity (one reclaimablesChanged and insightsChanged), the Trash is
     // measured again, and done gets one outcome per item, in order, unless
@@ -114,6 +115,9 @@ public:
     // while one runs shows it busy too. A folder holding such an item is not
     // busy.
     bool isBeingRemoved(const std::string& path) const;
+    // How that removal takes path: to the Trash or for good; none when path
+    // is not busy.
+    std::optional<RemovalMode> removalOf(const std::string& path) const;
 
 signals:
     void selectionChanged();

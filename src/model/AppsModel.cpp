@@ -127,6 +127,15 @@ bool AppsModel::isUninstalling(const std::string& appPath) const {
     return m_uninstalling.count(appPath) > 0 || (m_backend.removals && m_backend.removals->isBeingRemoved(appPath));
 }
 
+std::optional<RemovalMode> AppsModel::removalOf(const std::string& appPath) const {
+    if (m_backend.removals) {
+        if (auto mode = m_backend.removals->removalOf(appPath)) return mode;
+    }
+    // Its own uninstall moves it to the Trash.
+    if (m_uninstalling.count(appPath) > 0) return RemovalMode::trash;
+    return std::nullopt;
+}
+
 std::set<std::string> AppsModel::uninstalling() const {
     std::set<std::string> paths = m_uninstalling;
     for (const AppEntry& app : m_apps) {

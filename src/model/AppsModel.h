@@ -85,6 +85,10 @@ public:
     // way on another screen. Their rows stay, busy, until that is over.
     std::set<std::string> uninstalling() const;
     bool isUninstalling(const std::string& appPath) const;
+    // How the application at appPath goes while it is busy: to the Trash
+    // (its uninstall) or, when another screen's removal deletes it, for
+    // good; none when it is not busy.
+    std::optional<RemovalMode> removalOf(const std::string& appPath) const;
 
     // The folders the list was taken under, as they were then (home, the XDG
     // folders, the Applications folder); empty before the first list.

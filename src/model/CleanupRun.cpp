@@ -61,7 +61,7 @@ std::vector<Record> CleanupRun::runCleanup(const SizeOfItem& sizeOfItem, const R
 
 void CleanupRun::clean(const ReclaimItems& items, bool hardDelete) {
     setIsCleaning(true);
-    HeldCleanup held = holdCleanup(m_backend.removals, distinctByID(items));
+    HeldCleanup held = holdCleanup(m_backend.removals, distinctByID(items), hardDelete);
     // The job gets only what it uses: the screens' Trash figures and the
     // register belong to the main thread.
     m_jobs.run(

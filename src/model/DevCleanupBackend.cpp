@@ -4,7 +4,7 @@
 #include "engine/ItemSize.h"
 #include "engine/ProcessSnapshot.h"
 #include "model/DevCleanupModel.h"
-#include "model/PrivacyTraceTable.h"
+#include "model/HolderName.h"
 
 namespace tolm::model {
 
@@ -12,18 +12,8 @@ std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimIte
                                                                 const engine::ProcessSnapshot& running) {
     std::unordered_map<std::string, std::string> conflicts;
     for (const engine::Reclaimable& item : items) {
-        auto holder = engine::Cleaner::holderOf(item, running);
-        if (!holder) continue;
-        // A browser is named as the Privacy screen names it ("Chrome", not
-        // its folder "google-chrome"); another program by the application
-        // its folder belongs to ("VS Code" for "Code"), else as the folder on
-        // the item's path reads ("Signal"), not as the process happens to
-        // spell it ("code", "signal-desktop"); a program with a file open
-        // inside the item by its own name.
-        std::string name(privacyAppRunningAs(holder->program));
-        if (name.empty()) name = engine::Cleaner::applicationOfFolder(holder->folder);
-        if (name.empty()) name = std::move(holder->folder.empty() ? holder->program : holder->folder);
-        conflicts.emplace(item.id, std::move(name));
+        if (const auto holder = engine::Cleaner::holderOf(item, running))
+            conflicts.emplace(item.id, holderName(*holder));
     }
     return conflicts;
 }

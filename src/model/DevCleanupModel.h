@@ -52,11 +52,8 @@
 namespace tolm::model {
 
 // The items a running program holds (engine::Cleaner::holderOf): item id ->
-// the program's name: a browser's as the Privacy screen gives it ("Chrome"
-// for a running "chrome"), else the name of the folder on the item's path
-// that the program matched, as the path spells it ("Code" for a running
-// "code", "Signal" for "signal-desktop"), or the program's own name when it
-// has a file open inside.
+// the program's name as the user knows it (model/HolderName.h: "Chrome" for
+// a running "chrome", "VS Code" for "code").
 std::unordered_map<std::string, std::string> runningConflictsIn(const ReclaimItems& items,
                                                                 const engine::ProcessSnapshot& running);
 

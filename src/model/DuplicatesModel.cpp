@@ -85,6 +85,11 @@ void DuplicatesModel::setMessage(QString message) {
     replace(this, m_message, std::move(message), &DuplicatesModel::messageChanged);
 }
 
+bool DuplicatesModel::recoverableMayBeShared() const {
+    return std::any_of(m_groups.begin(), m_groups.end(),
+                       [](const DuplicateGroup& group) { return group.wasteMayBeShared(); });
+}
+
 qint64 DuplicatesModel::recoverable() const {
     qint64 total = 0;
     for (const DuplicateGroup& group : m_groups) total += group.wastedBytes();
@@ -139,10 +144,17 @@ bool holdsMovingCopy(const DuplicateGroup& group, const RemovalRegister& removal
 
 }  // namespace
 
-bool DuplicatesModel::isMoving(const std::string& hash) const {
-    if (!m_backend.removals) return false;
+std::optional<RemovalMode> DuplicatesModel::removalOf(const std::string& hash) const {
+    if (!m_backend.removals) return std::nullopt;
     const auto it = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto& g) { return g.hash == hash; });
-    return it != m_groups.end() && holdsMovingCopy(*it, *m_backend.removals);
+    if (it == m_groups.end()) return std::nullopt;
+    std::optional<RemovalMode> going;
+    for (const engine::DuplicateCopy& copy : it->copies) {
+        const std::optional<RemovalMode> mode = m_backend.removals->removalOf(copy.path);
+        if (mode == RemovalMode::permanent) return mode;
+        if (mode) going = mode;
+    }
+    return going;
 }
 
 std::vector<std::string> DuplicatesModel::movingSets() const {

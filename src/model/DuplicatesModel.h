@@ -85,6 +85,9 @@ public:
 
     // Sum over the sets of size x (copies - 1), logical bytes.
     qint64 recoverable() const;
+    // Whether that sum is only an upper bound: a set's copies lie on a
+    // volume that may share blocks (DuplicateGroup::wasteMayBeShared).
+    bool recoverableMayBeShared() const;
 
     // Marks the screen as scanned and, unless sets are held or a scan runs,
     // starts the one scan of `roots` in the background. Returns at once.
@@ -110,7 +113,11 @@ public:
     // holds: their own copies being checked and moved, or one that another
     // screen's removal takes. Their buttons are off meanwhile.
     std::vector<std::string> movingSets() const;
-    bool isMoving(const std::string& hash) const;
+    bool isMoving(const std::string& hash) const { return removalOf(hash).has_value(); }
+    // How the busy copies of the set with `hash` go: to the Trash, or for
+    // good when another screen's removal deletes one; none when the set is
+    // not busy.
+    std::optional<RemovalMode> removalOf(const std::string& hash) const;
     // True while any set is busy.
     bool moving() const { return !movingSets().empty(); }
 

@@ -5,7 +5,7 @@
 
 namespace tolm::model {
 
-HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items) {
+HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items, bool hardDelete) {
     HeldCleanup held;
     if (!removals) {
         held.answered.resize(items.size());
@@ -13,9 +13,16 @@ HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimab
         return held;
     }
     std::vector<engine::ListedItem> listed;
+    std::vector<engine::RemovalMode> modes;
     listed.reserve(items.size());
-    for (const engine::Reclaimable& item : items) listed.push_back(item.listed());
-    RemovalRegister::Claim claim = removals->claim(listed);
+    modes.reserve(items.size());
+    for (const engine::Reclaimable& item : items) {
+        listed.push_back(item.listed());
+        // A cache's own tool deletes what it cleans: nothing of it reaches the Trash.
+        const bool forGood = hardDelete || item.method.isCommand();
+        modes.push_back(forGood ? engine::RemovalMode::permanent : engine::RemovalMode::trash);
+    }
+    RemovalRegister::Claim claim = removals->claim(listed, modes);
     held.answered.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
         held.answered.push_back(
@@ -33,7 +40,8 @@ std::vector<engine::Cleaner::Record> releaseCleanup(RemovalRegister* removals, R
         std::vector<RemovedItem> went;
         for (const engine::Cleaner::Record& record : ran) {
             if (record.outcome.removed())
-                went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool()});
+                went.push_back({record.item.listed(), record.outcome.typeTotals, record.ranTool(),
+                                record.ranTool() ? record.outcome.freedBytes : 0});
         }
         removals->release(ticket, std::move(went));
     }

@@ -25,12 +25,14 @@ struct HeldCleanup {
 };
 
 // Holds items in removals, but those a removal under way stands in the way
-// of. Without a register every item goes.
-HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items);
+// of: to the Trash, or for good with hardDelete; an item its own tool
+// cleans goes for good either way. Without a register every item goes.
+HeldCleanup holdCleanup(RemovalRegister* removals, std::vector<engine::Reclaimable> items, bool hardDelete);
 
 // The run is over: each folder that went (to the Trash or for good) leaves
 // the survey's results; an item its tool cleaned leaves the reclaimable
-// items only (the tool leaves its folder); then the items are let go.
+// items, and what its folder lost the folder's figures (the tool leaves the
+// folder); then the items are let go.
 // Returns every item's record: the refused ones in their places among the
 // items given, the run's own records (ran) in the other places in the order
 // they come.

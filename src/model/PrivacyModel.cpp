@@ -110,10 +110,22 @@ void PrivacyModel::setOpenTraces(QSet<QString> ids) {
     assign(this, m_openTraces, std::move(ids), &PrivacyModel::runningAppsChanged);
 }
 
-bool PrivacyModel::isBusy(const Trace& trace) const {
-    if (!m_backend.removals) return false;
-    return std::any_of(trace.paths.begin(), trace.paths.end(),
-                       [this](const std::string& path) { return m_backend.removals->isBeingRemoved(path); });
+std::optional<RemovalMode> PrivacyModel::removalOf(const Trace& trace) const {
+    if (!m_backend.removals) return std::nullopt;
+    std::optional<RemovalMode> going;
+    for (const std::string& path : trace.paths) {
+        const std::optional<RemovalMode> mode = m_backend.removals->removalOf(path);
+        if (mode == RemovalMode::permanent) return mode;
+        if (mode) going = mode;
+    }
+    return going;
+}
+
+std::optional<RemovalMode> PrivacyModel::removalOf(const QString& id) const {
+    for (const Trace& trace : m_traces) {
+        if (trace.id() == id) return removalOf(trace);
+    }
+    return std::nullopt;
 }
 
 QSet<QString> PrivacyModel::busy() const {

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,7 +137,12 @@ public:
     // screen's clear, or another screen's removal): their rows, counts and
     // figures stay as they are until its outcome is in.
     QSet<QString> busy() const;
-    bool isBusy(const Trace& trace) const;
+    bool isBusy(const Trace& trace) const { return removalOf(trace).has_value(); }
+    // How the busy locations of trace go: to the Trash, or for good when a
+    // removal under way deletes one; none when the trace is not busy.
+    std::optional<RemovalMode> removalOf(const Trace& trace) const;
+    // The same for the trace with id; none for an id no trace has.
+    std::optional<RemovalMode> removalOf(const QString& id) const;
     // This screen's clear is under way (its checks, its moves).
     bool clearing() const { return m_clearing; }
 

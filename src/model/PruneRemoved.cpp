@@ -22,6 +22,20 @@ void cutNode(const NodePtr& node) {
     for (NodePtr ancestor = parent; ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= size;
 }
 
+// What a tool freed of a folder it cleaned leaves the folder's figures and
+// its ancestors'. Its subfolders' figures are out of date, and where the
+// bytes went from is unknown: they leave, and the rest is the folder's own.
+bool shrinkCleaned(const NodePtr& node, std::int64_t freed, std::vector<NodePtr>& cut) {
+    freed = std::min(freed, node->size);
+    if (freed <= 0) return false;
+    for (NodePtr ancestor = node->parent.lock(); ancestor; ancestor = ancestor->parent.lock()) ancestor->size -= freed;
+    node->size -= freed;
+    node->ownFileBytes = node->size;
+    for (NodePtr& child : node->children) cut.push_back(std::move(child));
+    node->children.clear();
+    return true;
+}
+
 // The file the largest files or the disk images list as item; none when
 // neither does.
 std::optional<engine::LargeFile> listedFile(const engine::ScanInsights& insights, const engine::ListedItem& item) {
@@ -67,11 +81,15 @@ bool pruneOne(const RemovedItem& removed, const NodePtr& root, std::vector<engin
     const auto sameItem = [&item](const engine::Reclaimable& listed) {
         return listed.path == item.path && listed.identity.sameFileAs(item.identity);
     };
-    // The tool cleaned inside the folder, which stays: offering it again
-    // would offer what is gone.
-    if (removed.toolCleaned) return std::erase_if(items, sameItem) != 0;
     std::vector<NodePtr> nodes = findNodesByPath(root, item.path);
     std::erase_if(nodes, [&](const NodePtr& node) { return !node->identity().sameFileAs(item.identity); });
+    // The tool cleaned inside the folder, which stays: offering it again
+    // would offer what is gone.
+    if (removed.toolCleaned) {
+        bool changed = std::erase_if(items, sameItem) != 0;
+        for (const NodePtr& node : nodes) changed = shrinkCleaned(node, removed.toolFreed, cut) || changed;
+        return changed;
+    }
     if (!nodes.empty()) {
         subtractFromTypeTotals(insights, removed.types);
         for (NodePtr& node : nodes) {

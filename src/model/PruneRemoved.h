@@ -31,8 +31,11 @@ namespace tolm::model {
 // - a reclaimable item with that identity the tree does not hold leaves the
 //   list, with what is listed inside it;
 // - an item its own tool cleaned (toolCleaned) leaves the list of
-//   reclaimable items, and nothing else does: its folder stays in the tree
-//   with what is listed inside it.
+//   reclaimable items; its folder stays in the tree with what is listed
+//   inside it, less what the tool freed (toolFreed): that leaves the folder
+//   and every folder above it up to the root. Where inside the folder the
+//   tool freed it is not known, so its subfolders leave the tree (to cut)
+//   and what remains counts as the folder's own.
 // root may be null (no tree yet). The folders cut from the tree are added to
 // cut, so a large one can be freed off the window's thread. Returns whether
 // anything changed.

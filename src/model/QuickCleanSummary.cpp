@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "model/HomePath.h"
 #include "model/Removal.h"
@@ -34,6 +35,13 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, s
     const QuickCleanCounts counts = quickCleanCounts(records);
     const auto items = [](int n) { return n == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(n); };
     QStringList lines;
+    if (counts.failed > 0) {
+        std::vector<engine::RemovalOutcome> failures;
+        for (const engine::Cleaner::Record& record : records) {
+            if (record.failed()) failures.push_back(record.outcome);
+        }
+        lines << homeRelativeText(removalMessage(failures), home);
+    }
     if (counts.cleaned >= 1 || counts.toolCleaned == 0)
         lines << QStringLiteral("Moved %1 to the Trash; %2 comes back once the Trash is emptied.")
                      .arg(items(counts.cleaned),
@@ -43,14 +51,20 @@ QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, s
                      .arg(items(counts.toolCleaned),
                           counts.toolCleaned == 1 ? QStringLiteral("its own tool") : QStringLiteral("their own tools"),
                           formatBytes(counts.toolFreedBytes));
-    if (counts.heldBack > 0)
-        lines << QStringLiteral("Left %1 alone while its application runs.").arg(items(counts.heldBack));
-    if (counts.failed > 0) {
-        std::vector<engine::RemovalOutcome> failures;
+    if (counts.heldBack > 0) {
+        QStringList programs;
         for (const engine::Cleaner::Record& record : records) {
-            if (record.failed()) failures.push_back(record.outcome);
+            const QString name = QString::fromStdString(record.holder);
+            if (record.heldBack() && !name.isEmpty() && !programs.contains(name)) programs << name;
         }
-        lines << homeRelativeText(removalMessage(failures), home);
+        // Records come in the order the items finished: the names in one
+        // order whatever it was.
+        programs.sort(Qt::CaseInsensitive);
+        const QString running =
+            programs.isEmpty()
+                ? QStringLiteral("its application runs")
+                : joinedNames(programs) + (programs.size() == 1 ? QStringLiteral(" runs") : QStringLiteral(" run"));
+        lines << QStringLiteral("Left %1 alone while %2.").arg(items(counts.heldBack), running);
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -26,11 +26,14 @@ struct QuickCleanCounts {
 
 QuickCleanCounts quickCleanCounts(const std::vector<engine::Cleaner::Record>& records);
 
-// The records as a few plain lines for the user: what moved and when its
-// space comes back, what the tools freed, what was left alone, and the first
-// failure's line with a count of the others (removalMessage), its paths
-// under home written "~/…" (homeRelativeText). A tool that freed nothing of
-// its listed folder goes unmentioned.
+// The records as a few plain lines for the user: first the first failure's
+// line with a count of the others (removalMessage), its paths under home
+// written "~/…" (homeRelativeText), so a place that shows only the start
+// still shows it; then what moved and when its space comes back, what the
+// tools freed, and what was left alone while which programs run, named as
+// Reclaim's rows name them, in alphabetical order ("…while Chrome and VS
+// Code run."). A tool that freed nothing of its listed folder goes
+// unmentioned.
 QString quickCleanSummary(const std::vector<engine::Cleaner::Record>& records, std::string_view home);
 
 }  // namespace tolm::model

@@ -92,7 +92,7 @@ void QuickCleanup::run(QObject* context, Done done) {
     if (items.empty()) return;
     m_running = true;
     QPointer<QObject> receiver(context);
-    HeldCleanup held = holdCleanup(m_access.removals, std::move(items));
+    HeldCleanup held = holdCleanup(m_access.removals, std::move(items), false);
     m_jobs.run([cleanup = m_access.prepareCleanup(false), items = std::move(held.going),
                 stop = m_stop] { return runMeasured(cleanup, items, engine::sizeOfItem, stop.get()); },
                [this, receiver, ticket = held.ticket, answered = std::move(held.answered),

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/HolderName.h"
+
 namespace tolm::model {
 
 using engine::Cleaner::Record;
@@ -74,8 +76,8 @@ std::vector<Record> cleanCommands(const std::vector<const engine::Reclaimable*>&
             records.push_back(notCleanedOnQuit(*item));
             continue;
         }
-        if (const auto program = engine::Cleaner::runningConflict(*item, request.running)) {
-            records.push_back(engine::Cleaner::heldBy(*item, *program));
+        if (const auto holder = engine::Cleaner::holderOf(*item, request.running)) {
+            records.push_back(engine::Cleaner::heldBy(*item, holderName(*holder)));
             continue;
         }
         engine::Descriptor checked;
@@ -106,8 +108,8 @@ Record cleanItem(const engine::Reclaimable& item, const CleanupRequest& request,
                  const engine::ChildLauncher& launcher) {
     if (item.method.isCommand()) return std::move(cleanCommands({&item}, request, launcher).front());
     if (quitting(request)) return notCleanedOnQuit(item);
-    if (const auto program = engine::Cleaner::runningConflict(item, request.running))
-        return engine::Cleaner::heldBy(item, *program);
+    if (const auto holder = engine::Cleaner::holderOf(item, request.running))
+        return engine::Cleaner::heldBy(item, holderName(*holder));
     return engine::Cleaner::recordOf(
         item, remove(item.listed(), request.hardDelete ? engine::RemovalMode::permanent : engine::RemovalMode::trash,
                      request.rules));

@@ -36,7 +36,8 @@ struct CleanupRequest {
 // run their tool either way. A folder keeps the remover's outcome (refused
 // with the rule's reason, failed with the system's); a command item its
 // check refuses keeps that refusal and runs nothing; an item a running
-// program holds is left alone (engine::Cleaner::heldBy). Records come in the
+// program holds is left alone (engine::Cleaner::heldBy, the program named as
+// the user knows it: model/HolderName.h). Records come in the
 // order the items finished. Items repeating an earlier item's id are dropped
 // (the first is kept); command items with the same tool and arguments are
 // each checked, share one run of the tool and each get its record. launcher

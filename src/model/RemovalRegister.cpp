@@ -17,6 +17,11 @@ bool busyFor(const std::string& path, const std::string& held) {
     return engine::isAtOrInside(path, held);
 }
 
+// What a removal under way is doing to an item, as its refusal says it.
+const char* beingDone(engine::RemovalMode mode) {
+    return mode == engine::RemovalMode::permanent ? "being deleted." : "being moved.";
+}
+
 engine::RemovalOutcome refused(const std::string& path, std::string message) {
     engine::RemovalOutcome outcome;
     outcome.path = path;
@@ -30,22 +35,35 @@ engine::RemovalOutcome refused(const std::string& path, std::string message) {
 
 RemovalRegister::RemovalRegister(QObject* parent) : QObject(parent) {}
 
-RemovalRegister::Claim RemovalRegister::claim(const std::vector<engine::ListedItem>& items) {
+RemovalRegister::Claim RemovalRegister::claim(const std::vector<engine::ListedItem>& items, engine::RemovalMode mode) {
+    return claim(items, std::vector<engine::RemovalMode>(items.size(), mode));
+}
+
+RemovalRegister::Claim RemovalRegister::claim(const std::vector<engine::ListedItem>& items,
+                                              const std::vector<engine::RemovalMode>& modes) {
     Claim claim;
     claim.answered.reserve(items.size());
-    std::vector<engine::ListedItem> going;
-    for (const engine::ListedItem& item : items) {
-        claim.answered.push_back(refusal(item.path));
-        if (!claim.answered.back()) going.push_back(item);
+    std::vector<Held> going;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        claim.answered.push_back(refusal(items[i].path));
+        if (!claim.answered.back())
+            going.push_back({items[i], i < modes.size() ? modes[i] : engine::RemovalMode::trash});
     }
-    claim.ticket = hold(std::move(going));
+    claim.ticket = keep(std::move(going));
     return claim;
 }
 
-RemovalRegister::Ticket RemovalRegister::hold(std::vector<engine::ListedItem> items) {
+RemovalRegister::Ticket RemovalRegister::hold(std::vector<engine::ListedItem> items, engine::RemovalMode mode) {
+    std::vector<Held> held;
+    held.reserve(items.size());
+    for (engine::ListedItem& item : items) held.push_back({std::move(item), mode});
+    return keep(std::move(held));
+}
+
+RemovalRegister::Ticket RemovalRegister::keep(std::vector<Held> held) {
     const Ticket ticket = ++m_next;
-    if (items.empty()) return ticket;
-    m_held.emplace(ticket, std::move(items));
+    if (held.empty()) return ticket;
+    m_held.emplace(ticket, std::move(held));
     emit changed();
     return ticket;
 }
@@ -56,23 +74,27 @@ void RemovalRegister::release(Ticket ticket, std::vector<RemovedItem> went) {
     if (m_held.erase(ticket) != 0) emit changed();
 }
 
-bool RemovalRegister::isBeingRemoved(const std::string& path) const {
+std::optional<engine::RemovalMode> RemovalRegister::removalOf(const std::string& path) const {
+    std::optional<engine::RemovalMode> mode;
     for (const auto& [ticket, items] : m_held) {
-        for (const engine::ListedItem& item : items) {
-            if (busyFor(path, item.path)) return true;
+        for (const Held& held : items) {
+            if (!busyFor(path, held.item.path)) continue;
+            // Deleting is what the user must hear of: nothing comes back.
+            if (held.mode == engine::RemovalMode::permanent) return held.mode;
+            mode = held.mode;
         }
     }
-    return false;
+    return mode;
 }
 
 std::optional<engine::RemovalOutcome> RemovalRegister::refusal(const std::string& path) const {
-    if (isBeingRemoved(path)) return refused(path, path + " is already being moved.");
+    if (const auto mode = removalOf(path)) return refused(path, path + " is already " + beingDone(*mode));
     if (isRoot(path)) return std::nullopt;
     for (const auto& [ticket, items] : m_held) {
-        for (const engine::ListedItem& item : items) {
-            if (!isRoot(item.path) && engine::isStrictlyInside(item.path, path))
-                return refused(
-                    path, path + " holds " + std::string(engine::lastComponent(item.path)) + ", which is being moved.");
+        for (const Held& held : items) {
+            if (!isRoot(held.item.path) && engine::isStrictlyInside(held.item.path, path))
+                return refused(path, path + " holds " + std::string(engine::lastComponent(held.item.path)) +
+                                         ", which is " + beingDone(held.mode));
         }
     }
     return std::nullopt;

@@ -9,7 +9,8 @@
 // Busy: an item held and what lies inside it. A folder that holds a busy
 // item is not busy: its figures stand, but a removal of it is refused (it
 // would take the item along). "/" is never busy and a held "/" makes
-// nothing busy nor refused: the rules refuse it.
+// nothing busy nor refused: the rules refuse it. Each item is held with how
+// it goes (to the Trash or for good), so what a screen says of it is true.
 //
 // Thread: the main thread only. Change notices: changed() whenever items
 // are held or released; removed(items) first when a removal that ends
@@ -47,20 +48,28 @@ public:
         std::vector<std::optional<engine::RemovalOutcome>> answered;
     };
     // Answers what a removal under way stands in the way of (refusal), holds
-    // the rest until release(ticket).
-    Claim claim(const std::vector<engine::ListedItem>& items);
+    // the rest until release(ticket), each going as mode says.
+    Claim claim(const std::vector<engine::ListedItem>& items, engine::RemovalMode mode = engine::RemovalMode::trash);
+    // The same with a mode per item, in the order given (a clean-up: a cache
+    // its own tool cleans goes for good whatever the clean-up's mode).
+    Claim claim(const std::vector<engine::ListedItem>& items, const std::vector<engine::RemovalMode>& modes);
     // Holds items until release(ticket), unasked.
-    Ticket hold(std::vector<engine::ListedItem> items);
+    Ticket hold(std::vector<engine::ListedItem> items, engine::RemovalMode mode = engine::RemovalMode::trash);
     // The removal with ticket is over: removed(went) when it removed any of
     // its items (went: those, as listed), then its items are let go.
     void release(Ticket ticket, std::vector<RemovedItem> went = {});
 
     // Whether a removal under way holds path or a folder holding it.
-    bool isBeingRemoved(const std::string& path) const;
+    bool isBeingRemoved(const std::string& path) const { return removalOf(path).has_value(); }
+    // How a removal under way takes path (or the folder holding it that it
+    // holds): for good when any that holds it deletes for good; none when
+    // path is not busy.
+    std::optional<engine::RemovalMode> removalOf(const std::string& path) const;
     // The answer to a removal of path while one under way stands in its way,
-    // refused (EALREADY): "PATH is already being moved." when path is busy;
-    // "PATH holds NAME, which is being moved." when it holds a busy item
-    // (NAME: that item's own name). None when path is free to go.
+    // refused (EALREADY): "PATH is already being moved." when path is busy
+    // ("… being deleted." when it goes for good); "PATH holds NAME, which is
+    // being moved." (or "deleted") when it holds a busy item (NAME: that
+    // item's own name). None when path is free to go.
     std::optional<engine::RemovalOutcome> refusal(const std::string& path) const;
     bool empty() const { return m_held.empty(); }
 
@@ -70,7 +79,15 @@ signals:
     void removed(const std::vector<tolm::model::RemovedItem>& went);
 
 private:
-    std::map<Ticket, std::vector<engine::ListedItem>> m_held;
+    struct Held {
+        engine::ListedItem item;
+        engine::RemovalMode mode = engine::RemovalMode::trash;
+    };
+
+    // Holds held under a new ticket (changed() unless there is nothing).
+    Ticket keep(std::vector<Held> held);
+
+    std::map<Ticket, std::vector<Held>> m_held;
     Ticket m_next = 0;
 };
 

@@ -50,7 +50,12 @@ void SurveyRun::retireEngine() {
 }
 
 void SurveyRun::noteRemoved(const std::vector<RemovedItem>& went) {
-    m_wentMeanwhile.insert(m_wentMeanwhile.end(), went.begin(), went.end());
+    for (RemovedItem item : went) {
+        // This survey may have measured a tool's folder after its tool ran:
+        // what the tool freed must not leave it twice.
+        item.toolFreed = 0;
+        m_wentMeanwhile.push_back(std::move(item));
+    }
 }
 
 void SurveyRun::apply(quint64 generation, engine::ScanUpdate&& update) {

@@ -52,7 +52,9 @@ public:
 
     // Items a removal took away (as it was given them): the newest run may
     // have listed them before they went, so its results drop them, matched
-    // by identity, when they come in. Kept until the next run starts.
+    // by identity, when they come in; a folder its tool cleaned keeps its
+    // figures there (the run may have measured it after the tool ran). Kept
+    // until the next run starts.
     void noteRemoved(const std::vector<RemovedItem>& went);
 
 private:

@@ -54,8 +54,9 @@ void TuneModel::setRemovalMessage(QString message) {
 void TuneModel::setHasScanned(bool hasScanned) {
     assign(this, m_hasScanned, hasScanned, &TuneModel::hasScannedChanged);
 }
-bool TuneModel::isRemoving(const std::string& path) const {
-    return m_backend.removals && m_backend.removals->isBeingRemoved(path);
+std::optional<RemovalMode> TuneModel::removalOf(const std::string& path) const {
+    if (!m_backend.removals) return std::nullopt;
+    return m_backend.removals->removalOf(path);
 }
 
 QSet<QString> TuneModel::removing() const {

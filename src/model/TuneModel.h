@@ -99,7 +99,10 @@ public:
     // Paths (as text) of the listed agents a removal under way holds, this
     // screen's or another's: they stay listed, busy, until its outcome is in.
     QSet<QString> removing() const;
-    bool isRemoving(const std::string& path) const;
+    bool isRemoving(const std::string& path) const { return removalOf(path).has_value(); }
+    // How the entry at path goes while it is busy: to the Trash, or for good
+    // when another screen's removal deletes it; none when it is not busy.
+    std::optional<RemovalMode> removalOf(const std::string& path) const;
     // The folders the list was taken under, as they were then.
     const std::vector<engine::Anchor>& anchors() const { return m_anchors; }
 

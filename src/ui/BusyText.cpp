@@ -2,6 +2,8 @@
 
 namespace tolm::ui {
 
-QString busyText() { return QStringLiteral("Moving\u2026"); }
+QString busyText(engine::RemovalMode how) {
+    return how == engine::RemovalMode::permanent ? QStringLiteral("Deleting\u2026") : QStringLiteral("Moving\u2026");
+}
 
 }  // namespace tolm::ui

@@ -1,7 +1,10 @@
 #include "engine/DuplicateFinder.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,12 +15,15 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/Descriptor.h"
 #include "support/ReclaimFixtures.h"
+#include "support/TestMount.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -564,4 +570,76 @@ TEST(DuplicateFinder, CheckCopy) {
     unlink(b.path.c_str());
     writeFile(b.path, "stable");
     EXPECT_EQ(checkCopy(b, 6), CopyState::changed);
+}
+
+namespace {
+
+struct Volume {
+    const char* name;
+    TestMount (*mount)(const std::string& image, const std::string& target);
+    bool shares;
+};
+
+void PrintTo(const Volume& volume, std::ostream* out) { *out << volume.name; }
+
+TestMount tmpfsIn(const std::string&, const std::string& target) { return TestMount::tmpfs(target); }
+
+class DuplicatesOnAVolume : public testing::TestWithParam<Volume> {};
+
+}  // namespace
+
+// Copies on a volume that lets files share blocks may share all of theirs
+// (cp makes reflinks there): removing them can give back nothing, so their
+// set's waste is only an upper bound. On a volume that shares nothing it
+// stays exact.
+TEST_P(DuplicatesOnAVolume, ASetsWasteIsAnUpperBoundWhereBlocksMayBeShared) {
+    const Volume& kind = GetParam();
+    Scratch dir;
+    const std::string volume = dir / "volume";
+    makeFolders(volume);
+    const TestMount mounted = kind.mount(dir / "volume.img", volume);
+    if (!mounted.mounted()) GTEST_SKIP() << "needs a " << kind.name << " volume: " << mounted.skipReason();
+    const std::string original = volume + "/Videos/film.bin";
+    const std::string copy = volume + "/Backup/film.bin";
+    writeFile(original, content(1 << 20, 'f'));
+    makeFolders(volume + "/Backup");
+    {
+        const Descriptor from(open(original.c_str(), O_RDONLY | O_CLOEXEC));
+        const Descriptor to(open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        ASSERT_TRUE(from.valid() && to.valid());
+        if (kind.shares) {
+            ASSERT_EQ(ioctl(to.get(), FICLONE, from.get()), 0) << "no reflinked copy on " << kind.name;
+        } else {
+            writeFile(copy, content(1 << 20, 'f'));
+        }
+    }
+    const auto groups = find({volume});
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(pathsOf(groups), (std::vector<std::vector<std::string>>{{copy, original}}));
+    EXPECT_EQ(groups[0].wastedBytes(), 1 << 20);
+    EXPECT_EQ(groups[0].wasteMayBeShared(), kind.shares);
+    for (const DuplicateCopy& found : groups[0].copies) EXPECT_EQ(found.mayShareBlocks, kind.shares) << found.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(DuplicateFinder, DuplicatesOnAVolume,
+                         testing::Values(Volume{"xfs", &TestMount::xfs, true}, Volume{"btrfs", &TestMount::btrfs, true},
+                                         Volume{"ext4", &TestMount::ext4, false}, Volume{"tmpfs", &tmpfsIn, false}),
+                         [](const testing::TestParamInfo<Volume>& info) { return std::string(info.param.name); });
+
+// The set's waste counts only the copies that go: the kept first copy's
+// volume does not make it an upper bound.
+TEST(DuplicateFinder, OnlyTheCopiesThatGoMakeTheWasteAnUpperBound) {
+    DuplicateGroup group;
+    group.size = 10;
+    group.copies = {DuplicateCopy{"/a", {}, {}}, DuplicateCopy{"/b", {}, {}}};
+    const struct {
+        bool kept;
+        bool going;
+        bool upperBound;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, true}, {true, true, true}};
+    for (const auto& c : cases) {
+        group.copies[0].mayShareBlocks = c.kept;
+        group.copies[1].mayShareBlocks = c.going;
+        EXPECT_EQ(group.wasteMayBeShared(), c.upperBound) << c.kept << c.going;
+    }
 }

@@ -19,6 +19,7 @@
 
 #include "ModelTestSupport.h"
 #include "engine/PathText.h"
+#include "engine/Reclaimable.h"
 #include "engine/SafeRemoval.h"
 #include "engine/ScanInsights.h"
 #include "model/AppModel.h"
@@ -177,18 +178,27 @@ TEST_F(AppModelRemovals, ASurveyRunningWhileARemovalComesBackDoesNotListTheTrash
 }
 
 // While the review sheet's clean-up removes a folder, every screen sees it
-// busy; the folder holding it keeps its figures. A second removal of either
-// is answered at once and starts nothing: the folder is being moved, the
-// one holding it holds it. Its outcome prunes the results.
-TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTwice) {
+// busy, and how it goes: to the Trash, or for good; the folder holding it
+// keeps its figures. A second removal of either is answered at once and
+// starts nothing: the folder is being moved (or deleted), the one holding it
+// holds it. Its outcome prunes the results.
+class ReviewSheetCleanup : public AppModelRemovals, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReviewSheetCleanup, IsBusyEverywhereAsItGoesAndNeverRemovedTwice) {
+    const bool hardDelete = GetParam();
+    const RemovalMode going = hardDelete ? RemovalMode::permanent : RemovalMode::trash;
+    const std::string done = hardDelete ? "deleted." : "moved.";
     survey();
     const std::optional<engine::Reclaimable> item = reclaimable("big/node_modules");
     ASSERT_TRUE(item.has_value());
     const engine::ListedItem big = node("big")->listed();
     const engine::ListedItem modules = node("big/node_modules")->listed();
     CleanupRun& run = m_model->modules().cleanup()->cleanupRun();
-    run.clean({*item}, false);
+    run.clean({*item}, hardDelete);
 
+    EXPECT_EQ(m_model->removalOf(path("big/node_modules")), going);
+    EXPECT_EQ(m_model->removalOf(path("big/node_modules/pkg")), going);
+    EXPECT_EQ(m_model->removalOf(path("big")), std::nullopt);
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules")));
     EXPECT_TRUE(m_model->isBeingRemoved(path("big/node_modules/pkg")));
     EXPECT_FALSE(m_model->isBeingRemoved(path("big")));
@@ -219,10 +229,10 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     ASSERT_TRUE(answered);
     ASSERT_EQ((*second)->size(), 2u);
     for (const engine::RemovalOutcome& outcome : **second) EXPECT_EQ(outcome.result, Result::refused) << outcome.path;
-    EXPECT_EQ((*second)->at(0).message, modules.path + " is already being moved.");
-    EXPECT_EQ((*second)->at(1).message, big.path + " holds node_modules, which is being moved.");
+    EXPECT_EQ((*second)->at(0).message, modules.path + " is already being " + done);
+    EXPECT_EQ((*second)->at(1).message, big.path + " holds node_modules, which is being " + done);
     ASSERT_EQ(cleared->failures.size(), 1u);
-    EXPECT_EQ(cleared->failures.front().message, big.path + " holds node_modules, which is being moved.");
+    EXPECT_EQ(cleared->failures.front().message, big.path + " holds node_modules, which is being " + done);
 
     m_gate.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, kWait));
@@ -236,6 +246,11 @@ TEST_F(AppModelRemovals, TheReviewSheetsCleanupIsBusyEverywhereAndNeverRemovedTw
     EXPECT_FALSE(node("big/node_modules"));
     EXPECT_FALSE(reclaimable("big/node_modules").has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(ToTheTrashOrForGood, ReviewSheetCleanup, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "forGood" : "toTheTrash");
+                         });
 
 // The quick clean-up (Health, the tray) is busy for every screen the same way.
 TEST_F(AppModelRemovals, TheQuickCleanupIsBusyEverywhereAndNeverRemovedTwice) {
@@ -261,6 +276,67 @@ TEST_F(AppModelRemovals, TheQuickCleanupIsBusyEverywhereAndNeverRemovedTwice) {
     EXPECT_EQ(asked(), std::vector<std::string>{cache.path});
     EXPECT_TRUE(fs::exists(path("big/src/m.py")));
     EXPECT_FALSE(m_model->isBeingRemoved(src.path));
+}
+
+// A cache its own tool cleaned (npm's) keeps its folder in the tree, less
+// what the clean-up measured the folder lost: that leaves the folder and
+// every folder above it up to the scanned total, at once, as a fresh survey
+// would find them; the subfolders the tool emptied go with it. The rest of
+// the tree stays as it was.
+class ToolCleanedFigures : public FreshDataHome {};
+
+TEST_F(ToolCleanedFigures, ACacheItsToolCleanedLosesWhatTheToolFreedUpToTheRoot) {
+    tolm::test::TempTree home;
+    writeFileOfSize(home.path(".npm/_cacache/content-v2/sha512/aa/blob"), 400'000);
+    writeFileOfSize(home.path(".npm/_cacache/content-v2/sha512/bb/blob"), 200'000);
+    writeFileOfSize(home.path(".npm/_cacache/index-v5/small"), 5'000);
+    writeFileOfSize(home.path("docs/a.txt"), 10'000);
+    AppModel::Backend backend = inertBackend();
+    backend.runTool = [&home](const engine::ChildRequest&) {
+        fs::remove_all(home.path(".npm/_cacache/content-v2"));
+        return engine::ChildOutcome{true, {}, 0, false, "cleaned"};
+    };
+    AppModel model(backend);
+    model.settings().setScanRoots({home.path()});
+    const auto survey = [&] {
+        model.startScan();
+        return QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait);
+    };
+    ASSERT_TRUE(survey());
+    const auto sizeOf = [&](const std::string& relative) {
+        const AppModel::NodePtr node = findNodeByPath(model.root(), home.path(relative));
+        return node ? node->size : -1;
+    };
+    const std::int64_t cacheBefore = sizeOf(".npm/_cacache");
+    const std::int64_t npmBefore = sizeOf(".npm");
+    const std::int64_t docsBefore = sizeOf("docs");
+    const std::int64_t totalBefore = model.root()->size;
+    engine::Reclaimable npm = item(home.path(".npm/_cacache"), cacheBefore, "npm_cache", engine::ReclaimSafety::safe);
+    npm.identity = findNodeByPath(model.root(), npm.path)->listed().identity;
+    npm.method = engine::ReclaimMethod::command("/usr/bin/env",
+                                                {"npm", "cache", "clean", "--force", "--cache", home.path(".npm")});
+    AppModelTestAccess::setReclaimables(model, {npm});
+
+    CleanupRun& run = model.modules().cleanup()->cleanupRun();
+    run.clean({npm}, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !run.isCleaning(); }, kWait));
+    ASSERT_EQ(run.lastResults().size(), 1u);
+    ASSERT_TRUE(run.lastResults().front().ranTool());
+    const std::int64_t freed = run.lastResults().front().outcome.freedBytes;
+    EXPECT_GE(freed, 600'000);
+
+    EXPECT_TRUE(model.reclaimables().empty());
+    EXPECT_EQ(sizeOf(".npm/_cacache"), cacheBefore - freed);
+    EXPECT_EQ(sizeOf(".npm"), npmBefore - freed);
+    EXPECT_EQ(model.root()->size, totalBefore - freed);
+    EXPECT_EQ(sizeOf(".npm/_cacache/content-v2"), -1);
+    EXPECT_EQ(sizeOf("docs"), docsBefore);
+    const std::int64_t totalPruned = model.root()->size;
+    const std::int64_t npmPruned = sizeOf(".npm");
+
+    ASSERT_TRUE(survey());
+    EXPECT_EQ(model.root()->size, totalPruned);
+    EXPECT_EQ(sizeOf(".npm"), npmPruned);
 }
 
 // An outcome prunes only what its removal was given: a node, a listed file

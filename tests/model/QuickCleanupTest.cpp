@@ -47,15 +47,14 @@ protected:
         return model;
     }
 
-    // Runs the quick clean-up and waits for what it tells its caller, counted
-    // as its summary counts it.
-    static QuickCleanCounts run(AppModel& model) {
+    // Runs the quick clean-up and waits for the records it tells its caller.
+    static std::vector<engine::Cleaner::Record> run(AppModel& model) {
         std::optional<std::vector<engine::Cleaner::Record>> records;
         QObject receiver;
         model.quickCleanup().run(&receiver, [&](const std::vector<engine::Cleaner::Record>& r) { records = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return records.has_value(); }, 10'000));
         model.cancelScan();
-        return quickCleanCounts(records.value_or(std::vector<engine::Cleaner::Record>()));
+        return records.value_or(std::vector<engine::Cleaner::Record>());
     }
 
     // Looks at the running programs for the offer and waits for the look.
@@ -100,10 +99,15 @@ TEST_F(QuickCleanupTest, TheOfferLeavesOutWhatARunningProgramHolds) {
     // The survey's own figure still counts every safe item.
     EXPECT_EQ(safeReclaimableBytes(*model), 12'350'000);
 
-    // What it then does agrees with what it offered.
-    const QuickCleanCounts outcome = run(*model);
+    // What it then does agrees with what it offered, and its summary names
+    // the programs as Reclaim's rows do.
+    const std::vector<engine::Cleaner::Record> records = run(*model);
+    const QuickCleanCounts outcome = quickCleanCounts(records);
     EXPECT_EQ(outcome.cleaned, 1);
     EXPECT_EQ(outcome.heldBack, 4);
+    EXPECT_TRUE(
+        quickCleanSummary(records, "/h").endsWith("Left 4 items alone while Chrome, node, Signal and VS Code run."))
+        << quickCleanSummary(records, "/h").toStdString();
 }
 
 // The offer's look at the running programs runs off the main thread and
@@ -232,7 +236,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
         "/usr/bin/env", {"pnpm", "store", "prune", "--store-dir", home + "/.local/share/pnpm/store"});
 
     AppModelTestAccess::setReclaimables(*model, {npm});
-    QuickCleanCounts outcome = run(*model);
+    QuickCleanCounts outcome = quickCleanCounts(run(*model));
     EXPECT_EQ(outcome.cleaned, 0);
     EXPECT_EQ(outcome.toolCleaned, 0);
     EXPECT_EQ(outcome.freedBytes, 0);
@@ -240,7 +244,7 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     EXPECT_EQ(outcome.failed, 0);
 
     AppModelTestAccess::setReclaimables(*model, {npm, pnpm});
-    outcome = run(*model);
+    outcome = quickCleanCounts(run(*model));
     EXPECT_EQ(outcome.cleaned, 0);
     EXPECT_EQ(outcome.toolCleaned, 1);
     EXPECT_EQ(outcome.toolFreedBytes, pnpmBefore - engine::sizeOfItem(home + "/.local/share/pnpm/store"));
@@ -248,10 +252,11 @@ TEST_F(QuickCleanupTest, AToolCountsOnlyByWhatItsListedFolderLost) {
     EXPECT_EQ(outcome.freedBytes, 0);
 }
 
-// The summary counts the records: a folder that went, a tool by what its
-// listed folder lost (one that freed nothing goes unmentioned), an item a
-// running program holds, and the first failure's line with the others
-// counted, the home folder ("/h") written "~" in it.
+// The summary counts the records: the first failure's line first, with the
+// others counted and the home folder ("/h") written "~" in it, so a place
+// that shows only its start shows it; then a folder that went, a tool by
+// what its listed folder lost (one that freed nothing goes unmentioned), and
+// the items running programs hold, naming the programs.
 TEST(QuickCleanSummary, CountsTheRecords) {
     using engine::Cleaner::Record;
     const auto folder = [](const std::string& path, std::int64_t freed) {
@@ -263,8 +268,8 @@ TEST(QuickCleanSummary, CountsTheRecords) {
         record.outcome.freedBytes = freed;
         return record;
     };
-    const auto held = [](const std::string& path) {
-        return engine::Cleaner::heldBy(item(path, 10, "electron_cache", engine::ReclaimSafety::safe), "code");
+    const auto held = [](const std::string& path, const std::string& program) {
+        return engine::Cleaner::heldBy(item(path, 10, "electron_cache", engine::ReclaimSafety::safe), program);
     };
     const auto failed = [](const std::string& path, const std::string& message) {
         return engine::Cleaner::failedWith(item(path, 10, "yarn_cache", engine::ReclaimSafety::safe), message);
@@ -291,19 +296,24 @@ TEST(QuickCleanSummary, CountsTheRecords) {
         {{folder("/h/a", 1'000'000), folder("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; 3 MB comes back once the Trash is emptied."},
         {{tool("/h/.npm", 120'000'000), tool("/h/.pnpm", 0)}, "Cleaned 1 item with its own tool, freeing 120 MB."},
-        {{folder("/h/a", 5'000), tool("/h/.npm", 3'000), tool("/h/.pnpm", 4'000), held("/h/.config/Code/Cache")},
+        {{folder("/h/a", 5'000), tool("/h/.npm", 3'000), tool("/h/.pnpm", 4'000),
+          held("/h/.config/Code/Cache", "VS Code")},
          "Moved 1 item to the Trash; 5 KB comes back once the Trash is emptied.\n"
          "Cleaned 2 items with their own tools, freeing 7 KB.\n"
-         "Left 1 item alone while its application runs."},
+         "Left 1 item alone while VS Code runs."},
+        {{held("/h/.config/Code/Cache", "VS Code"), held("/h/.config/google-chrome/Default/Cache", "Chrome"),
+          held("/h/.config/Code/GPUCache", "VS Code")},
+         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied.\n"
+         "Left 3 items alone while Chrome and VS Code run."},
         {{folder("/h/a", 1'000), failed("/h/b", "Couldn't move /h/b to the Trash: Permission denied"),
-          failed("/h/c", "exit 1: no cache"), held("/h/.config/Code/Cache")},
+          failed("/h/c", "exit 1: no cache"), held("/h/.config/Code/Cache", "VS Code")},
+         "Couldn't move ~/b to the Trash: Permission denied (and 1 more)\n"
          "Moved 1 item to the Trash; 1 KB comes back once the Trash is emptied.\n"
-         "Left 1 item alone while its application runs.\n"
-         "Couldn't move ~/b to the Trash: Permission denied (and 1 more)"},
+         "Left 1 item alone while VS Code runs."},
         {{failed("/h/.cache/yarn", "/h/.cache/yarn was not moved to the Trash: it has changed since it was listed."),
           failed("/mnt/h/x", "Couldn't move /mnt/h/x to the Trash: Permission denied")},
-         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied.\n"
-         "~/.cache/yarn was not moved to the Trash: it has changed since it was listed. (and 1 more)"},
+         "~/.cache/yarn was not moved to the Trash: it has changed since it was listed. (and 1 more)\n"
+         "Moved 0 items to the Trash; 0 bytes comes back once the Trash is emptied."},
         {{folder("/h/a", 1'000'000), partly("/h/b", 2'000'000)},
          "Moved 2 items to the Trash; at least 3 MB comes back once the Trash is emptied."},
         {{folder("/h/a", 1'000'000), shared("/h/b", 2'000'000)},

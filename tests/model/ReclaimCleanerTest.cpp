@@ -247,8 +247,9 @@ TEST(ReclaimCleaner, MissingFolderFailsWithAReason) {
 
 // An application's own cache is left alone while the application runs, in
 // both modes and whatever its method: nothing reaches the remover or starts a
-// tool, and the result says which program holds it. Another category's item
-// under a folder of the same name is cleaned as usual.
+// tool, and the result says which program holds it, as the user knows it
+// ("VS Code" for a running "code"). Another category's item under a folder
+// of the same name is cleaned as usual.
 TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
     Scratch dir;
     writeFile(dir / ".config/Code/Cache/data", "cache");
@@ -277,8 +278,8 @@ TEST(ReclaimCleaner, AnItemARunningProgramHoldsIsSkipped) {
                 return ChildOutcome{true, {}, 0, false, ""};
             });
         ASSERT_EQ(results.size(), 3u);
-        EXPECT_EQ(said(resultFor(results, held.id)), "held back: code is running");
-        EXPECT_EQ(said(resultFor(results, heldCommand.id)), "held back: code is running");
+        EXPECT_EQ(said(resultFor(results, held.id)), "held back: VS Code is running");
+        EXPECT_EQ(said(resultFor(results, heldCommand.id)), "held back: VS Code is running");
         EXPECT_EQ(resultFor(results, held.id).outcome.error, EBUSY);
         EXPECT_EQ(removed, std::vector<std::string>{other.path});
         EXPECT_EQ(tools, 0);

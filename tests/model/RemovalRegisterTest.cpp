@@ -12,6 +12,7 @@
 #include "model/RemovalRegister.h"
 
 using tolm::engine::ListedItem;
+using tolm::engine::RemovalMode;
 using tolm::model::RemovalRegister;
 using tolm::model::RemovedItem;
 
@@ -23,50 +24,79 @@ ListedItem listed(std::string path) { return ListedItem{std::move(path), {}}; }
 
 // The three ways a path meets an item a removal holds, compared by whole
 // components: the item itself and what lies inside it are busy, and a second
-// removal of them is answered "already being moved"; a folder holding it is
-// not busy (its figures stand), but a removal of it would take the item
-// along and is refused, saying which item. "/" is never either.
+// removal of them is answered "already being moved" (or "deleted", when the
+// removal deletes for good); a folder holding it is not busy (its figures
+// stand), but a removal of it would take the item along and is refused,
+// saying which item and what is done to it. "/" is never either.
 TEST(RemovalRegister, TheItemAndItsInsidesAreBusyAFolderHoldingItIsRefused) {
-    RemovalRegister removals;
-    removals.hold({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")});
-    const std::string moving = " is already being moved.";
-    const std::string holds = " holds chat.desktop, which is being moved.";
     const struct {
-        const char* path;
-        bool busy;
-        std::string refusal;  // the end of its message; "" when free to go
-    } cases[] = {
-        // the same item
-        {"/home/ann/.config/autostart/chat.desktop", true, moving},
-        {"/home/ann/.config/autostart/chat.desktop/", true, moving},
-        {"/data/cache", true, moving},
-        // inside a busy item
-        {"/home/ann/.config/autostart/chat.desktop/x", true, moving},
-        {"/data/cache/x/y", true, moving},
-        // holding a busy item
-        {"/home/ann/.config/autostart", false, holds},
-        {"/home/ann/.config", false, holds},
-        {"/home/ann", false, holds},
-        {"/data", false, " holds cache, which is being moved."},
-        // unrelated
-        {"/home/ann/.config/autostart/chat.desktop.bak", false, ""},
-        {"/home/ann/.config/auto", false, ""},
-        {"/home/ann/.cache", false, ""},
-        {"/data/cache-old", false, ""},
-        {"/", false, ""},
-        {"", false, ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        EXPECT_EQ(removals.isBeingRemoved(c.path), c.busy);
-        const auto refusal = removals.refusal(c.path);
-        ASSERT_EQ(refusal.has_value(), !c.refusal.empty());
-        if (!refusal) continue;
-        EXPECT_EQ(refusal->path, c.path);
-        EXPECT_EQ(refusal->result, tolm::engine::RemovalOutcome::Result::refused);
-        EXPECT_EQ(refusal->error, EALREADY);
-        EXPECT_EQ(refusal->message, c.path + c.refusal);
+        RemovalMode mode;
+        std::string done;  // what the refusals say is being done
+    } modes[] = {{RemovalMode::trash, "moved"}, {RemovalMode::permanent, "deleted"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.done);
+        RemovalRegister removals;
+        removals.hold({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")}, m.mode);
+        const std::string already = " is already being " + m.done + ".";
+        const std::string holds = " holds chat.desktop, which is being " + m.done + ".";
+        const struct {
+            const char* path;
+            bool busy;
+            std::string refusal;  // the end of its message; "" when free to go
+        } cases[] = {
+            // the same item
+            {"/home/ann/.config/autostart/chat.desktop", true, already},
+            {"/home/ann/.config/autostart/chat.desktop/", true, already},
+            {"/data/cache", true, already},
+            // inside a busy item
+            {"/home/ann/.config/autostart/chat.desktop/x", true, already},
+            {"/data/cache/x/y", true, already},
+            // holding a busy item
+            {"/home/ann/.config/autostart", false, holds},
+            {"/home/ann/.config", false, holds},
+            {"/home/ann", false, holds},
+            {"/data", false, " holds cache, which is being " + m.done + "."},
+            // unrelated
+            {"/home/ann/.config/autostart/chat.desktop.bak", false, ""},
+            {"/home/ann/.config/auto", false, ""},
+            {"/home/ann/.cache", false, ""},
+            {"/data/cache-old", false, ""},
+            {"/", false, ""},
+            {"", false, ""},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path);
+            EXPECT_EQ(removals.isBeingRemoved(c.path), c.busy);
+            EXPECT_EQ(removals.removalOf(c.path), c.busy ? std::optional(m.mode) : std::nullopt);
+            const auto refusal = removals.refusal(c.path);
+            ASSERT_EQ(refusal.has_value(), !c.refusal.empty());
+            if (!refusal) continue;
+            EXPECT_EQ(refusal->path, c.path);
+            EXPECT_EQ(refusal->result, tolm::engine::RemovalOutcome::Result::refused);
+            EXPECT_EQ(refusal->error, EALREADY);
+            EXPECT_EQ(refusal->message, c.path + c.refusal);
+        }
     }
+}
+
+// A clean-up holds each item as it goes: one item deleted for good (a
+// cache its own tool cleans) among others moved to the Trash. Where a
+// moving and a deleting removal both hold a path, deleting is what is said:
+// nothing of it comes back.
+TEST(RemovalRegister, EachItemIsHeldAsItGoes) {
+    RemovalRegister removals;
+    const auto claim = removals.claim({listed("/h/.cache/yarn"), listed("/h/.npm/_cacache")},
+                                      {RemovalMode::trash, RemovalMode::permanent});
+    EXPECT_EQ(removals.removalOf("/h/.cache/yarn/v6"), RemovalMode::trash);
+    EXPECT_EQ(removals.removalOf("/h/.npm/_cacache"), RemovalMode::permanent);
+    EXPECT_EQ(removals.refusal("/h/.npm")->message, "/h/.npm holds _cacache, which is being deleted.");
+    EXPECT_EQ(removals.refusal("/h/.cache/yarn")->message, "/h/.cache/yarn is already being moved.");
+
+    removals.hold({listed("/h/.cache")}, RemovalMode::permanent);
+    EXPECT_EQ(removals.removalOf("/h/.cache/yarn"), RemovalMode::permanent);
+    EXPECT_EQ(removals.refusal("/h/.cache/yarn")->message, "/h/.cache/yarn is already being deleted.");
+    removals.release(claim.ticket);
+    EXPECT_EQ(removals.removalOf("/h/.npm/_cacache"), std::nullopt);
 }
 
 TEST(RemovalRegister, AHeldRootMakesNothingBusy) {

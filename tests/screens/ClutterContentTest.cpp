@@ -129,9 +129,10 @@ TEST(ClutterContent, BusyMarksFollowTheFilesThroughTheFilter) {
     content.setSurvey(survey(), breakdown());
     const std::string disk = "/home/u/Downloads/debian.iso";
     const std::string holiday = "/home/u/Movies/holiday.mov";
-    content.setBusy({disk, holiday});
+    const auto trash = tolm::engine::RemovalMode::trash;
+    content.setBusy({{disk, trash}, {holiday, trash}});
     LargeFileList* list = content.list();
-    EXPECT_EQ(content.busyPaths(), (std::set<std::string>{disk, holiday}));
+    EXPECT_EQ(content.busyPaths(), (tolm::ui::CardList::BusyKeys{{disk, trash}, {holiday, trash}}));
     EXPECT_TRUE(list->rowBusy(1));
     EXPECT_EQ(list->rowTexts(1).size, QString::fromUtf8("Moving…"));
 
@@ -143,7 +144,7 @@ TEST(ClutterContent, BusyMarksFollowTheFilesThroughTheFilter) {
 
     content.setTypeFilter(std::nullopt);
     EXPECT_TRUE(list->rowBusy(1));
-    content.setBusy({holiday});
+    content.setBusy({{holiday, trash}});
     EXPECT_FALSE(content.isBusy(disk));
     EXPECT_FALSE(list->rowBusy(1));
     EXPECT_TRUE(list->rowBusy(0));

@@ -23,7 +23,9 @@
 #include "engine/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
+#include "model/FormatBytes.h"
 #include "model/ModelTestSupport.h"
+#include "model/RemovalRegister.h"
 #include "model/ResultFigures.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/LargeFileList.h"
@@ -386,6 +388,34 @@ TEST_F(ClutterViewTest, AMoveChosenFromAMenuOpenedBeforeTheFileSetOffStartsNothi
     waitForMoves();
     EXPECT_EQ(moved(), std::vector<std::string>{disk});
     EXPECT_FALSE(exists(disk));
+}
+
+// A row another removal holds says how it goes: "Moving…" while it goes to
+// the Trash, "Deleting…" while a removal (Reclaim's, for good) deletes it or
+// the folder holding it.
+TEST_F(ClutterViewTest, ABusyRowSaysWhetherItIsMovedOrDeleted) {
+    standardSurvey();
+    ClutterView& view = show();
+    LargeFileList* list = view.content()->list();
+    model::RemovalRegister& removals = AppModelTestAccess::removals(*m_app);
+    const struct {
+        model::RemovalMode mode;
+        const char* held;  // under the tree
+        const char* says;
+    } cases[] = {
+        {model::RemovalMode::trash, "Downloads/disk.iso", "Moving…"},
+        {model::RemovalMode::permanent, "Downloads/disk.iso", "Deleting…"},
+        {model::RemovalMode::permanent, "Downloads", "Deleting…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says + std::string(" ") + c.held);
+        const auto ticket = removals.hold({engine::ListedItem{m_tree.path(c.held), {}}}, c.mode);
+        EXPECT_TRUE(list->rowBusy(1));
+        EXPECT_EQ(list->rowTexts(1).size, QString::fromUtf8(c.says));
+        EXPECT_EQ(list->rowTexts(0).size, model::formatBytes(5000));
+        removals.release(ticket);
+        EXPECT_FALSE(list->rowBusy(1));
+    }
 }
 
 // Leaving the screen while a file moves and coming back: the fresh view shows

@@ -31,6 +31,7 @@
 #include "model/DuplicatesModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
+#include "model/RemovalRegister.h"
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/BackgroundIdle.h"
@@ -298,6 +299,28 @@ TEST_F(DuplicatesViewTest, ASetBeingMovedShowsBusyUntilTheOutcome) {
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("duplicates-after-") + (dark ? "dark" : "light"))
                 .isEmpty());
+    }
+}
+
+// A set a copy of which another removal holds is busy, and says how that
+// copy goes: "Moving…" to the Trash, "Deleting…" for good.
+TEST_F(DuplicatesViewTest, ASetAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
+    DuplicatesView& view = show();
+    scanAndWait();
+    DuplicateGroupList* list = view.list();
+    ASSERT_EQ(list->cardCount(), 1);
+    model::RemovalRegister& removals = model::AppModelTestAccess::removals(*m_app);
+    const struct {
+        model::RemovalMode mode;
+        const char* says;
+    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto ticket = removals.hold({engine::ListedItem{path("c"), {}}}, c.mode);
+        EXPECT_TRUE(list->cardTexts(0).busy);
+        EXPECT_EQ(list->cardTexts(0).button, QString::fromUtf8(c.says));
+        removals.release(ticket);
+        EXPECT_FALSE(list->cardTexts(0).busy);
     }
 }
 
@@ -581,6 +604,63 @@ TEST_F(DuplicatesViewTest, HeaderCountsFollowTheSets) {
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("2 sets \u00B7 20 MB recoverable"));
     DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), {group("ten", 10'000'000, 2)});
     EXPECT_EQ(view.headerSubtitle(), QStringLiteral("1 set \u00B7 10 MB recoverable"));
+}
+
+// Copies on a volume that lets files share blocks (XFS makes cp's copies
+// reflinks) may give back less than their size, maybe nothing: the saving,
+// the header's figure and the question before the move say "up to" there,
+// and only there.
+TEST_F(DuplicatesViewTest, WhereCopiesMayShareBlocksTheSavingIsUpTo) {
+    auto group = [](const std::string& name, qint64 size, bool shared) {
+        model::DuplicateGroup g;
+        g.hash = name;
+        g.size = size;
+        for (int i = 0; i < 3; ++i) {
+            engine::DuplicateCopy copy{"/x/" + name + std::to_string(i), {}, {}};
+            copy.mayShareBlocks = shared;
+            g.copies.push_back(copy);
+        }
+        return g;
+    };
+    const struct {
+        const char* what;
+        std::vector<model::DuplicateGroup> groups;
+        QStringList savings;
+        QString header;
+        QString question;  // the first card's summary line
+    } cases[] = {
+        {"neither shares",
+         {group("xfs", 40'000'000, false), group("ext4", 5'000'000, false)},
+         {"save 80 MB", "save 10 MB"},
+         QStringLiteral("2 sets \u00B7 90 MB recoverable"),
+         QStringLiteral("2 copies \u00B7 80 MB")},
+        {"one shares",
+         {group("xfs", 40'000'000, true), group("ext4", 5'000'000, false)},
+         {"save up to 80 MB", "save 10 MB"},
+         QStringLiteral("2 sets \u00B7 up to 90 MB recoverable"),
+         QStringLiteral("2 copies \u00B7 up to 80 MB")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool dark : {true, false}) {
+            DuplicatesView& view = show(dark);
+            DuplicatesModelTestAccess::setHasScanned(*m_app->modules().duplicates(), true);
+            DuplicatesModelTestAccess::setGroups(*m_app->modules().duplicates(), c.groups);
+            ASSERT_EQ(view.list()->cardCount(), 2);
+            EXPECT_EQ((QStringList{view.list()->cardTexts(0).saving, view.list()->cardTexts(1).saving}), c.savings);
+            EXPECT_EQ(view.headerSubtitle(), c.header);
+            const QString name =
+                QStringLiteral("duplicates-saving-%1-%2").arg(c.what, dark ? "dark" : "light").replace(' ', '-');
+            EXPECT_FALSE(tolm::test::saveScreenshot(m_window.get(), name).isEmpty());
+            DuplicateGroupList* list = view.list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->keepButtonRect(0).center());
+            ASSERT_NE(view.confirmation(), nullptr);
+            EXPECT_TRUE(view.confirmation()->text().split(QLatin1Char('\n')).contains(c.question))
+                << view.confirmation()->text().toStdString();
+            view.confirmation()->close();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheetGone(view); }, 5000));
+        }
+    }
 }
 
 TEST_F(DuplicatesViewTest, ThousandsOfSetsScroll) {

@@ -25,7 +25,7 @@ struct Removals {
     tolm::model::RemovalRegister::Ticket ticket = 0;
 
     void follow(LensState& state) {
-        state.setRemovals([this](const std::string& path) { return reg.isBeingRemoved(path); });
+        state.setRemovals([this](const std::string& path) { return reg.removalOf(path); });
     }
     // What the removal path does with the folders begun: holds them until
     // their outcome is in.

@@ -730,6 +730,30 @@ bool rowBusy(const MapView& view, const QString& name) {
 
 int rowOf(const MapView& view, const QString& name) { return int(listedNames(view).indexOf(name)); }
 
+// What the row of a folder shows for its size: the figure, or while a
+// removal takes it what is being done.
+QString rowSizeText(const MapView& view, const QString& name) {
+    for (int row = 0; row < view.listModel()->rowCount(); ++row) {
+        const QModelIndex index = view.listModel()->index(row);
+        if (index.data(Qt::DisplayRole).toString() != name) continue;
+        return LensRowDelegate::sizeText(index);
+    }
+    ADD_FAILURE() << "no row " << name.toStdString();
+    return {};
+}
+
+// What the bubble of a folder writes under its name.
+QString bubbleSizeText(const MapView& view, const QString& name) {
+    for (const auto& slice : view.chart()->slices()) {
+        if (slice.label != name) continue;
+        for (const tolm::ui::PackedCircle& circle : view.chart()->packed()) {
+            if (circle.id == slice.id) return tolm::ui::BubbleChart::wordsOf(circle, slice).size;
+        }
+    }
+    ADD_FAILURE() << "no bubble " << name.toStdString();
+    return {};
+}
+
 std::optional<tolm::ui::BubbleSlice> bubble(const MapView& view, const QString& name) {
     for (const auto& slice : view.chart()->slices()) {
         if (slice.label == name) return slice;
@@ -914,11 +938,16 @@ TEST_F(MapViewTest, ASurveyFinishingDuringARemovalKeepsItsOwnTree) {
     EXPECT_TRUE(trashHolds("old"));
 }
 
-// While the review sheet's clean-up moves a folder, the Lens shows it busy,
-// and the folder holding it with its size as usual; a removal of that
-// folder, ticked before, is answered at once with what it holds, and moves
-// nothing. What the clean-up took leaves the map.
-TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice) {
+// While the review sheet's clean-up moves a folder, the Lens shows it busy
+// and says how it goes: "Moving…" to the Trash, "Deleting…" for good; the
+// folder holding it shows its size as usual. A removal of that folder,
+// ticked before, is answered at once with what it holds, and moves nothing.
+// What the clean-up took leaves the map.
+class LensBesideACleanup : public MapViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LensBesideACleanup, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice) {
+    const bool hardDelete = GetParam();
+    const QString going = hardDelete ? QString::fromUtf8("Deleting…") : QString::fromUtf8("Moving…");
     tolm::test::TempTree tree;
     tree.file("big/node_modules/pkg/index.js", 64 * 1024);
     tree.file("big/b.bin", 32 * 1024);
@@ -935,7 +964,7 @@ TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice)
 
     m_gate.close();
     tolm::model::CleanupRun& run = m_app->modules().cleanup()->cleanupRun();
-    run.clean({*item}, false);
+    run.clean({*item}, hardDelete);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_gate.waiting() == 1; }, 30000));
     EXPECT_FALSE(rowBusy(view, "big"));
     EXPECT_FALSE(rowBusy(view, "keep"));
@@ -943,11 +972,24 @@ TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice)
     EXPECT_FALSE(bubble(view, "big")->busy);
     view.drillInto(findNodeByPath(m_app->root(), tree.path("big")));
     EXPECT_TRUE(rowBusy(view, "node_modules"));
+    EXPECT_EQ(rowSizeText(view, "node_modules"), going);
+    ASSERT_TRUE(bubble(view, "node_modules").has_value());
+    EXPECT_EQ(bubbleSizeText(view, "node_modules"), going);
+    for (const bool dark : {true, false}) {
+        tolm::ui::applyTheme(&m_window, dark ? tolm::ui::TolmTheme::dark() : tolm::ui::TolmTheme::light());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(
+            tolm::test::saveScreenshot(
+                &m_window,
+                QStringLiteral("lens-busy-%1-%2").arg(hardDelete ? "deleting" : "moving", dark ? "dark" : "light"))
+                .isEmpty());
+    }
     view.goBack();
 
     view.removeSelected();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !view.removing(); }, 5000));
-    EXPECT_TRUE(view.messageText().endsWith("big holds node_modules, which is being moved."))
+    EXPECT_TRUE(view.messageText().endsWith(
+        QStringLiteral("big holds node_modules, which is being %1.").arg(hardDelete ? "deleted" : "moved")))
         << view.messageText().toStdString();
     EXPECT_TRUE(view.state().isSelected(tree.path("big")));
 
@@ -960,9 +1002,16 @@ TEST_F(MapViewTest, AFolderTheReviewSheetIsCleaningIsBusyHereAndNeverMovedTwice)
     EXPECT_EQ(findNodeByPath(m_app->root(), modules), nullptr);
     // The shared Trash keeps no node_modules for the screens surveyed next.
     ASSERT_EQ(run.lastResults().size(), 1u);
-    std::filesystem::remove_all(run.lastResults().front().outcome.trashedPath);
-    std::filesystem::remove(run.lastResults().front().outcome.infoPath);
+    if (!hardDelete) {
+        std::filesystem::remove_all(run.lastResults().front().outcome.trashedPath);
+        std::filesystem::remove(run.lastResults().front().outcome.infoPath);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(ToTheTrashOrForGood, LensBesideACleanup, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "forGood" : "toTheTrash");
+                         });
 
 // What the review says of a folder it will not move: the Trash is the Trash;
 // one in a Trash is in the Trash already; a scan root or the home folder is

@@ -351,21 +351,31 @@ TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
 
 // Another screen's removal or clean-up (the register of removals under way)
 // holds a folder inside one trace and the folder holding others: the traces
-// inside what it holds are busy too, their ticks locked, until it is over;
-// the trace that only holds a busy folder keeps its row as usual.
+// inside what it holds are busy too, their ticks locked, their spinners
+// named for how it goes, until it is over; the trace that only holds a busy
+// folder keeps its row as usual.
 TEST_F(PrivacyViewTest, ATraceAnotherRemovalHoldsIsBusyToo) {
     PrivacyView& view = show();
     scan(view);
-    const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}});
-    const std::set<QString> busy = {"ChromeHistory", "ChromeCookies"};
-    for (PrivacyRow* r : view.rows()) {
-        SCOPED_TRACE(r->traceID().toStdString());
-        EXPECT_EQ(r->busy(), busy.contains(r->traceID()));
-        EXPECT_EQ(r->tick()->isEnabled(), !busy.contains(r->traceID()));
+    const struct {
+        model::RemovalMode mode;
+        const char* spinner;
+    } cases[] = {{model::RemovalMode::trash, "Moving to the Trash"},
+                 {model::RemovalMode::permanent, "Deleting permanently"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spinner);
+        const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}}, c.mode);
+        const std::set<QString> busy = {"ChromeHistory", "ChromeCookies"};
+        for (PrivacyRow* r : view.rows()) {
+            SCOPED_TRACE(r->traceID().toStdString());
+            EXPECT_EQ(r->busy(), busy.contains(r->traceID()));
+            EXPECT_EQ(r->tick()->isEnabled(), !busy.contains(r->traceID()));
+            if (r->busy()) EXPECT_EQ(r->spinner()->accessibleName(), QString::fromUtf8(c.spinner));
+        }
+        EXPECT_FALSE(m_model->clearing());
+        removals.release(ticket);
+        for (PrivacyRow* r : view.rows()) EXPECT_FALSE(r->busy()) << r->traceID().toStdString();
     }
-    EXPECT_FALSE(m_model->clearing());
-    removals.release(ticket);
-    for (PrivacyRow* r : view.rows()) EXPECT_FALSE(r->busy()) << r->traceID().toStdString();
 }
 
 // The folder listed is swapped for another before the clear: the newcomer

@@ -11,6 +11,7 @@
 #include "ui/WindowTheme.h"
 
 using namespace tolm::ui;
+namespace engine = tolm::engine;
 
 // ---- pure geometry ----
 
@@ -164,10 +165,10 @@ namespace {
 
 QList<BubbleSlice> sampleSlices() {
     return {
-        {"/home/u/a|b", "Projects", 4'000'000'000, QColor(232, 91, 196), false, true, {}, false, {}, false},
-        {"/home/u/a", "Movies", 2'000'000'000, QColor(232, 91, 196), true, false, {}, false, {}, false},
-        {"/home/u/c", "Notes", 200'000'000, QColor(232, 91, 196), false, false, {}, true, {}, false},
-        {"/home/u/empty", "Empty", 0, QColor(232, 91, 196), false, false, {}, false, {}, false},
+        {"/home/u/a|b", "Projects", 4'000'000'000, QColor(232, 91, 196), false, true, {}, false, {}, {}},
+        {"/home/u/a", "Movies", 2'000'000'000, QColor(232, 91, 196), true, false, {}, false, {}, {}},
+        {"/home/u/c", "Notes", 200'000'000, QColor(232, 91, 196), false, false, {}, true, {}, {}},
+        {"/home/u/empty", "Empty", 0, QColor(232, 91, 196), false, false, {}, false, {}, {}},
     };
 }
 
@@ -236,17 +237,17 @@ TEST(BubbleChart, OnlyADifferentIdListRepacks) {
 
     // Ids "a|b" + "c" and "a" + "b|c" join to the same text but are different
     // lists: the chart must re-pack.
-    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false, {}, false},
-                                  {"c", "y", 900, Qt::red, false, false, QIcon(), false, {}, false}};
-    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false, {}, false},
-                                  {"b|c", "y", 900, Qt::red, false, false, QIcon(), false, {}, false}};
+    QList<BubbleSlice> joinedA = {{"a|b", "x", 100, Qt::red, false, false, QIcon(), false, {}, {}},
+                                  {"c", "y", 900, Qt::red, false, false, QIcon(), false, {}, {}}};
+    QList<BubbleSlice> joinedB = {{"a", "x", 100, Qt::red, false, false, QIcon(), false, {}, {}},
+                                  {"b|c", "y", 900, Qt::red, false, false, QIcon(), false, {}, {}}};
     chart->setSlices(joinedA);
     EXPECT_EQ(chart->packed()[1].id, "c");
     chart->setSlices(joinedB);
     EXPECT_EQ(chart->packed()[1].id, "b|c");
 
     // Nothing to draw: no circles, clicks ignored.
-    chart->setSlices({{"z", "zero", 0, Qt::red, false, false, QIcon(), false, {}, false}});
+    chart->setSlices({{"z", "zero", 0, Qt::red, false, false, QIcon(), false, {}, {}}});
     EXPECT_TRUE(chart->packed().empty());
 }
 
@@ -266,40 +267,47 @@ TEST(BubbleChart, SelectedRingWinsOverHoverAndNestedCirclesPickTheSmaller) {
     EXPECT_GT(edge.red() + edge.green() + edge.blue(), 600);
 }
 
-// A slice on its way out keeps its circle and its label; "Moving…" takes the
-// place of its size, and its fill fades toward the page in either palette.
-TEST(BubbleChart, ABusySliceSaysMovingAndFades) {
-    for (const bool dark : {true, false}) {
-        SCOPED_TRACE(dark ? "dark" : "light");
-        QWidget window;
-        applyTheme(&window, dark ? TolmTheme::dark() : TolmTheme::light());
-        auto* chart = new BubbleChart(&window);
-        chart->setGeometry(0, 0, 600, 400);
-        window.resize(600, 400);
-        window.show();
-        chart->setSlices(sampleSlices());
-        const std::vector<PackedCircle> before = chart->packed();
-        ASSERT_EQ(before.size(), 3u);
-        const PackedCircle projects = before[0];
-        const BubbleSlice idle = sampleSlices()[0];
-        const QImage idleImage = chart->grab().toImage();
-        EXPECT_EQ(BubbleChart::wordsOf(projects, idle).size, "4 GB");
+// A slice on its way out keeps its circle and its label; what is being done
+// takes the place of its size ("Moving…" to the Trash, "Deleting…" for
+// good), and its fill fades toward the page in either palette.
+TEST(BubbleChart, ABusySliceSaysWhatIsDoneAndFades) {
+    const struct {
+        engine::RemovalMode mode;
+        const char* says;
+    } modes[] = {{engine::RemovalMode::trash, "Moving…"}, {engine::RemovalMode::permanent, "Deleting…"}};
+    for (const auto& [mode, says] : modes) {
+        for (const bool dark : {true, false}) {
+            SCOPED_TRACE(std::string(says) + (dark ? " dark" : " light"));
+            QWidget window;
+            applyTheme(&window, dark ? TolmTheme::dark() : TolmTheme::light());
+            auto* chart = new BubbleChart(&window);
+            chart->setGeometry(0, 0, 600, 400);
+            window.resize(600, 400);
+            window.show();
+            chart->setSlices(sampleSlices());
+            const std::vector<PackedCircle> before = chart->packed();
+            ASSERT_EQ(before.size(), 3u);
+            const PackedCircle projects = before[0];
+            const BubbleSlice idle = sampleSlices()[0];
+            const QImage idleImage = chart->grab().toImage();
+            EXPECT_EQ(BubbleChart::wordsOf(projects, idle).size, "4 GB");
 
-        QList<BubbleSlice> slices = sampleSlices();
-        slices[0].busy = true;
-        chart->setSlices(slices);
-        EXPECT_EQ(chart->packed()[0].radius, projects.radius);  // same ids: the same circles
-        const BubbleText words = BubbleChart::wordsOf(projects, slices[0]);
-        EXPECT_EQ(words.label, "Projects");
-        EXPECT_EQ(words.size, QString::fromUtf8("Moving…"));
-        // Halfway between the centre and the left edge, clear of the words.
-        const QPoint body(static_cast<int>(projects.center.x() - projects.radius / 2),
-                          static_cast<int>(projects.center.y()));
-        const QColor page = themeOf(chart).ground;
-        const auto distance = [&](const QColor& c) {
-            return std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
-                   std::abs(c.blue() - page.blue());
-        };
-        EXPECT_LT(distance(chart->grab().toImage().pixelColor(body)), distance(idleImage.pixelColor(body)));
+            QList<BubbleSlice> slices = sampleSlices();
+            slices[0].busy = mode;
+            chart->setSlices(slices);
+            EXPECT_EQ(chart->packed()[0].radius, projects.radius);  // same ids: the same circles
+            const BubbleText words = BubbleChart::wordsOf(projects, slices[0]);
+            EXPECT_EQ(words.label, "Projects");
+            EXPECT_EQ(words.size, QString::fromUtf8(says));
+            // Halfway between the centre and the left edge, clear of the words.
+            const QPoint body(static_cast<int>(projects.center.x() - projects.radius / 2),
+                              static_cast<int>(projects.center.y()));
+            const QColor page = themeOf(chart).ground;
+            const auto distance = [&](const QColor& c) {
+                return std::abs(c.red() - page.red()) + std::abs(c.green() - page.green()) +
+                       std::abs(c.blue() - page.blue());
+            };
+            EXPECT_LT(distance(chart->grab().toImage().pixelColor(body)), distance(idleImage.pixelColor(body)));
+        }
     }
 }

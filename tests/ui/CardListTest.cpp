@@ -106,12 +106,13 @@ TEST_F(CardListTest, CardsStandInTheirInsetEachAsTallAsItSaysWithTheGapBelow) {
 
 TEST_F(CardListTest, BusyCardsAreNamedByKeyAndStayBusyWhereverTheyMove) {
     NamedCards& list = show();
-    list.setBusyKeys({"two"});
+    list.setBusyKeys({{"two", engine::RemovalMode::permanent}});
     EXPECT_TRUE(list.anyBusy());
     EXPECT_EQ((std::vector<bool>{list.rowBusy(0), list.rowBusy(1), list.rowBusy(2)}),
               (std::vector<bool>{false, true, false}));
     EXPECT_FALSE(list.rowBusy(5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list.painted.count(1) && list.painted.at(1).busy; }, 2000));
+    EXPECT_EQ(list.painted.at(1).busy, engine::RemovalMode::permanent);
     EXPECT_FALSE(list.painted.at(0).busy);
 
     list.setCards({{"two", 40}, {"one", 40}});
@@ -188,7 +189,7 @@ TEST_F(CardListTest, TheCurrentCardWearsTheRingOnlyWhileTheKeyboardIsInTheList) 
 // call).
 TEST_F(CardListTest, AListDestroyedWhileShownWithTheFocusIsLeftAlone) {
     NamedCards& list = show();
-    list.setBusyKeys({"one"});
+    list.setBusyKeys({{"one", engine::RemovalMode::trash}});
     list.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&list, Qt::Key_Down);
     ASSERT_TRUE(list.hasFocus());

@@ -78,6 +78,13 @@ const std::vector<Control>& controls() {
              return button;
          }},
         {"filter-chip", [](const TolmTheme&, QWidget* p) { return new FilterChip("film", "Video", 1'000'000, p); }},
+        {"filter-chip-selected",
+         [](const TolmTheme&, QWidget* p) {
+             // Clutter's "All" as it opens: its ring lies on the amber fill.
+             auto* chip = new FilterChip("", "All", 9'000'000, p);
+             chip->setSelected(true);
+             return chip;
+         }},
         {"segmented",
          [](const TolmTheme&, QWidget* p) {
              return new SegmentedControl({"System", "Light", "Dark"}, p);

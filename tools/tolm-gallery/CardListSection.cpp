@@ -1,6 +1,5 @@
 #include <QPainter>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +56,8 @@ protected:
         drawElidedLine(p, figure, centredBaseline(figure, figureFont), s.figure, figureFont, t.ink, Qt::AlignRight,
                        Qt::ElideRight);
         if (face.busy) {
-            drawElidedLine(p, action, centredBaseline(action, button), busyText(), button, t.inkSoft, Qt::AlignRight,
-                           Qt::ElideRight);
+            drawElidedLine(p, action, centredBaseline(action, button), busyText(*face.busy), button, t.inkSoft,
+                           Qt::AlignRight, Qt::ElideRight);
         } else {
             const QRectF capsule(action.left(), action.center().y() - size.height() / 2, size.width(), size.height());
             CapsuleButton::paintFace(p, capsule, QStringLiteral("Remove"), button, CapsuleButton::Look::quiet, t);
@@ -77,7 +76,7 @@ private:
     std::vector<Sample> m_samples;
 };
 
-QWidget* sampleList(std::vector<Sample> samples, bool tall, std::set<std::string> busy, int height) {
+QWidget* sampleList(std::vector<Sample> samples, bool tall, CardList::BusyKeys busy, int height) {
     auto* list = new SampleCards(std::move(samples), tall);
     list->setBusyKeys(std::move(busy));
     list->setFixedSize(620, height);
@@ -93,7 +92,7 @@ void addCardListSection(GalleryPage& page) {
                  sampleList({{"report.pdf", QStringLiteral("~/Documents/2024"), QStringLiteral("48.2 MB")},
                              {"footage.mov", QStringLiteral("~/Movies"), QStringLiteral("3.41 GB")},
                              {"backup.tar", QStringLiteral("~/Downloads"), QStringLiteral("912 MB")}},
-                            false, {"footage.mov"}, 170));
+                            false, {{"footage.mov", engine::RemovalMode::trash}}, 170));
     page.addWide(QStringLiteral("Cards of their own heights, 10 px apart, corners of 14"),
                  sampleList({{"one line more", QStringLiteral("a taller card"), QStringLiteral("2 MB"), 1},
                              {"three lines more", QStringLiteral("taller still"), QStringLiteral("5 MB"), 3}},

@@ -65,8 +65,7 @@ AppsContent::AppsContent(model::AppsModel& apps, QWidget* parent) : QWidget(pare
     connect(&m_apps, &model::AppsModel::appsChanged, this, &AppsContent::refresh);
     connect(&m_apps, &model::AppsModel::sortChanged, this, &AppsContent::refresh);
     connect(&m_apps, &model::AppsModel::messageChanged, this, &AppsContent::refresh);
-    connect(&m_apps, &model::AppsModel::uninstallingChanged, this,
-            [this] { m_list->setBusyPaths(m_apps.uninstalling()); });
+    connect(&m_apps, &model::AppsModel::uninstallingChanged, this, [this] { showBusy(); });
     refresh();
 }
 
@@ -80,7 +79,14 @@ void AppsContent::refresh() {
     m_message->setVisible(!m_apps.message().isEmpty());
     m_list->setHomeFolder(home);
     m_list->setApps(m_apps.sortedApps());
-    m_list->setBusyPaths(m_apps.uninstalling());
+    showBusy();
+}
+
+void AppsContent::showBusy() {
+    ui::CardList::BusyKeys busy;
+    for (const std::string& path : m_apps.uninstalling())
+        busy.emplace(path, m_apps.removalOf(path).value_or(model::RemovalMode::trash));
+    m_list->setBusyPaths(std::move(busy));
 }
 
 bool AppsContent::showsEmptyState() const { return m_stack->currentWidget() == m_empty; }

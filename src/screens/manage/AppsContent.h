@@ -43,6 +43,8 @@ signals:
 
 private:
     void refresh();
+    // Marks the rows of the applications being uninstalled or removed.
+    void showBusy();
 
     model::AppsModel& m_apps;
     QStackedLayout* m_stack;

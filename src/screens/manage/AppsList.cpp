@@ -75,7 +75,7 @@ QIcon AppsList::iconFor(const model::AppsModel::AppEntry& app) const {
 AppsList::RowTexts AppsList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};
     return {nameOf(app(row)), appDetailLine(app(row), m_home), appTotalText(app(row)),
-            rowBusy(row) ? ui::busyText() : buttonText()};
+            rowBusy(row) ? ui::busyText(*rowRemoval(row)) : buttonText()};
 }
 
 QRect AppsList::uninstallButtonRect(int row) const {
@@ -110,8 +110,8 @@ void AppsList::paintCard(QPainter& p, int row, const CardFace& face) const {
     if (face.busy) {
         // What the row is doing reads at full strength; the rest fades.
         p.setOpacity(1.0);
-        ui::drawElidedLine(p, g.button, ui::centredBaseline(g.button, buttonFont()), ui::busyText(), buttonFont(),
-                           t.inkSoft, Qt::AlignRight, Qt::ElideRight);
+        ui::drawElidedLine(p, g.button, ui::centredBaseline(g.button, buttonFont()), ui::busyText(*face.busy),
+                           buttonFont(), t.inkSoft, Qt::AlignRight, Qt::ElideRight);
     } else {
         ui::CapsuleButton::paintFace(p, g.button, buttonText(), buttonFont(), ui::CapsuleButton::Look::quiet, t);
     }

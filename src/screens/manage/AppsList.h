@@ -3,7 +3,8 @@
 // over the detail line, total footprint and an "Uninstall" capsule) in a card
 // list, so a long Applications folder costs nothing until its rows scroll
 // into view. A row whose application is being uninstalled is busy: dimmed,
-// with "Moving…" where its capsule was and its menu's "Uninstall…" disabled
+// with "Moving…" where its capsule was ("Deleting…" while another screen
+// deletes it for good) and its menu's "Uninstall…" disabled
 // (the screen does not act on a click there while the application is being
 // uninstalled). Names and paths are drawn as plain text. Main thread only.
 
@@ -11,7 +12,6 @@
 #include <QIcon>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,8 @@ public:
     // Replaces the rows, in the given order.
     void setApps(std::vector<model::AppsModel::AppEntry> apps);
     const std::vector<model::AppsModel::AppEntry>& apps() const { return m_apps; }
-    // The application paths whose rows are busy.
-    void setBusyPaths(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
+    // The application paths whose rows are busy, each with how it goes.
+    void setBusyPaths(BusyKeys paths) { setBusyKeys(std::move(paths)); }
     // Where each row's icon comes from (looked up once per application path).
     void setIconLookup(IconLookup lookup);
     // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
@@ -42,7 +42,7 @@ public:
         QString name;
         QString detail;
         QString total;
-        QString action;  // "Uninstall", or "Moving…" while the row is busy
+        QString action;  // "Uninstall", or "Moving…" ("Deleting…") while the row is busy
     };
     RowTexts rowTexts(int row) const;
 

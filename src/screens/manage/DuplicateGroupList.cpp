@@ -52,7 +52,8 @@ QString titleOf(const model::DuplicateGroup& group) {
         .arg(model::formatBytes(group.size));
 }
 QString savingOf(const model::DuplicateGroup& group) {
-    return QStringLiteral("save ") + model::formatBytes(group.wastedBytes());
+    // A reflinked copy gives back less, maybe nothing.
+    return QStringLiteral("save ") + model::formatFreedBytes(group.wastedBytes(), true, group.wasteMayBeShared());
 }
 
 QColor duplicatesTint() { return ui::tint(model::Screen::duplicates); }
@@ -116,14 +117,14 @@ void drawText(QPainter& p, const QRectF& box, const QString& text, const QFont& 
 
 // A button that is off while its set is moved, as a disabled capsule button
 // looks (soft ink on the raised surface), with a turning spinner before
-// "Moving…" centred in the button's own box.
-void paintBusyFace(QPainter& p, const QRectF& box, const ui::TolmTheme& t) {
+// "Moving…" (or "Deleting…") centred in the button's own box.
+void paintBusyFace(QPainter& p, const QRectF& box, engine::RemovalMode going, const ui::TolmTheme& t) {
     p.save();
     const QPainterPath shape = ui::capsule(box);
     p.fillPath(shape, t.surfaceHi);
     ui::strokeCapsuleInside(p, box, t.hairline, 1.0);
     const double spinner = std::min<double>(ui::SmallSpinner::kSize, box.height());
-    const QString busy = ui::busyText();
+    const QString busy = ui::busyText(going);
     const double text = QFontMetricsF(buttonFont()).horizontalAdvance(busy);
     const double left = box.left() + (box.width() - spinner - kBusyGap - text) / 2;
     ui::SmallSpinner::paint(p, QRectF(left, box.center().y() - spinner / 2, spinner, spinner), t);
@@ -172,7 +173,7 @@ void DuplicateGroupList::paintCard(QPainter& p, int card, const CardFace& face) 
     drawText(p, g.saving, savingOf(set), savingFont(), ui::readableText(tint, t), Qt::AlignRight);
 
     if (face.busy) {
-        paintBusyFace(p, g.button, t);
+        paintBusyFace(p, g.button, *face.busy, t);
     } else {
         ui::CapsuleButton::paintFace(p, g.button, kButtonText, buttonFont(), ui::CapsuleButton::Look::custom, t,
                                      ui::placedIn(t.orbGradient(tint), g.button), Qt::white,
@@ -239,8 +240,8 @@ void DuplicateGroupList::setHomeFolder(std::string home) {
     viewport()->update();
 }
 
-void DuplicateGroupList::setMovingSets(std::vector<std::string> hashes) {
-    setBusyKeys(std::set<std::string>(hashes.begin(), hashes.end()));
+void DuplicateGroupList::setMovingSets(BusyKeys hashes) {
+    setBusyKeys(std::move(hashes));
     m_clock->setWanted(anyBusy());
     // The keyboard leaves a button that went off.
     if (focusedButton() == kKeepButton && rowBusy(currentIndex().row())) setFocusedButton(kCardItself);
@@ -250,8 +251,8 @@ void DuplicateGroupList::setMovingSets(std::vector<std::string> hashes) {
 DuplicateGroupList::CardTexts DuplicateGroupList::cardTexts(int card) const {
     if (!holdsRow(card)) return {};
     const model::DuplicateGroup& set = group(card);
-    const bool busy = rowBusy(card);
-    CardTexts texts{titleOf(set), savingOf(set), busy ? ui::busyText() : kButtonText, {}, {}, busy};
+    const std::optional<engine::RemovalMode> going = rowRemoval(card);
+    CardTexts texts{titleOf(set), savingOf(set), going ? ui::busyText(*going) : kButtonText, {}, {}, going.has_value()};
     for (std::size_t i = 0; i < set.copies.size(); ++i) {
         texts.tags << (i == 0 ? QStringLiteral("keep") : QStringLiteral("dup"));
         texts.paths << pathText(set.copies[i].path);

@@ -13,7 +13,8 @@
 // Space presses the button the keyboard is on.
 //
 // A set whose copies are being moved shows it: its button turns into a
-// turning spinner and "Moving…" on a disabled face, its "dup" rows fade, and
+// turning spinner and "Moving…" on a disabled face ("Deleting…" while
+// another screen deletes one of them for good), its "dup" rows fade, and
 // its "Keep first, trash rest" looks off (no hover, a disabled menu entry;
 // Tab passes over it) until the set's outcome is in. The screen does not act
 // on a press of it meanwhile. Main thread only.
@@ -41,16 +42,17 @@ public:
     void setGroups(std::vector<model::DuplicateGroup> groups);
     // Paths under `home` are shown "~/…"; "" (the default) shows them whole.
     void setHomeFolder(std::string home);
-    // The sets (by hash) whose copies are being checked and moved.
-    void setMovingSets(std::vector<std::string> hashes);
+    // The sets (by hash) whose copies are being checked and moved, each
+    // with how its copies go.
+    void setMovingSets(BusyKeys hashes);
     const std::vector<model::DuplicateGroup>& groups() const { return m_groups; }
     int cardCount() const { return rowCount(); }
 
     // What card `card` shows, as the user reads it.
     struct CardTexts {
         QString title;      // "3 copies · 5 MB each"
-        QString saving;     // "save 10 MB"
-        QString button;     // "Keep first, trash rest", or "Moving…" while busy
+        QString saving;     // "save 10 MB"; "save up to 10 MB" where blocks may be shared
+        QString button;     // "Keep first, trash rest", or "Moving…" ("Deleting…") while busy
         QStringList tags;   // "keep", "dup", ... in row order
         QStringList paths;  // in row order
         bool busy = false;  // its copies are being checked and moved

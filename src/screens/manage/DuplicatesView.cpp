@@ -109,7 +109,7 @@ void DuplicatesView::showGroups() {
     m_headerSubtitle =
         QStringLiteral("%1 \u00B7 %2 recoverable")
             .arg(model::countText(qint64(duplicates.groups().size()), QStringLiteral("set"), QStringLiteral("sets")))
-            .arg(model::formatBytes(duplicates.recoverable()));
+            .arg(model::formatFreedBytes(duplicates.recoverable(), true, duplicates.recoverableMayBeShared()));
     m_header->setSubtitle(m_headerSubtitle);
     m_list->setGroups(duplicates.groups());
     const bool none = duplicates.groups().empty();
@@ -119,7 +119,14 @@ void DuplicatesView::showGroups() {
     m_message->setContentsMargins(20, none ? 20 : 10, 20, 0);
 }
 
-void DuplicatesView::showMoving() { m_list->setMovingSets(m_app.modules().duplicates()->movingSets()); }
+void DuplicatesView::showMoving() {
+    const model::DuplicatesModel& duplicates = *m_app.modules().duplicates();
+    ui::CardList::BusyKeys moving;
+    for (const std::string& hash : duplicates.movingSets()) {
+        moving.emplace(hash, duplicates.removalOf(hash).value_or(model::RemovalMode::trash));
+    }
+    m_list->setMovingSets(std::move(moving));
+}
 
 void DuplicatesView::showMessage() {
     const QString text = model::homeRelativeText(m_app.modules().duplicates()->message(), m_app.home());
@@ -149,6 +156,7 @@ void DuplicatesView::keepFirstTrashRest(const std::string& hash) {
     for (std::size_t i = 1; i < it->copies.size(); ++i)
         question.paths << model::homeRelativePath(it->copies[i].path, m_app.home());
     question.bytes = it->wastedBytes();
+    question.bytesMayBeShared = it->wasteMayBeShared();
     question.itemNoun = QStringLiteral("copy");
     question.itemsNoun = QStringLiteral("copies");
     question.action = QStringLiteral("Move to Trash");

@@ -97,9 +97,14 @@ void PrivacyRow::setTicked(bool ticked) {
     m_tick->setChecked(ticked);
 }
 
-void PrivacyRow::setBusy(bool busy) {
+void PrivacyRow::setBusy(std::optional<engine::RemovalMode> going) {
+    const bool busy = going.has_value();
     m_busy = busy;
     m_spinner->setVisible(busy);
+    if (going) {
+        m_spinner->setAccessibleName(*going == engine::RemovalMode::permanent ? QStringLiteral("Deleting permanently")
+                                                                              : QStringLiteral("Moving to the Trash"));
+    }
     // A trace on its way to the Trash keeps its tick as it was handed over.
     m_tick->setEnabled(!m_running && !busy);
 }

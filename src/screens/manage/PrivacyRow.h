@@ -4,13 +4,16 @@
 // size. Locations under the home folder read "~/…"; a location's tooltip
 // gives its whole path. While the browser runs the row is dimmed and its tick box locked.
 // While a clear works on the trace the row is busy: a spinner turns beside the
-// size and the tick box is locked.
+// size and the tick box is locked. The spinner is named for what happens:
+// "Moving to the Trash", or "Deleting permanently" while another screen's
+// removal deletes the trace for good.
 // The row holds no state of its own beyond what it was built with and the busy
 // mark; the view rebuilds it when the trace or the running state changes.
 // Main thread only.
 
 #include <QString>
 
+#include <optional>
 #include <string_view>
 
 #include "model/PrivacyModel.h"
@@ -35,8 +38,9 @@ public:
     bool running() const { return m_running; }
     // Shows the tick without telling anyone.
     void setTicked(bool ticked);
-    // Marks the row as worked on by a clear, or no longer.
-    void setBusy(bool busy);
+    // Marks the row as worked on by a removal that takes the trace as going
+    // says, or (none) no longer.
+    void setBusy(std::optional<engine::RemovalMode> going);
     bool busy() const { return m_busy; }
 
     QCheckBox* tick() const { return m_tick; }

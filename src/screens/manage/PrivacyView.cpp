@@ -193,7 +193,7 @@ void PrivacyView::followSelection() {
 }
 
 void PrivacyView::followBusy() {
-    for (PrivacyRow* row : m_rows) row->setBusy(m_model.busy().contains(row->traceID()));
+    for (PrivacyRow* row : m_rows) row->setBusy(m_model.removalOf(row->traceID()));
     followSelection();
 }
 

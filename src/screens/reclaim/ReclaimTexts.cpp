@@ -19,12 +19,6 @@ using model::formatFreedBytes;
 
 namespace {
 
-// "A", "A and B", "A, B and C".
-QString joinNames(const QStringList& names) {
-    if (names.size() <= 1) return names.value(0);
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
-}
-
 // "1 item", "2 items".
 QString items(qint64 count) { return model::countText(count, QStringLiteral("item"), QStringLiteral("items")); }
 
@@ -50,7 +44,7 @@ HeldBack heldBackIn(const ReclaimItems& items, std::string_view categoryID,
         const QString name = QString::fromStdString(it->second);
         if (!programs.contains(name)) programs.append(name);
     }
-    held.programs = joinNames(programs);
+    held.programs = model::joinedNames(programs);
     return held;
 }
 
@@ -166,9 +160,9 @@ QString heldBackText(const ReclaimItems& heldBack, const std::unordered_map<std:
                               ? QStringLiteral("1 item left out while its program runs.")
                               : QStringLiteral("%1 left out while their program runs.").arg(items(heldBack.size()));
     if (programs.isEmpty()) return count;
-    return count +
-           QStringLiteral(" Quit %1 to clear %2 caches.")
-               .arg(joinNames(programs), programs.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+    return count + QStringLiteral(" Quit %1 to clear %2 caches.")
+                       .arg(model::joinedNames(programs),
+                            programs.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
 }
 
 DoneTexts doneTexts(const DoneFacts& facts) {

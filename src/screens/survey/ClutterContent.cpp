@@ -119,9 +119,9 @@ void ClutterContent::setNotice(const QString& text) {
     m_notice->setVisible(!text.isEmpty());
 }
 
-void ClutterContent::setBusy(std::set<std::string> paths) { m_list->setBusy(std::move(paths)); }
+void ClutterContent::setBusy(ui::CardList::BusyKeys paths) { m_list->setBusy(std::move(paths)); }
 
-const std::set<std::string>& ClutterContent::busyPaths() const { return m_list->busyKeys(); }
+const ui::CardList::BusyKeys& ClutterContent::busyPaths() const { return m_list->busyKeys(); }
 
 QString ClutterContent::subtitle() const { return m_subtitle->text(); }
 

@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/FileType.h"
 #include "engine/LargeFile.h"
 #include "engine/TypeTally.h"
+#include "ui/widgets/CardList.h"
 
 class QMenu;
 class QStackedLayout;
@@ -63,13 +63,13 @@ public:
     QString notice() const;
     bool noticeVisible() const;
 
-    // The files (by path) on their way to the Trash, all of them: their rows
-    // show busy and their menus' "Move to Trash" is disabled. The marks
-    // outlive a new list, and a path no row shows keeps its mark for when a
-    // filter shows it again.
-    void setBusy(std::set<std::string> paths);
+    // The files (by path) on their way out, all of them, each with how it
+    // goes (to the Trash or for good): their rows show busy and their menus'
+    // "Move to Trash" is disabled. The marks outlive a new list, and a path
+    // no row shows keeps its mark for when a filter shows it again.
+    void setBusy(ui::CardList::BusyKeys paths);
     bool isBusy(const std::string& path) const { return busyPaths().count(path) != 0; }
-    const std::set<std::string>& busyPaths() const;
+    const ui::CardList::BusyKeys& busyPaths() const;
 
     // Whether a file's menu offers "Move to Trash"; every file when unset.
     void setTrashable(std::function<bool(const std::string&)> trashable) { m_trashable = std::move(trashable); }

@@ -1,7 +1,5 @@
 #include "screens/survey/ClutterView.h"
 
-#include <set>
-
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,9 +70,9 @@ void ClutterView::trashFile(const engine::LargeFile& file) {
 void ClutterView::showBusy() {
     // Also the moves this view did not start: a view made afresh while one
     // runs shows its file busy as well.
-    std::set<std::string> busy;
+    ui::CardList::BusyKeys busy;
     for (const engine::LargeFile& file : m_app.insights().topFiles) {
-        if (m_app.isBeingRemoved(file.path)) busy.insert(file.path);
+        if (const auto going = m_app.removalOf(file.path)) busy.emplace(file.path, *going);
     }
     m_content->setBusy(std::move(busy));
 }

@@ -68,7 +68,7 @@ LargeFileList::RowTexts LargeFileList::rowTexts(int row) const {
     if (!holdsRow(row)) return {};
     const engine::LargeFile& f = file(row);
     return {nameOf(f.path), folderOf(f.path), ageLabel(f.modified),
-            rowBusy(row) ? ui::busyText() : model::formatBytes(f.size)};
+            rowBusy(row) ? ui::busyText(*rowRemoval(row)) : model::formatBytes(f.size)};
 }
 
 QRect LargeFileList::menuButtonRect(int row) const {
@@ -84,8 +84,8 @@ void LargeFileList::paintCard(QPainter& p, int row, const CardFace& face) const 
     const engine::LargeFile& f = file(row);
     const ui::TolmTheme& t = face.theme;
     const RowGeometry g = rowGeometry(face.card);
-    // A file on its way to the Trash: its words in the caption colour and
-    // "Moving…" where its size was, until the outcome.
+    // A file on its way out: its words in the caption colour and "Moving…"
+    // (or "Deleting…") where its size was, until the outcome.
     ui::Symbols::draw(p, g.symbol, fileTypeSymbol(f.type), t.inkSoft, 14);
 
     ui::paintNameOverDetail(p, g.text, nameOf(f.path), face.busy ? t.inkSoft : t.ink, Qt::ElideMiddle, folderOf(f.path),
@@ -93,8 +93,8 @@ void LargeFileList::paintCard(QPainter& p, int row, const CardFace& face) const 
     ui::drawElidedLine(p, g.age, ui::centredBaseline(face.card, ageFont()), ageLabel(f.modified), ageFont(), t.inkSoft,
                        Qt::AlignRight, Qt::ElideRight);
     if (face.busy) {
-        ui::drawElidedLine(p, g.size, ui::centredBaseline(face.card, busyFont()), ui::busyText(), busyFont(), t.inkSoft,
-                           Qt::AlignRight, Qt::ElideRight);
+        ui::drawElidedLine(p, g.size, ui::centredBaseline(face.card, busyFont()), ui::busyText(*face.busy), busyFont(),
+                           t.inkSoft, Qt::AlignRight, Qt::ElideRight);
     } else {
         const QFont size = ui::CardRowLayout::figureFont();
         ui::drawElidedLine(p, g.size, ui::centredBaseline(face.card, size), model::formatBytes(f.size), size, t.ink,

@@ -5,9 +5,9 @@
 // plain text; a folder under the home folder reads "~/…". A row's menu opens from its menu button, a right-click on the
 // row, and the Menu key or Space on the current row (which shows a focus ring
 // while the keyboard is in the list). A busy row (a file on its way to the
-// Trash) is drawn faded with "Moving…" in place of its size. Main thread only.
+// Trash, or deleted for good) is drawn faded with "Moving…" (or "Deleting…")
+// in place of its size. Main thread only.
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +24,8 @@ public:
     // Replaces the rows, in the given order.
     void setFiles(std::vector<engine::LargeFile> files);
     const std::vector<engine::LargeFile>& files() const { return m_files; }
-    // The files (by path) to draw as busy; the rows stay.
-    void setBusy(std::set<std::string> paths) { setBusyKeys(std::move(paths)); }
+    // The files (by path) to draw as busy, each with how it goes; the rows stay.
+    void setBusy(BusyKeys paths) { setBusyKeys(std::move(paths)); }
     // Folders under `home` are shown "~/…"; "" (the default) shows them whole.
     void setHomeFolder(std::string home);
 
@@ -34,7 +34,7 @@ public:
         QString name;    // the path's last component
         QString folder;  // the path without it, the home folder written "~"
         QString age;     // ageLabel of the modification time
-        QString size;    // formatted bytes; "Moving…" while busy
+        QString size;    // formatted bytes; "Moving…" or "Deleting…" while busy
     };
     RowTexts rowTexts(int row) const;
 

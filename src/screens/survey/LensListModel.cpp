@@ -22,7 +22,8 @@ NodePtr LensListModel::node(const QModelIndex& index) const {
 }
 
 void LensListModel::ticksChanged() {
-    if (!m_items.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole, busyRole});
+    if (!m_items.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole, busyRole, deletingRole});
 }
 
 int LensListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
@@ -38,6 +39,7 @@ QVariant LensListModel::data(const QModelIndex& index, int role) const {
         case hasChildrenRole: return lensCanOpen(n);
         case pathRole: return displayText(n->path());
         case busyRole: return m_state.isBusy(n->path());
+        case deletingRole: return m_state.removalOf(n->path()) == engine::RemovalMode::permanent;
         default: return {};
     }
 }

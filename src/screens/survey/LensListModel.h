@@ -16,7 +16,8 @@ public:
         nodeSizeRole = Qt::UserRole + 1,  // qint64 bytes
         hasChildrenRole,                  // bool: the folder opens (lensCanOpen)
         pathRole,                         // QString, for display
-        busyRole,                         // bool: a removal is moving it (LensState::isBusy)
+        busyRole,                         // bool: a removal takes it (LensState::isBusy)
+        deletingRole,                     // bool: that removal deletes it for good
     };
 
     explicit LensListModel(const LensState& state, QObject* parent = nullptr);

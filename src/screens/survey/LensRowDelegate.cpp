@@ -37,12 +37,19 @@ QRect LensRowDelegate::infoRect(const QRect& row) {
 
 QSize LensRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return {240, kRowHeight}; }
 
+QString LensRowDelegate::sizeText(const QModelIndex& index) {
+    if (!index.data(LensListModel::busyRole).toBool())
+        return model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
+    return ui::busyText(index.data(LensListModel::deletingRole).toBool() ? engine::RemovalMode::permanent
+                                                                         : engine::RemovalMode::trash);
+}
+
 void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const ui::TolmTheme theme = ui::themeOf(option.widget);
     const QRect row = option.rect;
     const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-    // A folder on its way to the Trash: its box and icon faded, "Moving…" in
-    // place of its size, its name in the caption colour.
+    // A folder on its way out: its box and icon faded, "Moving…" (or
+    // "Deleting…") in place of its size, its name in the caption colour.
     const bool busy = index.data(LensListModel::busyRole).toBool();
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -69,8 +76,7 @@ void LensRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, con
         ui::Symbols::draw(*p, QRectF(right - 10, row.top(), 10, row.height()), "chevron.right", theme.inkSoft, 11);
         right -= 10 + kSpacing;
     }
-    const QString size =
-        busy ? ui::busyText() : model::formatBytes(index.data(LensListModel::nodeSizeRole).toLongLong());
+    const QString size = sizeText(index);
     const QFont sizeFont = busy ? ui::uiFont(12) : ui::monoFont(12, QFont::Medium);
     const int sizeWidth = QFontMetrics(sizeFont).horizontalAdvance(size);
     p->setFont(sizeFont);

@@ -85,7 +85,10 @@ void LensState::selectNone() {
     std::erase_if(m_selected, [this](const auto& entry) { return !isBusy(entry.first); });
 }
 
-bool LensState::isBusy(const std::string& path) const { return m_isBeingRemoved && m_isBeingRemoved(path); }
+std::optional<engine::RemovalMode> LensState::removalOf(const std::string& path) const {
+    if (!m_removalOf) return std::nullopt;
+    return m_removalOf(path);
+}
 
 bool LensState::hasTickedAncestor(const std::string& path) const {
     // Up the path one component at a time: byte order cannot tell, since a

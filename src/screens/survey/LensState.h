@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,13 +95,17 @@ public:
     // --- removal ---
     // Whether a removal this state began runs: begun and not yet finished.
     bool removing() const { return !m_going.empty(); }
-    // Whether a removal under way holds `path`, lies inside it or holds a
-    // folder that holds it, as the register that setRemovals names says.
-    bool isBusy(const std::string& path) const;
+    // Whether a removal under way holds `path` or a folder that holds it,
+    // as the register that setRemovals names says.
+    bool isBusy(const std::string& path) const { return removalOf(path).has_value(); }
+    // How that removal takes `path`: to the Trash or for good; none when it
+    // is not busy.
+    std::optional<engine::RemovalMode> removalOf(const std::string& path) const;
     // The application's register of removals under way (this state's own
-    // removal among them, once handed over). Unset: nothing is busy.
-    void setRemovals(std::function<bool(const std::string&)> isBeingRemoved) {
-        m_isBeingRemoved = std::move(isBeingRemoved);
+    // removal among them, once handed over): how a path goes, none when it
+    // is not busy. Unset: nothing is busy.
+    void setRemovals(std::function<std::optional<engine::RemovalMode>(const std::string&)> removalOf) {
+        m_removalOf = std::move(removalOf);
     }
     // Begins the removal of the outermost ticked folders but those `kept`
     // names (paths the caller already refused; they stay ticked): returns
@@ -120,7 +125,7 @@ private:
     std::vector<NodePtr> m_stack;
     Selection m_selected;
     std::map<std::string, qint64> m_going;  // folders this state's removal was given, with their listed sizes
-    std::function<bool(const std::string&)> m_isBeingRemoved;
+    std::function<std::optional<engine::RemovalMode>(const std::string&)> m_removalOf;
 };
 
 }  // namespace tolm::screens

@@ -245,7 +245,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
 
     // Busy is what the register of removals under way holds: this view's
     // removal, an earlier visit's, another screen's or a clean-up's.
-    m_state.setRemovals([this](const std::string& path) { return m_app.isBeingRemoved(path); });
+    m_state.setRemovals([this](const std::string& path) { return m_app.removalOf(path); });
     connect(&m_app, &AppModel::removingChanged, this, [this] { refresh(false); });
     connect(&m_app, &AppModel::rootChanged, this, &MapView::treeChanged);
     // A removal prunes the tree in place and says so through the insights,
@@ -462,7 +462,7 @@ QList<ui::BubbleSlice> MapView::bubbleSlices() const {
         slice.drillable = lensCanOpen(node);
         slice.icon = folderIcon(slice.id);
         slice.selected = m_state.isSelected(node->path());
-        slice.busy = m_state.isBusy(node->path());
+        slice.busy = m_state.removalOf(node->path());
         slices.append(slice);
     }
     if (int(items.size()) > kMaxBubbles) {

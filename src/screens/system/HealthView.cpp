@@ -51,6 +51,7 @@ namespace {
 constexpr int kMaxPageWidth = 820;
 constexpr int kGaugeCellWidth = 150;
 constexpr int kGaugeSpacing = 16;
+constexpr int kResultLines = 2;  // of a command's output in the result line
 
 QColor healthTint() { return ui::tint(model::Screen::health); }
 QColor green() { return QColor(0x32, 0xC7, 0x7B); }
@@ -94,7 +95,7 @@ HealthView::HealthView(model::AppModel& app, model::HealthModel& health, std::fu
     stack->addWidget(buildThisComputer());
     stack->addWidget(buildImprove());
     m_result = new ui::ThemedLabel({}, ui::monoFont(10), ui::ThemeRole::inkSoft);
-    m_result->setMaxLines(2);
+    m_result->setMaxLines(kResultLines);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stack->addWidget(m_result);
     stack->addStretch(1);
@@ -376,6 +377,8 @@ void HealthView::showImprove() {
 }
 
 void HealthView::showQuickClean(const std::vector<engine::Cleaner::Record>& records) {
+    // A few lines of Tolm's own, each of them news: shown whole.
+    m_result->setMaxLines(0);
     m_result->setText(model::quickCleanSummary(records, m_app.home()));
     m_result->setVisible(true);
 }
@@ -383,6 +386,8 @@ void HealthView::showQuickClean(const std::vector<engine::Cleaner::Record>& reco
 void HealthView::showResult() {
     const auto& output = m_model->lastOutput();
     const bool shown = output && !output->isEmpty();
+    // A command's output may run long: its start stands for it.
+    m_result->setMaxLines(kResultLines);
     m_result->setText(shown ? *output : QString());
     m_result->setVisible(shown);
 }

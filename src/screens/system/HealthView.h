@@ -99,8 +99,9 @@ private:
     void showReadings();
     void showGrade();
     void showImprove();
+    // A command's output in the result line, its first two lines.
     void showResult();
-    // What the quick clean-up started here did, in the result line.
+    // What the quick clean-up started here did, in the result line, whole.
     void showQuickClean(const std::vector<engine::Cleaner::Record>& records);
     void layOutGauges();
     void togglePopover();

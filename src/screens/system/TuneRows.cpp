@@ -59,7 +59,8 @@ TuneAgentRow::TuneAgentRow(const model::TuneModel::Agent& agent, bool ticked, co
         m_spinner = new ui::SmallSpinner;
         m_spinner->hide();
         row->addWidget(m_spinner);
-        m_moving = new ui::ThemedLabel(ui::busyText(), ui::uiFont(10), ui::ThemeRole::inkSoft);
+        m_moving =
+            new ui::ThemedLabel(ui::busyText(engine::RemovalMode::trash), ui::uiFont(10), ui::ThemeRole::inkSoft);
         m_moving->hide();
         row->addWidget(m_moving);
     }
@@ -76,9 +77,12 @@ void TuneAgentRow::dim(double opacity) {
     setGraphicsEffect(effect);
 }
 
-void TuneAgentRow::setBusy(bool busy) {
+void TuneAgentRow::setBusy(std::optional<engine::RemovalMode> going) {
     // Only the user's own entries are ever moved.
-    if (!m_removable || busy == m_busy) return;
+    if (!m_removable) return;
+    if (going) m_moving->setText(ui::busyText(*going));
+    const bool busy = going.has_value();
+    if (busy == m_busy) return;
     m_busy = busy;
     m_check->setEnabled(!busy);
     m_spinner->setVisible(busy);

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 #include "model/TuneModel.h"
@@ -21,7 +22,8 @@ namespace tolm::screens {
 // whole when `home` is ""), and "system" (or "turns off a
 // system item") for entries that cannot be removed, dimmed. While the entry
 // is being moved to the Trash the row is busy: dimmed, its tick box
-// disabled, with a spinner and "Moving…" at its end.
+// disabled, with a spinner and "Moving…" at its end ("Deleting…" while
+// another screen's removal deletes it for good).
 class TuneAgentRow : public QWidget {
     Q_OBJECT
 public:
@@ -32,11 +34,12 @@ public:
     QCheckBox* checkBox() const { return m_check; }
     ui::ThemedLabel* labelLine() const { return m_label; }
     ui::ThemedLabel* pathLine() const { return m_pathLine; }
-    // "system", "turns off a system item", "Moving…" while busy, or "" for a
-    // removable entry.
+    // "system", "turns off a system item", "Moving…" or "Deleting…" while
+    // busy, or "" for a removable entry.
     QString tag() const;
     double opacity() const;
-    void setBusy(bool busy);
+    // Busy while a removal takes the entry as going says; none: no longer.
+    void setBusy(std::optional<engine::RemovalMode> going);
     bool busy() const { return m_busy; }
 
 signals:

@@ -307,7 +307,7 @@ void TuneView::showAgents() {
 }
 
 void TuneView::showRemoving() {
-    for (TuneAgentRow* row : m_rows) row->setBusy(m_tune.removing().contains(QString::fromStdString(row->path())));
+    for (TuneAgentRow* row : m_rows) row->setBusy(m_tune.removalOf(row->path()));
 }
 
 void TuneView::showTicks() {

@@ -31,12 +31,14 @@ QColor withAlpha(QColor c, double alpha) {
 QString sizeLine(const BubbleSlice& slice) {
     QString text = model::formatBytes(slice.bytes);
     if (slice.reclaimable) text += BubbleChart::tr(" · reclaimable");
-    if (slice.busy) text += QStringLiteral(" · ") + busyText().toLower();
+    if (slice.busy) text += QStringLiteral(" · ") + busyText(*slice.busy).toLower();
     return text;
 }
 
 // What a bubble writes under its label.
-QString bubbleSizeText(const BubbleSlice& slice) { return slice.busy ? busyText() : model::formatBytes(slice.bytes); }
+QString bubbleSizeText(const BubbleSlice& slice) {
+    return slice.busy ? busyText(*slice.busy) : model::formatBytes(slice.bytes);
+}
 
 }  // namespace
 

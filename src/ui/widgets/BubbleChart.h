@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/SafeRemoval.h"
 #include "ui/BubbleLayout.h"
 #include "ui/CirclePacking.h"
 #include "ui/widgets/ThemedLabel.h"
@@ -33,9 +34,10 @@ struct BubbleSlice {
     // A fill from the palette, read at paint time (so it follows the window
     // the chart is shown in); overrides `color`.
     std::optional<ThemeRole> colorRole;
-    // On its way out (a removal holds it): the fill faded toward the page and
-    // "Moving…" written in place of the size, until the owner says otherwise.
-    bool busy = false;
+    // On its way out (a removal holds it), to the Trash or for good: the fill
+    // faded toward the page and "Moving…" (or "Deleting…") written in place
+    // of the size, until the owner says otherwise.
+    std::optional<engine::RemovalMode> busy;
 };
 
 class BubbleChart : public QWidget {

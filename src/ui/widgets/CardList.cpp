@@ -94,13 +94,18 @@ CardList::~CardList() {
 
 int CardList::rowCount() const { return m_model->rowCount(); }
 
-void CardList::setBusyKeys(std::set<std::string> keys) {
+void CardList::setBusyKeys(BusyKeys keys) {
     if (keys == m_busy) return;
     m_busy = std::move(keys);
     m_model->repaintAll();
 }
 
-bool CardList::rowBusy(int row) const { return holdsRow(row) && m_busy.count(cardKey(row)) > 0; }
+std::optional<engine::RemovalMode> CardList::rowRemoval(int row) const {
+    if (!holdsRow(row)) return std::nullopt;
+    const auto it = m_busy.find(cardKey(row));
+    if (it == m_busy.end()) return std::nullopt;
+    return it->second;
+}
 
 QRectF CardList::cardRect(int row) const {
     if (!holdsRow(row)) return {};
@@ -141,7 +146,7 @@ void CardList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CardList::paintRow(QPainter& painter, const QStyleOptionViewItem& option, int row) const {
-    const CardFace face{QRectF(option.rect).adjusted(0, 0, 0, -m_look.gap), themeOf(option.widget), rowBusy(row),
+    const CardFace face{QRectF(option.rect).adjusted(0, 0, 0, -m_look.gap), themeOf(option.widget), rowRemoval(row),
                         m_look.focusRing && showsRowFocusRing(option)};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -8,7 +8,7 @@
 // one.
 //
 // The list does what every card list does: it counts the cards, knows which
-// are busy (by key), draws each card's face and, when asked, the keyboard's
+// are busy (by key) and how their items go, draws each card's face and, when asked, the keyboard's
 // focus ring on the current one, offers a card's menu (a right click, or the
 // Menu key on the current card) and passes on a left click on a card. A
 // subclass keeps its own items and says only what differs: a card's key,
@@ -21,11 +21,13 @@
 #include <QString>
 
 #include <functional>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/SafeRemoval.h"
 #include "ui/TolmTheme.h"
 
 class QMenu;
@@ -52,13 +54,17 @@ public:
     int rowCount() const;
     bool holdsRow(int row) const { return row >= 0 && row < rowCount(); }
 
+    // Busy cards by key, each with how its item goes (to the Trash or for good).
+    using BusyKeys = std::map<std::string, engine::RemovalMode>;
     // The cards whose key is in `keys` are busy; they are repainted when the
-    // set changes.
-    void setBusyKeys(std::set<std::string> keys);
-    const std::set<std::string>& busyKeys() const { return m_busy; }
+    // keys change.
+    void setBusyKeys(BusyKeys keys);
+    const BusyKeys& busyKeys() const { return m_busy; }
     bool anyBusy() const { return !m_busy.empty(); }
     // False for a row out of range.
-    bool rowBusy(int row) const;
+    bool rowBusy(int row) const { return rowRemoval(row).has_value(); }
+    // How the busy card of `row` goes; none when it is not busy.
+    std::optional<engine::RemovalMode> rowRemoval(int row) const;
 
     // Where the card of `row` lies, without the gap below it, in viewport
     // coordinates (empty for a row out of range).
@@ -83,8 +89,8 @@ protected:
     struct CardFace {
         QRectF card;  // without the gap below it
         TolmTheme theme;
-        bool busy = false;
-        bool focusRing = false;  // the current card while the keyboard is in the list
+        std::optional<engine::RemovalMode> busy;  // how the card's item goes, while it is busy
+        bool focusRing = false;                   // the current card while the keyboard is in the list
     };
 
     // The key setBusyKeys names the card of `row` by.
@@ -121,7 +127,7 @@ private:
     Look m_look;
     Model* m_model;
     Delegate* m_delegate;
-    std::set<std::string> m_busy;
+    BusyKeys m_busy;
 };
 
 }  // namespace tolm::ui

@@ -37,7 +37,8 @@ QStringList ConfirmationSheet::listed(const QStringList& paths) {
 QString ConfirmationSheet::summary(const Confirmation& question) {
     const auto count = question.paths.size();
     QString text = QStringLiteral("%1 %2").arg(count).arg(count == 1 ? question.itemNoun : question.itemsNoun);
-    if (question.bytes) text += QStringLiteral(" \u00B7 ") + model::formatBytes(*question.bytes);
+    if (question.bytes)
+        text += QStringLiteral(" \u00B7 ") + model::formatFreedBytes(*question.bytes, true, question.bytesMayBeShared);
     return text;
 }
 

@@ -28,6 +28,7 @@ struct Confirmation {
     QString message;                              // a sentence under the title; may be empty
     QStringList paths;                            // what goes, as the user saw it
     std::optional<qint64> bytes;                  // shown with the count of paths when given
+    bool bytesMayBeShared = false;                // the bytes are an upper bound: "up to 40 MB"
     QString itemNoun = QStringLiteral("item");    // "1 item"
     QString itemsNoun = QStringLiteral("items");  // "3 items"
     QString action;                               // "Move to Trash", "Empty"; empty: inform only
@@ -54,7 +55,8 @@ public:
 
     // "a", "b", …: the first kMaxListed, then "… and N more".
     static QStringList listed(const QStringList& paths);
-    // "3 items · 1.2 GB" (the size only when given).
+    // "3 items · 1.2 GB" (the size only when given; "up to 1.2 GB" when it
+    // may be shared).
     static QString summary(const Confirmation& question);
 
 private:

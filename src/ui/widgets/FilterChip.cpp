@@ -103,10 +103,16 @@ void FilterChip::paintEvent(QPaintEvent*) {
     drawText(amountText(), amountFont(), amountColor);
 
     if (showsKeyboardFocus(this)) {
-        QPen pen(focusRingColor(t), kFocusRingWidth);
-        p.setPen(pen);
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
+        if (m_selected) {
+            // An accent ring would vanish on the accent fill: the ring takes
+            // the label's ink inside it, as the filled buttons' rings do.
+            strokeCapsuleInside(p, box.adjusted(2, 2, -2, -2), foreground, kFocusRingWidth);
+        } else {
+            QPen pen(focusRingColor(t), kFocusRingWidth);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(capsule(box.adjusted(1, 1, -1, -1)));
+        }
     }
 }
 

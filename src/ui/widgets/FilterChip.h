@@ -1,7 +1,9 @@
 #pragma once
 // One chip of a type filter row: an optional type symbol, a label and a byte
 // amount on a capsule, amber while selected. A plain button: a click toggles
-// nothing by itself, the owner decides what is selected. Main thread only.
+// nothing by itself, the owner decides what is selected. Its keyboard focus
+// ring is the accent's on the page, the label's ink on the amber fill.
+// Main thread only.
 
 #include <QAbstractButton>
 

@@ -279,6 +279,32 @@ TEST_F(AppsViewTest, AnUninstallShowsItsRowBusyUntilTheMovesAreDone) {
     }
 }
 
+// An application another screen's removal holds shows its row busy and
+// says how it goes: "Moving…" to the Trash, "Deleting…" for good.
+TEST_F(AppsViewTest, ARowAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
+    m_fake.scan.open();
+    m_fake.leftover.open();
+    m_model->scan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->scaffold()->phase() == ui::ModulePhase::results; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_model->apps()[0].dataTotal > 0; }, kWait));
+    AppsList* list = m_view->content()->list();
+    ASSERT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
+    const std::string editor = list->apps()[1].path;
+    const struct {
+        model::RemovalMode mode;
+        const char* says;
+    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto ticket = m_fake.trash.removals.hold({engine::ListedItem{editor, {}}}, c.mode);
+        EXPECT_TRUE(list->rowBusy(1));
+        EXPECT_EQ(list->rowTexts(1).action, QString::fromUtf8(c.says));
+        EXPECT_EQ(list->rowTexts(0).action, QStringLiteral("Uninstall"));
+        m_fake.trash.removals.release(ticket);
+        EXPECT_FALSE(list->rowBusy(1));
+    }
+}
+
 TEST_F(AppsViewTest, AnEmptyFolderShowsNoAppsFoundWithoutAScanButton) {
     m_fake.listed.clear();
     m_fake.scan.open();

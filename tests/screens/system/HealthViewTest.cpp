@@ -517,11 +517,58 @@ TEST_F(HealthViewTest, ScreenshotsOfTheOfferAndAToolsCleanUp) {
         m_app->cancelScan();
         EXPECT_TRUE(view->resultLine()->text().startsWith("Cleaned 1 item with its own tool, freeing "))
             << view->resultLine()->text().toStdString();
-        EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while its application runs."));
+        EXPECT_TRUE(view->resultLine()->text().contains("Left 1 item alone while VS Code runs."));
         ASSERT_TRUE(atRest(*view));
         const QString done = screenshot("health-tool-cleaned-" + palette);
         ASSERT_FALSE(done.isEmpty());
         std::printf("screenshot: %s\n", qPrintable(done));
+        m_window.reset();
+        m_health.reset();
+    }
+}
+
+// A quick clean-up that failed somewhere says so first, and its summary
+// shows whole: what the user must act on never hides behind the counts.
+// The programs that hold items are named.
+TEST_F(HealthViewTest, AQuickCleanUpsFailureShowsFirstAndItsSummaryWhole) {
+    const std::string home = m_app->home();
+    m_running = {{7, "code", "code", {}}, {8, "chrome", "chrome", {}}};
+    m_backend.remove = [home](const tolm::engine::ListedItem& listed, model::RemovalMode, const model::RemovalRules&) {
+        if (listed.path != home + "/.cache/yarn") return model::test::removedOutcome(listed.path, 300'000);
+        engine::RemovalOutcome failed;
+        failed.path = listed.path;
+        failed.result = engine::RemovalOutcome::Result::failed;
+        failed.message = "Couldn't move " + listed.path + " to the Trash: Permission denied";
+        return failed;
+    };
+    for (const bool dark : {true, false}) {
+        m_app = std::make_unique<model::AppModel>(m_backend);
+        const auto safe = [](const std::string& path, const char* category) {
+            return model::test::item(path, 300'000, category, engine::ReclaimSafety::safe);
+        };
+        AppModelTestAccess::setReclaimables(
+            *m_app, {safe(home + "/.config/Code/Cache", "electron_cache"),
+                     safe(home + "/.config/google-chrome/Default/Cache", "electron_cache"),
+                     safe(home + "/.cache/yarn", "yarn_cache"), safe(home + "/p/__pycache__", "python_pycache")});
+        AppModelTestAccess::setScanPhase(*m_app, Phase::finished);
+        Machine machine(false);
+        HealthView* view = show(machine, true, dark);
+        settleOffer();
+        QTest::mouseClick(view->improveButtons()[0], Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_app->quickCleanup().running(); }, 10'000));
+        m_app->cancelScan();
+        QCoreApplication::processEvents();
+        const QString summary = view->resultLine()->text();
+        EXPECT_EQ(summary,
+                  "Couldn't move ~/.cache/yarn to the Trash: Permission denied\n"
+                  "Moved 1 item to the Trash; 300 KB comes back once the Trash is emptied.\n"
+                  "Left 2 items alone while Chrome and VS Code run.");
+        EXPECT_EQ(view->resultLine()->shownLines().join(QLatin1Char('\n')), summary);
+        EXPECT_GE(view->resultLine()->height(), 3 * view->resultLine()->fontMetrics().lineSpacing());
+        ASSERT_TRUE(atRest(*view));
+        const QString shot = screenshot(QStringLiteral("health-result-failure-") + (dark ? "dark" : "light"));
+        ASSERT_FALSE(shot.isEmpty());
+        std::printf("screenshot: %s\n", qPrintable(shot));
         m_window.reset();
         m_health.reset();
     }

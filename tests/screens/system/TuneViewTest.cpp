@@ -21,6 +21,7 @@
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"
 #include "model/RecordingTrash.h"
+#include "model/RemovalRegister.h"
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
 #include "support/FakeTree.h"
@@ -342,6 +343,34 @@ TEST_F(TuneViewTest, AnEntryOnItsWayToTheTrashShowsBusyUntilItsOutcomeIsIn) {
         EXPECT_FALSE(
             tolm::test::saveScreenshot(m_window.get(), QStringLiteral("tune-moved-") + (dark ? "dark" : "light"))
                 .isEmpty());
+    }
+}
+
+// An entry another screen's removal holds is busy too, and says how it
+// goes: "Moving…" to the Trash, "Deleting…" for good.
+TEST_F(TuneViewTest, AnEntryAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
+    standardEntries();
+    release();
+    model::TuneModel& tune = *m_app->modules().tune();
+    model::RemovalRegister removals;
+    model::TuneModel::Backend backend = tune.backend();
+    backend.removals = &removals;
+    TuneModelTestAccess::setBackend(tune, backend);
+    TuneModelTestAccess::setAgents(tune, {});
+    TuneView* view = showChecked(true);
+    const struct {
+        model::RemovalMode mode;
+        const char* says;
+    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto ticket = removals.hold({{m_user + "/chat.desktop", {}}}, c.mode);
+        ASSERT_NE(row(view, "Chat"), nullptr);
+        EXPECT_TRUE(row(view, "Chat")->busy());
+        EXPECT_EQ(row(view, "Chat")->tag(), QString::fromUtf8(c.says));
+        EXPECT_FALSE(row(view, "Notes Sync")->busy());
+        removals.release(ticket);
+        EXPECT_FALSE(row(view, "Chat")->busy());
     }
 }
 
