@@ -105,9 +105,9 @@ struct ItemIdentity {
     friend bool operator==(const ItemIdentity&, const ItemIdentity&) = default;
 };
 
-// A file born this long before a listing cannot share its birth time with
-// any file made after the listing: a coarse clock ticks in milliseconds, and
-// the coarsest birth time a file system keeps is to 2 s.
+// A file born this long before a listing shares its birth time with no file
+// made after it (a coarse clock ticks in milliseconds, the coarsest birth
+// time a file system keeps is to 2 s), unless the clock is set back past it.
 constexpr std::int64_t kSettledBirthSeconds = 60;
 
 // Whether a listing taken at `listedAt` (wall-clock seconds) needs the

@@ -98,12 +98,12 @@ struct RemovalOutcome {
     bool freedComplete = true;
     // True where the item's volume can let files share blocks
     // (engine/SharedBlocks.h: a reflinked copy, a snapshot): what the item
-    // shares stays, so freedBytes is at most what it gives back.
+    // shares stays, so freedBytes is at least what it gives back.
     bool freedShared = false;
-    // The item's files by the survey's types, as the survey counts them:
-    // every name a file, each file's blocks once whatever its links; no
-    // mount's files, no folders. Trash: what was moved, measured before the
-    // move; permanent: what went.
+    // The item's files by the survey's types: every name a file, a file's
+    // blocks only with its last link (one linked from elsewhere stays, and
+    // stays counted there); no mount's files, no folders. Trash: what was
+    // moved, measured before the move; permanent: what went.
     // What a removal takes out of the survey it takes out of its types too.
     TypeTotals typeTotals;
 

@@ -27,34 +27,29 @@
 using namespace tolm::engine;
 using namespace tolm::test;
 
-TEST(SharedBlocks, EachFileSystemKindMayShareOrNot) {
+// What the table decides is tried on real volumes below (XFS, Btrfs, ext4,
+// tmpfs, FUSE). These kinds no test here can mount, and a wrong "cannot
+// share" on them would call a freed figure exact that may be far more than
+// comes back; a wrong "may share" elsewhere only says "up to".
+TEST(SharedBlocks, KindsNoTestMountsMayShare) {
     struct Case {
         const char* name;
         std::uint32_t type;
-        bool mayShare;
     };
     const Case cases[] = {
-        {"btrfs", BTRFS_SUPER_MAGIC, true},
-        {"xfs", XFS_SUPER_MAGIC, true},
-        {"bcachefs", 0xca451a4e, true},
-        {"ocfs2", OCFS2_SUPER_MAGIC, true},
-        {"zfs", 0x2fc12fc1, true},
-        {"nilfs2", NILFS_SUPER_MAGIC, true},
-        {"ceph", CEPH_SUPER_MAGIC, true},
-        {"overlay", OVERLAYFS_SUPER_MAGIC, true},
-        {"nfs", NFS_SUPER_MAGIC, true},
-        {"cifs", CIFS_SUPER_MAGIC, true},
-        {"smb2", SMB2_SUPER_MAGIC, true},
-        {"fuse", FUSE_SUPER_MAGIC, true},
-        {"ecryptfs", ECRYPTFS_SUPER_MAGIC, true},
-        {"ext4", EXT4_SUPER_MAGIC, false},
-        {"tmpfs", TMPFS_MAGIC, false},
-        {"f2fs", F2FS_SUPER_MAGIC, false},
-        {"vfat", MSDOS_SUPER_MAGIC, false},
-        {"exfat", 0x2011BAB0, false},
-        {"ntfs3", 0x7366746e, false},
+        // A live session's or a container's home: a file of the lower layer
+        // gives nothing back.
+        {"overlay", OVERLAYFS_SUPER_MAGIC},
+        // A network home, often on a server that keeps snapshots. The
+        // kernel's SMB client gives either number, by protocol.
+        {"nfs", NFS_SUPER_MAGIC},
+        {"cifs", CIFS_SUPER_MAGIC},
+        {"smb2", SMB2_SUPER_MAGIC},
+        // No kernel header names these: the table writes their numbers by hand.
+        {"bcachefs", 0xca451a4e},
+        {"zfs", 0x2fc12fc1},
     };
-    for (const Case& c : cases) EXPECT_EQ(fileSystemMayShareBlocks(c.type), c.mayShare) << c.name;
+    for (const Case& c : cases) EXPECT_TRUE(fileSystemMayShareBlocks(c.type)) << c.name;
 }
 
 // The scratch folder's own volume, whatever it is (this runs everywhere):
@@ -81,13 +76,24 @@ namespace {
 
 struct Volume {
     const char* name;
-    TestMount (*mount)(const std::string& image, const std::string& target);
-    bool shares;
+    // beside: a path next to target the mount may use (an image file, a folder).
+    TestMount (*mount)(const std::string& beside, const std::string& target);
+    bool reflinks;  // the copy shares its blocks with the original
+    bool shares;    // the freed figure is an upper bound
+    // The files are made beneath, in beside, as on a server's disk: written
+    // through FUSE, their blocks read stale for a while.
+    bool view = false;
 };
 
 void PrintTo(const Volume& volume, std::ostream* out) { *out << volume.name; }
 
 TestMount tmpfsIn(const std::string&, const std::string& target) { return TestMount::tmpfs(target); }
+
+// The scratch folder's own volume seen through bindfs, a FUSE file system.
+TestMount bindfsIn(const std::string& beside, const std::string& target) {
+    makeFolders(beside);
+    return TestMount::bindfs(beside, target);
+}
 
 class OnAVolume : public testing::TestWithParam<Volume> {};
 
@@ -97,7 +103,8 @@ class OnAVolume : public testing::TestWithParam<Volume> {};
 // original (cp --reflink where the volume can make one): its freed figure
 // counts the copy's blocks, which give nothing back while the original
 // stays, so it is marked as an upper bound; on a volume that shares nothing
-// the figure stays exact.
+// the figure stays exact. Through FUSE what lies beneath cannot be seen: a
+// plain copy's figure is marked too.
 TEST_P(OnAVolume, AFreedFigureWhereBlocksMayBeSharedIsAnUpperBound) {
     const Volume& kind = GetParam();
     for (const RemovalMode mode : {RemovalMode::trash, RemovalMode::permanent}) {
@@ -105,17 +112,19 @@ TEST_P(OnAVolume, AFreedFigureWhereBlocksMayBeSharedIsAnUpperBound) {
         ScratchHome fixture;
         const std::string volume = fixture.above / "volume";
         makeFolders(volume);
-        const TestMount mounted = kind.mount(fixture.above / "volume.img", volume);
+        const std::string beneath = fixture.above / "beneath";
+        const TestMount mounted = kind.mount(beneath, volume);
         if (!mounted.mounted()) GTEST_SKIP() << "needs a " << kind.name << " volume: " << mounted.skipReason();
-        const std::string original = volume + "/Documents/video.bin";
-        const std::string copy = volume + "/work/clip/video.bin";
+        const std::string files = kind.view ? beneath : volume;
+        const std::string original = files + "/Documents/video.bin";
+        const std::string copy = files + "/work/clip/video.bin";
         writeFile(original, std::string(1 << 20, 'v'));
-        makeFolders(volume + "/work/clip");
+        makeFolders(files + "/work/clip");
         {
             const Descriptor from(open(original.c_str(), O_RDONLY | O_CLOEXEC));
             const Descriptor to(open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
             ASSERT_TRUE(from.valid() && to.valid());
-            if (kind.shares) {
+            if (kind.reflinks) {
                 ASSERT_EQ(ioctl(to.get(), FICLONE, from.get()), 0) << "no reflinked copy on " << kind.name;
             } else {
                 writeFile(copy, std::string(1 << 20, 'v'));
@@ -133,6 +142,9 @@ TEST_P(OnAVolume, AFreedFigureWhereBlocksMayBeSharedIsAnUpperBound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedBlocks, OnAVolume,
-                         testing::Values(Volume{"xfs", &TestMount::xfs, true}, Volume{"btrfs", &TestMount::btrfs, true},
-                                         Volume{"ext4", &TestMount::ext4, false}, Volume{"tmpfs", &tmpfsIn, false}),
+                         testing::Values(Volume{"xfs", &TestMount::xfs, true, true},
+                                         Volume{"btrfs", &TestMount::btrfs, true, true},
+                                         Volume{"ext4", &TestMount::ext4, false, false},
+                                         Volume{"tmpfs", &tmpfsIn, false, false},
+                                         Volume{"fuse", &bindfsIn, false, true, true}),
                          [](const testing::TestParamInfo<Volume>& info) { return std::string(info.param.name); });

@@ -4,12 +4,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/CancelFlag.h"
 #include "services/ShellQuote.h"
 #include "support/BackgroundIdle.h"
 #include "support/LocalSnapshots.h"
@@ -168,15 +170,24 @@ TEST(SnapshotModel, RefusedPromptAndSilentSuccessWordings) {
 TEST(SnapshotModel, GoingWhileAListingRunsWaitsForItAndDropsItsResult) {
     auto source = std::make_shared<FakeSource>();
     source->release(0);
-    auto model = std::make_unique<SnapshotModel>(SnapshotServices{source, FakeAdmin{}.runner()});
+    auto going = std::make_shared<engine::CancelFlag>();  // the model raises it as it goes
+    auto model = std::make_unique<SnapshotModel>(SnapshotServices{source, FakeAdmin{}.runner(), going});
     model->refreshSnapshots();
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->calls() == 1; }, 5000));
+    bool answeredLate = false;
     std::thread answer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // snapper answers once the model is going; after a minute without
+        // that, it answers anyway and the test fails rather than hangs.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!going->isRaised() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        answeredLate = going->isRaised();
         source->release(1);
     });
     model.reset();  // the application quits while snapper runs
     answer.join();
+    EXPECT_TRUE(answeredLate);
     ASSERT_TRUE(tolm::test::waitForBackgroundIdle());  // a result handed back would reach nothing
     EXPECT_EQ(source->calls(), 1);
 }

@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "ModelTestSupport.h"
@@ -22,6 +25,7 @@
 #include "model/ResultFigures.h"
 #include "model/SurveyTree.h"
 #include "model/TrashFigures.h"
+#include "support/FolderHold.h"
 #include "support/ModelTestAccess.h"
 #include "support/OverLongChain.h"
 #include "support/TempTree.h"
@@ -126,16 +130,16 @@ bool serveQueuedCalls() {
     return QTest::qWaitFor([&] { return served; }, kWait);
 }
 
-// Three folders standing in for /usr, /var and /etc: enough entries that the
-// walk is under way when the quit comes, the special files a system keeps (a
+// Three folders standing in for /usr, /var and /etc: a few folders a quit
+// test holds the walk in (usr/share/d*), the special files a system keeps (a
 // FIFO, a socket, a device node where mknod is allowed) and folders that
 // cannot be read: no permissions stop everyone but root, a path longer than
 // the system accepts stops root too.
 class SystemLikeRoots {
 public:
     SystemLikeRoots() {
-        for (int d = 0; d < 40; ++d) {
-            for (int f = 0; f < 50; ++f) m_tree.file("usr/share/d" + std::to_string(d) + "/f" + std::to_string(f), 0);
+        for (int d = 0; d < 4; ++d) {
+            for (int f = 0; f < 5; ++f) m_tree.file("usr/share/d" + std::to_string(d) + "/f" + std::to_string(f), 0);
         }
         m_tree.fifo("var/run/initctl");
         m_tree.socket("var/run/daemon.socket");
@@ -152,10 +156,28 @@ private:
     std::unique_ptr<tolm::test::OverLongChain> m_chain;  // removed before the tree
 };
 
-int threadCount() {
-    int n = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++n;
-    return n;
+// The process's threads, by their kernel ids.
+std::set<std::string> threadIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : fs::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+int threadCount() { return static_cast<int>(threadIds().size()); }
+
+// Waits until none of these threads runs any more, serving nothing on the
+// main thread meanwhile; false after kWait.
+bool endedUnserved(const std::set<std::string>& threads) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWait);
+    const auto running = [&] {
+        return std::any_of(threads.begin(), threads.end(),
+                           [](const std::string& id) { return fs::exists("/proc/self/task/" + id); });
+    };
+    while (running()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace
@@ -276,17 +298,20 @@ TEST_F(SurveyRunTest, StartAfterAFinishedSurveyKeepsTheOldResultsUntilTheNewOnes
 
 TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     const fs::path first = makeTree("first");
-    for (int i = 0; i < 300; ++i) writeFileOfSize(first / ("bulk/d" + std::to_string(i)) / "f.bin", 100);
     const fs::path second = fs::path(dataHome()) / "second";
     writeFileOfSize(second / "only.txt", 10);
     const Counted expected = count(second);
 
     AppModel model;
     model.settings().setScanRoots({first.string()});
+    const std::set<std::string> before = threadIds();
     model.startScan();
-    // Let the first survey post what it can while the main thread is busy,
-    // so its updates are waiting in the queue when it is cancelled.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The survey's thread is running by now. Once it has ended, everything
+    // the first survey sent (its largest files, its tree) waits in the
+    // queue when it is cancelled: the main thread has served nothing since.
+    std::set<std::string> survey;
+    std::ranges::set_difference(threadIds(), before, std::inserter(survey, survey.end()));
+    ASSERT_TRUE(endedUnserved(survey));
     model.cancelScan();
     EXPECT_EQ(model.scanPhase(), AppModel::ScanPhase::idle);
     EXPECT_FALSE(AppModelTestAccess::scanTask(model).has_value());
@@ -303,7 +328,7 @@ TEST_F(SurveyRunTest, CancelledSurveyNeverReachesTheNextOne) {
     QObject::connect(&model, &AppModel::itemsScannedChanged, &model,
                      [&] { foreign |= model.itemsScanned() > expected.files + expected.dirs; });
     model.startScan();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return foreign || model.scanPhase() == AppModel::ScanPhase::finished; }, kWait));
     // The cancel ended the first run's stream: whatever it posted is queued
     // before this.
     ASSERT_TRUE(serveQueuedCalls());
@@ -350,10 +375,11 @@ TEST_F(SurveyRunTest, QuittingWhileASurveyRunsLeavesNoThread) {
     const int before = threadCount();
     auto model = std::make_unique<AppModel>();
     model->settings().setScanRoots(system.roots());
+    // The walk waits in a folder until the quit stops it.
+    tolm::test::FolderHold hold("d", 1);
+    hold.arm();
     model->startScan();
-    // Lets the walk get under way; the main thread serves nothing meanwhile,
-    // so the survey cannot have finished.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, kWait));
     ASSERT_EQ(model->scanPhase(), AppModel::ScanPhase::scanning);
     model->trashFigures()->refresh();
     model.reset();

@@ -80,8 +80,28 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* column = new QVBoxLayout(m_main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addLayout(buildHeader());
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
+    // Body: list column | map.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(buildListColumn());
+    body->addWidget(new ui::Divider(Qt::Vertical, 0, m_main));
+    body->addWidget(buildMapFrame(), 1);
+    column->addLayout(body, 1);
+    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
+    column->addWidget(buildMessage());
+    column->addLayout(buildFooter());
 
-    // Header row.
+    m_scaffold->setContent(content);
+    replaceChart();
+    followApp();
+    refresh(true);
+}
+
+MapView::~MapView() = default;
+
+QLayout* MapView::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(18, 12, 18, 12);
     header->setSpacing(12);
@@ -105,18 +125,24 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     auto* balance = new QWidget(m_main);
     balance->setFixedWidth(m_startOver->sizeHint().width());
     header->addWidget(balance);
-    column->addLayout(header);
-    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
+    return header;
+}
 
-    // Body: list column | map.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
+QWidget* MapView::buildListColumn() {
     auto* listColumn = new ui::Pane(m_main);
     listColumn->setFixedWidth(kListWidth);
     listColumn->setAutoFillBackground(false);
     auto* listLayout = new QVBoxLayout(listColumn);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
+    listLayout->addLayout(buildFolderHeader(listColumn));
+    listLayout->addLayout(buildSelectRow(listColumn));
+    listLayout->addWidget(new ui::Divider(Qt::Horizontal, 0, listColumn));
+    listLayout->addWidget(buildList(listColumn), 1);
+    return listColumn;
+}
+
+QLayout* MapView::buildFolderHeader(QWidget* listColumn) {
     auto* folderHeader = new QHBoxLayout;
     folderHeader->setContentsMargins(14, 14, 14, 14);
     folderHeader->setSpacing(12);
@@ -131,8 +157,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     folderTexts->addWidget(m_folderName);
     folderTexts->addWidget(m_folderLine);
     folderHeader->addLayout(folderTexts, 1);
-    listLayout->addLayout(folderHeader);
+    return folderHeader;
+}
 
+QLayout* MapView::buildSelectRow(QWidget* listColumn) {
     auto* selectRow = new QHBoxLayout;
     selectRow->setContentsMargins(14, 0, 14, 6);
     selectRow->setSpacing(6);
@@ -148,9 +176,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_selectButton->setMenu(menu);
     selectRow->addWidget(m_selectButton);
     selectRow->addStretch(1);
-    listLayout->addLayout(selectRow);
-    listLayout->addWidget(new ui::Divider(Qt::Horizontal, 0, listColumn));
+    return selectRow;
+}
 
+QListView* MapView::buildList(QWidget* listColumn) {
     m_model = new LensListModel(m_state, this);
     m_delegate = new LensRowDelegate(this);
     m_list = new QListView(listColumn);
@@ -192,9 +221,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
         if (m_back->isEnabled()) goBack();
     });
     addAction(up);
-    listLayout->addWidget(m_list, 1);
-    body->addWidget(listColumn);
-    body->addWidget(new ui::Divider(Qt::Vertical, 0, m_main));
+    return m_list;
+}
+
+QWidget* MapView::buildMapFrame() {
     m_chartFrame = new QWidget(m_main);
     auto* chartLayout = new QVBoxLayout(m_chartFrame);
     chartLayout->setContentsMargins(8, 8, 8, 8);
@@ -203,18 +233,19 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_emptyMap = new ui::EmptyState(QStringLiteral("Nothing to map"), "circle.hexagongrid", {}, m_chartFrame);
     m_emptyMap->hide();
     chartLayout->addWidget(m_emptyMap);
-    body->addWidget(m_chartFrame, 1);
-    column->addLayout(body, 1);
-    column->addWidget(new ui::Divider(Qt::Horizontal, 0, m_main));
+    return m_chartFrame;
+}
 
+QWidget* MapView::buildMessage() {
     // Why the last removal left something behind (plain text, alert colour).
     m_message = new ui::ThemedLabel({}, ui::uiFont(11), ui::ThemeRole::alert, m_main);
     m_message->setElideMode(Qt::ElideMiddle);
     m_message->setContentsMargins(16, 12, 16, 0);
     m_message->hide();
-    column->addWidget(m_message);
+    return m_message;
+}
 
-    // Footer.
+QLayout* MapView::buildFooter() {
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     footer->setSpacing(16);
@@ -238,11 +269,10 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
     m_review->setLook(ui::CapsuleButton::Look::brand);
     connect(m_review, &QAbstractButton::clicked, this, &MapView::reviewAndRemove);
     footer->addWidget(m_review);
-    column->addLayout(footer);
+    return footer;
+}
 
-    m_scaffold->setContent(content);
-    replaceChart();
-
+void MapView::followApp() {
     // Busy is what the register of removals under way holds: this view's
     // removal, an earlier visit's, another screen's or a clean-up's.
     m_state.setRemovals([this](const std::string& path) { return m_app.removalOf(path); });
@@ -257,10 +287,7 @@ MapView::MapView(AppModel& app, QWidget* parent) : QWidget(parent), m_app(app) {
         if (m_app.scanPhase() == AppModel::ScanPhase::scanning) showMessage({});
     });
     ui::followSurvey(*m_scaffold, m_app);
-    refresh(true);
 }
-
-MapView::~MapView() = default;
 
 void MapView::treeChanged() {
     // Held nodes may belong to a replaced tree or be cut out of this one.

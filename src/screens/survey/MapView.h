@@ -27,6 +27,7 @@
 
 class QAction;
 class QLabel;
+class QLayout;
 class QListView;
 class QMenu;
 
@@ -111,6 +112,18 @@ public:
     bool removing() const { return m_state.removing(); }
 
 private:
+    // The parts the constructor builds, top to bottom; each builds one.
+    QLayout* buildHeader();
+    QWidget* buildListColumn();
+    QLayout* buildFolderHeader(QWidget* listColumn);
+    QLayout* buildSelectRow(QWidget* listColumn);
+    QListView* buildList(QWidget* listColumn);
+    QWidget* buildMapFrame();
+    QWidget* buildMessage();
+    QLayout* buildFooter();
+    // Follows the model: the removals under way, the tree, the volume and
+    // the survey's phase.
+    void followApp();
     void treeChanged();
     // Rebuilds the list rows and the map; with rows false only ticks changed.
     void refresh(bool rows);
