@@ -14,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -102,12 +101,6 @@ public:
         m_leavesTrash = true;
     }
 
-    // Test hook: called on the reading thread at the start of every folder
-    // that is read (after the cancel check), with whether the folder came
-    // from the shared stack. Set before run().
-    using FolderObserver = std::function<void(const std::string& path, bool fromSharedStack)>;
-    void setFolderObserver(FolderObserver observer) { m_observer = std::move(observer); }
-
 private:
     struct Worker;
 
@@ -140,7 +133,6 @@ private:
     // The start of this process's staged names: any other name is passed at
     // the cost of a comparison.
     const std::string m_ownStagedPrefix;
-    FolderObserver m_observer;
     std::optional<std::int64_t> m_listedAt;
     bool m_leavesTrash = false;
     FileID m_homeTrash;
