@@ -49,8 +49,6 @@ public:
     // Answers what a removal under way stands in the way of (refusal), holds
     // the rest until release(ticket).
     Claim claim(const std::vector<engine::ListedItem>& items);
-    // Holds items until release(ticket), unasked.
-    Ticket hold(std::vector<engine::ListedItem> items);
     // The removal with ticket is over: removed(went) when it removed any of
     // its items (went: those, as listed), then its items are let go.
     void release(Ticket ticket, std::vector<RemovedItem> went = {});
@@ -70,6 +68,9 @@ signals:
     void removed(const std::vector<tolm::model::RemovedItem>& went);
 
 private:
+    // Holds items until release(ticket), unasked: only claim() asks first.
+    Ticket hold(std::vector<engine::ListedItem> items);
+
     std::map<Ticket, std::vector<engine::ListedItem>> m_held;
     Ticket m_next = 0;
 };

@@ -19,6 +19,14 @@ namespace {
 
 ListedItem listed(std::string path) { return ListedItem{std::move(path), {}}; }
 
+// One way in: whatever holds items here has first been answered what a
+// removal under way stands in the way of (claim).
+template <class Register>
+concept HoldsUnasked = requires(Register& removals, std::vector<ListedItem> items) {
+    removals.hold(items);
+};
+static_assert(!HoldsUnasked<RemovalRegister>);
+
 }  // namespace
 
 // The three ways a path meets an item a removal holds, compared by whole
@@ -28,7 +36,7 @@ ListedItem listed(std::string path) { return ListedItem{std::move(path), {}}; }
 // along and is refused, saying which item. "/" is never either.
 TEST(RemovalRegister, TheItemAndItsInsidesAreBusyAFolderHoldingItIsRefused) {
     RemovalRegister removals;
-    removals.hold({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")});
+    removals.claim({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")});
     const std::string moving = " is already being moved.";
     const std::string holds = " holds chat.desktop, which is being moved.";
     const struct {
@@ -71,7 +79,7 @@ TEST(RemovalRegister, TheItemAndItsInsidesAreBusyAFolderHoldingItIsRefused) {
 
 TEST(RemovalRegister, AHeldRootMakesNothingBusy) {
     RemovalRegister removals;
-    removals.hold({listed("/")});
+    removals.claim({listed("/")});
     for (const char* path : {"/", "/home", "/home/ann/big"}) {
         EXPECT_FALSE(removals.isBeingRemoved(path)) << path;
         EXPECT_FALSE(removals.refusal(path).has_value()) << path;
@@ -83,7 +91,7 @@ TEST(RemovalRegister, AHeldRootMakesNothingBusy) {
 // until it is released; the outcomes come back in the order given.
 TEST(RemovalRegister, AClaimAnswersWhatIsInTheWayAndHoldsTheRest) {
     RemovalRegister removals;
-    const auto first = removals.hold({listed("/data/big/node_modules")});
+    const auto first = removals.claim({listed("/data/big/node_modules")}).ticket;
     const auto claim = removals.claim(
         {listed("/data/src"), listed("/data/big/node_modules/pkg"), listed("/data/big"), listed("/data/docs")});
     ASSERT_EQ(claim.answered.size(), 4u);
@@ -107,7 +115,7 @@ TEST(RemovalRegister, AClaimAnswersWhatIsInTheWayAndHoldsTheRest) {
     EXPECT_TRUE(removals.empty());
     // Nothing free: nothing held, nothing told.
     QSignalSpy changed(&removals, &RemovalRegister::changed);
-    removals.hold({listed("/data/big")});
+    removals.claim({listed("/data/big")});
     const auto none = removals.claim({listed("/data/big/x"), listed("/data")});
     EXPECT_EQ(changed.count(), 1);
     removals.release(none.ticket);
@@ -120,9 +128,9 @@ TEST(RemovalRegister, ReleasingTellsWhatWentThenLetsTheItemsGo) {
     RemovalRegister removals;
     QSignalSpy changed(&removals, &RemovalRegister::changed);
     std::vector<std::vector<std::string>> removed;  // the paths each removed() told
-    const auto first = removals.hold({listed("/a"), listed("/b")});
-    const auto second = removals.hold({listed("/c")});
-    removals.release(removals.hold({}));  // nothing held, nothing told
+    const auto first = removals.claim({listed("/a"), listed("/b")}).ticket;
+    const auto second = removals.claim({listed("/c")}).ticket;
+    removals.release(removals.claim({}).ticket);  // nothing held, nothing told
     EXPECT_EQ(changed.count(), 2);
 
     std::vector<std::string> order;

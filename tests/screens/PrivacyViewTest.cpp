@@ -356,7 +356,7 @@ TEST_F(PrivacyViewTest, ClearingShowsItsRowsBusyUntilTheOutcomeIsIn) {
 TEST_F(PrivacyViewTest, ATraceAnotherRemovalHoldsIsBusyToo) {
     PrivacyView& view = show();
     scan(view);
-    const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}});
+    const auto ticket = removals.claim({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}}).ticket;
     const std::set<QString> busy = {"ChromeHistory", "ChromeCookies"};
     for (PrivacyRow* r : view.rows()) {
         SCOPED_TRACE(r->traceID().toStdString());
