@@ -10,7 +10,7 @@
 #include "engine/Descriptor.h"
 #include "engine/DirectoryReader.h"
 #include "engine/FileType.h"
-#include "engine/FolderProbe.h"
+#include "engine/TestHooks.h"
 
 namespace tolm::engine {
 namespace {
@@ -89,7 +89,7 @@ public:
             }
             std::string name = std::move(frame.pending.back());
             frame.pending.pop_back();
-            probeFolder(name, m_options.cancel);
+            hookEnteringFolder(name, m_options.cancel);
             Descriptor child(::openat(frame.fd.get(), name.c_str(), kListFlags));
             if (!child.valid() || !enter(std::move(child), std::move(name), true)) m_figure.complete = false;
         }
@@ -155,7 +155,8 @@ private:
         frame.fd = std::move(folder);
         ++m_open;
         m_stack.push_back(std::move(frame));
-        if (m_options.listed) m_options.listed(m_stack.back().fd.get());
+        if (const TestHooks* hooks = testHooks(); hooks && hooks->freedFolderListed)
+            hooks->freedFolderListed(m_stack.back().fd.get());
         closeShallowestOverBound();
         return true;
     }

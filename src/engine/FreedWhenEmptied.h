@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,9 +44,6 @@ struct FreedWalkOptions {
     // Once raised, the walk stops at the next folder; the figure is then
     // not complete.
     const CancelFlag* cancel = nullptr;
-    // Test hook: called with each folder once it is listed, before anything
-    // inside it is visited (the walk's own folder first).
-    std::function<void(int folderFd)> listed{};
 };
 
 // The figure for the entry name inside the open folder parentFd, which must

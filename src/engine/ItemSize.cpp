@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/DirectoryReader.h"
-#include "engine/FolderProbe.h"
+#include "engine/TestHooks.h"
 
 namespace tolm::engine {
 
@@ -21,7 +21,7 @@ std::int64_t sizeOfItem(const std::string& path, const CancelFlag* stop) {
     while (!pending.empty() && !(stop && stop->isRaised())) {
         const std::string folder = std::move(pending.back());
         pending.pop_back();
-        probeFolder(folder, stop);
+        hookEnteringFolder(folder, stop);
         if (!reader.read(folder)) continue;
         for (const DirEntryView& entry : reader.entries()) {
             if (entry.name.empty() || entry.name.front() == '.') continue;

@@ -57,9 +57,9 @@
 
 #include "engine/DirectoryReader.h"
 #include "engine/FileType.h"
-#include "engine/FolderProbe.h"
 #include "engine/ItemIdentity.h"
 #include "engine/StagedRemoval.h"
+#include "engine/TestHooks.h"
 
 namespace tolm::engine {
 
@@ -276,8 +276,7 @@ std::shared_ptr<ParallelWalker::OpenFolder> ParallelWalker::processDirectory(Wor
                                                                              const OpenFolder* parent,
                                                                              bool fromSharedStack) {
     if (m_sinks.cancel.isRaised()) return nullptr;
-    if (m_observer) m_observer(path, fromSharedStack);
-    probeFolder(path, &m_sinks.cancel);
+    hookEnteringFolder(path, &m_sinks.cancel, fromSharedStack);
 
     // A folder whose full path the system refuses is blocked, even though it
     // could be reached through its parent: nothing could act on it by path.

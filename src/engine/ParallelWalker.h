@@ -14,7 +14,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -101,12 +100,6 @@ public:
     // is walked. Set before run().
     void setTrash(TrashFolders trash) { m_trash = std::move(trash); }
 
-    // Test hook: called on the reading thread at the start of every folder
-    // that is read (after the cancel check), with whether the folder came
-    // from the shared stack. Set before run().
-    using FolderObserver = std::function<void(const std::string& path, bool fromSharedStack)>;
-    void setFolderObserver(FolderObserver observer) { m_observer = std::move(observer); }
-
 private:
     struct Worker;
 
@@ -139,7 +132,6 @@ private:
     // The start of this process's staged names: any other name is passed at
     // the cost of a comparison.
     const std::string m_ownStagedPrefix;
-    FolderObserver m_observer;
     std::optional<std::int64_t> m_listedAt;
     TrashFolders m_trash;
     std::int64_t m_startedWorkers = 0;

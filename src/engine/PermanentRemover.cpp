@@ -1,8 +1,8 @@
 #include "engine/PermanentRemover.h"
 
 #include "engine/FileType.h"
-#include "engine/FolderProbe.h"
 #include "engine/PathText.h"
+#include "engine/TestHooks.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -208,7 +208,7 @@ private:
             parent.dir = nullptr;
             --m_open;
         }
-        probeFolder(name, m_options.cancel);
+        hookEnteringFolder(name, m_options.cancel);
         m_stack.push_back(Frame{dir, std::move(name), identity, {}});
         ++m_open;
     }

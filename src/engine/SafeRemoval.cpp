@@ -19,6 +19,7 @@
 #include "engine/ResolvedItem.h"
 #include "engine/SharedBlocks.h"
 #include "engine/StagedRemoval.h"
+#include "engine/TestHooks.h"
 #include "engine/Trash.h"
 #include "engine/XdgBaseDirs.h"
 
@@ -239,7 +240,7 @@ std::optional<RemovalOutcome> mountRefusal(const std::string& path, const Resolv
 // between the check and the rename is put back untouched. Whatever of the
 // item stays after a failure, or once cancel is raised, goes back under its
 // own name. kept: the folders no removal takes, as the check found them;
-// rules: the quit flag that stops it, and the tests' hook.
+// rules: the quit flag that stops it.
 RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, std::vector<FileID> kept,
                              const RemovalRules& rules) {
     const std::string staged = stagedNameFor(item.name);
@@ -252,9 +253,9 @@ RemovalOutcome removeForGood(const std::string& path, const ResolvedItem& item, 
                        path + " was not deleted: it has changed since it was listed." + putBack(item, staged, record));
     }
 
-    if (rules.onStaged) {
+    if (const TestHooks* hooks = testHooks(); hooks && hooks->staged) {
         const std::string folder = parentFolder(item.path);
-        rules.onStaged(folder == "/" ? "/" + staged : folder + "/" + staged);
+        hooks->staged(folder == "/" ? "/" + staged : folder + "/" + staged);
     }
 
     RemovalOptions options;
@@ -353,11 +354,6 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& listed, RemovalMode
 }
 
 RemovalOutcome removeItem(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules) {
-    return removeItemWithHooks(listed, mode, rules, RemovalHooks{});
-}
-
-RemovalOutcome removeItemWithHooks(const ListedItem& listed, RemovalMode mode, const RemovalRules& rules,
-                                   const RemovalHooks& hooks) {
     const std::string& path = listed.path;
     if (cancelled(rules)) return stoppedByQuit(path, mode);
     ResolvedItem item;
@@ -375,9 +371,8 @@ RemovalOutcome removeItemWithHooks(const ListedItem& listed, RemovalMode mode, c
     outcome.path = path;
     FreedWalkOptions walk;
     walk.cancel = rules.cancel.get();
-    walk.listed = hooks.measuring;
     const FreedFigure freed = freedWhenEmptied(item.parent.get(), item.name, item.item, walk);
-    if (hooks.measured) hooks.measured();
+    if (const TestHooks* hooks = testHooks(); hooks && hooks->measuredForTheTrash) hooks->measuredForTheTrash();
     if (cancelled(rules)) return stoppedByQuit(path, mode);
     if (!freed.mountAt.empty()) {
         return refused(path, EBUSY,

@@ -33,6 +33,8 @@
 // so "//home/u", "/x/../home/u" or a home reached through a link are all
 // recognised.
 //
+// Tests reach the moments inside a removal under way through TestHooks.h.
+//
 // Thread: any; no state; blocking file-system work.
 // Failure: never throws; the outcome says what became of the item.
 
@@ -65,9 +67,6 @@ struct RemovalRules {
     // back under its own name, or, while the Trash's freed figure is still
     // being measured, is not moved. Both fail with ECANCELED.
     std::shared_ptr<const CancelFlag> cancel{};
-    // Test hook: called with the staged path once a removal for good has
-    // moved its item there and checked it, before anything of it is removed.
-    std::function<void(const std::string& stagedPath)> onStaged{};
 };
 
 // What became of one item.
@@ -148,17 +147,6 @@ std::optional<RemovalOutcome> checkRemoval(const ListedItem& item, RemovalMode m
 // The item is resolved once; the table is read once for the folders kept
 // and the first look, and once more for the last.
 RemovalOutcome removeItem(const ListedItem& item, RemovalMode mode, const RemovalRules& rules);
-
-// removeItem with test hooks into a move to the Trash, to change the folder
-// at a chosen moment: measuring is called by the walk that measures the
-// folder with each folder it has listed (FreedWalkOptions::listed); measured
-// once that walk is done, before the item is moved.
-struct RemovalHooks {
-    std::function<void(int folderFd)> measuring{};
-    std::function<void()> measured{};
-};
-RemovalOutcome removeItemWithHooks(const ListedItem& item, RemovalMode mode, const RemovalRules& rules,
-                                   const RemovalHooks& hooks);
 
 // The folders no removal takes, by identity: "/", the home folder and every
 // folder that holds it (through "..", through its text and through the mount

@@ -14,6 +14,7 @@
 #include "engine/PermanentRemover.h"
 #include "engine/RenameNoReplace.h"
 #include "engine/ResolvedItem.h"
+#include "engine/TestHooks.h"
 #include "engine/WriteAll.h"
 #include "engine/XdgBaseDirs.h"
 
@@ -184,10 +185,10 @@ std::string deletionDate() {
 // file. Found but with no link left, the emptying took it right after.
 enum class Arrival { resolved, gone, other };
 
-Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item, const TrashArrival& found) {
+Arrival arrivalOf(int filesFd, const std::string& trashName, const ResolvedItem& item) {
     const Descriptor entry(::openat(filesFd, trashName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry.valid()) return errno == ENOENT ? Arrival::gone : Arrival::other;
-    if (found) found(filesFd, trashName);
+    if (const TestHooks* hooks = testHooks(); hooks && hooks->foundInTrash) hooks->foundInTrash(filesFd, trashName);
     if (!item.identity.admitsChanged(identityOfEntry(entry.get()))) return Arrival::other;
     struct stat st;
     return ::fstat(entry.get(), &st) == 0 && st.st_nlink == 0 ? Arrival::gone : Arrival::resolved;
@@ -232,7 +233,7 @@ std::string percentEncodePath(const std::string& path) {
     return out;
 }
 
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived, const TrashArrival& found) {
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item) {
     TrashPlace place;
     TrashRefusal refusal;
     if (!chooseTrash(item, place, refusal)) {
@@ -273,8 +274,9 @@ TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& a
             return failure(item.path, written ? EIO : writeError);
         }
         const int error = renameNoReplace(item.parent.get(), item.name, place.files.get(), trashName);
-        if (error == 0 && arrived) arrived(place.files.get(), trashName);
-        const Arrival arrival = error == 0 ? arrivalOf(place.files.get(), trashName, item, found) : Arrival::other;
+        if (const TestHooks* hooks = testHooks(); error == 0 && hooks && hooks->arrivedInTrash)
+            hooks->arrivedInTrash(place.files.get(), trashName);
+        const Arrival arrival = error == 0 ? arrivalOf(place.files.get(), trashName, item) : Arrival::other;
         if (error == 0 && arrival == Arrival::gone) {
             // The Trash was being emptied, and the emptying took the item
             // as soon as it arrived: it went, and nothing of it stays.

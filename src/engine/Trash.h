@@ -11,7 +11,6 @@
 // Failure: never throws; the outcome carries the reason and nothing is left
 // half-done (a reserved .trashinfo is removed again when the move fails).
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,14 +49,7 @@ struct TrashOutcome {
 // .trashinfo goes too. A volume trash that is a link or not the user's is refused
 // with that reason. Checks nothing else: the rules every removal obeys are
 // SafeRemoval.h's, which calls this.
-//
-// arrived, when set, is called right after the rename, before what arrived
-// is looked at, and found right after it was found under the name taken,
-// before it is told apart; each with files/ and that name: tests empty the
-// Trash at those moments.
-using TrashArrival = std::function<void(int filesFd, const std::string& name)>;
-TrashOutcome moveResolvedToTrash(const ResolvedItem& item, const TrashArrival& arrived = {},
-                                 const TrashArrival& found = {});
+TrashOutcome moveResolvedToTrash(const ResolvedItem& item);
 
 // The home trash folder: $XDG_DATA_HOME/Trash, or ~/.local/share/Trash
 // when XDG_DATA_HOME is unset, empty or not absolute (XdgBaseDirs.h). Read

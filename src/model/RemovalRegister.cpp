@@ -53,13 +53,6 @@ RemovalRegister::Claim RemovalRegister::claim(const std::vector<engine::ListedIt
     return claim;
 }
 
-RemovalRegister::Ticket RemovalRegister::hold(std::vector<engine::ListedItem> items, engine::RemovalMode mode) {
-    std::vector<Held> held;
-    held.reserve(items.size());
-    for (engine::ListedItem& item : items) held.push_back({std::move(item), mode});
-    return keep(std::move(held));
-}
-
 RemovalRegister::Ticket RemovalRegister::keep(std::vector<Held> held) {
     const Ticket ticket = ++m_next;
     if (held.empty()) return ticket;

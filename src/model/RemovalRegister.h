@@ -53,8 +53,6 @@ public:
     // The same with a mode per item, in the order given (a clean-up: a cache
     // its own tool cleans goes for good whatever the clean-up's mode).
     Claim claim(const std::vector<engine::ListedItem>& items, const std::vector<engine::RemovalMode>& modes);
-    // Holds items until release(ticket), unasked.
-    Ticket hold(std::vector<engine::ListedItem> items, engine::RemovalMode mode = engine::RemovalMode::trash);
     // The removal with ticket is over: removed(went) when it removed any of
     // its items (went: those, as listed), then its items are let go.
     void release(Ticket ticket, std::vector<RemovedItem> went = {});
@@ -84,7 +82,8 @@ private:
         engine::RemovalMode mode = engine::RemovalMode::trash;
     };
 
-    // Holds held under a new ticket (changed() unless there is nothing).
+    // Holds held under a new ticket (changed() unless there is nothing),
+    // unasked: only claim() asks first.
     Ticket keep(std::vector<Held> held);
 
     std::map<Ticket, std::vector<Held>> m_held;

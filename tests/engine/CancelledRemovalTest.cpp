@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,9 +23,11 @@
 #include "engine/SafeRemoval.h"
 #include "engine/StagedRemoval.h"
 #include "engine/Trash.h"
+#include "support/FolderHold.h"
 #include "support/ManyFiles.h"
 #include "support/ReclaimFixtures.h"
 #include "support/StagedRemovals.h"
+#include "support/TrashContents.h"
 
 using namespace tolm::engine;
 using namespace tolm::test;
@@ -132,40 +135,28 @@ TEST(CancelledRemoval, WithItsNameTakenWhatIsLeftStaysOnRecord) {
 }
 
 // Stopped while the Trash's freed figure is measured (a walk of the whole
-// item, before the move): the item is not moved.
+// item, before the move): the item is not moved. The walk is held in the
+// second of the item's folders until the stop comes, whatever the load.
 TEST(CancelledRemoval, AMoveToTheTrashStoppedWhileItIsMeasuredDoesNotMove) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        Scratch dir;
-        const std::string item = dir / "item";
-        for (int i = 0; i < 20'000; ++i) writeFile(item + "/d" + std::to_string(i / 10) + "/f" + std::to_string(i), "");
-        const auto cancel = std::make_shared<CancelFlag>();
-        std::atomic<bool> done = false;
-        std::atomic<bool> raised = false;
-        // The walk holds the item's folders open: once one below the item
-        // shows among this process's descriptors, it is under way.
-        std::thread stopper([&] {
-            while (!done && !raised) {
-                std::error_code ec;
-                for (std::filesystem::directory_iterator it("/proc/self/fd", ec), end; !ec && it != end;
-                     it.increment(ec)) {
-                    std::error_code unreadable;
-                    if (std::filesystem::read_symlink(it->path(), unreadable).string().starts_with(item + "/")) {
-                        cancel->raise();
-                        raised = true;
-                        break;
-                    }
-                }
-            }
-        });
-        const RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::trash, rulesWith(cancel));
-        done = true;
-        stopper.join();
-        if (!raised) continue;  // measured before it was seen: again
-        EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed);
-        EXPECT_EQ(outcome.error, ECANCELED);
-        EXPECT_EQ(filesBelow(item), 20'000);
-        EXPECT_FALSE(exists(homeTrashFolder() + "/files/item"));
-        return;
-    }
-    FAIL() << "the walk was never seen under way";
+    constexpr int kParts = 10;
+    Scratch dir;
+    const std::string item = dir / "item";
+    for (int i = 0; i < kParts; ++i) writeFile(item + "/part" + std::to_string(i) + "/f", "");
+    const std::vector<std::string> trashed = trashedNames();
+    const auto cancel = std::make_shared<CancelFlag>();
+    FolderHold hold("part", 2);
+    hold.arm();
+    std::atomic<bool> done = false;
+    std::thread stopper([&] {
+        while (!hold.held() && !done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cancel->raise();
+    });
+    const RemovalOutcome outcome = removeItem(listedNow(item), RemovalMode::trash, rulesWith(cancel));
+    done = true;
+    stopper.join();
+    EXPECT_EQ(hold.entered(), 2);
+    EXPECT_EQ(outcome.result, RemovalOutcome::Result::failed);
+    EXPECT_EQ(outcome.error, ECANCELED);
+    EXPECT_EQ(filesBelow(item), kParts);
+    EXPECT_EQ(trashedNames(), trashed);
 }

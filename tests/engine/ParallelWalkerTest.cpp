@@ -15,6 +15,7 @@
 
 #include "engine/ParallelWalker.h"
 #include "engine/ScanEngine.h"
+#include "engine/TestHooks.h"
 #include "support/TempTree.h"
 
 namespace tolm::engine {
@@ -66,10 +67,10 @@ TEST(ParallelWalkerTest, FoldersBelowDepthSixStayWithTheThreadThatFoundThem) {
     std::map<std::string, std::pair<bool, std::thread::id>> seen;  // relative path -> (from stack, thread)
     ParallelWalker walker(4, f.sinks());
     const std::string base = tree.path();
-    walker.setFolderObserver([&](const std::string& path, bool fromStack) {
+    const ScopedTestHooks hooks({.enteringFolder = [&](const EnteredFolder& entered) {
         std::lock_guard guard(lock);
-        seen[path.substr(base.size())] = {fromStack, std::this_thread::get_id()};
-    });
+        seen[std::string(entered.folder.substr(base.size()))] = {entered.fromSharedStack, std::this_thread::get_id()};
+    }});
     auto node = std::make_shared<FSNode>();
     node->name = base;
     walker.run({f.rootWork(base, node)});
@@ -128,12 +129,13 @@ TEST(ParallelWalkerTest, AFolderSwappedForALinkIsNotFollowed) {
     tree.dir("root/sub");
     WalkFixture f;
     ParallelWalker walker(1, f.sinks());
-    walker.setFolderObserver([&](const std::string& path, bool) {
-        if (path == tree.path("root/sub")) {
-            ::rmdir(path.c_str());
+    const std::string sub = tree.path("root/sub");
+    const ScopedTestHooks hooks({.enteringFolder = [&](const EnteredFolder& entered) {
+        if (entered.folder == sub) {
+            ::rmdir(sub.c_str());
             tree.symlink(tree.path("outside"), "root/sub");
         }
-    });
+    }});
     auto node = std::make_shared<FSNode>();
     walker.run({f.rootWork(tree.path("root"), node)});
     EXPECT_EQ(f.counters.snapshot().blocked, 1);
@@ -147,12 +149,12 @@ TEST(ParallelWalkerTest, WorkersCarryTheirNames) {
     std::mutex lock;
     std::set<std::string> names;
     ParallelWalker walker(3, f.sinks());
-    walker.setFolderObserver([&](const std::string&, bool) {
+    const ScopedTestHooks hooks({.enteringFolder = [&](const EnteredFolder&) {
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         std::lock_guard guard(lock);
         names.insert(name);
-    });
+    }});
     auto node = std::make_shared<FSNode>();
     walker.run({f.rootWork(tree.path(), node)});
     EXPECT_EQ(walker.startedWorkers(), 3);
@@ -171,11 +173,11 @@ TEST(ParallelWalkerTest, WorkersRunNicerThanTheThreadThatStartedThem) {
     std::mutex lock;
     std::set<int> niceness;
     ParallelWalker walker(3, f.sinks());
-    walker.setFolderObserver([&](const std::string&, bool) {
+    const ScopedTestHooks hooks({.enteringFolder = [&](const EnteredFolder&) {
         const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
         std::lock_guard guard(lock);
         niceness.insert(nice);
-    });
+    }});
     const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
     auto node = std::make_shared<FSNode>();
     walker.run({f.rootWork(tree.path(), node)});

@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/Descriptor.h"
 #include "engine/FreedWhenEmptied.h"
 #include "engine/ListedItem.h"
 #include "engine/ResolvedItem.h"
+#include "engine/TestHooks.h"
 #include "engine/Trash.h"
 #include "support/EnvOverride.h"
 #include "support/ProtectedTargets.h"
@@ -275,14 +277,15 @@ TEST(SafeRemoval, AMountMadeDuringAMoveToTheTrashKeepsTheFolderOut) {
         MountMadeLater later(c);
         RemovalRules rules;
         rules.home = later.fixture.home;
-        RemovalHooks hooks;
+        TestHooks mountThen;
         if (c.when == When::measuring) {
-            hooks.measuring = [&](int) { later.mount(); };
+            mountThen.freedFolderListed = [&](int) { later.mount(); };
         } else {
-            hooks.measured = [&] { later.mount(); };
+            mountThen.measuredForTheTrash = [&] { later.mount(); };
         }
+        const ScopedTestHooks hooks(std::move(mountThen));
 
-        const RemovalOutcome outcome = removeItemWithHooks(listedNow(later.folder), RemovalMode::trash, rules, hooks);
+        const RemovalOutcome outcome = removeItem(listedNow(later.folder), RemovalMode::trash, rules);
         ASSERT_TRUE(later.mounted);
         if (!later.mounted->mounted()) GTEST_SKIP() << later.mounted->skipReason();
         // Carried into the Trash, the mount would outlive the test.
@@ -311,10 +314,9 @@ TEST(SafeRemoval, TheMeasuringWalkNamesAMountMadeWhileItWalks) {
         MountMadeLater later(c);
         ResolvedItem item;
         ASSERT_TRUE(resolveItem(later.folder, {}, {}, item).resolved());
-        FreedWalkOptions options;
-        options.listed = [&](int) { later.mount(); };
+        const ScopedTestHooks hooks({.freedFolderListed = [&](int) { later.mount(); }});
 
-        const FreedFigure figure = freedWhenEmptied(item.parent.get(), item.name, item.item, options);
+        const FreedFigure figure = freedWhenEmptied(item.parent.get(), item.name, item.item);
         ASSERT_TRUE(later.mounted);
         if (!later.mounted->mounted()) GTEST_SKIP() << later.mounted->skipReason();
         EXPECT_EQ(figure.mountAt, c.mountAt);

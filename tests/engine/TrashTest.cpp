@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/ChildProcess.h"
 #include "engine/PathText.h"
+#include "engine/TestHooks.h"
 #include "support/EnvOverride.h"
 #include "support/ReclaimFixtures.h"
 
@@ -145,8 +147,10 @@ TEST(Trash, AnItemTheEmptyingTakesAsItArrivesWent) {
                     std::filesystem::remove_all(trash + "/files/" + name);
                     if (descriptionToo) unlink((trash + "/info/" + name + ".trashinfo").c_str());
                 };
-                const TrashOutcome outcome = when == When::afterTheMove ? moveResolvedToTrash(resolved, empty)
-                                                                        : moveResolvedToTrash(resolved, {}, empty);
+                TestHooks emptyThen;
+                (when == When::afterTheMove ? emptyThen.arrivedInTrash : emptyThen.foundInTrash) = empty;
+                const ScopedTestHooks hooks(std::move(emptyThen));
+                const TrashOutcome outcome = moveResolvedToTrash(resolved);
                 EXPECT_TRUE(outcome.trashed) << outcome.description;
                 EXPECT_FALSE(outcome.changed);
                 EXPECT_EQ(outcome.description, item + " was moved to the Trash while it was being emptied.");
@@ -170,11 +174,12 @@ TEST(Trash, AnotherFileFoundWhereTheItemArrivedIsAChange) {
     ASSERT_TRUE(resolveItem(item, {}, {dir.path()}, resolved).resolved());
     writeFile(dir / "other", "other");
     std::string taken;
-    const TrashOutcome outcome = moveResolvedToTrash(resolved, [&](int filesFd, const std::string& name) {
+    const ScopedTestHooks hooks({.arrivedInTrash = [&](int filesFd, const std::string& name) {
         taken = name;
         unlinkat(filesFd, name.c_str(), 0);
         renameat(AT_FDCWD, (dir / "other").c_str(), filesFd, name.c_str());
-    });
+    }});
+    const TrashOutcome outcome = moveResolvedToTrash(resolved);
     EXPECT_FALSE(outcome.trashed);
     EXPECT_TRUE(outcome.changed);
     EXPECT_EQ(outcome.description, item + " was not moved to the Trash: it has changed since it was listed.");

@@ -28,6 +28,7 @@
 #include "engine/ProcessSnapshot.h"
 #include "engine/ReclaimCategory.h"
 #include "engine/SafeRemoval.h"
+#include "engine/TestHooks.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"
@@ -70,9 +71,9 @@ std::vector<std::string> recordsLeft(const std::string& dataHome) {
 pid_t removeInAChildThen(const std::string& path, int signal) {
     const pid_t child = ::fork();
     if (child == 0) {
+        const engine::ScopedTestHooks stopHere({.staged = [](const std::string&) { ::raise(SIGSTOP); }});
         engine::RemovalRules rules;
         rules.home = tolm::test::tempHome();
-        rules.onStaged = [](const std::string&) { ::raise(SIGSTOP); };
         engine::removeItem(engine::listedNow(path), engine::RemovalMode::permanent, rules);
         ::_exit(0);
     }
@@ -403,16 +404,16 @@ TEST_F(CutShortRemoval, ThisSessionsOwnLeftOverIsListedThenPutBack) {
     const std::string site = scratch() + "/site";
     const std::string modules = site + "/node_modules";
     makeFiles(modules, 1'000);
+    const auto stop = std::make_shared<engine::CancelFlag>();
+    const engine::ScopedTestHooks takeTheName({.staged = [&](const std::string&) {
+        fs::create_directories(modules + "/left-pad");
+        stop->raise();
+    }});
     AppModel::Backend backend = systemBackend();
-    backend.remove = [modules, remove = backend.remove](const engine::ListedItem& item, RemovalMode mode,
-                                                        const RemovalRules& rules) {
-        auto stop = std::make_shared<engine::CancelFlag>();
+    backend.remove = [stop, remove = backend.remove](const engine::ListedItem& item, RemovalMode mode,
+                                                     const RemovalRules& rules) {
         RemovalRules stopped = rules;
         stopped.cancel = stop;
-        stopped.onStaged = [modules, stop](const std::string&) {
-            fs::create_directories(modules + "/left-pad");
-            stop->raise();
-        };
         return remove(item, mode, stopped);
     };
     AppModel app(backend);

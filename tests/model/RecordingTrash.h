@@ -52,7 +52,7 @@ struct RecordingTrash {
         return [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors, RemovalDone done,
                       RemovalPrecheck precheck) {
             calls.push_back({items, anchors, {}, precheck});
-            const RemovalRegister::Ticket ticket = removals.hold(items);
+            const RemovalRegister::Ticket ticket = removals.claim(items).ticket;
             Call call{std::move(items), std::move(anchors), std::move(done), std::move(precheck), ticket};
             if (hold) {
                 held.push_back(std::move(call));

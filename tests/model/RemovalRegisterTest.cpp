@@ -20,6 +20,14 @@ namespace {
 
 ListedItem listed(std::string path) { return ListedItem{std::move(path), {}}; }
 
+// One way in: whatever holds items here has first been answered what a
+// removal under way stands in the way of (claim).
+template <class Register>
+concept HoldsUnasked = requires(Register& removals, std::vector<ListedItem> items) {
+    removals.hold(items);
+};
+static_assert(!HoldsUnasked<RemovalRegister>);
+
 }  // namespace
 
 // The three ways a path meets an item a removal holds, compared by whole
@@ -36,7 +44,7 @@ TEST(RemovalRegister, TheItemAndItsInsidesAreBusyAFolderHoldingItIsRefused) {
     for (const auto& m : modes) {
         SCOPED_TRACE(m.done);
         RemovalRegister removals;
-        removals.hold({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")}, m.mode);
+        removals.claim({listed("/home/ann/.config/autostart/chat.desktop"), listed("/data/cache")}, m.mode);
         const std::string already = " is already being " + m.done + ".";
         const std::string holds = " holds chat.desktop, which is being " + m.done + ".";
         const struct {
@@ -92,16 +100,19 @@ TEST(RemovalRegister, EachItemIsHeldAsItGoes) {
     EXPECT_EQ(removals.refusal("/h/.npm")->message, "/h/.npm holds _cacache, which is being deleted.");
     EXPECT_EQ(removals.refusal("/h/.cache/yarn")->message, "/h/.cache/yarn is already being moved.");
 
-    removals.hold({listed("/h/.cache")}, RemovalMode::permanent);
-    EXPECT_EQ(removals.removalOf("/h/.cache/yarn"), RemovalMode::permanent);
-    EXPECT_EQ(removals.refusal("/h/.cache/yarn")->message, "/h/.cache/yarn is already being deleted.");
     removals.release(claim.ticket);
     EXPECT_EQ(removals.removalOf("/h/.npm/_cacache"), std::nullopt);
+
+    // One clean-up moving a folder and deleting the one that holds it.
+    RemovalRegister both;
+    both.claim({listed("/h/.cache/yarn"), listed("/h/.cache")}, {RemovalMode::trash, RemovalMode::permanent});
+    EXPECT_EQ(both.removalOf("/h/.cache/yarn"), RemovalMode::permanent);
+    EXPECT_EQ(both.refusal("/h/.cache/yarn")->message, "/h/.cache/yarn is already being deleted.");
 }
 
 TEST(RemovalRegister, AHeldRootMakesNothingBusy) {
     RemovalRegister removals;
-    removals.hold({listed("/")});
+    removals.claim({listed("/")});
     for (const char* path : {"/", "/home", "/home/ann/big"}) {
         EXPECT_FALSE(removals.isBeingRemoved(path)) << path;
         EXPECT_FALSE(removals.refusal(path).has_value()) << path;
@@ -113,7 +124,7 @@ TEST(RemovalRegister, AHeldRootMakesNothingBusy) {
 // until it is released; the outcomes come back in the order given.
 TEST(RemovalRegister, AClaimAnswersWhatIsInTheWayAndHoldsTheRest) {
     RemovalRegister removals;
-    const auto first = removals.hold({listed("/data/big/node_modules")});
+    const auto first = removals.claim({listed("/data/big/node_modules")}).ticket;
     const auto claim = removals.claim(
         {listed("/data/src"), listed("/data/big/node_modules/pkg"), listed("/data/big"), listed("/data/docs")});
     ASSERT_EQ(claim.answered.size(), 4u);
@@ -137,7 +148,7 @@ TEST(RemovalRegister, AClaimAnswersWhatIsInTheWayAndHoldsTheRest) {
     EXPECT_TRUE(removals.empty());
     // Nothing free: nothing held, nothing told.
     QSignalSpy changed(&removals, &RemovalRegister::changed);
-    removals.hold({listed("/data/big")});
+    removals.claim({listed("/data/big")});
     const auto none = removals.claim({listed("/data/big/x"), listed("/data")});
     EXPECT_EQ(changed.count(), 1);
     removals.release(none.ticket);
@@ -150,9 +161,9 @@ TEST(RemovalRegister, ReleasingTellsWhatWentThenLetsTheItemsGo) {
     RemovalRegister removals;
     QSignalSpy changed(&removals, &RemovalRegister::changed);
     std::vector<std::vector<std::string>> removed;  // the paths each removed() told
-    const auto first = removals.hold({listed("/a"), listed("/b")});
-    const auto second = removals.hold({listed("/c")});
-    removals.release(removals.hold({}));  // nothing held, nothing told
+    const auto first = removals.claim({listed("/a"), listed("/b")}).ticket;
+    const auto second = removals.claim({listed("/c")}).ticket;
+    removals.release(removals.claim({}).ticket);  // nothing held, nothing told
     EXPECT_EQ(changed.count(), 2);
 
     std::vector<std::string> order;

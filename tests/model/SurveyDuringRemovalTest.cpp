@@ -15,6 +15,7 @@
 #include "ModelTestSupport.h"
 #include "engine/PathText.h"
 #include "engine/StagedRemoval.h"
+#include "engine/TestHooks.h"
 #include "engine/TypeTally.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
@@ -105,14 +106,8 @@ TEST_F(SurveyDuringRemoval, TheFolderBeingDeletedLeavesTheNewSurveysFigures) {
         }
 
         Gate deletion;
-        AppModel::Backend backend = systemBackend();
-        backend.remove = [&deletion, remove = backend.remove](const engine::ListedItem& item, RemovalMode mode,
-                                                              const RemovalRules& rules) {
-            RemovalRules held = rules;
-            held.onStaged = [&deletion](const std::string&) { deletion.wait(); };
-            return remove(item, mode, held);
-        };
-        AppModel app(backend);
+        const engine::ScopedTestHooks held({.staged = [&deletion](const std::string&) { deletion.wait(); }});
+        AppModel app(systemBackend());
         const OpenedAtTheEnd opened{deletion};
         ASSERT_TRUE(surveyed(app, site));
         engine::Reclaimable listed;

@@ -409,7 +409,7 @@ TEST_F(ClutterViewTest, ABusyRowSaysWhetherItIsMovedOrDeleted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says + std::string(" ") + c.held);
-        const auto ticket = removals.hold({engine::ListedItem{m_tree.path(c.held), {}}}, c.mode);
+        const auto ticket = removals.claim({engine::ListedItem{m_tree.path(c.held), {}}}, c.mode).ticket;
         EXPECT_TRUE(list->rowBusy(1));
         EXPECT_EQ(list->rowTexts(1).size, QString::fromUtf8(c.says));
         EXPECT_EQ(list->rowTexts(0).size, model::formatBytes(5000));

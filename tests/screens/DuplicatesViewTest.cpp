@@ -316,7 +316,7 @@ TEST_F(DuplicatesViewTest, ASetAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted)
     } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        const auto ticket = removals.hold({engine::ListedItem{path("c"), {}}}, c.mode);
+        const auto ticket = removals.claim({engine::ListedItem{path("c"), {}}}, c.mode).ticket;
         EXPECT_TRUE(list->cardTexts(0).busy);
         EXPECT_EQ(list->cardTexts(0).button, QString::fromUtf8(c.says));
         removals.release(ticket);

@@ -32,7 +32,7 @@ struct Removals {
     std::vector<NodePtr> handOver(const std::vector<NodePtr>& going) {
         std::vector<tolm::engine::ListedItem> items;
         for (const NodePtr& node : going) items.push_back(node->listed());
-        ticket = reg.hold(std::move(items));
+        ticket = reg.claim(items).ticket;
         return going;
     }
     void comeBack() { reg.release(ticket); }

@@ -364,7 +364,8 @@ TEST_F(PrivacyViewTest, ATraceAnotherRemovalHoldsIsBusyToo) {
                  {model::RemovalMode::permanent, "Deleting permanently"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spinner);
-        const auto ticket = removals.hold({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}}, c.mode);
+        const auto ticket =
+            removals.claim({{at("/.cache/mozilla/firefox/cache2"), {}}, {at("/.config"), {}}}, c.mode).ticket;
         const std::set<QString> busy = {"ChromeHistory", "ChromeCookies"};
         for (PrivacyRow* r : view.rows()) {
             SCOPED_TRACE(r->traceID().toStdString());

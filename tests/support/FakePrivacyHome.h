@@ -81,7 +81,7 @@ public:
         b.removals = &removals;
         b.trash = [this](std::vector<engine::ListedItem> items, std::vector<engine::Anchor> anchors,
                          model::RemovalDone done, model::RemovalPrecheck precheck) {
-            const model::RemovalRegister::Ticket ticket = removals.hold(items);
+            const model::RemovalRegister::Ticket ticket = removals.claim(items).ticket;
             handedOver.push_back({std::move(items), std::move(anchors), std::move(done), std::move(precheck), ticket});
             if (!holdTrash) finishTrash();
         };

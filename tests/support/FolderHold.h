@@ -1,5 +1,5 @@
 #pragma once
-// Holds the walks a quit stops (engine/FolderProbe.h) inside a folder of a
+// Holds the walks a quit stops (engine/TestHooks.h) inside a folder of a
 // test's tree until the quit comes: every walk that enters a folder whose
 // name starts with `prefix`, from the nth such folder on, waits there until
 // its stop flag is raised. A test waits for held(), quits, and reads from
@@ -17,20 +17,13 @@
 #include <thread>
 #include <utility>
 
-#include "engine/FolderProbe.h"
+#include "engine/TestHooks.h"
 
 namespace tolm::test {
 
 class FolderHold {
 public:
-    FolderHold(std::string prefix, int nth) : m_prefix(std::move(prefix)), m_nth(nth) {
-        s_active = this;
-        engine::setFolderProbe(&FolderHold::probe);
-    }
-    ~FolderHold() {
-        engine::setFolderProbe(nullptr);
-        s_active = nullptr;
-    }
+    FolderHold(std::string prefix, int nth) : m_prefix(std::move(prefix)), m_nth(nth) {}
     FolderHold(const FolderHold&) = delete;
     FolderHold& operator=(const FolderHold&) = delete;
 
@@ -43,30 +36,32 @@ public:
     bool held() const { return m_waiting.load() > 0; }
 
 private:
-    static void probe(std::string_view folder, const engine::CancelFlag* stop) {
-        FolderHold* self = s_active;
-        if (self == nullptr || !self->m_armed.load() || self->m_released.load()) return;
+    void enter(const engine::EnteredFolder& entered) {
+        if (!m_armed.load() || m_released.load()) return;
+        const std::string_view folder = entered.folder;
         const std::size_t slash = folder.rfind('/');
         const std::string_view name = slash == std::string_view::npos ? folder : folder.substr(slash + 1);
-        if (!name.starts_with(self->m_prefix)) return;
-        if (self->m_entered.fetch_add(1) + 1 < self->m_nth || stop == nullptr) return;
+        if (!name.starts_with(m_prefix)) return;
+        if (m_entered.fetch_add(1) + 1 < m_nth || entered.stop == nullptr) return;
         // Until the quit raises the flag; a quit that never comes lets the
         // walk go on after a minute rather than hang the test binary.
-        ++self->m_waiting;
+        ++m_waiting;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!stop->isRaised() && !self->m_released.load() && std::chrono::steady_clock::now() < deadline) {
+        while (!entered.stop->isRaised() && !m_released.load() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        --self->m_waiting;
+        --m_waiting;
     }
 
-    static inline std::atomic<FolderHold*> s_active{nullptr};
     const std::string m_prefix;
     const int m_nth;
     std::atomic<bool> m_armed{false};
     std::atomic<bool> m_released{false};
     std::atomic<int> m_entered{0};
     std::atomic<int> m_waiting{0};
+    // Last: installed once the members it reads are, gone before they go.
+    const engine::ScopedTestHooks m_hooks{
+        {.enteringFolder = [this](const engine::EnteredFolder& entered) { enter(entered); }}};
 };
 
 }  // namespace tolm::test

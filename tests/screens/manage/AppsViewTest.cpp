@@ -296,7 +296,7 @@ TEST_F(AppsViewTest, ARowAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
     } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        const auto ticket = m_fake.trash.removals.hold({engine::ListedItem{editor, {}}}, c.mode);
+        const auto ticket = m_fake.trash.removals.claim({engine::ListedItem{editor, {}}}, c.mode).ticket;
         EXPECT_TRUE(list->rowBusy(1));
         EXPECT_EQ(list->rowTexts(1).action, QString::fromUtf8(c.says));
         EXPECT_EQ(list->rowTexts(0).action, QStringLiteral("Uninstall"));

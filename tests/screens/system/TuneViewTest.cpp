@@ -364,7 +364,7 @@ TEST_F(TuneViewTest, AnEntryAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
     } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        const auto ticket = removals.hold({{m_user + "/chat.desktop", {}}}, c.mode);
+        const auto ticket = removals.claim({{m_user + "/chat.desktop", {}}}, c.mode).ticket;
         ASSERT_NE(row(view, "Chat"), nullptr);
         EXPECT_TRUE(row(view, "Chat")->busy());
         EXPECT_EQ(row(view, "Chat")->tag(), QString::fromUtf8(c.says));
