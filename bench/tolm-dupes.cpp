@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/DuplicateFinder.h"
+#include "engine/duplicates/DuplicateFinder.h"
 
 using namespace tolm::engine;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CopyRecheck.h"
-#include "engine/DuplicateFinder.h"
+#include "engine/duplicates/CopyRecheck.h"
+#include "engine/duplicates/DuplicateFinder.h"
 
 using namespace tolm::engine;
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/FileType.h"
-#include "engine/ScanEngine.h"
-#include "engine/UpdateStream.h"
+#include "engine/common/FileType.h"
+#include "engine/survey/ScanEngine.h"
+#include "engine/survey/UpdateStream.h"
 
 using namespace tolm::engine;
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 
 int main(int argc, char** argv) {
     int status = 0;

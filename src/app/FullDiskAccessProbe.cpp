@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 
 namespace tolm::app {
 namespace {

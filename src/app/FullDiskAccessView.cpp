@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "ui/FileReveal.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/ChildProcess.h"
-#include "engine/ProcessSnapshot.h"
-#include "engine/Reclaimable.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/reclaim/ChildProcess.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/Removal.h"
 #include "services/TrashService.h"
 #include "services/VolumeInfo.h"

@@ -6,9 +6,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "engine/PathText.h"
-#include "engine/StagedRemoval.h"
-#include "engine/Trash.h"
+#include "engine/common/PathText.h"
+#include "engine/removal/StagedRemoval.h"
+#include "engine/removal/Trash.h"
 #include "model/AppSettings.h"
 #include "model/Assign.h"
 #include "model/HistoryFile.h"

@@ -18,12 +18,12 @@
 #include <memory>
 #include <optional>
 
-#include "engine/CancelFlag.h"
-#include "engine/FSNode.h"
-#include "engine/ListedItem.h"
-#include "engine/Reclaimable.h"
-#include "engine/ScanInsights.h"
-#include "engine/ScanStats.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/survey/FSNode.h"
+#include "engine/survey/ScanInsights.h"
+#include "engine/survey/ScanStats.h"
 #include "model/AppBackend.h"
 #include "model/BackgroundJobs.h"
 #include "model/Removal.h"

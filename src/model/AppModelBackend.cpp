@@ -1,6 +1,6 @@
-#include "engine/ChildProcess.h"
-#include "engine/ProcessSnapshot.h"
-#include "engine/SafeRemoval.h"
+#include "engine/reclaim/ChildProcess.h"
+#include "engine/removal/ProcessSnapshot.h"
+#include "engine/removal/SafeRemoval.h"
 #include "model/AppBackend.h"
 #include "services/VolumeInfo.h"
 

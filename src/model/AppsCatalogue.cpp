@@ -12,15 +12,15 @@
 #include <set>
 #include <utility>
 
-#include "engine/DirectoryReader.h"
-#include "engine/ItemSize.h"
-#include "engine/PathText.h"
-#include "engine/SafeRemoval.h"
-#include "engine/ScanEngine.h"
-#include "engine/Trash.h"
-#include "engine/UpdateStream.h"
-#include "engine/XdgBaseDirs.h"
-#include "engine/XdgUserDirs.h"
+#include "engine/common/DirectoryReader.h"
+#include "engine/common/PathText.h"
+#include "engine/common/XdgBaseDirs.h"
+#include "engine/common/XdgUserDirs.h"
+#include "engine/reclaim/ItemSize.h"
+#include "engine/removal/SafeRemoval.h"
+#include "engine/removal/Trash.h"
+#include "engine/survey/ScanEngine.h"
+#include "engine/survey/UpdateStream.h"
 #include "services/DesktopEntry.h"
 
 namespace tolm::model {

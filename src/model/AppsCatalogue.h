@@ -20,9 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/FSNode.h"
-#include "engine/ListedItem.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/survey/FSNode.h"
 
 namespace tolm::model {
 

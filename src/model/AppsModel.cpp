@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "model/Assign.h"
 #include "model/RemovalRegister.h"
 #include "model/ToQString.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
+#include "engine/common/CancelFlag.h"
 #include "model/AppsCatalogue.h"
 #include "model/BackgroundJobs.h"
 #include "model/Removal.h"

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/Cleaner.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/BackgroundJobs.h"
 #include "model/MeasuredCleanup.h"
 #include "model/ReclaimItems.h"

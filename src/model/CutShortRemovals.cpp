@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/ReclaimClassifier.h"
-#include "engine/StagedRemoval.h"
+#include "engine/removal/StagedRemoval.h"
+#include "engine/survey/ReclaimClassifier.h"
 #include "model/SurveyTree.h"
 
 namespace tolm::model {

@@ -1,6 +1,6 @@
 #pragma once
 // What a survey makes of permanent removals that were cut short
-// (engine/StagedRemoval.h): what such a removal, no longer under way, left
+// (engine/removal/StagedRemoval.h): what such a removal, no longer under way, left
 // under a hidden name goes back under its own name wherever that name is
 // free, also in the tree just walked: where its record says, or wherever
 // the survey found the item its record was written for (the folder holding
@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/FSNode.h"
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/survey/FSNode.h"
 
 namespace tolm::model {
 

@@ -1,8 +1,8 @@
 #include <chrono>
 
-#include "engine/Cleaner.h"
-#include "engine/ItemSize.h"
-#include "engine/ProcessSnapshot.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/ItemSize.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/DevCleanupModel.h"
 #include "model/HolderName.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/AgeFilter.h"
+#include "engine/reclaim/AgeFilter.h"
 #include "model/Assign.h"
 #include "model/ToQString.h"
 

@@ -41,10 +41,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ProcessSnapshot.h"
-#include "engine/ReclaimCategory.h"
-#include "engine/Reclaimable.h"
-#include "engine/TimePoint.h"
+#include "engine/common/TimePoint.h"
+#include "engine/reclaim/ReclaimCategory.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/CleanupRun.h"
 #include "model/ReclaimItems.h"
 #include "model/ReclaimTicks.h"

@@ -24,10 +24,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/CopyRecheck.h"
-#include "engine/DuplicateFinder.h"
-#include "engine/ListedItem.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/duplicates/CopyRecheck.h"
+#include "engine/duplicates/DuplicateFinder.h"
+#include "engine/removal/ListedItem.h"
 #include "model/BackgroundJobs.h"
 #include "model/DuplicatesModelRecheck.h"
 #include "model/Removal.h"

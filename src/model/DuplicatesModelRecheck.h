@@ -24,8 +24,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/CopyRecheck.h"
-#include "engine/DuplicateFinder.h"
+#include "engine/duplicates/CopyRecheck.h"
+#include "engine/duplicates/DuplicateFinder.h"
 #include "model/Removal.h"
 
 namespace tolm::model {

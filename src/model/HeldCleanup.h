@@ -11,8 +11,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Cleaner.h"
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/Reclaimable.h"
 #include "model/RemovalRegister.h"
 
 namespace tolm::model {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/SmallFile.h"
+#include "engine/common/SmallFile.h"
 
 namespace tolm::model {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 
 namespace tolm::model {
 

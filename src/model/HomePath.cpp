@@ -1,6 +1,6 @@
 #include "model/HomePath.h"
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "model/ToQString.h"
 
 namespace tolm::model {

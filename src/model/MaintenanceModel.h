@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/CancelFlag.h"
+#include "engine/common/CancelFlag.h"
 #include "model/BackgroundJobs.h"
 #include "services/AdminCommands.h"
 

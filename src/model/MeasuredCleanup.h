@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Cleaner.h"
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/Reclaimable.h"
 #include "model/Removal.h"
 
 namespace tolm::model {

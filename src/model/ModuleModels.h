@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "engine/ProcessSnapshot.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/Removal.h"
 #include "model/RemovalAccess.h"
 

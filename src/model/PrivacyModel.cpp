@@ -11,8 +11,8 @@
 #include <set>
 #include <utility>
 
-#include "engine/ItemSize.h"
-#include "engine/ProcessSnapshot.h"
+#include "engine/reclaim/ItemSize.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/Assign.h"
 #include "model/RemovalRegister.h"
 #include "model/ToQString.h"

@@ -34,9 +34,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/ListedItem.h"
-#include "engine/ProcessSnapshot.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/BackgroundJobs.h"
 #include "model/PrivacyTraceTable.h"
 #include "model/Removal.h"

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/ProcessSnapshot.h"
+#include "engine/removal/ProcessSnapshot.h"
 
 namespace tolm::model {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "model/SurveyTree.h"
 
 namespace tolm::model {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/FSNode.h"
-#include "engine/ListedItem.h"
-#include "engine/Reclaimable.h"
-#include "engine/ScanInsights.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/survey/FSNode.h"
+#include "engine/survey/ScanInsights.h"
 #include "model/RemovedItem.h"
 
 namespace tolm::model {

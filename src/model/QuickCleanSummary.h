@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 
 namespace tolm::model {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Cleaner.h"
-#include "engine/ItemSize.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/ItemSize.h"
 #include "model/AppModel.h"
 #include "model/Assign.h"
 #include "model/HeldCleanup.h"

@@ -17,10 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/Cleaner.h"
-#include "engine/ProcessSnapshot.h"
-#include "engine/Reclaimable.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ProcessSnapshot.h"
 #include "model/BackgroundJobs.h"
 #include "model/RemovalAccess.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ChildProcess.h"
-#include "engine/Cleaner.h"
-#include "engine/Reclaimable.h"
-#include "engine/SafeRemoval.h"
+#include "engine/reclaim/ChildProcess.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/SafeRemoval.h"
 
 namespace tolm::model {
 

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Reclaimable.h"
 
 namespace tolm::model {
 

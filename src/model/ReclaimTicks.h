@@ -11,8 +11,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/ReclaimCategory.h"
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/ReclaimCategory.h"
+#include "engine/reclaim/Reclaimable.h"
 
 namespace tolm::model {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one way anything is removed from a screen: the engine's rules and
-// removal (engine/SafeRemoval.h) behind AppModel::removeInBackground(). Each
+// removal (engine/removal/SafeRemoval.h) behind AppModel::removeInBackground(). Each
 // item's outcome is the engine's own (engine::RemovalOutcome), from the
 // removal up to the screen that shows it.
 //
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Cleaner.h"
-#include "engine/ListedItem.h"
-#include "engine/Reclaimable.h"
-#include "engine/SafeRemoval.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/removal/SafeRemoval.h"
 
 namespace tolm::model {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 
 namespace tolm::model {
 namespace {

@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ListedItem.h"
-#include "engine/SafeRemoval.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/removal/SafeRemoval.h"
 #include "model/RemovedItem.h"
 
 namespace tolm::model {

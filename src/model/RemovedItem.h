@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/ListedItem.h"
-#include "engine/TypeTally.h"
+#include "engine/common/TypeTally.h"
+#include "engine/removal/ListedItem.h"
 
 namespace tolm::model {
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/common/PathText.h"
 #include "model/CountText.h"
 #include "model/FormatBytes.h"
 #include "model/SurveyTree.h"

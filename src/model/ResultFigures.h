@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileType.h"
-#include "engine/Reclaimable.h"
-#include "engine/TypeTally.h"
+#include "engine/common/FileType.h"
+#include "engine/common/TypeTally.h"
+#include "engine/reclaim/Reclaimable.h"
 #include "model/AppModel.h"
 
 namespace tolm::model {

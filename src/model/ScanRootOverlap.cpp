@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/FileID.h"
-#include "engine/PathText.h"
-#include "engine/RootNesting.h"
+#include "engine/common/FileID.h"
+#include "engine/common/PathText.h"
+#include "engine/survey/RootNesting.h"
 
 namespace tolm::model {
 namespace {

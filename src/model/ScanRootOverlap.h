@@ -5,7 +5,7 @@
 // one, and lets a folder that holds roots replace them.
 //
 // Folders that exist are compared by identity (device, inode; see
-// engine/RootNesting.h), so a bind mount of a root, or a folder inside one,
+// engine/survey/RootNesting.h), so a bind mount of a root, or a folder inside one,
 // is found whatever its path says. Paths that can't be opened as folders are
 // compared in canonical form (symbolic links, "." and ".." resolved; a path
 // that cannot be resolved is compared as written, made absolute and

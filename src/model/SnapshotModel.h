@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
+#include "engine/common/CancelFlag.h"
 #include "model/BackgroundJobs.h"
 #include "services/AdminRunner.h"
 #include "services/LocalSnapshot.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/FSNode.h"
+#include "engine/survey/FSNode.h"
 
 namespace tolm::model {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ScanUpdate.h"
+#include "engine/survey/ScanUpdate.h"
 
 namespace tolm::model {
 

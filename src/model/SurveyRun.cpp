@@ -1,6 +1,6 @@
 #include "model/SurveyRun.h"
 
-#include "engine/ReclaimClassifier.h"
+#include "engine/survey/ReclaimClassifier.h"
 #include "model/AppModel.h"
 #include "model/CutShortRemovals.h"
 #include "model/HistoryFile.h"

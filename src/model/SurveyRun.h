@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ListedItem.h"
-#include "engine/ScanEngine.h"
-#include "engine/ScanUpdate.h"
-#include "engine/UpdateStream.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/survey/ScanEngine.h"
+#include "engine/survey/ScanUpdate.h"
+#include "engine/survey/UpdateStream.h"
 #include "model/RemovedItem.h"
 #include "model/SurveyInbox.h"
 #include "model/SurveyRecord.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/FSNode.h"
+#include "engine/survey/FSNode.h"
 
 namespace tolm::model {
 

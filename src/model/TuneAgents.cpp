@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "engine/DirectoryReader.h"
-#include "engine/ListedItem.h"
-#include "engine/PathText.h"
-#include "engine/XdgBaseDirs.h"
+#include "engine/common/DirectoryReader.h"
+#include "engine/common/PathText.h"
+#include "engine/common/XdgBaseDirs.h"
+#include "engine/removal/ListedItem.h"
 #include "services/DesktopEntry.h"
 #include "services/UnitFile.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ItemIdentity.h"
+#include "engine/common/ItemIdentity.h"
 
 namespace tolm::model {
 

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ListedItem.h"
+#include "engine/removal/ListedItem.h"
 #include "model/Removal.h"
 #include "model/TuneAgents.h"
 #include "services/MemoryStats.h"

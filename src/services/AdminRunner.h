@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/CancelFlag.h"
-#include "engine/ChildProcess.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/reclaim/ChildProcess.h"
 
 namespace tolm::services {
 

@@ -1,6 +1,6 @@
 #include "services/DesktopEntry.h"
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "services/SystemFiles.h"
 
 namespace tolm::services {

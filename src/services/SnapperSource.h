@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ChildProcess.h"
+#include "engine/reclaim/ChildProcess.h"
 #include "services/SnapshotSource.h"
 
 namespace tolm::services {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-#include "engine/DirectoryReader.h"
-#include "engine/PathText.h"
-#include "engine/SmallFile.h"
+#include "engine/common/DirectoryReader.h"
+#include "engine/common/PathText.h"
+#include "engine/common/SmallFile.h"
 
 namespace tolm::services {
 

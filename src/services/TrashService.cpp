@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Descriptor.h"
-#include "engine/DirectoryReader.h"
-#include "engine/FreedWhenEmptied.h"
-#include "engine/PermanentRemover.h"
-#include "engine/SafeRemoval.h"
-#include "engine/TrashFolders.h"
+#include "engine/common/Descriptor.h"
+#include "engine/common/DirectoryReader.h"
+#include "engine/removal/FreedWhenEmptied.h"
+#include "engine/removal/PermanentRemover.h"
+#include "engine/removal/SafeRemoval.h"
+#include "engine/removal/TrashFolders.h"
 
 namespace tolm::services {
 namespace {

@@ -3,7 +3,7 @@
 // freedesktop.org Trash in $XDG_DATA_HOME/Trash, where Tolm and the file
 // managers put what the user trashed) and the trash at the top of each other
 // volume a scan root lies on, where a move from that volume goes
-// (engine/TrashFolders.h). The folders are worked out anew at every call.
+// (engine/removal/TrashFolders.h). The folders are worked out anew at every call.
 //
 // Emptying removes for good: every entry of files/ and its .trashinfo, never
 // following a symbolic link and never crossing onto another device. Nothing
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
+#include "engine/common/CancelFlag.h"
 
 namespace tolm::services {
 
@@ -29,7 +29,7 @@ struct TrashMeasure {
     bool complete = true;  // false when part of it could not be read: bytes is then short
 };
 
-// What emptying would free (engine/FreedWhenEmptied.h): the allocated bytes
+// What emptying would free (engine/removal/FreedWhenEmptied.h): the allocated bytes
 // of every file below files/ whose every link lies in the Trash, counted
 // once. A file also linked from outside adds nothing, since its blocks stay
 // in use through that link. Folders add nothing of their own; a mount inside

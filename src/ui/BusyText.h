@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 
 namespace tolm::ui {
 

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 
 namespace tolm::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/TolmApp.h"
-#include "engine/ScanInsights.h"
+#include "engine/survey/ScanInsights.h"
 #include "model/AppSettings.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ClutterView.h"

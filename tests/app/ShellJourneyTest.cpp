@@ -20,7 +20,7 @@
 #include "app/SidebarItem.h"
 #include "app/TolmApp.h"
 #include "app/TopBar.h"
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Reclaimable.h"
 #include "model/AppSettings.h"
 #include "screens/survey/SurveyView.h"
 #include "support/EnvOverride.h"

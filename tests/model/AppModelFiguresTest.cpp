@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "ModelTestSupport.h"
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/HistoryFile.h"

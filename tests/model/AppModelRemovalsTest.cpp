@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/PathText.h"
-#include "engine/Reclaimable.h"
-#include "engine/SafeRemoval.h"
-#include "engine/ScanInsights.h"
+#include "engine/common/PathText.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/SafeRemoval.h"
+#include "engine/survey/ScanInsights.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"

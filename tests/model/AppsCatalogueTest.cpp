@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/CancelFlag.h"
-#include "engine/DirectoryReader.h"
-#include "engine/XdgUserDirs.h"
+#include "engine/common/CancelFlag.h"
+#include "engine/common/DirectoryReader.h"
+#include "engine/common/XdgUserDirs.h"
 #include "support/AppsFixture.h"
 #include "support/EnvOverride.h"
 #include "support/HostileFiles.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "support/AppsFixture.h"

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/ProcessSnapshot.h"
-#include "engine/ReclaimCategory.h"
-#include "engine/SafeRemoval.h"
-#include "engine/TestHooks.h"
+#include "engine/common/TestHooks.h"
+#include "engine/reclaim/ReclaimCategory.h"
+#include "engine/removal/ProcessSnapshot.h"
+#include "engine/removal/SafeRemoval.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/AppSettings.h"
 #include "model/DevCleanupModel.h"
 #include "model/ModelTestSupport.h"

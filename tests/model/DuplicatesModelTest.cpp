@@ -17,8 +17,8 @@
 
 #include "ModelTestSupport.h"
 #include "RecordingTrash.h"
-#include "engine/PathText.h"
-#include "engine/Trash.h"
+#include "engine/common/PathText.h"
+#include "engine/removal/Trash.h"
 #include "model/Removal.h"
 #include "support/Gate.h"
 #include "support/ModelTestAccess.h"

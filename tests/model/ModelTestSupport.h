@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ListedItem.h"
+#include "engine/removal/ListedItem.h"
 
-#include "engine/FSNode.h"
+#include "engine/survey/FSNode.h"
 #include "model/AppModel.h"
 #include "support/TempHome.h"
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/ItemSize.h"
-#include "engine/Trash.h"
+#include "engine/reclaim/ItemSize.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModuleModels.h"
 #include "model/PrivacyModel.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/ItemSize.h"
+#include "engine/reclaim/ItemSize.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/QuickCleanSummary.h"

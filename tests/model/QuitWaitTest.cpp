@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/DuplicateFinder.h"
-#include "engine/ItemIdentity.h"
-#include "engine/ProcessSnapshot.h"
-#include "engine/Reclaimable.h"
-#include "engine/Trash.h"
+#include "engine/common/ItemIdentity.h"
+#include "engine/duplicates/DuplicateFinder.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ProcessSnapshot.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppsModel.h"
 #include "model/CleanupRun.h"

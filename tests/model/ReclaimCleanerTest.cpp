@@ -13,10 +13,10 @@
 #include <set>
 #include <thread>
 
-#include "engine/FSNode.h"
-#include "engine/ItemSize.h"
-#include "engine/ReclaimClassifier.h"
-#include "engine/Trash.h"
+#include "engine/reclaim/ItemSize.h"
+#include "engine/removal/Trash.h"
+#include "engine/survey/FSNode.h"
+#include "engine/survey/ReclaimClassifier.h"
 #include "model/MeasuredCleanup.h"
 #include "support/CleanupRecords.h"
 #include "support/EnvOverride.h"

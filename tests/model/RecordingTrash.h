@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ListedItem.h"
+#include "engine/removal/ListedItem.h"
 #include "model/Removal.h"
 #include "model/RemovalRegister.h"
 #include "support/RemovalOutcomes.h"

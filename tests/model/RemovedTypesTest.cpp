@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/TypeTally.h"
+#include "engine/common/TypeTally.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/AppsModel.h"

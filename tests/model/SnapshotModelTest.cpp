@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/CancelFlag.h"
+#include "engine/common/CancelFlag.h"
 #include "services/ShellQuote.h"
 #include "support/BackgroundIdle.h"
 #include "support/LocalSnapshots.h"

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/PathText.h"
-#include "engine/StagedRemoval.h"
-#include "engine/TestHooks.h"
-#include "engine/TypeTally.h"
+#include "engine/common/PathText.h"
+#include "engine/common/TestHooks.h"
+#include "engine/common/TypeTally.h"
+#include "engine/removal/StagedRemoval.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "ModelTestSupport.h"
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/HistoryFile.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/FormatBytes.h"

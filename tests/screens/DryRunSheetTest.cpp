@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/CleanupRun.h"
 #include "model/TrashFigures.h"
 #include "screens/reclaim/ReviewList.h"

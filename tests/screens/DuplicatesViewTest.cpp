@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/DuplicatesModel.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/AppModel.h"
 #include "model/CleanupRun.h"
 #include "model/ModelTestSupport.h"

@@ -22,8 +22,8 @@
 #include <thread>
 #include <utility>
 
-#include "engine/PathNote.h"
-#include "engine/Trash.h"
+#include "engine/reclaim/PathNote.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/CleanupRun.h"

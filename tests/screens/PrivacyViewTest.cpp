@@ -14,7 +14,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/ModelTestSupport.h"
 #include "model/ModuleModels.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Cleaner.h"
-#include "engine/Trash.h"
+#include "engine/reclaim/Cleaner.h"
+#include "engine/removal/Trash.h"
 #include "model/AppModel.h"
 #include "model/AppSettings.h"
 #include "model/ModelTestSupport.h"

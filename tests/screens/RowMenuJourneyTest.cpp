@@ -15,7 +15,7 @@
 
 #include <chrono>
 
-#include "engine/FSNode.h"
+#include "engine/survey/FSNode.h"
 #include "model/AppModel.h"
 #include "screens/survey/ClutterContent.h"
 #include "screens/survey/ExplanationSheet.h"

@@ -12,12 +12,12 @@
 #include <string>
 #include <thread>
 
-#include "engine/ChildProcess.h"
-#include "engine/PathText.h"
-#include "engine/Trash.h"
+#include "engine/common/PathText.h"
+#include "engine/reclaim/ChildProcess.h"
+#include "engine/removal/Trash.h"
 #include "services/TrashService.h"
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 #include "support/EnvOverride.h"
 #include "support/FakeTree.h"
 #include "support/ProtectedTargets.h"

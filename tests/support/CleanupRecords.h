@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "support/RemovalOutcomes.h"
 
 namespace tolm::test {

@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ProcessSnapshot.h"
-#include "engine/Trash.h"
+#include "engine/removal/ProcessSnapshot.h"
+#include "engine/removal/Trash.h"
 #include "model/PrivacyModel.h"
 #include "model/Removal.h"
 #include "model/RemovalRegister.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Holds the walks a quit stops (engine/TestHooks.h) inside a folder of a
+// Holds the walks a quit stops (engine/common/TestHooks.h) inside a folder of a
 // test's tree until the quit comes: every walk that enters a folder whose
 // name starts with `prefix`, from the nth such folder on, waits there until
 // its stop flag is raised. A test waits for held(), quits, and reads from
@@ -17,7 +17,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/TestHooks.h"
+#include "engine/common/TestHooks.h"
 
 namespace tolm::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ChildProcess.h"
+#include "engine/reclaim/ChildProcess.h"
 #include "services/AdminRunner.h"
 #include "services/LocalSnapshot.h"
 

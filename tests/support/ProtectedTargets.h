@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "engine/ListedItem.h"
-#include "engine/SafeRemoval.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/removal/SafeRemoval.h"
 #include "support/EnvOverride.h"
 #include "support/ReclaimFixtures.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ListedItem.h"
-#include "engine/PermanentRemover.h"
-#include "engine/Reclaimable.h"
-#include "engine/ResolvedItem.h"
+#include "engine/reclaim/Reclaimable.h"
+#include "engine/removal/ListedItem.h"
+#include "engine/removal/PermanentRemover.h"
+#include "engine/removal/ResolvedItem.h"
 #include "support/TempHome.h"
 
 namespace tolm::test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 
 namespace tolm::test {
 

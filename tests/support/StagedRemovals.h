@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/StagedRemoval.h"
+#include "engine/removal/StagedRemoval.h"
 
 namespace tolm::test {
 

@@ -1,6 +1,6 @@
 #include "support/TempHome.h"
 
-#include "engine/ProcessSnapshot.h"
+#include "engine/removal/ProcessSnapshot.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 
 namespace tolm::test {
 

@@ -6,7 +6,7 @@
 
 #include "GalleryPage.h"
 #include "Sections.h"
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/CleanupRun.h"
 #include "model/TrashFigures.h"
 #include "screens/reclaim/DryRunSheet.h"

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "engine/TimePoint.h"
+#include "engine/common/TimePoint.h"
 
 namespace tolm::screens {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Reclaimable.h"
 
 class QCheckBox;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/CleanupRun.h"
 #include "model/CountText.h"
 #include "model/FormatBytes.h"

@@ -14,10 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/ReclaimCategory.h"
-#include "engine/ReclaimSafety.h"
-#include "engine/Reclaimable.h"
-#include "engine/TimePoint.h"
+#include "engine/common/TimePoint.h"
+#include "engine/reclaim/ReclaimCategory.h"
+#include "engine/reclaim/ReclaimSafety.h"
+#include "engine/reclaim/Reclaimable.h"
 #include "services/TrashService.h"
 
 namespace tolm::model {

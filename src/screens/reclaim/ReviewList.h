@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Reclaimable.h"
+#include "engine/reclaim/Reclaimable.h"
 
 namespace tolm::screens {
 

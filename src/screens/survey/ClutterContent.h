@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileType.h"
-#include "engine/LargeFile.h"
-#include "engine/TypeTally.h"
+#include "engine/common/FileType.h"
+#include "engine/common/TypeTally.h"
+#include "engine/survey/LargeFile.h"
 #include "ui/widgets/CardList.h"
 
 class QMenu;

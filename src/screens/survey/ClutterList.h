@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileType.h"
-#include "engine/LargeFile.h"
-#include "engine/TimePoint.h"
-#include "engine/TypeTally.h"
+#include "engine/common/FileType.h"
+#include "engine/common/TimePoint.h"
+#include "engine/common/TypeTally.h"
+#include "engine/survey/LargeFile.h"
 
 namespace tolm::screens {
 

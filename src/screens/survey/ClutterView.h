@@ -16,7 +16,7 @@
 
 #include <QWidget>
 
-#include "engine/LargeFile.h"
+#include "engine/survey/LargeFile.h"
 
 namespace tolm::model {
 class AppModel;

@@ -6,7 +6,7 @@
 #include <QTextOption>
 #include <QVBoxLayout>
 
-#include "engine/PathNote.h"
+#include "engine/reclaim/PathNote.h"
 #include "model/HomePath.h"
 #include "model/ToQString.h"
 #include "ui/Fonts.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/FileType.h"
+#include "engine/common/FileType.h"
 
 namespace tolm::screens {
 

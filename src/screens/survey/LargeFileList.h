@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LargeFile.h"
+#include "engine/survey/LargeFile.h"
 #include "ui/widgets/CardList.h"
 
 namespace tolm::screens {

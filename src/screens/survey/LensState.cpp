@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 
 namespace tolm::screens {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/FSNode.h"
-#include "engine/PathText.h"
-#include "engine/SafeRemoval.h"
+#include "engine/common/PathText.h"
+#include "engine/removal/SafeRemoval.h"
+#include "engine/survey/FSNode.h"
 #include "model/SurveyTree.h"
 
 namespace tolm::screens {

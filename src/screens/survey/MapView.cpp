@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "engine/PathText.h"
+#include "engine/common/PathText.h"
 #include "model/AppModel.h"
 #include "model/CountText.h"
 #include "model/FormatBytes.h"

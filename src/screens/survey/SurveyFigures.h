@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FSNode.h"
-#include "engine/FileType.h"
-#include "engine/TypeTally.h"
+#include "engine/common/FileType.h"
+#include "engine/common/TypeTally.h"
+#include "engine/survey/FSNode.h"
 #include "model/SurveyRecord.h"
 #include "services/VolumeInfo.h"
 #include "ui/widgets/StorageRibbon.h"

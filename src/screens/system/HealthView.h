@@ -18,7 +18,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Cleaner.h"
+#include "engine/reclaim/Cleaner.h"
 #include "model/HealthModel.h"
 #include "model/Screen.h"
 

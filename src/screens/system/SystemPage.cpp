@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "engine/DiskImageAdvice.h"
+#include "engine/survey/DiskImageAdvice.h"
 #include "model/AppModel.h"
 #include "model/FormatBytes.h"
 #include "model/HomePath.h"

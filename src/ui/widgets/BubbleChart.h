@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 #include "ui/BubbleLayout.h"
 #include "ui/CirclePacking.h"
 #include "ui/widgets/ThemedLabel.h"

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/SafeRemoval.h"
+#include "engine/removal/SafeRemoval.h"
 #include "ui/TolmTheme.h"
 
 class QMenu;

@@ -11,7 +11,7 @@
 
 class QPainter;
 
-#include "engine/ReclaimSafety.h"
+#include "engine/reclaim/ReclaimSafety.h"
 #include "ui/TolmTheme.h"
 
 namespace tolm::ui {

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"

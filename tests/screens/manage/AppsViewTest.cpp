@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Trash.h"
+#include "engine/removal/Trash.h"
 #include "model/AppsModel.h"
 #include "model/RecordingTrash.h"
 #include "screens/manage/AppsContent.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/XdgBaseDirs.h"
+#include "engine/common/XdgBaseDirs.h"
 #include "model/AppModel.h"
 #include "model/MaintenanceModel.h"
 #include "model/ModelTestSupport.h"
