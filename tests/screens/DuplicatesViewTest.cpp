@@ -35,6 +35,7 @@
 #include "screens/ContrastAudit.h"
 #include "screens/manage/DuplicateGroupList.h"
 #include "support/BackgroundIdle.h"
+#include "support/BusyWords.h"
 #include "support/Gate.h"
 #include "support/ModelTestAccess.h"
 #include "support/RecordingRevealer.h"
@@ -310,11 +311,7 @@ TEST_F(DuplicatesViewTest, ASetAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted)
     DuplicateGroupList* list = view.list();
     ASSERT_EQ(list->cardCount(), 1);
     model::RemovalRegister& removals = model::AppModelTestAccess::removals(*m_app);
-    const struct {
-        model::RemovalMode mode;
-        const char* says;
-    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
-    for (const auto& c : cases) {
+    for (const tolm::test::BusyWords& c : tolm::test::kBusyWords) {
         SCOPED_TRACE(c.says);
         const auto ticket = removals.claim({engine::ListedItem{path("c"), {}}}, c.mode).ticket;
         EXPECT_TRUE(list->cardTexts(0).busy);

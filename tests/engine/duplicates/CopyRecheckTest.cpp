@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/ChangeClock.h"
 #include "support/HostileFiles.h"
 #include "support/OpenFiles.h"
 #include "support/ReclaimFixtures.h"
@@ -47,7 +48,7 @@ TEST(CopyRecheck, TheChangeTimeGivesAwayARewriteThatKeptSizeAndTime) {
     EXPECT_EQ(changeTimeOf(copy, 10), before);
     // The kernel's clock may not have moved since the write above: time
     // passing is what the change time shows.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NO_FATAL_FAILURE(waitPastChangeOf(path));
     rewriteKeepingTimes(path, "9876543210");
     const auto after = changeTimeOf(copy, 10);
     ASSERT_TRUE(after.has_value());  // same inode, size and modification time

@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/common/Descriptor.h"
+#include "support/FileCopy.h"
 #include "support/ReclaimFixtures.h"
 #include "support/TestMount.h"
 
@@ -273,14 +271,20 @@ TEST(DuplicateFinder, ThousandsOfSameSizeFilesAreSpreadOverEveryThread) {
     };
     // No test may hang: a finder that reads each file once per other file
     // would take far longer than this.
+    std::mutex watch;
+    std::condition_variable found;
+    bool done = false;
     std::thread watchdog([&, deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120)] {
-        while (!cancel.isRaised() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::unique_lock lock(watch);
+        found.wait_until(lock, deadline, [&] { return done; });
         cancel.raise();
     });
     const auto groups = findDuplicates(search);
-    cancel.raise();
+    {
+        const std::lock_guard lock(watch);
+        done = true;
+    }
+    found.notify_all();
     watchdog.join();
 
     // The group: the ten files no change was made to, first in walk order first.
@@ -603,16 +607,7 @@ TEST_P(DuplicatesOnAVolume, ASetsWasteIsAnUpperBoundWhereBlocksMayBeShared) {
     const std::string copy = volume + "/Backup/film.bin";
     writeFile(original, content(1 << 20, 'f'));
     makeFolders(volume + "/Backup");
-    {
-        const Descriptor from(open(original.c_str(), O_RDONLY | O_CLOEXEC));
-        const Descriptor to(open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        ASSERT_TRUE(from.valid() && to.valid());
-        if (kind.shares) {
-            ASSERT_EQ(ioctl(to.get(), FICLONE, from.get()), 0) << "no reflinked copy on " << kind.name;
-        } else {
-            writeFile(copy, content(1 << 20, 'f'));
-        }
-    }
+    ASSERT_TRUE(copyFile(original, copy, kind.shares)) << "no copy as asked on " << kind.name;
     const auto groups = find({volume});
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(pathsOf(groups), (std::vector<std::vector<std::string>>{{copy, original}}));

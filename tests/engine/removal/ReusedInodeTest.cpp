@@ -24,6 +24,7 @@
 #include "engine/removal/ListedItem.h"
 #include "engine/removal/SafeRemoval.h"
 #include "engine/removal/Trash.h"
+#include "support/ChangeClock.h"
 #include "support/EnvOverride.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
@@ -101,24 +102,6 @@ struct VolumeHome {
                listing(volume + "/.Trash-" + std::to_string(getuid())).empty();
     }
 };
-
-// Waits until the clock a file system stamps changes with has moved past
-// path's last change: a file made from then on cannot share its change time.
-void waitPastChangeOf(const std::string& path) {
-    struct statx sx {};
-    ASSERT_EQ(statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_CTIME, &sx), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        timespec now{};
-        clock_gettime(CLOCK_REALTIME_COARSE, &now);
-        if (now.tv_sec > sx.stx_ctime.tv_sec ||
-            (now.tv_sec == sx.stx_ctime.tv_sec && now.tv_nsec > static_cast<long>(sx.stx_ctime.tv_nsec)))
-            return;
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the clock did not move past " << path;
-        const timespec tick{0, 1'000'000};
-        nanosleep(&tick, nullptr);
-    }
-}
 
 void PrintTo(const VolumeView& view, std::ostream* out) { *out << view.name; }
 

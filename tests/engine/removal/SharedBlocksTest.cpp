@@ -7,9 +7,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <linux/magic.h>
-#include <sys/ioctl.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -17,9 +15,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/common/Descriptor.h"
 #include "engine/removal/ListedItem.h"
 #include "engine/removal/SafeRemoval.h"
+#include "support/FileCopy.h"
 #include "support/ProtectedTargets.h"
 #include "support/ReclaimFixtures.h"
 #include "support/TestMount.h"
@@ -120,16 +118,7 @@ TEST_P(OnAVolume, AFreedFigureWhereBlocksMayBeSharedIsAnUpperBound) {
         const std::string copy = files + "/work/clip/video.bin";
         writeFile(original, std::string(1 << 20, 'v'));
         makeFolders(files + "/work/clip");
-        {
-            const Descriptor from(open(original.c_str(), O_RDONLY | O_CLOEXEC));
-            const Descriptor to(open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-            ASSERT_TRUE(from.valid() && to.valid());
-            if (kind.reflinks) {
-                ASSERT_EQ(ioctl(to.get(), FICLONE, from.get()), 0) << "no reflinked copy on " << kind.name;
-            } else {
-                writeFile(copy, std::string(1 << 20, 'v'));
-            }
-        }
+        ASSERT_TRUE(copyFile(original, copy, kind.reflinks)) << "no copy as asked on " << kind.name;
         RemovalRules rules;
         rules.home = fixture.home;
         const RemovalOutcome outcome = removeItem(listedNow(volume + "/work/clip"), mode, rules);

@@ -23,6 +23,7 @@
 #include "screens/manage/UninstallSheet.h"
 #include "support/AppsFixture.h"
 #include "support/BackgroundIdle.h"
+#include "support/BusyWords.h"
 #include "support/FakeAppsCatalogue.h"
 #include "support/Screenshot.h"
 #include "ui/WindowTheme.h"
@@ -290,11 +291,7 @@ TEST_F(AppsViewTest, ARowAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
     AppsList* list = m_view->content()->list();
     ASSERT_EQ(rowNames(list), (QStringList{"krita", "Editor", "Obsidian"}));
     const std::string editor = list->apps()[1].path;
-    const struct {
-        model::RemovalMode mode;
-        const char* says;
-    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
-    for (const auto& c : cases) {
+    for (const test::BusyWords& c : test::kBusyWords) {
         SCOPED_TRACE(c.says);
         const auto ticket = m_fake.trash.removals.claim({engine::ListedItem{editor, {}}}, c.mode).ticket;
         EXPECT_TRUE(list->rowBusy(1));

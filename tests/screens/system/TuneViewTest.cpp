@@ -24,6 +24,7 @@
 #include "model/RemovalRegister.h"
 #include "model/TuneModel.h"
 #include "screens/system/TuneRows.h"
+#include "support/BusyWords.h"
 #include "support/FakeTree.h"
 #include "support/ModelTestAccess.h"
 #include "support/RemovalOutcomes.h"
@@ -358,11 +359,7 @@ TEST_F(TuneViewTest, AnEntryAnotherRemovalHoldsSaysWhetherItIsMovedOrDeleted) {
     TuneModelTestAccess::setBackend(tune, backend);
     TuneModelTestAccess::setAgents(tune, {});
     TuneView* view = showChecked(true);
-    const struct {
-        model::RemovalMode mode;
-        const char* says;
-    } cases[] = {{model::RemovalMode::trash, "Moving…"}, {model::RemovalMode::permanent, "Deleting…"}};
-    for (const auto& c : cases) {
+    for (const tolm::test::BusyWords& c : tolm::test::kBusyWords) {
         SCOPED_TRACE(c.says);
         const auto ticket = removals.claim({{m_user + "/chat.desktop", {}}}, c.mode).ticket;
         ASSERT_NE(row(view, "Chat"), nullptr);
