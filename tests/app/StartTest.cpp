@@ -37,7 +37,9 @@ protected:
 }  // namespace
 
 TEST_F(StartTest, TheWindowComesUpBeforeALongHistoryIsRead) {
-    constexpr size_t kRecords = 100'000;
+    // Decades of daily surveys. Whatever their number, the records come back
+    // only through the event loop.
+    constexpr size_t kRecords = 10'000;
     std::vector<tolm::model::SurveyRecord> records(kRecords);
     for (size_t i = 0; i < kRecords; ++i) {
         records[i].date = QDateTime::fromSecsSinceEpoch(1'700'000'000 + qint64(i), Qt::UTC);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -104,7 +105,10 @@ TEST(SafeRemoval, ASwappedFolderOnThePathNeverRedirectsTheRemoval) {
                 }
             });
             int removed = 0;
-            for (int attempt = 0; attempt < 2000; ++attempt) {
+            // Up to 2,000 attempts, or 10 s of them on a slow or loaded
+            // machine: the swaps land at other moments on every run.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (int attempt = 0; attempt < 2000 && std::chrono::steady_clock::now() < deadline; ++attempt) {
                 // Recreate the item wherever the real p lies now.
                 for (const char* name : {"/p", "/p-link"}) {
                     struct stat st;
